@@ -1,0 +1,39 @@
+#pragma once
+// Where the program keeps its files. The program folder is per user
+// (overridable with --home or KAV230_HOME); the working folder that holds the
+// channel stores is private to this running instance.
+#include <QString>
+#include <memory>
+
+class QTemporaryDir;
+
+namespace kav {
+
+class app_paths {
+ public:
+  // home empty: the KAV230_HOME environment variable, else the per-user data folder.
+  explicit app_paths(const QString& home = {});
+  ~app_paths();
+  app_paths(const app_paths&) = delete;
+  app_paths& operator=(const app_paths&) = delete;
+
+  static QString default_home();
+
+  const QString& home() const { return home_; }  // the program folder
+  const QString& temp() const { return temp_; }  // working folder of this instance
+  QString data() const;                          // default folder of system files and profiles
+  QString backup() const;                        // automatic backups
+  QString emergency() const;                     // failure log and emergency copies of failed saves
+  QString file(const QString& name) const;       // a file in the program folder
+  QString temp_file(const QString& name) const;  // a file in the working folder
+
+  // Deletes the working files of this instance (channel stores and scratch files).
+  void purge_temp() const;
+
+ private:
+  QString home_;
+  QString temp_;
+  std::unique_ptr<QTemporaryDir> temp_dir_;
+};
+
+}  // namespace kav

@@ -1,0 +1,59 @@
+#pragma once
+// The per-system channel store file: two count lines opening with the kind
+// letter, then the channel lines of every group in order.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace kav {
+
+// One group's table as the group editor holds it: `rows` data rows of
+// values_for_kind(kind) texts each.
+struct group_table {
+  bool visible = true;  // tab shown, i.e. the group is in use
+  std::vector<QStringList> rows;
+};
+
+// The channels of one system as the group editor holds them.
+struct channel_grid {
+  QChar kind = u'C';
+  std::vector<group_table> groups;  // groups_for_kind(kind) entries
+
+  static channel_grid empty(QChar kind, int rows_per_group = 20);
+  // Number of lines written for a group: up to the last row with a first value, at least one,
+  // at most 200; none for a hidden group.
+  static int stored_lines(const group_table& g);
+};
+
+enum class store_load { loaded, missing, wrong_kind };
+
+struct store_load_result {
+  store_load status = store_load::missing;
+  channel_grid grid;
+};
+
+// Reads a store value by value. Rows are clamped to 1..200; a store with too
+// few values leaves the remaining cells empty.
+store_load_result load_store(const QString& path, QChar expected_kind);
+
+// Writes a store from a grid (see channel_grid::stored_lines).
+bool write_store(const QString& path, const channel_grid& grid);
+
+// A new store: `rows` for every group, groups 1..used in use, one empty line per group.
+bool create_empty_store(const QString& path, int rows, int used, QChar kind);
+
+bool copy_store(const QString& from, const QString& to);
+
+// The whole lines of group g (1-based) as the scanner writer takes them: the
+// system counts as race when line 1 holds an "R".
+QStringList read_group_lines(const QString& path, int g);
+
+// The two count lines of a store: kind letter, rows and line counts per group.
+struct store_counts {
+  QChar kind;
+  std::vector<int> rows;
+  std::vector<int> lines;
+};
+store_counts read_store_counts(const QString& path);
+
+}  // namespace kav

@@ -1,0 +1,25 @@
+#pragma once
+// Reading and writing the program's plain text files: Windows-1252, CR LF.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kav {
+
+// All lines of a file, read tolerantly: CR LF, LF alone or CR alone end a line,
+// a missing last line end is fine. No value when the file cannot be opened.
+std::optional<QStringList> read_lines(const QString& path);
+
+// The text of a file, as one string (line ends kept). No value when it cannot be opened.
+std::optional<QString> read_text(const QString& path);
+
+// Joins lines with CR LF after each line.
+QByteArray crlf_bytes(const QStringList& lines);
+
+// Replaces the file only once the new content is completely written, so a
+// failed save leaves the previous file as it was. On failure *error (when
+// given) holds the reason.
+bool save_file(const QString& path, const QByteArray& content, QString* error = nullptr);
+bool save_lines(const QString& path, const QStringList& lines, QString* error = nullptr);
+
+}  // namespace kav
