@@ -1,0 +1,68 @@
+#pragma once
+// Profiles (".pfl": a list of system files opened together), quick save of
+// all open systems, and the automatic backups made with it.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace kav {
+
+class scanner_model;
+class app_paths;
+
+inline constexpr char16_t profile_header[] = u"KAV396 PRF V1.01";
+
+// The lines of a profile. save_method "1" lists the file of every slot 1..200;
+// any other value lists the open systems in browser order. A path holding
+// "tempprof.pfl" gets no data folder and no quick-key line.
+QStringList profile_lines(const scanner_model& model, const QString& path, const QString& save_method,
+                          const QString& data_dir);
+bool write_profile(const scanner_model& model, const QString& path, const QString& save_method,
+                   const QString& data_dir);
+
+struct profile_read_result {
+  bool found = false;          // the profile file could be read
+  QString data_dir;            // empty when the profile names none
+  QStringList messages;        // "Not found: " and refused files, in order
+  std::vector<int> filled;     // slots filled, in order
+};
+
+// Clears the model, then opens every system file the profile lists into
+// slots 1, 2, 3... in order; a missing file uses up its slot all the same.
+// Sets the system quick-key status from the profile.
+profile_read_result read_profile(scanner_model& model, const QString& path);
+
+// The system lines of a profile, for the profile creator's list.
+QStringList profile_system_lines(const QString& path);
+
+// A profile made by the profile creator: header, entries, empty lines up to
+// 200 entries, and the folder of the chosen files.
+QStringList profile_creator_lines(const QStringList& entries, const QString& folder);
+
+// "name.mem" with the characters that cannot stand in a file name replaced by
+// "_"; "unknown.mem" for an empty name.
+QString file_name_from_system_name(const QString& name);
+
+// The backup folder name of a moment: D15_T14_30_05.
+QString backup_folder_name(const QDateTime& when);
+
+struct quick_save_result {
+  QStringList paths;     // one per system, in browser order
+  QStringList messages;  // failure messages (none in silent mode)
+  QString backup_folder; // silent mode: the folder the backup went to
+};
+
+// Writes every open system to its own file in browser order. Not silent: to
+// its file name, or one built from its name in data_dir, remembering the
+// path. Silent (a backup): into a new dated folder under the backup folder.
+quick_save_result quick_save_all(scanner_model& model, const QString& data_dir, bool silent,
+                                 const QDateTime& when = QDateTime::currentDateTime());
+
+// At start-up: a backup folder with 21 or more sub-folders is emptied.
+void tidy_backups(const app_paths& paths);
+
+// Deletes the backup folder with everything in it and creates it again empty.
+void clear_backups(const app_paths& paths);
+
+}  // namespace kav
