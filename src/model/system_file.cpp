@@ -185,8 +185,15 @@ read_status read_system_file(scanner_model& model, int slot, const QString& path
     }
   }
 
+  // Conventional and race systems edit as type 0 or 12 only. A trunk system
+  // keeps its trunk type: without it the system would no longer be the one
+  // that was imported.
   QString& type = s.sys[sysdata::type];
-  if (type != u"0" && type != u"12") type = QStringLiteral("0");
+  bool numeric = false;
+  const int code = type.toInt(&numeric);
+  const bool trunk_type = numeric && ((code >= 1 && code <= 11) || code == 13);
+  const bool keep = type == u"0" || type == u"12" || (s.sys[sysdata::sys_class] == sys_class::trunk && trunk_type);
+  if (!keep) type = QStringLiteral("0");
   return read_status::ok;
 }
 
