@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "model/profile.h"
+#include "model/system_file.h"
+#include "model/text_file.h"
+#include "support/test_home.h"
+
+using namespace kav;
+using kav::test::test_home;
+using kav::test::write_bytes;
+
+namespace {
+
+QStringList lines_of(const QString& path) { return read_lines(path).value_or(QStringList()); }
+
+void add_named(scanner_model& m, const QString& name) {
+  const int n = m.find_free_slot();
+  m.create_new_system(QStringLiteral("S"), 10, n, sys_class::conventional);
+  m.slot(n).sys[sysdata::name] = name;
+}
+
+}  // namespace
+
+TEST(quick_save, file_names_from_system_names) {
+  const struct {
+    const char* name;
+    const char* file;
+  } cases[] = {
+      {"FIRE/EMS", "FIRE_EMS.mem"}, {"A:B", "A_B.mem"}, {"", "unknown.mem"},
+      {"a,b-c;d\\e?f*g>h<i\"j", "a_b_c_d_e_f_g_h_i_j.mem"}, {"Plain Name", "Plain Name.mem"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(file_name_from_system_name(c.name), c.file) << c.name;
+}
+
+TEST(quick_save, duplicates_are_numbered_and_paths_remembered) {
+  test_home h;
+  for (const char* name : {"FIRE/EMS", "FIRE/EMS", "Police", "FIRE/EMS", ""}) add_named(h.model, name);
+  const QString data = h.path("data");
+  const auto r = quick_save_all(h.model, data, false);
+  const QStringList expected{data + "/FIRE_EMS.mem", data + "/FIRE_EMS_1.mem", data + "/Police.mem",
+                             data + "/FIRE_EMS_1_2.mem", data + "/unknown.mem"};
+  EXPECT_EQ(r.paths, expected);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_TRUE(QFile::exists(expected[i]));
+    EXPECT_EQ(h.model.slot(i + 1).file_name, expected[i]);
+    EXPECT_EQ(h.model.slot(i + 1).quick_saved, "1");
+  }
+  // A second run writes to the remembered paths.
+  h.model.slot(3).sys[sysdata::name] = "Renamed";
+  EXPECT_EQ(quick_save_all(h.model, data, false).paths[2], data + "/Police.mem");
+}
+
+TEST(quick_save, silent_mode_writes_a_dated_backup_and_keeps_file_names) {
+  test_home h;
+  add_named(h.model, "Police");
+  h.model.slot(1).file_name = h.path("mine.mem");
+  const QDateTime when(QDate(2026, 12, 15), QTime(14, 30, 5));
+  EXPECT_EQ(backup_folder_name(when), "D15_T14_30_05");
+  const auto r = quick_save_all(h.model, h.path("data"), true, when);
+  EXPECT_EQ(r.paths, QStringList{h.paths.backup() + "/D15_T14_30_05/Police.mem"});
+  EXPECT_TRUE(QFile::exists(r.paths[0]));
+  EXPECT_EQ(h.model.slot(1).file_name, h.path("mine.mem"));
+  EXPECT_FALSE(QFile::exists(h.path("mine.mem")));
+}
+
+TEST(backups, housekeeping_empties_a_folder_of_21_backups) {
+  test_home h;
+  for (int i = 0; i < 20; ++i) QDir().mkpath(h.paths.backup() + "/D" + QString::number(i));
+  tidy_backups(h.paths);
+  EXPECT_EQ(QDir(h.paths.backup()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 20);
+  QDir().mkpath(h.paths.backup() + "/D20");
+  tidy_backups(h.paths);
+  EXPECT_TRUE(QDir(h.paths.backup()).exists());
+  EXPECT_EQ(QDir(h.paths.backup()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 0);
+}
+
+TEST(profile, browser_order_method_and_temp_profile) {
+  test_home h;
+  add_named(h.model, "A");
+  add_named(h.model, "B");
+  h.model.slot(2).file_name = "/x/b.mem";
+  h.model.set_order({2, 1});
+  h.model.qkey_status[0] = u'2';
+  const QStringList lines = profile_lines(h.model, "/p/my.pfl", "0", "/data");
+  EXPECT_EQ(lines, (QStringList{"KAV396 PRF V1.01", "/x/b.mem", "", "DATADIR#:/data", "SYSQKEYS#:2" + QString(99, u'1')}));
+  EXPECT_EQ(profile_lines(h.model, "/p/tempprof.pfl", "0", "/data").size(), 3);
+  const QStringList by_slot = profile_lines(h.model, "/p/my.pfl", "1", "/data");
+  EXPECT_EQ(by_slot.size(), 1 + 200 + 2);
+  EXPECT_EQ(by_slot[2], "/x/b.mem");
+}
+
+TEST(profile, save_and_reopen_restores_systems_folder_and_quick_keys) {
+  test_home h;
+  for (const char* name : {"One", "Two", "Three"}) add_named(h.model, name);
+  quick_save_all(h.model, h.path("data"), false);
+  h.model.set_order({3, 1, 2});
+  h.model.qkey_status = QString(50, u'0') + QString(50, u'2');
+  const QString pfl = h.path("data/my.pfl");
+  ASSERT_TRUE(write_profile(h.model, pfl, "0", h.path("data")));
+
+  // A missing file is reported and uses up its slot; a line without .mem is skipped.
+  QStringList lines = lines_of(pfl);
+  lines.insert(2, h.path("gone.mem"));
+  lines.insert(3, "notes.txt");
+  save_lines(pfl, lines);
+
+  const auto r = read_profile(h.model, pfl);
+  EXPECT_TRUE(r.found);
+  EXPECT_EQ(r.data_dir, h.path("data"));
+  EXPECT_EQ(r.messages, QStringList{"Not found: " + h.path("gone.mem")});
+  EXPECT_EQ(r.filled, (std::vector<int>{1, 3, 4}));
+  EXPECT_EQ(h.model.systems(), (std::vector<int>{1, 3, 4}));
+  EXPECT_EQ(h.model.slot(1).sys[sysdata::name], "Three");
+  EXPECT_EQ(h.model.slot(3).sys[sysdata::name], "One");
+  EXPECT_EQ(h.model.qkey_status, QString(50, u'0') + QString(50, u'2'));
+}
+
+TEST(profile, damaged_profiles_do_not_crash) {
+  test_home h;
+  const QByteArray cases[] = {"", "KAV396 PRF V1.01", "SYSQKEYS#:12", "DATADIR#", QByteArray(1 << 20, 'm') + ".mem",
+                              QByteArray(300, '\n').replace('\n', "x.mem\n")};
+  for (const auto& bytes : cases) {
+    write_bytes(h.path("d.pfl"), bytes);
+    const auto r = read_profile(h.model, h.path("d.pfl"));
+    EXPECT_EQ(h.model.qkey_status.size(), 100);
+    EXPECT_LE(r.messages.size(), 200);
+  }
+  EXPECT_FALSE(read_profile(h.model, h.path("none.pfl")).found);
+}
+
+TEST(profile, creator_writes_200_entries_and_the_folder) {
+  const QStringList lines = profile_creator_lines({"/a/x.mem", "/a/y.mem"}, "/a");
+  ASSERT_EQ(lines.size(), 202);
+  EXPECT_EQ(lines[0], "KAV396 PRF V1.01");
+  EXPECT_EQ(lines[2], "/a/y.mem");
+  EXPECT_EQ(lines[3], "");
+  EXPECT_EQ(lines.last(), "DATADIR#:/a");
+}
