@@ -1,0 +1,45 @@
+#pragma once
+// Import of UASD database files (".usd"): one system per file with its
+// groups, channels or talk-group IDs and trunk frequencies.
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace kav {
+
+class scanner_model;
+
+struct uasd_result {
+  int slot = 0;
+  bool added = false;  // the file had a system line, so the slot was registered
+  QString name;        // system name
+};
+
+// Fills `slot` from the file: the slot is cleared first, then its records and
+// channel store are written. The slot is registered only when the file holds
+// a "SystemCT" line; a file that cannot be read leaves the records at their
+// defaults and the slot free.
+uasd_result import_uasd(scanner_model& model, int slot, const QString& path);
+
+// Imports every "*.usd" file of a folder, sorted by name, each into the next
+// free slot (which becomes the current system); stops when no slot is free.
+// `on_imported` runs after each file, so a window can show the system.
+std::vector<uasd_result> import_uasd_folder(scanner_model& model, const QString& folder,
+                                            const std::function<void(const uasd_result&)>& on_imported = {});
+
+// A chosen file is imported only when its name contains ".usd" or ".USD".
+bool is_uasd_name(const QString& path);
+
+// The value rules of the import, on their own.
+struct uasd_type {
+  QString code;  // system type code, empty for an unknown word
+  QString cls;   // system class
+};
+uasd_type uasd_type_of(const QString& word);
+// "SEARCH", "NONE", "D023", "C670", "C1000" -> "Search", "", "023", "67.0", "100.0".
+QString uasd_tone(const QString& field);
+// Eight digits in units of 100 Hz -> "dddd.dddd"; shorter digit strings are
+// padded with leading zeros; anything else gives an empty frequency.
+QString uasd_frequency(const QString& field);
+
+}  // namespace kav
