@@ -1,0 +1,72 @@
+#include "model/channel_entry_rules.h"
+
+#include "model/table_check.h"
+#include "model/value_rules.h"
+
+namespace kav {
+namespace {
+
+constexpr int name_index = 1;
+
+void fit(QStringList& row, table_mode mode) {
+  while (row.size() < column_count(mode)) row.append(QString());
+}
+
+void auto_step_and_mode(QStringList& row) {
+  if (row[row_step_index].isEmpty()) row[row_step_index] = QStringLiteral("Auto");
+  if (row[row_mode_index].isEmpty()) row[row_mode_index] = QStringLiteral("Auto");
+}
+
+void name_from_frequency(QStringList& row, const entry_context& ctx) {
+  if (row[name_index].isEmpty() && ctx.option && ctx.option(9))
+    row[name_index] = row[0] + QStringLiteral(" MHz");
+}
+
+void defaults(QStringList& row, const entry_context& ctx) {
+  if (ctx.defaults) fill_default_data(row, ctx.mode, *ctx.defaults, ctx.trunk_type);
+}
+
+}  // namespace
+
+bool complete_typed_frequency(QStringList& row, const entry_context& ctx) {
+  fit(row, ctx.mode);
+  const QString typed = row[0];
+  if (leading_value(typed) == 0) return false;
+  auto_step_and_mode(row);
+  if (ctx.plan && ctx.mode == table_mode::conventional) ctx.plan->apply(typed, row);
+  row[0] = normalise_frequency(typed);
+  name_from_frequency(row, ctx);
+  defaults(row, ctx);
+  return true;
+}
+
+void complete_box_frequency(QStringList& row, const QString& box_text, const entry_context& ctx) {
+  fit(row, ctx.mode);
+  row[0] = normalise_frequency(box_text);
+  // An emptied box leaves an empty row, without defaults.
+  if (row[0].isEmpty()) return;
+  name_from_frequency(row, ctx);
+  defaults(row, ctx);
+  auto_step_and_mode(row);
+}
+
+void complete_trunk_id(QStringList& row, const QString& text, const entry_context& ctx) {
+  fit(row, ctx.mode);
+  row[0] = text.isEmpty() ? QString() : verid(text, ctx.trunk_type);
+  if (!row[0].isEmpty()) defaults(row, ctx);
+}
+
+tone_entry complete_tone(const QString& typed) {
+  if (leading_value(typed) == 0) return {typed, false};
+  const QString snapped = versub(typed);
+  return {snapped, snapped != typed};
+}
+
+void apply_band_plan(std::vector<QStringList>& rows, const band_plan& plan) {
+  for (auto& row : rows) {
+    fit(row, table_mode::conventional);
+    plan.apply(row[0], row);
+  }
+}
+
+}  // namespace kav
