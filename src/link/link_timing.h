@@ -1,0 +1,53 @@
+#pragma once
+// Every interval and pause of the scanner protocol, in milliseconds. The
+// program always uses the defaults; tests may shrink them.
+namespace kav {
+
+struct link_timing {
+  // Command timers of the event-driven requests.
+  int system_request = 10;   // next "SIN, "
+  int group_request = 10;    // next "GIN, ", "CIN, ", "TIN, "
+  int tfq_request = 10;      // next "TFQ, "
+  int qgl_request = 50;      // quick-key status of one system
+  int read_queue = 250;      // next system of a read
+  int delete_queue = 100;    // next system to delete
+  int close_delay = 1000;    // closing after a read or send
+  int connect_delay = 500;   // connect after opening
+
+  int watchdog = 5000;        // no reply to an event-driven request
+  int assembly_limit = 6000;  // a reply that started but never ends ("loop timeout")
+
+  // Queries: send, pause, take what arrived.
+  int mdl_query = 1000;
+  int ver_query = 500;
+  int program_pause = 300;    // after "KEY,H,P", "PRG", single-value queries
+  int trunk_gin_query = 400;  // the group holding a trunk system's frequency list
+  int qsl_query = 500;
+  int epg_pause = 300;
+  int detect_pause = 200;      // each "MDL" of a detection probe
+  int settings_pause = 200;    // connection check of the settings windows
+
+  // Send and wait limits.
+  int csy_wait = 8000;
+  int agc_wait = 6000;
+  int read_timeout = 6000;     // set and append commands of a send (from the setting)
+  int group_create_pause = 1000;
+
+  int max_pause = 5000;  // a longer pause is cut to this
+
+  // All intervals zero except the limits that end a wait for an absent reply,
+  // which are kept short but positive so a silent scanner still fails.
+  static link_timing zero() {
+    link_timing t;
+    t.system_request = t.group_request = t.tfq_request = t.qgl_request = 0;
+    t.read_queue = t.delete_queue = t.close_delay = t.connect_delay = 0;
+    t.mdl_query = t.ver_query = t.program_pause = t.trunk_gin_query = t.qsl_query = 0;
+    t.epg_pause = t.detect_pause = t.settings_pause = t.group_create_pause = 0;
+    return t;
+  }
+};
+
+// The read time-out setting in seconds: accepted when above 2 and below 30, else 8 s.
+inline int read_timeout_ms(int seconds) { return (seconds > 2 && seconds < 30 ? seconds : 8) * 1000; }
+
+}  // namespace kav

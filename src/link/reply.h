@@ -1,0 +1,20 @@
+#pragma once
+// Collecting the scanner's reply lines.
+#include <QString>
+
+namespace kav {
+
+// A reply is complete when its last character is a carriage return.
+inline bool reply_complete(const QString& buffer) { return !buffer.isEmpty() && buffer.back() == u'\r'; }
+
+// Field 1 of a reply of exactly two fields (word and value), carriage return
+// included; empty for any other reply. An error reply gives its error word.
+QString single_value(const QString& reply);
+
+// A single value read as a number (line end ignored); `fallback` when it is not one.
+int single_number(const QString& reply, int fallback = 0);
+
+// The number that follows `word` + "," up to the end of the reply; 0 when it is not one.
+int number_after(const QString& reply, const QString& word);
+
+}  // namespace kav

@@ -1,0 +1,1 @@
+#include "link/scanner_port.h"

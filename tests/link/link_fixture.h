@@ -1,0 +1,38 @@
+#pragma once
+// Helpers of the link tests: a Qt application for the event loop, and
+// running that loop until a condition holds.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <functional>
+
+namespace kav::test {
+
+inline QCoreApplication& app() {
+  static int argc = 1;
+  static char name[] = "link_test";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication instance(argc, argv);
+  return instance;
+}
+
+// Runs the event loop until `done` holds or `limit_ms` has passed; true when it held.
+inline bool run_until(const std::function<bool()>& done, int limit_ms = 5000) {
+  app();
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > limit_ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::usleep(200);
+  }
+  return true;
+}
+
+// Runs the event loop for a while.
+inline void run_for(int ms) {
+  run_until([] { return false; }, ms);
+}
+
+}  // namespace kav::test
