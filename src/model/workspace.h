@@ -4,7 +4,10 @@
 #include <QString>
 
 #include "model/app_paths.h"
+#include "model/default_data.h"
+#include "model/link_settings.h"
 #include "model/scanner_model.h"
+#include "model/settings_store.h"
 
 namespace kav {
 
@@ -12,12 +15,15 @@ class user_dialogs;
 
 class workspace {
  public:
-  explicit workspace(const QString& home = {}) : paths_(home), model_(paths_) {}
+  explicit workspace(const QString& home = {})
+      : paths_(home), model_(paths_), settings_(paths_.file(QStringLiteral("settings.ini"))) {}
   workspace(const workspace&) = delete;
   workspace& operator=(const workspace&) = delete;
 
   app_paths& paths() { return paths_; }
   scanner_model& model() { return model_; }
+  // The preferences store; it lives in the program folder.
+  settings_store& settings() { return settings_; }
 
   // The folder of system files and profiles in force (a profile may set it).
   QString data_dir;
@@ -26,9 +32,18 @@ class workspace {
 
   user_dialogs* dialogs = nullptr;
 
+  // Read at start-up, written at exit.
+  option_flags options = option_flags::defaults();
+  default_data defaults;
+  link_settings link;
+  std::array<QString, 8> sort_methods;  // in the order of kav::sort_methods()
+  // Folder of the UASD database files.
+  QString uasd_dir;
+
  private:
   app_paths paths_;
   scanner_model model_;
+  settings_store settings_;
 };
 
 }  // namespace kav
