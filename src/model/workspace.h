@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "model/app_paths.h"
+#include "model/band_plan.h"
 #include "model/default_data.h"
 #include "model/link_settings.h"
 #include "model/scanner_model.h"
@@ -36,6 +37,7 @@ class workspace {
   option_flags options = option_flags::defaults();
   default_data defaults;
   link_settings link;
+  band_plan bands;
   std::array<QString, 8> sort_methods;  // in the order of kav::sort_methods()
   // Folder of the UASD database files.
   QString uasd_dir;
