@@ -1,8 +1,80 @@
+// kavctl: the command-line tool. Works on the same files and the same
+// scanner as the window.
 #include <QCoreApplication>
-#include <cstdio>
+#include <QTextStream>
+#include <algorithm>
+
+#include "cli/command.h"
+#include "model/workspace.h"
+
+namespace {
+
+using kav::cli::registry;
+
+void print_overview(QTextStream& s) {
+  s << "Usage: kavctl [--home DIR] COMMAND [options]\n\n"
+    << "Commands of KAV230 LT, the programming tool for the USC230 scanner:\n";
+  std::vector<const kav::cli::command*> sorted;
+  for (const auto& c : registry()) sorted.push_back(c.get());
+  std::sort(sorted.begin(), sorted.end(), [](auto a, auto b) { return a->name() < b->name(); });
+  for (const auto* c : sorted) s << "  " << c->name().leftJustified(12) << c->summary() << '\n';
+  s << "\nkavctl COMMAND --help shows the options of a command.\n"
+    << "--home DIR (or KAV230_HOME) sets the program folder; the default is the per-user data folder.\n";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  std::fputs("kavctl: command-line tool of KAV230 LT\n", stdout);
-  return 0;
+  QCoreApplication::setApplicationName(QStringLiteral("kavctl"));
+  QCoreApplication::setApplicationVersion(QStringLiteral("1.2.00"));
+  QTextStream out(stdout), err(stderr);
+  kav::cli::io io{out, err};
+
+  QStringList args = app.arguments();
+  // The command is the first argument that is neither an option nor an option's value.
+  int index = -1;
+  for (int i = 1; i < args.size(); ++i) {
+    if (args[i] == u"--home") {
+      ++i;
+      continue;
+    }
+    if (!args[i].startsWith(u'-')) {
+      index = i;
+      break;
+    }
+  }
+  if (index < 0) {
+    const bool asked = args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
+    print_overview(asked ? out : err);
+    return asked ? kav::cli::ok : kav::cli::usage_error;
+  }
+  const QString name = args.takeAt(index);
+  const kav::cli::command* command = nullptr;
+  for (const auto& c : registry())
+    if (c->name() == name) command = c.get();
+  if (!command) {
+    err << "kavctl: unknown command \"" << name << "\"\n\n";
+    print_overview(err);
+    return kav::cli::usage_error;
+  }
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(command->summary());
+  parser.addHelpOption();
+  const QCommandLineOption home({QStringLiteral("home")}, QStringLiteral("Program folder to use."), QStringLiteral("DIR"));
+  parser.addOption(home);
+  command->describe(parser);
+  if (!parser.parse(args)) {
+    err << "kavctl " << name << ": " << parser.errorText() << '\n';
+    return kav::cli::usage_error;
+  }
+  if (parser.isSet(QStringLiteral("help"))) {
+    out << parser.helpText().replace(QStringLiteral("kavctl [options]"), QStringLiteral("kavctl ") + name + QStringLiteral(" [options]"));
+    return kav::cli::ok;
+  }
+  kav::workspace ws(parser.value(home));
+  const int code = command->run(ws, parser, io);
+  ws.model().clear_everything();
+  return code;
 }

@@ -1,0 +1,49 @@
+#pragma once
+// The commands of kavctl: one object per subcommand, registered by name.
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kav {
+
+class workspace;
+
+namespace cli {
+
+// Output streams of a run: results to `out`, progress and errors to `err`.
+struct io {
+  QTextStream& out;
+  QTextStream& err;
+};
+
+class command {
+ public:
+  virtual ~command() = default;
+  virtual QString name() const = 0;
+  virtual QString summary() const = 0;
+  // Adds the command's own options and positional arguments.
+  virtual void describe(QCommandLineParser& parser) const = 0;
+  // Runs with the parsed arguments; the exit code of the program.
+  virtual int run(workspace& ws, const QCommandLineParser& args, io& io) const = 0;
+};
+
+using command_list = std::vector<std::unique_ptr<command>>;
+command_list& registry();
+
+// Registers a command at start-up: `static registration<info_command> reg;` in its file.
+template <typename T>
+struct registration {
+  registration() { registry().push_back(std::make_unique<T>()); }
+};
+
+// Exit codes.
+constexpr int ok = 0;
+constexpr int failed = 1;
+constexpr int usage_error = 2;
+
+}  // namespace cli
+}  // namespace kav

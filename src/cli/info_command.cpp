@@ -1,0 +1,85 @@
+// kavctl info FILE: a readable summary of a system file or a UASD file.
+#include "cli/command.h"
+#include "cli/system_loader.h"
+#include "model/channel_store.h"
+#include "model/fields.h"
+#include "model/records.h"
+#include "model/reference_tables.h"
+#include "model/workspace.h"
+
+namespace kav::cli {
+namespace {
+
+QString class_name(const QString& cls) {
+  if (cls == sys_class::conventional) return QStringLiteral("conventional");
+  if (cls == sys_class::trunk) return QStringLiteral("trunk");
+  if (cls == sys_class::race) return QStringLiteral("race");
+  return QStringLiteral("unknown");
+}
+
+// Stored as key + 1; "0" or empty is none.
+QString quick_key_text(const QString& stored) {
+  bool ok = false;
+  const int v = stored.toInt(&ok);
+  return ok && v >= 1 && v <= 10 ? QString::number(v - 1) : QStringLiteral("none");
+}
+
+class info_command : public command {
+ public:
+  QString name() const override { return QStringLiteral("info"); }
+  QString summary() const override { return QStringLiteral("Summarise a system file (.mem) or a UASD file (.usd)."); }
+  void describe(QCommandLineParser& p) const override {
+    p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The .mem or .usd file."));
+  }
+
+  int run(workspace& ws, const QCommandLineParser& args, io& io) const override {
+    if (args.positionalArguments().size() != 1) {
+      io.err << "kavctl info: give exactly one FILE\n";
+      return usage_error;
+    }
+    const QString path = args.positionalArguments().front();
+    scanner_model& model = ws.model();
+    const loaded_system loaded = load_system(model, path);
+    if (loaded.slot == 0) {
+      io.err << "kavctl info: " << loaded.error << '\n';
+      return failed;
+    }
+    const system_slot& s = model.slot(loaded.slot);
+    const QString cls = s.sys[sysdata::sys_class];
+    bool numeric = false;
+    const int type = s.sys[sysdata::type].toInt(&numeric);
+    io.out << "Name:        " << s.sys[sysdata::name] << '\n'
+           << "Type:        " << s.sys[sysdata::type];
+    if (numeric && !system_type_name(type).isEmpty()) io.out << " (" << system_type_name(type) << ')';
+    io.out << '\n'
+           << "Class:       " << cls << " (" << class_name(cls) << ")\n"
+           << "Quick key:   " << quick_key_text(s.sys[sysdata::quick_key]) << '\n';
+
+    const QChar kind = kind_for_class(cls);
+    const auto grid = load_store(model.store_path(loaded.slot), kind);
+    io.out << "Groups in use:\n";
+    int in_use = 0;
+    for (std::size_t g = 0; g < grid.grid.groups.size(); ++g) {
+      const group_table& table = grid.grid.groups[g];
+      if (!table.visible) continue;
+      int channels = 0;
+      for (const auto& row : table.rows)
+        if (!row.isEmpty() && !row[0].isEmpty()) ++channels;
+      ++in_use;
+      io.out << "  " << QString::number(g + 1).rightJustified(2) << "  "
+             << s.groups[g + 1][groupdata::name].leftJustified(16) << "  " << channels
+             << (channels == 1 ? " channel\n" : " channels\n");
+    }
+    if (in_use == 0) io.out << "  (none)\n";
+    int rows = 0;
+    for (int r = 1; r <= trkfr_rows; ++r)
+      if (!s.trkfr[r][1].isEmpty()) ++rows;
+    io.out << "Trunk frequencies: " << rows << '\n';
+    return ok;
+  }
+};
+
+registration<info_command> reg;
+
+}  // namespace
+}  // namespace kav::cli

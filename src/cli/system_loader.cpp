@@ -1,0 +1,45 @@
+#include "cli/system_loader.h"
+
+#include <QFileInfo>
+
+#include "model/scanner_model.h"
+#include "model/system_file.h"
+#include "model/uasd_reader.h"
+
+namespace kav::cli {
+
+loaded_system load_system(scanner_model& model, const QString& path) {
+  loaded_system result;
+  const QFileInfo info(path);
+  if (!info.exists()) {
+    result.error = not_found_text(path);
+    return result;
+  }
+  if (!info.isFile() || !info.isReadable()) {
+    result.error = path + QStringLiteral(": cannot be read");
+    return result;
+  }
+  if (is_uasd_name(path)) {
+    const int slot = model.find_free_slot();
+    if (slot == 0) {
+      result.error = QStringLiteral("No free system slot");
+      return result;
+    }
+    const uasd_result r = import_uasd(model, slot, path);
+    if (!r.added) {
+      model.clear_slot(slot);
+      result.error = path + QStringLiteral(": no system in this UASD file (no \"SystemCT\" line)");
+      return result;
+    }
+    result.slot = slot;
+    return result;
+  }
+  const add_result r = add_system_from_file(model, path);
+  if (r.no_free_slot) result.error = QStringLiteral("No free system slot");
+  else if (r.status == read_status::incompatible) result.error = path + QStringLiteral(": ") + QString::fromUtf16(incompatible_text);
+  else if (r.status == read_status::missing) result.error = not_found_text(path);
+  result.slot = r.slot;
+  return result;
+}
+
+}  // namespace kav::cli

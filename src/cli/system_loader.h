@@ -1,0 +1,18 @@
+#pragma once
+// Opening one system file of any accepted kind (system file of any version,
+// or a UASD file) into a free slot, with the message a user needs on failure.
+#include <QString>
+
+namespace kav {
+class scanner_model;
+namespace cli {
+
+struct loaded_system {
+  int slot = 0;     // 0 when nothing was loaded
+  QString error;    // why nothing was loaded
+};
+
+loaded_system load_system(scanner_model& model, const QString& path);
+
+}  // namespace cli
+}  // namespace kav

@@ -1,0 +1,115 @@
+// kavctl end to end: the binary is run as a user would run it.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "model/text_file.h"
+#include "support/test_home.h"
+
+using kav::test::file_bytes;
+using kav::test::fixture;
+using kav::test::write_bytes;
+
+namespace {
+
+struct run_result {
+  int code = -1;
+  QString out, err;
+};
+
+class kavctl : public ::testing::Test {
+ protected:
+  QTemporaryDir home;
+
+  run_result run(QStringList args) {
+    args << QStringLiteral("--home") << home.path();
+    QProcess p;
+    p.start(QStringLiteral(KAVCTL_PATH), args);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+  }
+  QString path(const QString& name) const { return home.path() + u'/' + name; }
+};
+
+}  // namespace
+
+TEST_F(kavctl, help_lists_every_command_and_unknown_commands_fail) {
+  const auto r = run({"--help"});
+  EXPECT_EQ(r.code, 0);
+  for (const char* c : {"info", "convert", "profile"}) EXPECT_TRUE(r.out.contains(c)) << c;
+  EXPECT_EQ(run({"info", "--help"}).code, 0);
+  EXPECT_EQ(run({"frobnicate"}).code, 2);
+  EXPECT_EQ(run({}).code, 2);
+}
+
+TEST_F(kavctl, info_summarises_system_and_uasd_files) {
+  auto r = run({"info", fixture("mem/v101_conv.mem")});
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.out.contains("Name:        Old Police"));
+  EXPECT_TRUE(r.out.contains("Group1            2 channels"));
+  EXPECT_TRUE(r.out.contains("Trunk frequencies: 200"));
+
+  r = run({"info", fixture("uasd/county_p25.usd")});
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.out.contains("Class:       2 (trunk)"));
+  EXPECT_TRUE(r.out.contains("Sheriff"));
+  EXPECT_TRUE(r.out.contains("Trunk frequencies: 2"));
+}
+
+TEST_F(kavctl, info_fails_clearly) {
+  write_bytes(path("new.mem"), "KAV246 MEM V1.04 - IMPORTANT\r\n");
+  const struct {
+    QString file;
+    const char* text;
+  } cases[] = {
+      {path("missing.mem"), "Not found: "},
+      {path("new.mem"), "File not compatible, or saved in newer format"},
+      {home.path(), "cannot be read"},
+  };
+  for (const auto& c : cases) {
+    const auto r = run({"info", c.file});
+    EXPECT_EQ(r.code, 1) << c.text;
+    EXPECT_TRUE(r.err.contains(c.text)) << r.err.toStdString();
+  }
+}
+
+TEST_F(kavctl, convert_upgrades_old_files_and_uasd_files) {
+  auto r = run({"convert", fixture("mem/v101_conv.mem"), "-o", path("new.mem")});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const QStringList lines = kav::read_lines(path("new.mem")).value();
+  EXPECT_TRUE(lines[0].startsWith("KAV246 MEM V1.03A"));
+  EXPECT_TRUE(lines.contains(
+      "CHN,\"154.4300\",\"Dispatch\",\"Off\",\"67.0\",\"Off\",\"Off\",\"On\",\"\",\"\",\"FM\",\"PRI\",\"main\""));
+  // Converting a current file again changes nothing.
+  ASSERT_EQ(run({"convert", path("new.mem"), "-o", path("again.mem")}).code, 0);
+  EXPECT_EQ(file_bytes(path("new.mem")), file_bytes(path("again.mem")));
+
+  r = run({"convert", fixture("uasd/police.usd"), "-o", path("police.mem")});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_TRUE(run({"info", path("police.mem")}).out.contains("Name:        Police"));
+}
+
+TEST_F(kavctl, convert_that_would_add_no_system_writes_nothing) {
+  write_bytes(path("empty.usd"), "CGroup,Nothing\r\n");
+  write_bytes(path("refused.mem"), "KAV999\r\n");
+  for (const QString& in : {path("empty.usd"), path("refused.mem"), path("missing.mem")}) {
+    const auto r = run({"convert", in, "-o", path("out.mem")});
+    EXPECT_EQ(r.code, 1) << in.toStdString();
+    EXPECT_FALSE(r.err.isEmpty());
+    EXPECT_FALSE(QFile::exists(path("out.mem")));
+  }
+  EXPECT_EQ(run({"convert", fixture("mem/v101_conv.mem")}).code, 2);
+}
+
+TEST_F(kavctl, profile_lists_found_and_missing_systems) {
+  write_bytes(path("p.pfl"), ("KAV396 PRF V1.01\r\n" + fixture("mem/v102_race.mem") + "\r\n\r\n" + path("gone.mem") +
+                              "\r\nDATADIR#:/x\r\n")
+                                 .toUtf8());
+  const auto r = run({"profile", path("p.pfl")});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, "found      " + fixture("mem/v102_race.mem") + "\nNot found: " + path("gone.mem") + "\n");
+  EXPECT_EQ(run({"profile", path("none.pfl")}).code, 1);
+}
