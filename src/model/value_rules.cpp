@@ -54,7 +54,7 @@ std::int64_t whole_value(const QString& whole) {
 
 // The leading number as text with one point, for four_four.
 QString decimal_string(const decimal_text& d) {
-  return (d.whole.isEmpty() ? QString() : d.whole) + u'.' + d.fraction;
+  return d.whole + u'.' + d.fraction;
 }
 
 bool any_of(QStringView value, std::initializer_list<const char*> list) {
@@ -265,7 +265,9 @@ QString versub(const QString& text) {
   std::int64_t tenths = whole_value(d.whole) * 10;
   if (!d.fraction.isEmpty()) tenths += d.fraction[0].unicode() - u'0';
   if (d.fraction.size() > 1 && d.fraction[1] >= u'5') ++tenths;
-  auto tone_tenths = [](const QString& tone) { return std::int64_t(tone.left(tone.size() - 2).toInt()) * 10 + tone.back().unicode() - u'0'; };
+  auto tone_tenths = [](const QString& tone) {  // "67.0" -> 670
+    return std::int64_t(tone.left(tone.size() - 2).toInt()) * 10 + (tone.back().unicode() - u'0');
+  };
   for (qsizetype i = 0; i < tones.size(); ++i) {
     const std::int64_t upper = tone_tenths(tones[i]);
     if (upper < tenths) continue;
