@@ -6,6 +6,10 @@
 #include <QEventLoop>
 #include <QThread>
 #include <functional>
+#include <ostream>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace kav::test {
 
