@@ -9,6 +9,7 @@
 #include "model/fields.h"
 #include "model/system_file.h"
 #include "model/text_file.h"
+#include "model/uasd_reader.h"
 #include "support/test_home.h"
 
 using namespace kav;
@@ -101,6 +102,20 @@ TEST(system_file, trunk_system_round_trip_keeps_trunk_records) {
   const QString again = h.path("trunk2.mem");
   write_system_file(h.model, added.slot, again, false);
   EXPECT_EQ(file_bytes(path), file_bytes(again));
+}
+
+TEST(system_file, uasd_imported_trunk_system_round_trip_is_byte_identical) {
+  test_home h;
+  ASSERT_TRUE(import_uasd(h.model, 1, fixture("uasd/county_p25.usd")).added);
+  const QString first = h.path("p25.mem");
+  ASSERT_TRUE(write_system_file(h.model, 1, first, false).ok);
+  const auto added = add_system_from_file(h.model, first);
+  ASSERT_EQ(added.status, read_status::ok);
+  EXPECT_EQ(h.model.slot(added.slot).sys[sysdata::type], "3");
+  EXPECT_EQ(h.model.slot(added.slot).trkfr, h.model.slot(1).trkfr);
+  const QString second = h.path("p25-again.mem");
+  ASSERT_TRUE(write_system_file(h.model, added.slot, second, false).ok);
+  EXPECT_EQ(file_bytes(first), file_bytes(second));
 }
 
 TEST(system_file, version_101_conventional_lines_get_an_empty_alert_level) {
