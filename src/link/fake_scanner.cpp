@@ -38,8 +38,9 @@ void fake_scanner::close() {
   output_.clear();
 }
 
-void fake_scanner::force(const QString& word, const QString& reply, int times) {
-  for (int i = 0; i < times; ++i) forced_[word].push_back(reply);
+void fake_scanner::force(const QString& word, const QString& reply, int times, bool line_end) {
+  const QString text = line_end && !reply.endsWith(u'\r') ? reply + u'\r' : reply;
+  for (int i = 0; i < times; ++i) forced_[word].push_back(text);
 }
 
 void fake_scanner::force_always(const QString& word, const QString& reply) { always_[word] = reply; }
@@ -75,7 +76,6 @@ void fake_scanner::handle_line(const QString& line) {
   if (auto it = forced_.find(word); it != forced_.end() && !it->empty()) {
     reply = it->front();
     it->pop_front();
-    if (!reply.endsWith(u'\r')) reply += u'\r';
   } else if (always_.contains(word)) {
     reply = always_[word];
     if (!reply.endsWith(u'\r')) reply += u'\r';

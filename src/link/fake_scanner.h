@@ -39,8 +39,9 @@ class fake_scanner : public scanner_port {
   int unplug_after = -1;   // the device goes away when the n-th command arrives; -1 never
   bool truncate_replies = false;  // replies lose their carriage return
 
-  // Replies to use instead of the memory's, per command word, first in first out.
-  void force(const QString& word, const QString& reply, int times = 1);
+  // Replies to use instead of the memory's, per command word, first in first out;
+  // a carriage return is added unless `line_end` is false.
+  void force(const QString& word, const QString& reply, int times = 1, bool line_end = true);
   // The reply for a command word, permanently.
   void force_always(const QString& word, const QString& reply);
 

@@ -1,0 +1,125 @@
+#include "session_fixture.h"
+
+using namespace kav;
+using namespace kav::test;
+
+namespace {
+using connect_test = session_test;
+}
+
+TEST_F(connect_test, connect_sends_the_preamble_and_walks_the_list) {
+  const int a = add_conventional("Fire", {1});
+  const int b = add_conventional("Speedway", {}, "RACE");
+  const int c = scanner.memory.add_system("M82S", "County");
+  QStringList rows;
+  QObject::connect(session.get(), &comm_session::list_row, [&](int row, const QString& name, const QString& label) {
+    rows.append(QStringLiteral("%1 %2 %3").arg(row).arg(name, label));
+  });
+  QString firmware;
+  int memory = -1;
+  QObject::connect(session.get(), &comm_session::firmware, [&](const QString& f) { firmware = f; });
+  QObject::connect(session.get(), &comm_session::memory_used, [&](int m) { memory = m; });
+  ASSERT_TRUE(connect_now());
+  const QStringList expected{"MDL", "KEY,H,P", "PRG", "SCT", "PRG", "SIH", "PRG", "MEM", "VER",
+                             QStringLiteral("SIN, %1").arg(a), QStringLiteral("SIN, %1").arg(b),
+                             QStringLiteral("SIN, %1").arg(c), QStringLiteral("QGL, %1").arg(a),
+                             QStringLiteral("QGL, %1").arg(b), QStringLiteral("QGL, %1").arg(c), "QSL"};
+  EXPECT_EQ(scanner.received(), expected);
+  EXPECT_EQ(rows, QStringList({"1 Fire Conv.", "2 Speedway Race", "3 County Mot. Type2 - 800"}));
+  EXPECT_EQ(firmware, scanner.memory.firmware);
+  EXPECT_EQ(memory, 0);
+  ASSERT_EQ(session->scanner_list().size(), 3u);
+  EXPECT_EQ(session->scanner_list()[2].kind, 1);
+  EXPECT_TRUE(session->scanner_list()[1].race);
+  EXPECT_EQ(session->scanner_list()[0].record[10], "1111111111");
+  EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(connect_test, empty_scanner_is_connected_without_quick_key_phase) {
+  ASSERT_TRUE(connect_now());
+  EXPECT_EQ(scanner.received().mid(9), QStringList{"SIN, -1"});
+  EXPECT_TRUE(session->scanner_list().empty());
+}
+
+TEST_F(connect_test, failures_before_the_list) {
+  struct {
+    const char* name;
+    std::function<void(fake_scanner&)> setup;
+    const char* message;
+    comm_session::phase end;
+    QStringList sent;
+  } cases[] = {
+      {"other model", [](fake_scanner& f) { f.memory.model = "BC246T"; },
+       "No USC230 detected. Check scanner is connected and switched on.", comm_session::phase::closed,
+       {"MDL", "EPG"}},
+      {"scanner off", [](fake_scanner& f) { f.silent = true; },
+       "No USC230 detected. Check scanner is connected and switched on.", comm_session::phase::closed,
+       {"MDL", "EPG"}},
+      {"port absent", [](fake_scanner& f) { f.absent_devices.append(f.device); },
+       "Serial port is not available or used by other software.", comm_session::phase::idle, {}},
+      {"port busy", [](fake_scanner& f) { f.busy_devices.append(f.device); },
+       "Serial port is not available or used by other software.", comm_session::phase::idle, {}},
+      {"no first index", [](fake_scanner& f) { f.force("SIH", ""); },
+       "No communication:\n- check scanner is switched ON\n- check cable is properly connected\n- check a baudrate "
+       "is selected in the scanner\n\nSelect USC230 _ Rs232 setup to setup serial communication parameters.\n",
+       comm_session::phase::idle, {"MDL", "KEY,H,P", "PRG", "SCT", "PRG", "SIH", "PRG", "MEM", "VER"}},
+  };
+  for (auto& c : cases) {
+    fake_scanner fake;
+    c.setup(fake);
+    comm_session s(fake, home.model, timing, options());
+    QStringList said;
+    QObject::connect(&s, &comm_session::message, [&](const QString& m) { said.append(m); });
+    s.connect_to_scanner();
+    ASSERT_TRUE(run_until([&] { return s.state() == c.end; }, 2000)) << c.name;
+    EXPECT_EQ(said, QStringList{c.message}) << c.name;
+    EXPECT_EQ(fake.received(), c.sent) << c.name;
+  }
+}
+
+TEST_F(connect_test, silent_list_walk_repeats_five_times_then_stands_still) {
+  const int a = add_conventional("Fire", {1});
+  scanner.silent_after = 9;  // from the first "SIN, " on
+  session->connect_to_scanner();
+  ASSERT_TRUE(run_until([&] { return stalls > 0; }, 3000));
+  run_for(3 * timing.watchdog);
+  const QStringList sent = lines_from(9);
+  EXPECT_EQ(sent, QStringList(6, QStringLiteral("SIN, %1").arg(a)));
+  EXPECT_EQ(session->state(), comm_session::phase::listing);
+  session->close();
+  ASSERT_TRUE(wait_closed());
+  EXPECT_EQ(scanner.received().last(), "EPG");
+}
+
+TEST_F(connect_test, list_replies_in_pieces_and_a_reply_without_next_index) {
+  const int a = add_conventional("Fire", {1});
+  const int b = add_conventional("Police", {1});
+  timing.program_pause = timing.mdl_query = timing.ver_query = timing.qsl_query = 40;
+  scanner.pieces = 4;
+  scanner.piece_gap_ms = 3;
+  scanner.force("SIN", "SIN,CNV,Fire");  // no next index: asked again
+  ASSERT_TRUE(connect_now());
+  ASSERT_EQ(session->scanner_list().size(), 2u);
+  EXPECT_EQ(session->scanner_list()[1].name, "Police");
+  EXPECT_EQ(scanner.received().mid(9, 3),
+            QStringList({QStringLiteral("SIN, %1").arg(a), QStringLiteral("SIN, %1").arg(a), QStringLiteral("SIN, %1").arg(b)}));
+}
+
+TEST_F(connect_test, reply_that_never_ends_is_a_loop_timeout) {
+  const int a = add_conventional("Fire", {1});
+  scanner.force("SIN", "SIN,CNV,Fire,.,2", 1, false);
+  ASSERT_TRUE(connect_now());
+  EXPECT_EQ(messages, QStringList{"loop timeout"});
+  EXPECT_EQ(scanner.received().mid(9, 2), QStringList(2, QStringLiteral("SIN, %1").arg(a)));
+  EXPECT_EQ(session->scanner_list().size(), 1u);
+}
+
+TEST_F(connect_test, connection_lost_while_listing_closes_the_session) {
+  add_conventional("Fire", {1});
+  add_conventional("Police", {1});
+  scanner.unplug_after = 10;
+  session->connect_to_scanner();
+  ASSERT_TRUE(wait_closed());
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].startsWith("The connection to the scanner was lost"));
+}

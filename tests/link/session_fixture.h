@@ -1,0 +1,90 @@
+#pragma once
+// A session against the in-process fake scanner with short intervals, plus
+// helpers to fill the scanner's memory and to follow what the session says.
+#include <gtest/gtest.h>
+
+#include "link/comm_session.h"
+#include "link/fake_scanner.h"
+#include "link_fixture.h"
+#include "support/test_home.h"
+
+namespace kav::test {
+
+inline link_timing fast_timing() {
+  link_timing t = link_timing::zero();
+  t.watchdog = 80;
+  t.assembly_limit = 120;
+  t.read_timeout = 150;
+  t.csy_wait = 150;
+  t.agc_wait = 150;
+  t.max_pause = 50;
+  return t;
+}
+
+struct yes_no : link_questions {
+  bool answer = true;
+  int asked = 0;
+  bool confirm(const QString&, const QString&) override {
+    ++asked;
+    return answer;
+  }
+};
+
+struct session_test : ::testing::Test {
+  session_test() {
+    app();
+    session = std::make_unique<comm_session>(scanner, home.model, timing, options());
+    session->set_questions(&questions);
+    QObject::connect(session.get(), &comm_session::message, [this](const QString& m) { messages.append(m); });
+    QObject::connect(session.get(), &comm_session::stalled, [this] { ++stalls; });
+  }
+
+  session_options options() const {
+    session_options o;
+    o.device = scanner.device;
+    o.baud = scanner.baud;
+    return o;
+  }
+
+  // Connects and waits for the list walk to end; true when connected.
+  bool connect_now() {
+    session->connect_to_scanner();
+    return run_until([&] {
+      return session->state() == comm_session::phase::connected || session->state() == comm_session::phase::idle ||
+             session->state() == comm_session::phase::closed;
+    }) && session->state() == comm_session::phase::connected;
+  }
+
+  bool wait_closed(int limit_ms = 5000) {
+    return run_until([&] { return session->state() == comm_session::phase::closed; }, limit_ms);
+  }
+
+  // The lines received from `from` on.
+  QStringList lines_from(int from) const { return scanner.received().mid(from); }
+
+  // A conventional system with groups of the given channel counts.
+  int add_conventional(const QString& name, const std::vector<int>& channels, const QString& word = "CNV") {
+    const int s = scanner.memory.add_system(word, name);
+    int n = 0;
+    for (std::size_t g = 0; g < channels.size(); ++g) {
+      const int gi = scanner.memory.add_group(s, QStringLiteral("G%1").arg(g + 1));
+      for (int c = 0; c < channels[g]; ++c) {
+        scanner_memory::channel ch;
+        ch.name = QStringLiteral("Ch%1").arg(++n);
+        ch.freq = QStringLiteral("%1").arg(1550000 + n * 125, 8, 10, QChar(u'0'));
+        scanner.memory.add_channel(gi, ch);
+      }
+    }
+    return s;
+  }
+
+  link_timing timing = fast_timing();
+  test_home home;
+  fake_scanner scanner;
+  yes_no questions;
+  std::unique_ptr<comm_session> session;
+  QStringList messages;
+  int stalls = 0;
+};
+
+}  // namespace kav::test
