@@ -5,6 +5,7 @@
 
 #include "model/fields.h"
 #include "model/records.h"
+#include "model/reference_tables.h"
 #include "model/scanner_model.h"
 #include "model/text_file.h"
 
@@ -43,20 +44,6 @@ struct channel_entry {
 };
 
 }  // namespace
-
-uasd_type uasd_type_of(const QString& word) {
-  static const std::pair<const char16_t*, const char*> words[] = {
-      {u"CNV", "0"},  {u"RACE", "0"}, {u"M81S", "1"}, {u"M81P", "2"}, {u"M82S", "3"},
-      {u"M82P", "4"}, {u"M92", "5"},  {u"MV2", "6"},  {u"MU2", "7"},  {u"EDN", "8"},
-      {u"EDW", "9"},  {u"EDS", "10"}, {u"LTR", "11"}, {u"MP25", "3"},
-  };
-  for (const auto& [w, code] : words) {
-    if (word != w) continue;
-    const QString c = QString::fromLatin1(code);
-    return {c, c == u"0" ? sys_class::conventional : sys_class::trunk};
-  }
-  return {};
-}
 
 QString uasd_tone(const QString& v) {
   if (v == u"SEARCH") return QStringLiteral("Search");
@@ -101,9 +88,9 @@ uasd_result import_uasd(scanner_model& model, int slot, const QString& path) {
       const auto unq = [&](int n) { return line_field(line, n, 0); };
       system_seen = true;
       s.sys[sysdata::group_qkeys] = QStringLiteral("1111111111");
-      const uasd_type type = uasd_type_of(unq(1));
-      s.sys[sysdata::type] = type.code;
-      s.sys[sysdata::sys_class] = type.cls;
+      const auto type = type_from_uasd_word(unq(1)).value_or(uasd_type{});
+      s.sys[sysdata::type] = type.type_code;
+      s.sys[sysdata::sys_class] = type.sys_class;
       const QString key = unq(3);
       bool ok = false;
       const int k = key.toInt(&ok);

@@ -30,12 +30,7 @@ std::vector<uasd_result> import_uasd_folder(scanner_model& model, const QString&
 // A chosen file is imported only when its name contains ".usd" or ".USD".
 bool is_uasd_name(const QString& path);
 
-// The value rules of the import, on their own.
-struct uasd_type {
-  QString code;  // system type code, empty for an unknown word
-  QString cls;   // system class
-};
-uasd_type uasd_type_of(const QString& word);
+// The value rules of the import, on their own (type words: type_from_uasd_word).
 // "SEARCH", "NONE", "D023", "C670", "C1000" -> "Search", "", "023", "67.0", "100.0".
 QString uasd_tone(const QString& field);
 // Eight digits in units of 100 Hz -> "dddd.dddd"; shorter digit strings are

@@ -4,6 +4,7 @@
 
 #include "model/channel_store.h"
 #include "model/text_file.h"
+#include "model/reference_tables.h"
 #include "model/uasd_reader.h"
 #include "support/test_home.h"
 
@@ -145,9 +146,9 @@ TEST(uasd_reader, type_words) {
       {"P25", {"", ""}},
   };
   for (const auto& [word, expected] : rows) {
-    const auto t = uasd_type_of(QString::fromLatin1(word));
-    EXPECT_EQ(t.code, QString::fromLatin1(expected.first)) << word;
-    EXPECT_EQ(t.cls, QString::fromLatin1(expected.second)) << word;
+    const auto t = type_from_uasd_word(QString::fromLatin1(word)).value_or(uasd_type{});
+    EXPECT_EQ(t.type_code, QString::fromLatin1(expected.first)) << word;
+    EXPECT_EQ(t.sys_class, QString::fromLatin1(expected.second)) << word;
   }
 }
 
