@@ -1,0 +1,67 @@
+#pragma once
+// The channel table of the current group: typing per field kind, Enter
+// moves, toggles by key and double-click, the edit boxes over a cell.
+#include <QTableView>
+#include <functional>
+
+#include "model/channel_entry_rules.h"
+
+namespace kav {
+
+class cell_edit_box;
+class group_table_model;
+
+class channel_table_view : public QTableView {
+  Q_OBJECT
+ public:
+  explicit channel_table_view(group_table_model* model, QWidget* parent = nullptr);
+
+  // The rules' context (mode, options, band plan, defaults, trunk type) as it stands.
+  void set_context(std::function<entry_context()> context) { context_ = std::move(context); }
+
+  // Current cell, 1-based; row 0 when there is none.
+  cell_pos current_cell() const;
+  void go_to(cell_pos pos);
+  // Selected rows and columns (1-based, sorted, unique).
+  QList<int> selected_rows() const;
+  QList<int> selected_columns() const;
+  // Writes a text into every selected cell.
+  void set_selected(const QString& text);
+
+  bool box_open() const;
+  // Hides the edit box; with store the box's text goes into its cell first.
+  void close_box(bool store);
+
+ signals:
+  void help_changed(const QString& text);
+  void cells_changed();
+  void sort_requested(int column);  // double-click on several rows of the Frequency/ID or Name column
+  void fcc_lookup_requested();
+  void escape_pressed();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+ private:
+  entry_context context() const;
+  field_kind kind_at(int column) const;
+  QStringList list_for(field_kind kind) const;
+  void complete_cell(cell_pos at);
+  void move_after_enter(field_kind kind, cell_pos from);
+  void add_row_if_last(int row);
+  void open_box(cell_pos at, const QString& text);
+  void commit_box();
+  void store_box();
+  void step_list(cell_pos at, int delta);
+  void type_key(cell_pos at, QChar key);
+
+  group_table_model* model_;
+  cell_edit_box* box_;
+  cell_pos box_cell_;
+  std::function<entry_context()> context_;
+  bool first_after_enter_ = false;
+};
+
+}  // namespace kav

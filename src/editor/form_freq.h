@@ -1,0 +1,147 @@
+#pragma once
+// The channel table editor: the groups of the current system as group tabs
+// with one channel table each, the group header strip, the column edit strip
+// and the status bar. It holds the channels of one system, loaded from and
+// written back to the system's channel store.
+#include <QWidget>
+#include <array>
+#include <vector>
+
+#include "model/channel_entry_rules.h"
+#include "model/channel_store.h"
+#include "model/workspace.h"
+
+class QAction;
+class QMenu;
+class QTimer;
+
+namespace kav {
+
+class band_plan;
+class channel_table_view;
+class edit_strip;
+class editor_status_bar;
+class group_header_strip;
+class group_tab_bar;
+class group_table_model;
+class settings_store;
+struct default_data;
+struct option_flags;
+
+// What the editor uses from start-up; any of them may be missing (defaults apply).
+struct editor_services {
+  settings_store* settings = nullptr;     // column widths
+  const option_flags* options = nullptr;  // "softoption" flags
+  const band_plan* plan = nullptr;
+  const default_data* defaults = nullptr;
+};
+
+// Cells of tables 0..19: 20 groups of 200 rows of the layout's values.
+using table_scratch = std::vector<std::vector<QStringList>>;
+
+class form_freq : public QWidget {
+  Q_OBJECT
+ public:
+  explicit form_freq(workspace& ws, QWidget* parent = nullptr);
+  ~form_freq() override;
+
+  void set_services(const editor_services& services);
+
+  // Editor mode; each rebuilds headings, widths and value lists.
+  void switch_conv();
+  void switch_trunk();
+  void switch_race();
+  table_mode mode() const { return mode_; }
+
+  // Loads the channel store of a slot into the tables.
+  void load_system(int slot);
+  // Checks the shown group, stores its header and writes the tables into the slot's store.
+  void write_back();
+  int current_slot() const { return slot_; }
+
+  // The group switch (0-based table); hidden groups are not shown.
+  void show_group(int table);
+  int current_group() const { return current_; }
+  // The table check of one group (0-based table).
+  void check_memtab(int group);
+  // Group header strip: load from / store into the group record.
+  void showgroup();
+  void group_opslaan();
+
+  table_scratch vultabel() const;
+  void createdata_fromtab(const table_scratch& scratch);
+
+  // Default data into the current row (conventional or race / trunk).
+  void fil_defdata();
+  void fil_defdatat();
+
+  // "Check Table using Bandplan": the current group or tables 0..19; conventional only.
+  void check_with_band_plan(bool all_groups);
+  void reset_table_width();
+  // Reads the shown table's widths into the mode's set and writes all three sets.
+  void store_widths();
+
+  // The editor's own menu entries for the main window.
+  QMenu* editor_menu() const { return menu_; }
+  QList<QAction*> editor_actions() const;
+
+  // Parts, for the main window's keyboard handling and for tests.
+  const channel_grid& grid() const { return grid_; }
+  channel_table_view* table_view() const { return view_; }
+  group_table_model* table_model() const { return model_; }
+  group_header_strip* header_strip() const { return header_; }
+  edit_strip* column_strip() const { return strip_; }
+  group_tab_bar* tab_bar() const { return tabs_; }
+  editor_status_bar* status_bar() const { return status_; }
+  const std::vector<int>& widths(table_mode mode) const { return widths_[int(mode)]; }
+  // The one-second status pass (also run by the timer).
+  void refresh_status();
+
+ signals:
+  // A group name was stored (slot, 1-based group, name): the browser relabels its node.
+  void group_renamed(int slot, int group, const QString& name);
+  void group_shown(int table);
+  // The group quick-key enable string of the slot changed (system parameters editor reloads its boxes).
+  void group_qkeys_changed(int slot);
+  // Double-click on several rows of the Frequency/ID or Name column.
+  void sort_requested(int column);
+  void band_plan_requested();
+  void fcc_lookup_requested(const QString& frequency);
+  void data_dir_changed(const QString& folder);
+  // The Edit menu's shortcuts must not act while the group name box has the focus.
+  void edit_menu_enabled(bool enabled);
+
+ private:
+  void switch_mode(table_mode mode);
+  void build_menu();
+  void rebuild_tabs();
+  void apply_widths();
+  void show_table(int table);
+  void update_strip();
+  void fill_defaults_into_current(table_mode mode);
+  system_slot* slot_record();
+  entry_context context() const;
+  bool option(int flag) const;
+  void show_keyboard_shortcuts();
+  void choose_default_path();
+
+  workspace& ws_;
+  editor_services services_;
+  table_mode mode_ = table_mode::conventional;
+  channel_grid grid_;
+  int slot_ = 0;
+  int current_ = 0;
+  bool store_blocked_ = false;  // the store holds another kind of system: never overwritten
+  std::array<std::vector<int>, 3> widths_;
+
+  group_table_model* model_;
+  channel_table_view* view_;
+  group_header_strip* header_;
+  edit_strip* strip_;
+  group_tab_bar* tabs_;
+  editor_status_bar* status_;
+  QTimer* status_timer_;
+  QMenu* menu_;
+};
+
+}  // namespace kav

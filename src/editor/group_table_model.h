@@ -1,0 +1,48 @@
+#pragma once
+// The item model over one group's channel rows as the channel table shows
+// them: columns 1..N of the layout, row numbers in the vertical header, and
+// cells marked light yellow (a name too long, a tone that was snapped).
+#include <QAbstractTableModel>
+#include <QSet>
+
+#include "model/channel_store.h"
+#include "model/channel_table_rules.h"
+
+namespace kav {
+
+class group_table_model : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  explicit group_table_model(QObject* parent = nullptr);
+
+  // Shows a group; the table is owned by the caller and must outlive the view of it.
+  void show_table(group_table* table, table_mode mode);
+  group_table* table() const { return table_; }
+  table_mode mode() const { return mode_; }
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  // Rows 1..N and columns 1..C as in a channel line.
+  QString cell(int row, int column) const;
+  void set_cell(int row, int column, const QString& text);
+  QStringList row_values(int row) const;
+  void set_row(int row, const QStringList& values);
+  void append_row();
+  void remove_last_row();
+  void set_marked(int row, int column, bool marked);
+  bool marked(int row, int column) const;
+  // After the table was changed behind the model's back.
+  void refresh();
+
+ private:
+  group_table* table_ = nullptr;
+  table_mode mode_ = table_mode::conventional;
+  QSet<quint64> marked_;
+};
+
+}  // namespace kav

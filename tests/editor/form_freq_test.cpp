@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "editor/cell_edit_box.h"
+#include "editor/channel_table_view.h"
+#include "editor/edit_strip.h"
+#include "editor/editor_status_bar.h"
+#include "editor/form_freq.h"
+#include "editor/group_header_strip.h"
+#include "editor/group_tab_bar.h"
+#include "editor/group_table_model.h"
+#include "model/band_plan.h"
+#include "model/default_data.h"
+#include "model/settings_store.h"
+#include "model/text_file.h"
+
+using namespace kav;
+
+namespace {
+
+struct editor_fixture : ::testing::Test {
+  QTemporaryDir dir;
+  workspace ws{dir.path()};
+  option_flags options = option_flags::defaults();
+  band_plan plan;
+  default_data defaults;
+  settings_store settings{dir.path() + "/settings.ini"};
+  std::unique_ptr<form_freq> form;
+
+  void SetUp() override {
+    defaults.use.fill(true);
+    auto& r = plan.rule(1);
+    r.enabled = "1";
+    r.from = "76.0000";
+    r.to = "87.9500";
+    r.mode = "1";
+    r.step = "0";
+    form = std::make_unique<form_freq>(ws);
+    form->set_services({&settings, &options, &plan, &defaults});
+    form->resize(1100, 600);
+    form->show();
+  }
+
+  void new_system(int slot, const QString& cls) {
+    ws.model().create_new_system("New System ", cls == "3" ? 5 : 10, slot, cls);
+    ws.model().current_system = slot;
+    if (cls == "3") form->switch_race();
+    else if (cls == "2") form->switch_trunk();
+    else form->switch_conv();
+    form->load_system(slot);
+  }
+
+  channel_table_view* view() const { return form->table_view(); }
+  group_table_model* cells() const { return form->table_model(); }
+
+  void select(int row, int column) { view()->go_to({row, column}); }
+  // Keys go to the edit box while it is open, as the focus would send them.
+  QWidget* key_target() const {
+    auto* box = view()->findChild<cell_edit_box*>();
+    return box && box->isVisible() ? static_cast<QWidget*>(box) : view();
+  }
+  void type(const QString& keys) {
+    for (QChar c : keys) QTest::keyClick(key_target(), c.toLatin1());
+  }
+  void enter() { QTest::keyClick(key_target(), Qt::Key_Return); }
+};
+
+}  // namespace
+
+TEST_F(editor_fixture, layouts_show_their_captions_and_hide_their_columns) {
+  struct layout_case {
+    QString cls;
+    QString first_caption;
+    QList<int> hidden;  // 1-based
+  };
+  const layout_case cases[] = {{"1", "Frequency", {8}}, {"3", "Frequency", {2, 8}}, {"2", "Trunk ID", {5, 6}}};
+  int slot = 1;
+  for (const auto& c : cases) {
+    new_system(slot++, c.cls);
+    EXPECT_EQ(cells()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), c.first_caption);
+    for (int col = 1; col <= cells()->columnCount(); ++col)
+      EXPECT_EQ(view()->isColumnHidden(col - 1), c.hidden.contains(col)) << c.cls.toStdString() << " " << col;
+    EXPECT_EQ(cells()->headerData(4, Qt::Vertical, Qt::DisplayRole).toInt(), 5);  // row numbers
+  }
+}
+
+TEST_F(editor_fixture, a_store_is_loaded_and_written_back) {
+  new_system(1, "1");
+  EXPECT_EQ(form->tab_bar()->captions().size(), 10);
+  EXPECT_EQ(form->tab_bar()->captions().first(), "Group1");
+  EXPECT_EQ(cells()->rowCount(), 20);
+  cells()->set_cell(3, 1, "154.4300");
+  cells()->set_cell(3, 2, "Fire");
+  form->write_back();
+  const auto lines = read_lines(ws.model().store_path(1));
+  ASSERT_TRUE(lines);
+  EXPECT_TRUE(lines->at(1).startsWith("C,3,1,1,1,1,1,1,1,1,1,0")) << lines->at(1).toStdString();
+  EXPECT_TRUE(lines->at(4).startsWith("CHN,\"154.4300\",\"Fire\",\"Off\",\"\",\"Off\"")) << lines->at(4).toStdString();
+
+  // Loaded again into a fresh editor, the channel is there.
+  form_freq other(ws);
+  other.load_system(1);
+  EXPECT_EQ(other.table_model()->cell(3, 2), "Fire");
+}
+
+TEST_F(editor_fixture, a_store_of_another_kind_is_not_loaded_nor_overwritten) {
+  new_system(1, "3");  // race store
+  const QByteArray before = QFile(ws.model().store_path(1)).exists() ? read_text(ws.model().store_path(1))->toUtf8() : "";
+  form->switch_conv();
+  form->load_system(1);
+  EXPECT_TRUE(form->tab_bar()->captions().isEmpty());
+  form->write_back();
+  EXPECT_EQ(read_text(ws.model().store_path(1))->toUtf8(), before);
+}
+
+TEST_F(editor_fixture, group_switch_checks_the_group_left_and_loads_the_header) {
+  new_system(1, "1");
+  cells()->set_cell(1, 1, "154.43");
+  cells()->set_cell(1, 7, "1");  // Alert: not a valid value
+  QSignalSpy shown(form.get(), &form_freq::group_shown);
+  form->tab_bar()->click(2);
+  EXPECT_EQ(form->current_group(), 2);
+  EXPECT_EQ(ws.model().current_group, 2);
+  EXPECT_EQ(shown.count(), 1);
+  EXPECT_EQ(form->header_strip()->name_box()->text(), "Group3");
+  EXPECT_EQ(form->grid().groups[0].rows[0][0], "154.4300");
+  EXPECT_EQ(form->grid().groups[0].rows[0][6], "Off");
+  form->show_group(15);  // not in use: nothing happens
+  EXPECT_EQ(form->current_group(), 2);
+}
+
+TEST_F(editor_fixture, the_group_header_is_stored) {
+  new_system(1, "1");
+  ws.model().slot(1).sys[sysdata::group_qkeys] = "2222222222";
+  QSignalSpy renamed(form.get(), &form_freq::group_renamed);
+  auto* name = form->header_strip()->name_box();
+  name->setFocus();
+  name->selectAll();
+  QTest::keyClicks(name, "Fire \"Main\", ops dispatch");
+  QTest::keyClick(name, Qt::Key_Return);
+  EXPECT_EQ(ws.model().slot(1).groups[1][groupdata::name], "Fire Main ops di");
+  ASSERT_GE(renamed.count(), 1);
+  EXPECT_EQ(renamed.last().at(2).toString(), "Fire Main ops di");
+  EXPECT_EQ(form->tab_bar()->captions().first(), "Fire Main ops di");
+
+  // A quick key choice is stored by the 250 ms timer; key "0" is stored as "10".
+  form->header_strip()->quick_key_box()->setCurrentIndex(10);
+  form->header_strip()->lockout_box()->setChecked(true);
+  QTest::qWait(400);
+  EXPECT_EQ(ws.model().slot(1).groups[1][groupdata::quick_key], "10");
+  EXPECT_EQ(ws.model().slot(1).groups[1][groupdata::lockout], "1");
+  EXPECT_EQ(ws.model().slot(1).sys[sysdata::group_qkeys], "2222222221");
+  form->header_strip()->quick_key_box()->setCurrentIndex(0);
+  form->group_opslaan();
+  EXPECT_EQ(ws.model().slot(1).groups[1][groupdata::quick_key], "0");
+}
+
+TEST_F(editor_fixture, a_frequency_typed_into_the_edit_box) {
+  new_system(1, "1");
+  select(1, 1);
+  view()->setFocus();
+  type("154,5");
+  EXPECT_TRUE(view()->box_open());
+  enter();
+  EXPECT_FALSE(view()->box_open());
+  EXPECT_EQ(cells()->cell(1, 1), "154.5000");
+  EXPECT_EQ(cells()->cell(1, 9), "Auto");
+  EXPECT_EQ(cells()->cell(1, 10), "Auto");
+  EXPECT_EQ(cells()->cell(1, 3), "Off");
+  EXPECT_EQ(view()->current_cell(), (cell_pos{2, 1}));
+  // The box path adds no row at the end.
+  select(20, 1);
+  view()->setFocus();
+  type("80");
+  enter();
+  EXPECT_EQ(cells()->rowCount(), 20);
+  EXPECT_EQ(cells()->cell(20, 10), "Auto");  // no band plan on this path
+}
+
+TEST_F(editor_fixture, a_frequency_typed_straight_into_the_cell) {
+  options.on[1] = false;  // no edit box
+  options.on[9] = true;   // name from the frequency
+  new_system(1, "1");
+  cells()->set_cell(20, 10, "NFM");
+  select(20, 1);
+  view()->setFocus();
+  type("80");
+  EXPECT_FALSE(view()->box_open());
+  EXPECT_EQ(cells()->cell(20, 1), "80");
+  enter();
+  EXPECT_EQ(cells()->cell(20, 1), "80.0000");
+  EXPECT_EQ(cells()->cell(20, 10), "FM");  // band plan rule
+  EXPECT_EQ(cells()->cell(20, 2), "80.0000 MHz");
+  EXPECT_EQ(cells()->rowCount(), 21);
+  EXPECT_EQ(view()->current_cell(), (cell_pos{21, 1}));
+}
+
+TEST_F(editor_fixture, toggles_by_key_space_and_double_click) {
+  new_system(1, "1");
+  struct key_case {
+    int column;
+    QString before;
+    int key;
+    QString after;
+  };
+  const key_case cases[] = {{3, "Off", Qt::Key_Space, "On"}, {3, "On", Qt::Key_0, "Off"},
+                            {10, "Auto", Qt::Key_N, "NFM"},  {10, "WFM", Qt::Key_Space, "Auto"},
+                            {9, "Auto", Qt::Key_Space, "5.0"}, {4, "", Qt::Key_Space, "Search"}};
+  for (const auto& c : cases) {
+    cells()->set_cell(2, c.column, c.before);
+    select(2, c.column);
+    QTest::keyClick(view(), Qt::Key(c.key));
+    EXPECT_EQ(cells()->cell(2, c.column), c.after) << c.column << " " << c.before.toStdString();
+  }
+  const QRect pri = view()->visualRect(cells()->index(2, 10));
+  select(3, 11);
+  QTest::mouseDClick(view()->viewport(), Qt::LeftButton, {}, pri.center());
+  EXPECT_EQ(cells()->cell(3, 11), "PRI");
+  // Delete empties the selection.
+  select(2, 3);
+  QTest::keyClick(view(), Qt::Key_Delete);
+  EXPECT_EQ(cells()->cell(2, 3), "");
+}
+
+TEST_F(editor_fixture, the_edit_strip_writes_into_every_selected_cell) {
+  new_system(1, "1");
+  view()->selectionModel()->select(QItemSelection(cells()->index(0, 9), cells()->index(2, 9)),
+                                   QItemSelectionModel::ClearAndSelect);
+  ASSERT_EQ(form->column_strip()->kind(), field_kind::mode);
+  QRadioButton* am = nullptr;
+  for (auto* b : form->column_strip()->option_buttons())
+    if (b->text() == "AM" && b->isVisible()) am = b;
+  ASSERT_TRUE(am);
+  am->click();
+  for (int r = 1; r <= 3; ++r) EXPECT_EQ(cells()->cell(r, 10), "AM");
+  EXPECT_EQ(cells()->cell(4, 10), "");
+
+  view()->selectionModel()->select(QItemSelection(cells()->index(0, 0), cells()->index(1, 0)),
+                                   QItemSelectionModel::ClearAndSelect);
+  ASSERT_EQ(form->column_strip()->kind(), field_kind::frequency);
+  form->column_strip()->text_box()->setText("154,0123");
+  QTest::keyClick(form->column_strip()->text_box(), Qt::Key_Return);
+  EXPECT_EQ(cells()->cell(1, 1), "154.0100");
+  EXPECT_EQ(cells()->cell(2, 1), "154.0100");
+}
+
+TEST_F(editor_fixture, status_bar_shows_help_counts_and_trunk_ids) {
+  new_system(1, "2");
+  cells()->set_cell(1, 1, "100");
+  cells()->set_cell(2, 1, "200");
+  select(2, 2);
+  form->refresh_status();
+  EXPECT_TRUE(form->status_bar()->panel(1).startsWith("Enter tag."));
+  EXPECT_EQ(form->status_bar()->panel(3), "Total ID's:2 / 200");
+  EXPECT_EQ(form->status_bar()->panel(4), "20");
+  EXPECT_EQ(form->status_bar()->panel(5), "2");
+  EXPECT_EQ(ws.model().slot(1).groups[1][groupdata::has_data], "1");
+  EXPECT_EQ(ws.model().slot(1).groups[2][groupdata::has_data], "0");
+  form->grab().save(QDir::tempPath() + "/kav_form_freq_trunk.png");
+  new_system(2, "1");
+  cells()->set_cell(1, 1, "154.4300");
+  cells()->set_cell(1, 2, "Fire dispatch");
+  form->grab().save(QDir::tempPath() + "/kav_form_freq.png");
+}
