@@ -51,4 +51,16 @@ QString profile_creator_path(const QString& path) {
   return with_pfl_extension(path);
 }
 
+QString dialog_filter(const QString& program_filter) {
+  const QStringList parts = program_filter.split(u'|');
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString pattern = parts[i + 1];
+    pattern.replace(QStringLiteral("*.*"), QStringLiteral("*"));
+    pattern.replace(u';', u' ');
+    filters << parts[i] + QStringLiteral(" (") + pattern + u')';
+  }
+  return filters.join(QStringLiteral(";;"));
+}
+
 }  // namespace kav

@@ -43,4 +43,7 @@ QString with_pfl_extension(const QString& path);
 // As with_pfl_extension, and a bare ".pfl" file name becomes "246profile.pfl".
 QString profile_creator_path(const QString& path);
 
+// "Caption|*.ext|Caption|*.*" as a file dialog filter: "Caption (*.ext);;Caption (*)".
+QString dialog_filter(const QString& program_filter);
+
 }  // namespace kav

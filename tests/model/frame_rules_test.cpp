@@ -58,5 +58,15 @@ TEST(frame_files, extensions) {
   }
 }
 
+TEST(frame_files, dialog_filters) {
+  struct { const char* in; const char* out; } cases[] = {
+      {"KAV Profile files|*.pfl", "KAV Profile files (*.pfl)"},
+      {"UASD Data Files|*.usd|All Files|*.*", "UASD Data Files (*.usd);;All Files (*)"},
+      {"A|*.mem;*.MEM|B", "A (*.mem *.MEM)"},  // a caption without pattern is dropped
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(dialog_filter(c.in), QString::fromLatin1(c.out)) << c.in;
+}
+
 }  // namespace
 }  // namespace kav

@@ -1,0 +1,219 @@
+// The commands on single system files and imports; profiles are in profile_commands.cpp.
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+
+#include "app/editor_host.h"
+#include "app/file_commands.h"
+#include "app/system_browser.h"
+#include "model/browser_rules.h"
+#include "model/frame_rules.h"
+#include "model/profile.h"
+#include "model/system_file.h"
+#include "model/uasd_reader.h"
+#include "model/user_dialogs.h"
+#include "model/workspace.h"
+
+namespace kav {
+namespace {
+
+const QString open_filter = QStringLiteral("KAV396/330/246 Data Files|*.mem|UASD Data Files|*.usd|All Files|*.*");
+const QString save_filter = QStringLiteral("KAV330/396 data files|*.mem");
+const QString uasd_filter = QStringLiteral("UASD Data Files|*.usd|All Files|*.*");
+const QString warning_title = QStringLiteral("Warning");
+
+struct wait_cursor {
+  wait_cursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~wait_cursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+file_commands::file_commands(workspace& ws, system_browser& browser, editor_host& editors, QObject* parent)
+    : QObject(parent), ws_(ws), browser_(browser), editors_(editors) {}
+
+int file_commands::current() const {
+  const int n = ws_.model().current_system;
+  return n >= 1 && n <= max_slots && ws_.model().in_use(n) ? n : 0;
+}
+
+void file_commands::write_back_current() {
+  const int n = browser_.shown_system();
+  if (n >= 1 && n <= max_slots && ws_.model().in_use(n)) editors_.write_back(n);
+}
+
+void file_commands::report(const QStringList& messages) {
+  if (!ws_.dialogs) return;
+  for (const QString& m : messages) ws_.dialogs->message(m);
+}
+
+void file_commands::show_first_system() {
+  const auto& systems = ws_.model().systems();
+  if (systems.empty()) return;
+  // Slot 1 when it is open, else the first system of the browser.
+  const bool has_one = std::find(systems.begin(), systems.end(), 1) != systems.end();
+  browser_.show_system(has_one ? 1 : systems.front());
+}
+
+void file_commands::open_system() {
+  write_back_current();
+  if (!ws_.dialogs) return;
+  open_system_file(ws_.dialogs->open_file(QStringLiteral("Open System"), ws_.data_dir, open_filter));
+}
+
+void file_commands::open_system_file(const QString& path) {
+  if (path.isEmpty()) return;
+  scanner_model& model = ws_.model();
+  if (path.contains(u".mem") || path.contains(u".MEM")) {
+    const add_result r = add_system_from_file(model, path);
+    if (r.status == read_status::missing && !r.no_free_slot) report({not_found_text(path)});
+    if (r.status == read_status::incompatible) report({QString::fromUtf16(incompatible_text)});
+    if (r.slot == 0) return;
+    model.current_system = r.slot;
+    browser_.add_system_node(r.slot);
+    browser_.show_system(r.slot);
+  } else if (is_uasd_name(path)) {
+    const int n = model.find_free_slot();
+    if (n == 0) return;
+    model.current_system = n;
+    const uasd_result r = import_uasd(model, n, path);
+    if (r.added) {
+      browser_.add_system_node(n);
+      browser_.show_system(n);
+    }
+  }
+  browser_.refresh_mark = true;
+}
+
+bool file_commands::write_current(const QString& path) {
+  const int n = current();
+  const write_result w = write_system_file(ws_.model(), n, path, false);
+  if (!w.ok) {
+    report({w.message});
+    return false;
+  }
+  ws_.model().slot(n).file_name = w.path;
+  editors_.load(n);  // the parameters editor shows the new file name
+  return true;
+}
+
+void file_commands::save_system() {
+  const int n = current();
+  if (n == 0) return;
+  if (browser_.selected_kind() == node_kind::group) editors_.check_group(browser_.selected_group());
+  editors_.write_back(n);
+  editors_.apply_general(n);
+  system_slot& s = ws_.model().slot(n);
+  QString path = s.file_name;
+  if (path.isEmpty()) {
+    if (s.sys[sysdata::name].isEmpty()) {
+      save_system_as();
+      return;
+    }
+    QDir().mkpath(ws_.data_dir);
+    path = ws_.data_dir + u'/' + file_name_from_system_name(s.sys[sysdata::name]);
+  }
+  write_current(path);
+}
+
+void file_commands::save_system_as() {
+  const int n = current();
+  if (n == 0 || !ws_.dialogs) return;
+  if (browser_.selected_kind() == node_kind::group) editors_.check_group(browser_.selected_group());
+  editors_.write_back(n);
+  editors_.apply_general(n);
+  const QString chosen = ws_.dialogs->save_file(QStringLiteral("Save System As"), ws_.data_dir,
+                                                QStringLiteral("Untitled"), save_filter);
+  if (chosen.isEmpty()) return;
+  write_current(with_mem_extension(chosen));
+}
+
+void file_commands::close_system() {
+  const int n = current();
+  if (n == 0 || !ws_.dialogs) return;
+  quick_save(true);
+  const answer a = ws_.dialogs->ask(QStringLiteral("Save data?"), warning_title, dialog_buttons::yes_no_cancel,
+                                    dialog_icon::error);
+  if (a == answer::cancel) return;
+  if (a == answer::yes) save_system();
+  browser_.remove_system_node(n);
+  scanner_model& model = ws_.model();
+  model.remove_system(n);
+  model.clear_slot(n);
+  model.current_system = 0;
+  emit table_hidden();
+  if (model.systems().empty()) {
+    editors_.reset();
+    emit editors_hidden();
+    return;
+  }
+  browser_.show_system(model.systems().front());
+}
+
+void file_commands::close_all_systems() {
+  if (!ws_.dialogs) return;
+  quick_save(true);
+  const answer a = ws_.dialogs->ask(QStringLiteral("Quick Save System Files First?"), warning_title,
+                                    dialog_buttons::yes_no_cancel, dialog_icon::error);
+  if (a == answer::cancel) return;
+  if (a == answer::yes) quick_save(false);
+  wait_cursor busy;
+  browser_.remove_all();
+  ws_.model().clear_everything();
+  emit editors_hidden();
+  if (!ws_.profile_path.isEmpty()) emit caption_changed(profile_caption(QString()));
+  ws_.profile_path.clear();
+  ws_.data_dir = ws_.settings().get(QStringLiteral("datadir"), default_data_dir(ws_.paths().home()) + u'x');
+}
+
+void file_commands::mem_batch_import() {
+  if (!ws_.dialogs) return;
+  const QString folder = ws_.dialogs->choose_folder(ws_.data_dir);
+  if (folder.isEmpty()) return;
+  write_back_current();
+  {
+    wait_cursor busy;
+    const QStringList files =
+        QDir(folder).entryList({QStringLiteral("*.mem")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QString& name : files) {
+      const QString path = QDir(folder).filePath(name);
+      const add_result r = add_system_from_file(ws_.model(), path);
+      if (r.no_free_slot) break;
+      if (r.status == read_status::missing) report({not_found_text(path)});
+      if (r.status == read_status::incompatible) report({path + u'\n' + QString::fromUtf16(incompatible_text)});
+      if (r.slot != 0) browser_.add_system_node(r.slot);
+    }
+  }
+  show_first_system();
+  browser_.refresh_mark = true;
+}
+
+void file_commands::uasd_file() {
+  emit system_editor_view();
+  write_back_current();
+  if (!ws_.dialogs) return;
+  const QString path = ws_.dialogs->open_file(QStringLiteral("UASD Files"), ws_.uasd_dir, uasd_filter);
+  if (path.isEmpty() || !is_uasd_name(path)) return;
+  open_system_file(path);
+}
+
+void file_commands::uasd_batch() {
+  emit system_editor_view();
+  if (!ws_.dialogs) return;
+  const QString question = QStringLiteral("This will import all UASD files stored in folder: ") + ws_.uasd_dir +
+                           QStringLiteral(".\nTo change UASD folder select SETUP _ SOFTWARE OPTIONS _ FOLDERS tab.\n\nContinue?");
+  if (ws_.dialogs->ask(question, QStringLiteral("Import UASD?"), dialog_buttons::yes_no, dialog_icon::error) !=
+      answer::yes)
+    return;
+  write_back_current();
+  import_uasd_folder(ws_.model(), ws_.uasd_dir, [this](const uasd_result& r) {
+    if (!r.added) return;
+    browser_.add_system_node(r.slot);
+    browser_.show_system(r.slot);
+    // Let the window draw each imported system; user input waits until the end.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  });
+  browser_.refresh_mark = true;
+}
+
+}  // namespace kav

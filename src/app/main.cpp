@@ -1,0 +1,57 @@
+// Starts the window program: kav230lt [--home DIR]
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QSplashScreen>
+#include <QPainter>
+#include <QTimer>
+
+#include "app/mainform.h"
+#include "app/qt_dialogs.h"
+#include "model/frame_rules.h"
+#include "model/workspace.h"
+
+namespace {
+
+QPixmap splash_image() {
+  QPixmap pm(420, 160);
+  pm.fill(QColor(217, 255, 255));
+  QPainter p(&pm);
+  p.setPen(QColor(20, 40, 90));
+  QFont f = p.font();
+  f.setPointSize(14);
+  f.setBold(true);
+  p.setFont(f);
+  p.drawText(pm.rect(), Qt::AlignCenter, QStringLiteral("KAV230 software for Uniden USC230XLT"));
+  return pm;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("kav230lt"));
+  QApplication::setApplicationVersion(kav::product::version);
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(kav::start_caption());
+  parser.addHelpOption();
+  parser.addVersionOption();
+  QCommandLineOption home_option(QStringLiteral("home"),
+                                 QStringLiteral("Program folder (default: $KAV230_HOME, else the per-user data folder)."),
+                                 QStringLiteral("DIR"));
+  parser.addOption(home_option);
+  parser.process(app);
+
+  QSplashScreen splash(splash_image());
+  splash.show();
+  QTimer::singleShot(1000, &splash, &QWidget::close);
+
+  kav::workspace ws(parser.value(home_option));
+  kav::qt_dialogs dialogs;
+  ws.dialogs = &dialogs;
+  kav::mainform window(ws);
+  dialogs.set_parent(&window);
+  window.show_at_start();
+  splash.finish(&window);
+  return app.exec();
+}

@@ -1,0 +1,312 @@
+#include "app/mainform.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QUrl>
+
+#include "app/default_path_dialog.h"
+#include "app/editor_host.h"
+#include "app/file_commands.h"
+#include "app/profile_creator_dialog.h"
+#include "app/software_setup_dialog.h"
+#include "app/start_page.h"
+#include "app/system_browser.h"
+#include "model/frame_rules.h"
+#include "model/profile.h"
+#include "model/system_file.h"
+#include "model/user_dialogs.h"
+#include "model/workspace.h"
+
+namespace kav {
+namespace {
+
+constexpr int backup_every_ticks = 21;
+const QString manual_name = QStringLiteral("kav230usc.pdf ");  // the name ends with a blank
+
+}  // namespace
+
+mainform::mainform(workspace& ws, QWidget* parent) : QMainWindow(parent), ws_(ws) {
+  build_window();
+  connect_menus();
+  startup();
+}
+
+mainform::~mainform() = default;
+
+void mainform::build_window() {
+  setWindowTitle(start_caption());
+  menus_ = main_menus::build(menuBar());
+
+  editors_ = new editor_host(ws_, this);
+  splitter_ = new QSplitter(Qt::Horizontal, this);
+  browser_ = new system_browser(ws_, *editors_, splitter_);
+  pages_ = new QStackedWidget(splitter_);
+  start_ = new start_page(pages_);
+  pages_->addWidget(start_);
+  if (QWidget* w = editors_->general_window()) pages_->addWidget(w);
+  if (QWidget* w = editors_->table_window()) pages_->addWidget(w);
+  splitter_->addWidget(browser_);
+  splitter_->addWidget(pages_);
+  splitter_->setStretchFactor(0, 0);
+  splitter_->setStretchFactor(1, 1);
+  splitter_->setChildrenCollapsible(false);
+  const double dpi = logicalDpiX();
+  splitter_->setHandleWidth(twips_to_px(135, dpi));
+  splitter_->setStyleSheet(QStringLiteral(
+      "QSplitter::handle { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #f4f6fa, stop:0.5 #dfe5ee, "
+      "stop:1 #f4f6fa); }"));
+  // The splitter stays 1000 twips away from both window edges.
+  browser_->setMinimumWidth(twips_to_px(pane_width_min, dpi));
+  pages_->setMinimumWidth(twips_to_px(1000, dpi));
+  setCentralWidget(splitter_);
+
+  firmware_line_ = new QLabel(this);
+  statusBar()->addPermanentWidget(firmware_line_);
+  statusBar()->hide();
+
+  commands_ = new file_commands(ws_, *browser_, *editors_, this);
+  connect(commands_, &file_commands::caption_changed, this, &QWidget::setWindowTitle);
+  connect(commands_, &file_commands::editors_hidden, this, [this] { show_page(start_); });
+  connect(commands_, &file_commands::table_hidden, this, [this] {
+    if (current_page() == editors_->table_window()) show_page(start_);
+  });
+  connect(commands_, &file_commands::system_editor_view, this, &mainform::show_system_editor_view);
+  connect(browser_, &system_browser::show_general, this,
+          [this] { show_page(editors_->general_window() ? editors_->general_window() : start_); });
+  connect(browser_, &system_browser::show_table, this,
+          [this] { show_page(editors_->table_window() ? editors_->table_window() : start_); });
+  connect(browser_, &system_browser::show_configuration, this, [this] { show_page(start_); });
+  connect(browser_, &system_browser::delete_system_requested, commands_, &file_commands::close_system);
+  connect(browser_, &system_browser::status_message, this, [this](const QString& text) {
+    statusBar()->show();
+    statusBar()->showMessage(text, 10000);
+  });
+  connect(splitter_, &QSplitter::splitterMoved, this, [this] { browser_->refresh_mark = true; });
+  connect(editors_, &editor_host::system_renamed, this, [this](int slot) { browser_->system_renamed(slot); });
+  connect(editors_, &editor_host::refresh_icons, this, [this] { browser_->refresh_mark = true; });
+  connect(editors_, &editor_host::type_changed, this, [this] { browser_->rebuild_labels(); });
+}
+
+void mainform::connect_menus() {
+  const main_menus& m = menus_;
+  system_browser* b = browser_;
+  file_commands* c = commands_;
+  connect(m.new_conv, &QAction::triggered, b, [b] { b->new_system(sys_class::conventional); });
+  connect(m.new_race, &QAction::triggered, b, [b] { b->new_system(sys_class::race); });
+  connect(m.new_group, &QAction::triggered, b, &system_browser::add_group);
+  connect(m.quick_save, &QAction::triggered, c, &file_commands::quick_save_all_systems);
+  connect(m.open_system, &QAction::triggered, c, &file_commands::open_system);
+  connect(m.save_system, &QAction::triggered, c, &file_commands::save_system);
+  connect(m.save_system_as, &QAction::triggered, c, &file_commands::save_system_as);
+  connect(m.close_system, &QAction::triggered, c, &file_commands::close_system);
+  connect(m.open_profile, &QAction::triggered, c, &file_commands::open_profile);
+  connect(m.save_profile, &QAction::triggered, c, &file_commands::save_profile);
+  connect(m.save_profile_as, &QAction::triggered, c, &file_commands::save_profile_as);
+  connect(m.close_profile, &QAction::triggered, c, &file_commands::close_profile);
+  connect(m.close_all, &QAction::triggered, c, &file_commands::close_all_systems);
+  connect(m.import_mem_batch, &QAction::triggered, c, &file_commands::mem_batch_import);
+  connect(m.import_uasd, &QAction::triggered, c, &file_commands::uasd_file);
+  connect(m.import_uasd_batch, &QAction::triggered, c, &file_commands::uasd_batch);
+  connect(m.profile_creator, &QAction::triggered, this, &mainform::profile_creator);
+  connect(m.clear_backups, &QAction::triggered, c, &file_commands::clear_all_backups);
+  connect(m.exit, &QAction::triggered, this, &QWidget::close);
+  connect(m.system_editor, &QAction::triggered, this, &mainform::show_system_editor_view);
+  connect(m.software_options, &QAction::triggered, this, &mainform::software_options);
+  connect(m.manual, &QAction::triggered, this, &mainform::open_manual);
+  connect(m.about, &QAction::triggered, this, &mainform::about);
+}
+
+void mainform::startup() {
+  settings_store& store = ws_.settings();
+  const general_settings general = general_settings::load(store, ws_.paths().home(), documents_folder());
+  browser_->set_show_configuration(general.browser_showset);
+  browser_->set_labels_shown(true);
+  ws_.model().qkey_status = scanner_model::default_qkey_status();
+  ws_.options = option_flags::load(store);
+  setWindowTitle(start_caption());
+  menus_.scanner->setTitle(product::scanner_model);
+  ws_.bands.load(ws_.paths().file(band_plan_file_name));
+  ws_.defaults = default_data::read(ws_.paths().file(QStringLiteral("defdata.ini")));
+  browser_->set_autosort(general.autosort);
+  ws_.data_dir = general.datadir;
+  ws_.uasd_dir = general.uasddir;
+  ws_.sort_methods = load_sort_methods(store);
+  store.sync();
+  start_pane_twips_ = general.pane_width;
+  start_state_ = general.window_state;
+  set_pane_width_twips(general.pane_width);
+  show_page(start_);
+  ws_.link = link_settings::read(ws_.paths().file(QStringLiteral("com246.ini")));
+
+  ws_.paths().purge_temp();
+  for (const QString& folder : {ws_.paths().temp(), ws_.paths().data(), ws_.paths().backup()}) QDir().mkpath(folder);
+  tidy_backups(ws_.paths());
+
+  scanner_model& model = ws_.model();
+  model.fill_new_system(QStringLiteral("New System "), 10, 1, sys_class::conventional);
+  model.add_system(1);
+  model.current_system = 1;
+  editors_->load(1);
+  browser_->rebuild();
+
+  load_last_ = general.load_last;
+  last_profile_ = general.last_profile;
+  commands_->save_profile_method = general.save_profile_method;
+
+  connect(&refresh_timer_, &QTimer::timeout, browser_, &system_browser::refresh_tick);
+  connect(&backup_timer_, &QTimer::timeout, this, &mainform::backup_tick);
+  connect(&blink_timer_, &QTimer::timeout, this, [this] { firmware_line_->setVisible(!firmware_line_->isVisible()); });
+  connect(&firmware_end_timer_, &QTimer::timeout, this, [this] {
+    firmware_line_->clear();
+    blink_timer_.stop();
+    firmware_end_timer_.stop();
+  });
+  refresh_timer_.start(1000);
+  backup_timer_.start(60000);
+  blink_timer_.start(1500);
+}
+
+void mainform::show_at_start() {
+  const window_geometry stored = read_geometry(ws_.settings(), u"win");
+  const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+  const double dpi = logicalDpiX();
+  const window_placement p =
+      place_window(start_state_, stored, px_to_twips(screen.width(), dpi), px_to_twips(screen.height(), dpi));
+  setGeometry(twips_to_px(p.geometry.left, dpi), twips_to_px(p.geometry.top, dpi),
+              twips_to_px(p.geometry.width, dpi), twips_to_px(p.geometry.height, dpi));
+  if (p.state == window_state::maximised)
+    showMaximized();
+  else
+    showNormal();
+  set_pane_width_twips(start_pane_twips_);
+  if (load_last_ && last_profile_ != u"0" && !last_profile_.isEmpty()) {
+    setWindowTitle(QStringLiteral("Wait... Loading Profile"));
+    const QString path = last_profile_;
+    QTimer::singleShot(200, this, [this, path] {
+      setWindowTitle(start_caption());
+      commands_->read_profile(path);
+    });
+  }
+  activateWindow();
+}
+
+QWidget* mainform::browser_pane() const { return browser_; }
+QWidget* mainform::current_page() const { return pages_->currentWidget(); }
+
+void mainform::show_page(QWidget* page) {
+  if (page && pages_->indexOf(page) >= 0) pages_->setCurrentWidget(page);
+}
+
+void mainform::show_system_editor_view() {
+  browser_->show();
+  menus_.system_editor->setChecked(true);
+  menus_.configuration_editor->setChecked(false);
+}
+
+int mainform::pane_width_twips() const { return px_to_twips(browser_->width(), logicalDpiX()); }
+
+void mainform::set_pane_width_twips(int twips) {
+  const double dpi = logicalDpiX();
+  const int pane = twips_to_px(std::clamp(twips, pane_width_min, pane_width_max), dpi);
+  const int total = std::max(splitter_->width(), pane + twips_to_px(1000, dpi));
+  splitter_->setSizes({pane, total - pane});
+  browser_->resize(pane, browser_->height());
+}
+
+void mainform::backup_tick() {
+  if (++backup_ticks_ < backup_every_ticks) return;
+  backup_ticks_ = 0;
+  commands_->quick_save(true);
+}
+
+void mainform::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  // A window pushed off the top of the screen comes back.
+  if (!isMaximized() && px_to_twips(y(), logicalDpiY()) < -200) move(x(), twips_to_px(100, logicalDpiY()));
+}
+
+void mainform::closeEvent(QCloseEvent* event) {
+  backup_timer_.stop();
+  commands_->quick_save(true);
+  if (browser_->node_count() > 0 && ws_.dialogs) {
+    const answer a = ws_.dialogs->ask(QStringLiteral("Quick Save System Files First?"), QStringLiteral("Warning"),
+                                      dialog_buttons::yes_no_cancel, dialog_icon::error);
+    if (a == answer::cancel) {
+      // Staying open keeps the automatic backups running.
+      backup_timer_.start(60000);
+      event->ignore();
+      return;
+    }
+    if (a == answer::yes) commands_->quick_save(false);
+  }
+  ws_.paths().purge_temp();
+  ws_.defaults.write(ws_.paths().file(QStringLiteral("defdata.ini")));
+  write_settings();
+  refresh_timer_.stop();
+  blink_timer_.stop();
+  event->accept();
+}
+
+void mainform::write_settings() {
+  settings_store& store = ws_.settings();
+  ws_.options.save(store);
+  if (ws_.profile_path.isEmpty()) store.put(QStringLiteral("datadir"), ws_.data_dir);
+  store.put(QStringLiteral("uasddir"), ws_.uasd_dir);
+  store.put(QStringLiteral("panewidth"), QString::number(pane_width_twips()));
+  const QRect g = normalGeometry();
+  const double dpi = logicalDpiX();
+  write_geometry(store, u"win",
+                 {px_to_twips(g.x(), dpi), px_to_twips(g.y(), dpi), px_to_twips(g.width(), dpi),
+                  px_to_twips(g.height(), dpi)});
+  store.put(QStringLiteral("winstate"),
+            isMaximized() ? QStringLiteral("2") : isMinimized() ? QStringLiteral("1") : QStringLiteral("0"));
+  store.put(QStringLiteral("autosort"), browser_->autosort() ? QStringLiteral("True") : QStringLiteral("False"));
+  if (!ws_.profile_path.isEmpty()) store.put(QStringLiteral("lastprofile"), ws_.profile_path);
+  store.sync();
+}
+
+void mainform::software_options() {
+  setup_values v;
+  v.flags = ws_.options;
+  v.data_dir = ws_.data_dir;
+  v.uasd_dir = ws_.uasd_dir;
+  v.load_last = read_setting(ws_.settings(), u"loadlast") == u"1";
+  software_setup_dialog dialog(v, ws_.dialogs, this);
+  if (dialog.exec() == QDialog::Accepted) software_setup_dialog::apply(ws_, dialog.values());
+}
+
+void mainform::profile_creator() {
+  profile_creator_dialog dialog(ws_, this);
+  dialog.exec();
+}
+
+void mainform::default_path() {
+  default_path_dialog dialog(ws_, this);
+  dialog.exec();
+}
+
+void mainform::open_manual() {
+  const QString path = ws_.paths().file(manual_name);
+  if (!QFileInfo::exists(path)) {
+    if (ws_.dialogs) ws_.dialogs->message(not_found_text(path));
+    return;
+  }
+  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void mainform::about() {
+  if (!ws_.dialogs) return;
+  ws_.dialogs->message(product::label + QStringLiteral(" software for ") + product::scanner_name +
+                           QStringLiteral("\nVersion ") + product::version,
+                       QStringLiteral("About"));
+}
+
+}  // namespace kav

@@ -1,0 +1,87 @@
+#pragma once
+// The main window `mainform`: browser pane on the left, one child window at a
+// time on the right, the menu bar, the timers, start-up and shutdown.
+#include <QMainWindow>
+#include <QTimer>
+
+#include "app/main_menus.h"
+
+class QLabel;
+class QSplitter;
+class QStackedWidget;
+
+namespace kav {
+
+class editor_host;
+class file_commands;
+class start_page;
+class system_browser;
+class workspace;
+
+class mainform : public QMainWindow {
+  Q_OBJECT
+ public:
+  // Runs start-up up to the point where the window is shown.
+  explicit mainform(workspace& ws, QWidget* parent = nullptr);
+  ~mainform() override;
+
+  // Places and shows the window as the settings say and, when so set, opens
+  // the last profile a moment later.
+  void show_at_start();
+
+  const main_menus& menus() const { return menus_; }
+  system_browser& browser() { return *browser_; }
+  file_commands& commands() { return *commands_; }
+  editor_host& editors() { return *editors_; }
+  QWidget* browser_pane() const;
+  QWidget* current_page() const;
+  start_page* start() const { return start_; }
+
+  // One tick of the automatic backup timer (a silent quick save on every 21st).
+  void backup_tick();
+  int backup_ticks() const { return backup_ticks_; }
+  bool backup_running() const { return backup_timer_.isActive(); }
+  // Browser pane width in twips.
+  int pane_width_twips() const;
+  void set_pane_width_twips(int twips);
+
+  void software_options();
+  void profile_creator();
+  void default_path();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+
+ private:
+  void build_window();
+  void connect_menus();
+  void startup();
+  void write_settings();
+  void show_page(QWidget* page);
+  void show_system_editor_view();
+  void open_manual();
+  void about();
+
+  workspace& ws_;
+  main_menus menus_;
+  editor_host* editors_ = nullptr;
+  system_browser* browser_ = nullptr;
+  file_commands* commands_ = nullptr;
+  QSplitter* splitter_ = nullptr;
+  QStackedWidget* pages_ = nullptr;
+  start_page* start_ = nullptr;
+  QLabel* firmware_line_ = nullptr;
+
+  QTimer refresh_timer_;
+  QTimer backup_timer_;
+  QTimer blink_timer_;
+  QTimer firmware_end_timer_;
+  int backup_ticks_ = 0;
+  int start_pane_twips_ = 3000;
+  int start_state_ = 2;
+  bool load_last_ = false;
+  QString last_profile_;
+};
+
+}  // namespace kav

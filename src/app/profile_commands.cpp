@@ -1,0 +1,103 @@
+// The commands on profiles, quick save and backups.
+#include <QDir>
+#include <QGuiApplication>
+
+#include "app/editor_host.h"
+#include "app/file_commands.h"
+#include "app/system_browser.h"
+#include "model/frame_rules.h"
+#include "model/profile.h"
+#include "model/user_dialogs.h"
+#include "model/workspace.h"
+
+namespace kav {
+namespace {
+
+const QString profile_filter = QStringLiteral("KAV Profile files|*.pfl");
+
+}  // namespace
+
+void file_commands::quick_save(bool silent) {
+  write_back_current();
+  const int n = current();
+  if (n != 0) editors_.apply_general(n);
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const quick_save_result r = quick_save_all(ws_.model(), ws_.data_dir, silent);
+  QGuiApplication::restoreOverrideCursor();
+  if (!silent) {
+    report(r.messages);
+    if (n != 0) editors_.load(n);  // shows the file name the system now has
+  }
+}
+
+void file_commands::quick_save_all_systems() { quick_save(false); }
+
+void file_commands::open_profile() {
+  if (!ws_.dialogs) return;
+  read_profile(ws_.dialogs->open_file(QStringLiteral("Open Profile"), ws_.data_dir, profile_filter));
+}
+
+void file_commands::read_profile(const QString& path) {
+  if (path.isEmpty()) return;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  browser_.remove_all();
+  const profile_read_result r = kav::read_profile(ws_.model(), path);
+  if (!path.contains(u"tempprof.pfl")) {
+    ws_.profile_path = path;
+    emit caption_changed(profile_caption(path));
+  }
+  if (!r.data_dir.isEmpty()) ws_.data_dir = r.data_dir;
+  browser_.rebuild();
+  if (browser_.autosort()) browser_.sort_by_name();
+  QGuiApplication::restoreOverrideCursor();
+  report(r.messages);
+  emit editors_hidden();
+  show_first_system();
+  browser_.refresh_mark = true;
+}
+
+void file_commands::save_profile() {
+  if (ws_.profile_path.isEmpty()) {
+    save_profile_as();
+    return;
+  }
+  quick_save(false);
+  write_profile(ws_.model(), ws_.profile_path, save_profile_method, ws_.data_dir);
+}
+
+void file_commands::save_profile_as() {
+  if (!ws_.dialogs) return;
+  const QString chosen = ws_.dialogs->save_file(QStringLiteral("Save Profile As"), ws_.data_dir,
+                                                QStringLiteral("Untitled"), profile_filter);
+  if (chosen.isEmpty()) return;
+  const QString path = with_pfl_extension(chosen);
+  quick_save(false);
+  write_profile(ws_.model(), path, save_profile_method, ws_.data_dir);
+  ws_.profile_path = path;
+  emit caption_changed(profile_caption(path));
+}
+
+void file_commands::close_profile() {
+  if (ws_.profile_path.isEmpty() || !ws_.dialogs) return;
+  const answer a = ws_.dialogs->ask(QStringLiteral("Quick Save System Files First?"), QStringLiteral("Warning"),
+                                    dialog_buttons::yes_no_cancel, dialog_icon::error);
+  if (a == answer::cancel) return;
+  if (a == answer::yes) quick_save(false);
+  browser_.remove_all();
+  ws_.model().clear_everything();
+  emit caption_changed(profile_caption(QString()));
+  emit editors_hidden();
+  ws_.profile_path.clear();
+  ws_.data_dir = ws_.settings().get(QStringLiteral("datadir"), default_data_dir(ws_.paths().home()) + u'x');
+}
+
+void file_commands::clear_all_backups() {
+  if (!ws_.dialogs) return;
+  const QString text = QStringLiteral("All automatic backup files in: ") + QDir::toNativeSeparators(ws_.paths().home()) +
+                       QDir::separator() + QStringLiteral("backup will be deleted and lost. Are you sure?");
+  if (ws_.dialogs->ask(text, QStringLiteral("Delete Group?"), dialog_buttons::yes_no, dialog_icon::error) ==
+      answer::yes)
+    clear_backups(ws_.paths());
+}
+
+}  // namespace kav

@@ -1,0 +1,26 @@
+#pragma once
+// The program's questions and choices as message boxes and file dialogs.
+#include <QPointer>
+#include <QWidget>
+
+#include "model/user_dialogs.h"
+
+namespace kav {
+
+class qt_dialogs : public user_dialogs {
+ public:
+  explicit qt_dialogs(QWidget* parent = nullptr) : parent_(parent) {}
+  void set_parent(QWidget* parent) { parent_ = parent; }
+
+  answer ask(const QString& text, const QString& title, dialog_buttons buttons, dialog_icon icon) override;
+  void message(const QString& text, const QString& title = {}) override;
+  QString open_file(const QString& title, const QString& folder, const QString& filter) override;
+  QString save_file(const QString& title, const QString& folder, const QString& suggested,
+                    const QString& filter) override;
+  QString choose_folder(const QString& start) override;
+
+ private:
+  QPointer<QWidget> parent_;
+};
+
+}  // namespace kav

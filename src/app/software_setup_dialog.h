@@ -1,0 +1,62 @@
+#pragma once
+// "Software Setup": the option flags of the channel tables, the two folders
+// and "Load Last Used Profile At Start-Up".
+#include <QDialog>
+#include <array>
+
+#include "model/settings_store.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace kav {
+
+class user_dialogs;
+class workspace;
+
+constexpr int setup_flag_count = 19;  // flags 0..18
+
+struct setup_values {
+  option_flags flags;
+  QString data_dir;
+  QString uasd_dir;
+  bool load_last = false;
+};
+
+class software_setup_dialog : public QDialog {
+  Q_OBJECT
+ public:
+  software_setup_dialog(const setup_values& values, user_dialogs* dialogs, QWidget* parent = nullptr);
+
+  QCheckBox* flag_box(int flag) const { return boxes_.at(std::size_t(flag)); }
+  QCheckBox* load_last_box() const { return load_last_; }
+  QPushButton* choose_data_button() const { return choose_data_; }
+  QPushButton* choose_uasd_button() const { return choose_uasd_; }
+  QPushButton* ok_button() const { return ok_; }
+  QPushButton* cancel_button() const { return cancel_; }
+
+  setup_values values() const;
+  // "Ok": the flags into memory, "loadlast" and "datadir" into the store at once,
+  // the folders into force.
+  static void apply(workspace& ws, const setup_values& values);
+
+  static QString caption(int flag);
+
+ private:
+  void flag_toggled(int flag, bool on);
+  void show_flags();
+
+  user_dialogs* dialogs_;
+  option_flags flags_;
+  std::array<QCheckBox*, setup_flag_count> boxes_{};
+  QCheckBox* load_last_ = nullptr;
+  QLineEdit* data_dir_ = nullptr;
+  QLineEdit* uasd_dir_ = nullptr;
+  QPushButton* choose_data_ = nullptr;
+  QPushButton* choose_uasd_ = nullptr;
+  QPushButton* ok_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+};
+
+}  // namespace kav

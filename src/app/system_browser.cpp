@@ -1,0 +1,534 @@
+#include "app/system_browser.h"
+
+#include <QFontMetrics>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/browser_icons.h"
+#include "app/editor_host.h"
+#include "model/frame_rules.h"
+#include "model/user_dialogs.h"
+#include "model/workspace.h"
+
+namespace kav {
+namespace {
+
+constexpr int key_role = Qt::UserRole;
+constexpr int settings_slot = 9999;
+
+QString key_of(const QTreeWidgetItem* item) { return item ? item->data(0, key_role).toString() : QString(); }
+
+int type_code(const system_slot& s) { return s.sys[sysdata::type].toInt(); }
+
+}  // namespace
+
+system_browser::system_browser(workspace& ws, editor_host& editors, QWidget* parent)
+    : QWidget(parent), ws_(ws), editors_(editors) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->setSpacing(4);
+
+  auto* top = new QHBoxLayout;
+  auto* qkeys = new QLabel(QStringLiteral("QuickKeys:"), this);
+  qkeys->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+  top->addWidget(qkeys);
+  labels_button_ = new QPushButton(QStringLiteral("Hide"), this);
+  overview_button_ = new QPushButton(QStringLiteral("Overview"), this);
+  overview_button_->setEnabled(false);  // the quick-key overview is not part of this build
+  top->addWidget(labels_button_);
+  top->addWidget(overview_button_);
+  top->addStretch();
+  layout->addLayout(top);
+
+  tree_ = new QTreeWidget(this);
+  tree_->setObjectName(QStringLiteral("TreeView1"));
+  tree_->setHeaderHidden(true);
+  tree_->setColumnCount(1);
+  tree_->setSelectionMode(QAbstractItemView::SingleSelection);
+  tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+  tree_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  tree_->setTextElideMode(Qt::ElideNone);
+  layout->addWidget(tree_, 1);
+
+  auto* line = new QFrame(this);
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  layout->addWidget(line);
+
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(new QLabel(QStringLiteral("Add:"), this));
+  add_system_button_ = new QPushButton(QStringLiteral("System"), this);
+  add_group_button_ = new QPushButton(QStringLiteral("Car/Group"), this);
+  bottom->addWidget(add_system_button_);
+  bottom->addWidget(add_group_button_);
+  bottom->addStretch();
+  layout->addLayout(bottom);
+
+  menu_ = browser_menu::build(this);
+  connect(menu_.rename_group, &QAction::triggered, this, &system_browser::rename_group);
+  connect(menu_.add_group, &QAction::triggered, this, &system_browser::add_group);
+  connect(menu_.copy_group, &QAction::triggered, this, &system_browser::copy_group);
+  connect(menu_.paste_group, &QAction::triggered, this, &system_browser::paste_group);
+  connect(menu_.new_conv, &QAction::triggered, this, [this] { new_system(sys_class::conventional); });
+  connect(menu_.new_race, &QAction::triggered, this, [this] { new_system(sys_class::race); });
+  connect(menu_.delete_system, &QAction::triggered, this, &system_browser::delete_system_requested);
+  connect(menu_.copy_system, &QAction::triggered, this, &system_browser::copy_system);
+  connect(menu_.paste_system, &QAction::triggered, this, &system_browser::paste_system);
+  connect(menu_.sort_by_name, &QAction::triggered, this, &system_browser::sort_by_name);
+  connect(menu_.sort_quick_key, &QAction::triggered, this, [this] { sort_by_quick_key(false); });
+  connect(menu_.sort_quick_key_uniden, &QAction::triggered, this, [this] { sort_by_quick_key(true); });
+  connect(menu_.autosort, &QAction::toggled, this, [this](bool on) {
+    if (on) keep_sorted();
+  });
+  connect(menu_.copy_qkey_in_name, &QAction::triggered, this, &system_browser::copy_quick_keys_into_names);
+  connect(menu_.collapse_all, &QAction::triggered, this, &system_browser::collapse_all);
+  connect(menu_.expand_all, &QAction::triggered, this, &system_browser::expand_all);
+
+  connect(labels_button_, &QPushButton::clicked, this, [this] { set_labels_shown(!labels_on_); });
+  connect(overview_button_, &QPushButton::clicked, this, &system_browser::overview_requested);
+  connect(add_system_button_, &QPushButton::clicked, this, [this] { new_system(sys_class::conventional); });
+  connect(add_group_button_, &QPushButton::clicked, this, &system_browser::add_group);
+  connect(tree_, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* item) { on_current_changed(item); });
+  connect(tree_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) { on_item_changed(item); });
+  connect(tree_, &QWidget::customContextMenuRequested, this, &system_browser::on_context_menu);
+  update_menu();
+}
+
+// ---- nodes ------------------------------------------------------------------
+
+QTreeWidgetItem* system_browser::item_of(const QString& key) const {
+  for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* top = tree_->topLevelItem(i);
+    if (key_of(top) == key) return top;
+    for (int c = 0; c < top->childCount(); ++c)
+      if (key_of(top->child(c)) == key) return top->child(c);
+  }
+  return nullptr;
+}
+
+QTreeWidgetItem* system_browser::make_system_item(int slot) {
+  const system_slot& s = ws_.model().slot(slot);
+  auto* item = new QTreeWidgetItem(QStringList{s.sys[sysdata::name]});
+  item->setData(0, key_role, system_key(slot));
+  item->setIcon(0, system_icon(type_code(s)));
+  for (int g : groups_in_use(s)) add_group_item(item, slot, g);
+  return item;
+}
+
+void system_browser::add_group_item(QTreeWidgetItem* parent, int slot, int g) {
+  auto* item = new QTreeWidgetItem(QStringList{ws_.model().slot(slot).groups[g][groupdata::name]});
+  item->setData(0, key_role, group_key(slot, g));
+  item->setIcon(0, group_icon());
+  // Keep group number order even after "Add Group" fills a gap.
+  int at = parent->childCount();
+  for (int c = 0; c < parent->childCount(); ++c)
+    if (group_of_key(key_of(parent->child(c))) > g) {
+      at = c;
+      break;
+    }
+  parent->insertChild(at, item);
+}
+
+void system_browser::rebuild() {
+  const QString current = key_of(tree_->currentItem());
+  rebuilding_ = true;
+  tree_->clear();
+  if (show_configuration_) {
+    auto* config = new QTreeWidgetItem(QStringList{QStringLiteral("Configuration")});
+    config->setData(0, key_role, settings_key);
+    config->setIcon(0, configuration_icon());
+    tree_->addTopLevelItem(config);
+  }
+  for (int n : ws_.model().systems()) {
+    QTreeWidgetItem* item = make_system_item(n);
+    tree_->addTopLevelItem(item);
+    item->setExpanded(true);
+  }
+  if (QTreeWidgetItem* again = item_of(current)) tree_->setCurrentItem(again);
+  rebuilding_ = false;
+  rebuild_labels();
+}
+
+void system_browser::add_system_node(int slot) {
+  if (item_of(system_key(slot)) || !ws_.model().in_use(slot)) return;
+  rebuilding_ = true;
+  QTreeWidgetItem* item = make_system_item(slot);
+  tree_->addTopLevelItem(item);
+  item->setExpanded(true);
+  rebuilding_ = false;
+  rebuild_labels();
+}
+
+void system_browser::rebuild_group_nodes(int slot) {
+  QTreeWidgetItem* parent = item_of(system_key(slot));
+  if (!parent) return;
+  const QString current = key_of(tree_->currentItem());
+  rebuilding_ = true;
+  qDeleteAll(parent->takeChildren());
+  for (int g : groups_in_use(ws_.model().slot(slot))) add_group_item(parent, slot, g);
+  QTreeWidgetItem* again = item_of(current);
+  tree_->setCurrentItem(again ? again : parent);
+  rebuilding_ = false;
+  rebuild_labels();
+}
+
+void system_browser::remove_system_node(int slot) {
+  if (shown_ == slot) shown_ = 0;
+  if (copied_system_ == slot) copied_system_ = 0;
+  rebuilding_ = true;
+  delete item_of(system_key(slot));
+  tree_->setCurrentItem(nullptr);
+  rebuilding_ = false;
+  if (slot_ == slot) {
+    kind_ = node_kind::none;
+    slot_ = group_ = 0;
+  }
+  update_menu();
+}
+
+void system_browser::remove_all() {
+  rebuilding_ = true;
+  tree_->clear();
+  rebuilding_ = false;
+  shown_ = slot_ = group_ = copied_system_ = 0;
+  kind_ = node_kind::none;
+  editors_.reset();
+  update_menu();
+}
+
+void system_browser::show_system(int slot) {
+  QTreeWidgetItem* item = item_of(system_key(slot));
+  if (!item) return;
+  if (tree_->currentItem() == item)
+    select(item);
+  else
+    tree_->setCurrentItem(item);
+}
+
+bool system_browser::select_key(const QString& key) {
+  QTreeWidgetItem* item = item_of(key);
+  if (!item) return false;
+  if (tree_->currentItem() == item)
+    select(item);
+  else
+    tree_->setCurrentItem(item);
+  return true;
+}
+
+QString system_browser::node_text(const QString& key) const {
+  const QTreeWidgetItem* item = item_of(key);
+  return item ? item->text(0) : QString();
+}
+
+QStringList system_browser::system_keys() const {
+  QStringList keys;
+  for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
+    const QString k = key_of(tree_->topLevelItem(i));
+    if (k != settings_key) keys << k;
+  }
+  return keys;
+}
+
+QStringList system_browser::group_keys(int slot) const {
+  QStringList keys;
+  if (const QTreeWidgetItem* item = item_of(system_key(slot)))
+    for (int c = 0; c < item->childCount(); ++c) keys << key_of(item->child(c));
+  return keys;
+}
+
+int system_browser::node_count() const {
+  int count = tree_->topLevelItemCount();
+  for (int i = 0; i < tree_->topLevelItemCount(); ++i) count += tree_->topLevelItem(i)->childCount();
+  return count;
+}
+
+// ---- labels -----------------------------------------------------------------
+
+int system_browser::label_room(int margin_twips) const {
+  return tree_->viewport()->width() - twips_to_px(margin_twips, tree_->logicalDpiX());
+}
+
+void system_browser::rebuild_labels() {
+  if (renaming_) return;
+  const QFontMetrics metrics(tree_->font());
+  const text_width width = [&metrics](const QString& s) { return metrics.horizontalAdvance(s); };
+  const int system_room = label_room(900);
+  const int group_room = label_room(1400);
+  const QSignalBlocker block(tree_);
+  for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* top = tree_->topLevelItem(i);
+    const int slot = slot_of_system_key(key_of(top));
+    if (slot == 0) continue;
+    const system_slot& s = ws_.model().slot(slot);
+    top->setText(0, labels_on_ ? system_label(s.sys[sysdata::name], s.sys[sysdata::quick_key], system_room, width)
+                               : s.sys[sysdata::name]);
+    top->setIcon(0, system_icon(type_code(s)));
+    for (int c = 0; c < top->childCount(); ++c) {
+      QTreeWidgetItem* child = top->child(c);
+      const group_record& g = s.groups[group_of_key(key_of(child))];
+      child->setText(0, labels_on_ ? group_label(g, group_room, width) : g[groupdata::name]);
+    }
+  }
+}
+
+void system_browser::set_labels_shown(bool on) {
+  labels_on_ = on;
+  labels_button_->setText(on ? QStringLiteral("Hide") : QStringLiteral("Show"));
+  rebuild_labels();
+}
+
+void system_browser::refresh_tick() {
+  if (!refresh_mark) return;
+  editors_.redraw();
+  if (labels_on_) rebuild_labels();
+  refresh_mark = false;
+}
+
+void system_browser::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  refresh_mark = true;
+}
+
+bool system_browser::autosort() const { return menu_.autosort->isChecked(); }
+void system_browser::set_autosort(bool on) { menu_.autosort->setChecked(on); }
+
+// ---- selection ----------------------------------------------------------------
+
+void system_browser::on_current_changed(QTreeWidgetItem* item) {
+  if (rebuilding_ || !item) return;
+  select(item);
+}
+
+void system_browser::select(QTreeWidgetItem* item) {
+  scanner_model& model = ws_.model();
+  if (kind_ == node_kind::group && slot_ == shown_ && model.in_use(shown_)) editors_.check_group(group_);
+
+  const QString key = key_of(item);
+  int slot = 0;
+  int group = 0;
+  node_kind kind = node_kind::none;
+  if (key == settings_key) {
+    kind = node_kind::settings;
+    slot = settings_slot;
+  } else if (const int n = slot_of_system_key(key)) {
+    kind = node_kind::system;
+    slot = n;
+  } else if (const int g = group_of_key(key)) {
+    kind = node_kind::group;
+    slot = slot_of_system_key(key_of(item->parent()));
+    group = g;
+  }
+  if (kind == node_kind::none || slot == 0) return;
+  kind_ = kind;
+  slot_ = slot;
+  group_ = group;
+
+  if (kind == node_kind::group && slot == shown_) editors_.apply_general(shown_);
+  if (slot != shown_) {
+    if (shown_ >= 1 && shown_ <= max_slots && model.in_use(shown_)) editors_.write_back(shown_);
+    shown_ = slot;
+    editors_.reset();
+    if (slot != settings_slot) {
+      model.current_system = slot;
+      editors_.load(slot);
+    }
+  }
+  if (kind == node_kind::group) model.current_group = group - 1;
+  update_menu();
+
+  if (kind == node_kind::system) emit show_general();
+  if (kind == node_kind::group) {
+    editors_.show_group(group);
+    emit show_table(group);
+  }
+  if (kind == node_kind::settings) emit show_configuration();
+}
+
+bool system_browser::shown_is_race() const {
+  return shown_ >= 1 && shown_ <= max_slots && is_race(ws_.model().slot(shown_));
+}
+
+void system_browser::update_menu() {
+  menu_.for_selection(kind_ == node_kind::system, kind_ == node_kind::group, shown_is_race());
+  menu_.paste_group->setEnabled(copied_group_.has_value());
+  menu_.paste_system->setEnabled(copied_system_ != 0);
+  menu_.copy_system->setEnabled(kind_ == node_kind::system || kind_ == node_kind::group);
+}
+
+void system_browser::on_context_menu(const QPoint& pos) {
+  if (QTreeWidgetItem* item = tree_->itemAt(pos)) select_key(key_of(item));
+  update_menu();
+  menu_.menu->popup(tree_->viewport()->mapToGlobal(pos));
+}
+
+// ---- commands ---------------------------------------------------------------
+
+void system_browser::new_system(const QString& cls) {
+  scanner_model& model = ws_.model();
+  if (shown_ >= 1 && shown_ <= max_slots && model.in_use(shown_)) editors_.write_back(shown_);
+  const int n = model.find_free_slot();
+  if (n == 0) return;
+  model.clear_slot(n);
+  model.create_new_system(QStringLiteral("New System "), cls == sys_class::race ? 5 : 10, n, cls);
+  add_system_node(n);
+  keep_sorted();
+  show_system(n);
+}
+
+void system_browser::add_group() {
+  scanner_model& model = ws_.model();
+  const int n = shown_;
+  if (n < 1 || n > max_slots || !model.in_use(n)) return;
+  editors_.write_back(n);
+  const add_group_result r = kav::add_group(model, n);
+  if (r.status != group_added::added) return;
+  rebuilding_ = true;
+  add_group_item(item_of(system_key(n)), n, r.group);
+  rebuilding_ = false;
+  editors_.load(n);
+  rebuild_labels();
+  refresh_mark = true;
+}
+
+void system_browser::rename_group() {
+  if (kind_ != node_kind::group || shown_is_race()) return;
+  QTreeWidgetItem* item = item_of(group_key(slot_, group_));
+  if (!item) return;
+  renaming_ = true;
+  {
+    const QSignalBlocker block(tree_);
+    item->setText(0, ws_.model().slot(slot_).groups[group_][groupdata::name]);
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+  }
+  tree_->editItem(item);
+}
+
+void system_browser::on_item_changed(QTreeWidgetItem* item) {
+  if (!renaming_) return;
+  renaming_ = false;
+  const int slot = slot_of_system_key(key_of(item->parent()));
+  const int g = group_of_key(key_of(item));
+  {
+    const QSignalBlocker block(tree_);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+  }
+  if (slot == 0 || g == 0) return;
+  if (slot == shown_) editors_.write_back(slot);
+  ws_.model().slot(slot).groups[g][groupdata::name] = clean_name(item->text(0));
+  if (slot == shown_) editors_.load(slot);
+  rebuild_labels();
+  refresh_mark = true;
+}
+
+void system_browser::copy_group() {
+  if (kind_ != node_kind::group || !ws_.model().in_use(slot_)) return;
+  if (slot_ == shown_) editors_.write_back(slot_);
+  copied_group_ = kav::copy_group(ws_.model(), slot_, group_);
+  update_menu();
+}
+
+void system_browser::paste_group() {
+  scanner_model& model = ws_.model();
+  if (!copied_group_ || slot_ < 1 || slot_ > max_slots || !model.in_use(slot_)) return;
+  const int n = slot_;
+  if (n == shown_) editors_.write_back(n);
+  const add_group_result r = kav::paste_group(model, n, *copied_group_);
+  if (r.status == group_added::wrong_type) {
+    if (ws_.dialogs) ws_.dialogs->message(paste_type_message);
+    return;
+  }
+  if (r.status != group_added::added) return;
+  rebuilding_ = true;
+  add_group_item(item_of(system_key(n)), n, r.group);
+  rebuilding_ = false;
+  if (n == shown_) editors_.load(n);
+  rebuild_labels();
+  refresh_mark = true;
+}
+
+void system_browser::copy_system() {
+  if (slot_ < 1 || slot_ > max_slots || !ws_.model().in_use(slot_)) return;
+  if (slot_ == shown_) editors_.write_back(slot_);
+  copied_system_ = slot_;
+  update_menu();
+}
+
+void system_browser::paste_system() {
+  if (copied_system_ < 1 || copied_system_ > max_slots) return;
+  if (copied_system_ == shown_) editors_.write_back(shown_);
+  const int n = kav::paste_system(ws_.model(), copied_system_);
+  if (n == 0) return;
+  add_system_node(n);
+  keep_sorted();
+}
+
+void system_browser::apply_order(const std::vector<int>& order) {
+  if (!ws_.model().set_order(order)) return;
+  const QString current = key_of(tree_->currentItem());
+  QSet<QString> collapsed;
+  rebuilding_ = true;
+  std::vector<QTreeWidgetItem*> items;
+  for (int i = tree_->topLevelItemCount() - 1; i >= 0; --i) {
+    if (key_of(tree_->topLevelItem(i)) == settings_key) continue;
+    QTreeWidgetItem* item = tree_->takeTopLevelItem(i);
+    if (!item->isExpanded()) collapsed.insert(key_of(item));
+    items.push_back(item);
+  }
+  for (int n : order) {
+    const QString key = system_key(n);
+    auto it = std::find_if(items.begin(), items.end(), [&](QTreeWidgetItem* i) { return key_of(i) == key; });
+    if (it == items.end()) continue;
+    tree_->addTopLevelItem(*it);
+    (*it)->setExpanded(!collapsed.contains(key));
+    items.erase(it);
+  }
+  for (QTreeWidgetItem* left : items) tree_->addTopLevelItem(left);  // never lose a node
+  if (QTreeWidgetItem* again = item_of(current)) tree_->setCurrentItem(again);
+  rebuilding_ = false;
+}
+
+void system_browser::keep_sorted() {
+  if (sorted_by_name_ || autosort()) apply_order(order_by_name(ws_.model()));
+}
+
+void system_browser::sort_by_name() {
+  sorted_by_name_ = true;
+  keep_sorted();
+}
+
+void system_browser::sort_by_quick_key(bool uniden) {
+  sorted_by_name_ = false;
+  const int before = int(system_keys().size());
+  apply_order(order_by_quick_key(ws_.model(), uniden));
+  if (int(system_keys().size()) != before) emit status_message(QStringLiteral("sort cmd6 nodes missing"));
+}
+
+void system_browser::copy_quick_keys_into_names() {
+  scanner_model& model = ws_.model();
+  if (model.in_use(shown_)) editors_.write_back(shown_);
+  const std::vector<int> changed = kav::copy_quick_keys_into_names(model);
+  if (model.in_use(shown_)) editors_.load(shown_);
+  for (int n : changed) system_renamed(n);
+}
+
+void system_browser::system_renamed(int slot) {
+  if (QTreeWidgetItem* item = item_of(system_key(slot))) {
+    const QSignalBlocker block(tree_);
+    item->setText(0, ws_.model().slot(slot).sys[sysdata::name]);
+  }
+  keep_sorted();
+  rebuild_labels();
+}
+
+void system_browser::collapse_all() { tree_->collapseAll(); }
+void system_browser::expand_all() { tree_->expandAll(); }
+
+}  // namespace kav

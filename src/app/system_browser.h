@@ -1,0 +1,134 @@
+#pragma once
+// The system browser `TreeView1`: the open systems with their groups, the
+// register of slots in use, and the commands on nodes.
+#include <QWidget>
+#include <optional>
+
+#include "app/browser_menu.h"
+#include "model/browser_rules.h"
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace kav {
+
+class editor_host;
+class workspace;
+
+enum class node_kind { none, system, group, settings };
+
+class system_browser : public QWidget {
+  Q_OBJECT
+ public:
+  system_browser(workspace& ws, editor_host& editors, QWidget* parent = nullptr);
+
+  QTreeWidget* tree() const { return tree_; }
+  const browser_menu& menu() const { return menu_; }
+  QPushButton* labels_button() const { return labels_button_; }
+  QPushButton* overview_button() const { return overview_button_; }
+  QPushButton* add_system_button() const { return add_system_button_; }
+  QPushButton* add_group_button() const { return add_group_button_; }
+
+  // ---- what other commands call
+  void set_show_configuration(bool on) { show_configuration_ = on; }
+  // Rebuilds every node from the register, in its order.
+  void rebuild();
+  // Adds the node of a registered slot with its group nodes.
+  void add_system_node(int slot);
+  void rebuild_group_nodes(int slot);
+  void remove_system_node(int slot);
+  // Removes every node and forgets the shown system (its data is gone).
+  void remove_all();
+  // Selects the system's node, which loads and shows it.
+  void show_system(int slot);
+  // Selects a node by key; false when there is none.
+  bool select_key(const QString& key);
+  // Rebuilds the node texts (quick-key labels or plain names).
+  void rebuild_labels();
+  // Node text of a key; empty when there is none.
+  QString node_text(const QString& key) const;
+  QStringList system_keys() const;    // root system nodes, in tree order
+  QStringList group_keys(int slot) const;
+  int node_count() const;
+
+  // ---- state
+  node_kind selected_kind() const { return kind_; }
+  int selected_slot() const { return slot_; }
+  int selected_group() const { return group_; }
+  int shown_system() const { return shown_; }
+  void forget_shown() { shown_ = 0; }
+  bool labels_shown() const { return labels_on_; }
+  void set_labels_shown(bool on);
+  bool autosort() const;
+  void set_autosort(bool on);
+
+  bool refresh_mark = false;
+  // The timer's work: redraw and rebuild the labels when the mark is set.
+  void refresh_tick();
+
+  // ---- commands
+  void new_system(const QString& cls);
+  void add_group();
+  void rename_group();
+  void copy_group();
+  void paste_group();
+  void copy_system();
+  void paste_system();
+  void sort_by_name();
+  void sort_by_quick_key(bool uniden);
+  void copy_quick_keys_into_names();
+  void collapse_all();
+  void expand_all();
+  void system_renamed(int slot);
+
+ signals:
+  void show_general();          // a system node was selected
+  void show_table(int group);   // a group node was selected
+  void show_configuration();
+  void nothing_shown();         // the last system left
+  void delete_system_requested();
+  void overview_requested();
+  void status_message(const QString& text);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QTreeWidgetItem* item_of(const QString& key) const;
+  QTreeWidgetItem* make_system_item(int slot);
+  void add_group_item(QTreeWidgetItem* parent, int slot, int g);
+  void on_current_changed(QTreeWidgetItem* item);
+  void select(QTreeWidgetItem* item);
+  void on_item_changed(QTreeWidgetItem* item);
+  void on_context_menu(const QPoint& pos);
+  void apply_order(const std::vector<int>& order);
+  void keep_sorted();
+  void update_menu();
+  bool shown_is_race() const;
+  int label_room(int margin_twips) const;
+
+  workspace& ws_;
+  editor_host& editors_;
+  QTreeWidget* tree_ = nullptr;
+  QPushButton* labels_button_ = nullptr;
+  QPushButton* overview_button_ = nullptr;
+  QPushButton* add_system_button_ = nullptr;
+  QPushButton* add_group_button_ = nullptr;
+  browser_menu menu_;
+
+  bool show_configuration_ = false;
+  bool labels_on_ = true;
+  bool sorted_by_name_ = false;
+  bool renaming_ = false;
+  bool rebuilding_ = false;
+  node_kind kind_ = node_kind::none;
+  int slot_ = 0;
+  int group_ = 0;
+  int shown_ = 0;
+  int copied_system_ = 0;
+  std::optional<group_clip> copied_group_;
+};
+
+}  // namespace kav
