@@ -43,6 +43,10 @@ void fake_scanner::force(const QString& word, const QString& reply, int times, b
   for (int i = 0; i < times; ++i) forced_[word].push_back(text);
 }
 
+void fake_scanner::force_nth(const QString& word, int n, const QString& reply, bool line_end) {
+  nth_[word][n] = line_end && !reply.endsWith(u'\r') ? reply + u'\r' : reply;
+}
+
 void fake_scanner::force_always(const QString& word, const QString& reply) { always_[word] = reply; }
 
 void fake_scanner::write(const QByteArray& bytes) {
@@ -73,7 +77,10 @@ void fake_scanner::handle_line(const QString& line) {
   }
   const QString word = line.section(u',', 0, 0).trimmed();
   QString reply;
-  if (auto it = forced_.find(word); it != forced_.end() && !it->empty()) {
+  const int occurrence = word_count_[word]++;
+  if (nth_.value(word).contains(occurrence)) {
+    reply = nth_[word][occurrence];
+  } else if (auto it = forced_.find(word); it != forced_.end() && !it->empty()) {
     reply = it->front();
     it->pop_front();
   } else if (always_.contains(word)) {

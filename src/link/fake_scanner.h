@@ -42,6 +42,8 @@ class fake_scanner : public scanner_port {
   // Replies to use instead of the memory's, per command word, first in first out;
   // a carriage return is added unless `line_end` is false.
   void force(const QString& word, const QString& reply, int times = 1, bool line_end = true);
+  // A reply for the n-th command (from 0) with this word only.
+  void force_nth(const QString& word, int n, const QString& reply, bool line_end = true);
   // The reply for a command word, permanently.
   void force_always(const QString& word, const QString& reply);
 
@@ -60,6 +62,8 @@ class fake_scanner : public scanner_port {
   QStringList received_;
   QMap<QString, std::deque<QString>> forced_;
   QMap<QString, QString> always_;
+  QMap<QString, QMap<int, QString>> nth_;
+  QMap<QString, int> word_count_;
 };
 
 }  // namespace kav

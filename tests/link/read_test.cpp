@@ -1,0 +1,258 @@
+#include "model/channel_store.h"
+#include "model/text_file.h"
+#include "session_fixture.h"
+
+using namespace kav;
+using namespace kav::test;
+
+namespace {
+
+struct read_test : session_test {
+  // Reads the given rows and waits until the session has closed.
+  bool read_rows(const std::vector<int>& rows, bool add = false) {
+    if (!connect_now()) return false;
+    start_line = int(scanner.received().size());
+    session->read(rows, add);
+    return wait_closed();
+  }
+  QStringList store(int slot) { return read_lines(home.model.store_path(slot)).value_or(QStringList{"<none>"}); }
+  int start_line = 0;
+};
+
+QString n(int v) { return QString::number(v); }
+
+}  // namespace
+
+TEST_F(read_test, conventional_system_with_a_channel_group_and_an_empty_group) {
+  const int s = scanner.memory.add_system("CNV", "Fire");
+  const int ga = scanner.memory.add_group(s, "A");
+  scanner_memory::channel c1;
+  c1.name = "Disp";
+  c1.freq = "01544300";
+  c1.tone = "64";
+  c1.step = "1250";
+  c1.mod = "FM";
+  c1.priority = "1";
+  const int ch1 = scanner.memory.add_channel(ga, c1);
+  scanner_memory::channel c2;
+  c2.name = "Tac";
+  c2.freq = "04625625";
+  c2.tone = "127";
+  c2.lockout = "1";
+  const int ch2 = scanner.memory.add_channel(ga, c2);
+  const int gb = scanner.memory.add_group(s, "B");
+  QStringList names;
+  QObject::connect(session.get(), &comm_session::channel_name_read, [&](const QString& x) { names.append(x); });
+  ASSERT_TRUE(read_rows({1}));
+  EXPECT_EQ(lines_from(start_line),
+            QStringList({"GIN," + n(ga), "CIN, " + n(ch1), "CIN, " + n(ch2), "GIN, " + n(gb), "EPG", "EPG"}));
+  const QStringList st = store(1);
+  ASSERT_EQ(st.size(), 5);
+  EXPECT_EQ(st[0], "C,10,10" + QString(",10").repeated(18));
+  EXPECT_EQ(st[1], "C,2,1" + QString(",").repeated(18));
+  EXPECT_EQ(st[2], R"(CHN,"0154.4300","Disp","Off","67.0","Off","Off","Off","","12.5","FM","PRI","")");
+  EXPECT_EQ(st[3], R"(CHN,"0462.5625","Tac","On","Search","Off","Off","Off","","Auto","Auto","","")");
+  EXPECT_EQ(st[4], "CHN,,,,,,,,,,,,");
+  EXPECT_EQ(names, QStringList({"Disp", "Tac"}));
+  // The transfer into the model.
+  ASSERT_EQ(home.model.systems(), std::vector<int>{1});
+  const system_slot& slot = home.model.slot(1);
+  EXPECT_EQ(slot.sys[sysdata::name], "Fire");
+  EXPECT_EQ(slot.sys[sysdata::quick_key], "0");
+  EXPECT_EQ(slot.sys[sysdata::type], "0");
+  EXPECT_EQ(slot.sys[sysdata::sys_class], "1");
+  EXPECT_EQ(slot.sys[sysdata::alert], "");
+  EXPECT_EQ(slot.sys[sysdata::apco_threshold], "");
+  EXPECT_EQ(slot.sys[sysdata::group_qkeys], "1111111111");
+  EXPECT_EQ(slot.trs[7], "1");
+  EXPECT_EQ(slot.trs[10], "000.0");
+  EXPECT_EQ(slot.trs[1], "0");
+  EXPECT_EQ(slot.groups[1][groupdata::name], "A");
+  EXPECT_EQ(slot.groups[1][groupdata::channel_count], "2");
+  EXPECT_EQ(slot.groups[2][groupdata::channel_count], "1");
+  EXPECT_EQ(slot.groups[2][groupdata::in_use], "1");
+  EXPECT_EQ(slot.groups[3][groupdata::in_use], "");
+  EXPECT_TRUE(QFile::exists(home.paths.file("readdata.txt")));
+}
+
+TEST_F(read_test, system_and_group_quick_keys_read_into_the_model) {
+  const struct {
+    const char* system_key;
+    const char* system_field;
+    const char* group_key;
+    const char* group_field;
+  } cases[] = {{".", "0", "0", "10"}, {"3", "4", ".", "0"}, {"0", "1", "7", "7"}};
+  for (const auto& c : cases) {
+    const int s = scanner.memory.add_system("CNV", "S");
+    const int g = scanner.memory.add_group(s, "G");
+    scanner.memory.answer("PRG");
+    scanner.memory.answer(QStringLiteral("SIN,%1,S,%2,2,0,0,2,0,0").arg(s).arg(c.system_key));
+    scanner.memory.answer(QStringLiteral("GIN,%1,G,%2,1").arg(g).arg(c.group_key));
+  }
+  ASSERT_TRUE(read_rows({1, 2, 3}));
+  int slot = 1;
+  for (const auto& c : cases) {
+    EXPECT_EQ(home.model.slot(slot).sys[sysdata::quick_key], c.system_field) << slot;
+    EXPECT_EQ(home.model.slot(slot).groups[1][groupdata::quick_key], c.group_field) << slot;
+    EXPECT_EQ(home.model.slot(slot).groups[1][groupdata::lockout], "1") << slot;
+    ++slot;
+  }
+}
+
+TEST_F(read_test, race_system_and_system_without_groups) {
+  const int r = add_conventional("Speedway", {1, 0, 2}, "RACE");
+  const int e = scanner.memory.add_system("CNV", "Empty");
+  ASSERT_TRUE(read_rows({1, 2}));
+  const QStringList race = store(1);
+  ASSERT_EQ(race.size(), 2 + 4);
+  EXPECT_TRUE(race[0].startsWith("R,10,10,10,10"));
+  EXPECT_EQ(race[0].count(u','), 99);
+  EXPECT_EQ(race[1], "R,1,1,2" + QString(",").repeated(96));
+  EXPECT_EQ(home.model.slot(1).sys[sysdata::type], "12");
+  EXPECT_EQ(home.model.slot(1).sys[sysdata::sys_class], "3");
+  const QStringList empty = store(2);
+  ASSERT_GE(empty.size(), 2);
+  EXPECT_EQ(empty[1], "C" + QString(",0").repeated(20));
+  EXPECT_EQ(home.model.slot(2).groups[1][groupdata::in_use], "0");
+  EXPECT_EQ(lines_from(start_line).first(), QStringLiteral("GIN,%1").arg(scanner.memory.find_system(r)->groups[0]));
+  EXPECT_FALSE(lines_from(start_line).join(u'|').contains(QStringLiteral("GIN,%1").arg(e)));
+}
+
+TEST_F(read_test, trunk_system_reads_frequencies_then_ids) {
+  const int s = scanner.memory.add_system("M82S", "County");
+  const int f1 = scanner.memory.add_trunk_frequency(s, {"08510125", "1"});
+  const int f2 = scanner.memory.add_trunk_frequency(s, {"0852", "0"});
+  const int g = scanner.memory.add_group(s, "Police");
+  const int id1 = scanner.memory.add_id(g, {"Disp", "1234", "1", "0", "0"});
+  const int id2 = scanner.memory.add_id(g, {"Tac", "1250", "0", "1", "5"});
+  const int freq_group = scanner.memory.find_system(s)->frequency_group;
+  ASSERT_TRUE(read_rows({1}));
+  EXPECT_EQ(lines_from(start_line),
+            QStringList({"GIN, " + n(freq_group), "TFQ, " + n(f1), "TFQ, " + n(f2), "GIN," + n(g), "TIN, " + n(id1),
+                         "TIN, " + n(id2), "EPG", "EPG"}));
+  const QStringList st = store(1);
+  ASSERT_EQ(st.size(), 4);
+  EXPECT_EQ(st[1], "T,2" + QString(",").repeated(19));
+  EXPECT_EQ(st[2], R"(CHN,"1234","Disp","On","Off","Auto","","")");
+  EXPECT_EQ(st[3], R"(CHN,"1250","Tac","Off","1","5","","")");
+  const system_slot& slot = home.model.slot(1);
+  EXPECT_EQ(slot.sys[sysdata::type], "3");
+  EXPECT_EQ(slot.sys[sysdata::sys_class], "2");
+  EXPECT_EQ(slot.trkfr[1][1], "0851.0125");
+  EXPECT_EQ(slot.trkfr[1][3], "1");
+  EXPECT_EQ(slot.trkfr[2][1], "");  // a frequency of another length leaves its row empty
+  EXPECT_EQ(slot.trkfr[3][1], "");
+}
+
+TEST_F(read_test, added_systems_take_the_free_slots) {
+  for (const char* name : {"A", "B", "C", "D", "E"}) add_conventional(name, {1});
+  home.model.create_new_system("New System ", 10, 1, sys_class::conventional);
+  home.model.create_new_system("New System ", 10, 3, sys_class::conventional);
+  ASSERT_TRUE(read_rows({2, 5}, true));
+  EXPECT_EQ(home.model.systems(), (std::vector<int>{1, 3, 2, 4}));
+  EXPECT_EQ(home.model.slot(2).sys[sysdata::name], "B");
+  EXPECT_EQ(home.model.slot(4).sys[sysdata::name], "E");
+  EXPECT_EQ(home.model.slot(1).sys[sysdata::name], "New System 1");
+}
+
+TEST_F(read_test, replacing_read_clears_the_model) {
+  add_conventional("A", {1});
+  home.model.create_new_system("New System ", 10, 1, sys_class::conventional);
+  home.model.create_new_system("New System ", 10, 2, sys_class::conventional);
+  ASSERT_TRUE(read_rows({1}));
+  EXPECT_EQ(home.model.systems(), std::vector<int>{1});
+  EXPECT_EQ(home.model.slot(1).sys[sysdata::name], "A");
+  EXPECT_EQ(home.model.slot(2).sys[sysdata::name], "");
+}
+
+TEST_F(read_test, channel_error_skips_the_rest_of_the_group_and_keeps_numbering) {
+  const int s = add_conventional("Fire", {3, 1});
+  const auto* sys = scanner.memory.find_system(s);
+  const auto* g1 = scanner.memory.find_group(sys->groups[0]);
+  const auto* g2 = scanner.memory.find_group(sys->groups[1]);
+  scanner.force_nth("CIN", 1, "CIN,ERR");  // the second channel of group 1
+  ASSERT_TRUE(read_rows({1}));
+  EXPECT_EQ(lines_from(start_line),
+            QStringList({"GIN," + n(sys->groups[0]), "CIN, " + n(g1->members[0]), "CIN, " + n(g1->members[1]),
+                         "GIN, " + n(sys->groups[1]), "CIN, " + n(g2->members[0]), "EPG", "EPG"}));
+  const QStringList st = store(1);
+  EXPECT_EQ(st[1], "C,1,1" + QString(",").repeated(18));
+  ASSERT_EQ(st.size(), 4);
+  EXPECT_TRUE(st[2].contains("Ch1"));
+  EXPECT_TRUE(st[3].contains("Ch4"));
+  EXPECT_EQ(home.model.slot(1).groups[2][groupdata::name], "G2");
+  EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(read_test, channel_error_on_the_first_channel_keeps_an_empty_line) {
+  const int s = add_conventional("Fire", {2, 1});
+  (void)s;
+  scanner.force_nth("CIN", 0, "CIN,ERR");
+  ASSERT_TRUE(read_rows({1}));
+  const QStringList st = store(1);
+  EXPECT_EQ(st[1], "C,1,1" + QString(",").repeated(18));
+  EXPECT_EQ(st[2], "CHN,,,,,,,,,,,,");
+  EXPECT_TRUE(st[3].contains("Ch3"));
+}
+
+TEST_F(read_test, silence_during_a_read_repeats_then_stands_still_and_closing_keeps_data) {
+  add_conventional("A", {2});
+  add_conventional("B", {3});
+  ASSERT_TRUE(connect_now());
+  // Silent from the third channel request of system B on.
+  const int before = int(scanner.received().size());
+  scanner.silent_after = before + 2 + 1 + 1 + 2;  // A: GIN, 2 CIN; B: GIN, then two CIN
+  session->read({1, 2}, false);
+  ASSERT_TRUE(run_until([&] { return stalls > 0; }, 4000));
+  const QStringList sent = lines_from(before);
+  ASSERT_GE(sent.size(), 6);
+  EXPECT_EQ(sent.mid(sent.size() - 6), QStringList(6, sent.last()));
+  EXPECT_TRUE(sent.last().startsWith("CIN, "));
+  session->close();
+  ASSERT_TRUE(wait_closed());
+  EXPECT_EQ(home.model.systems(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(home.model.slot(2).sys[sysdata::name], "B");
+  EXPECT_EQ(home.model.slot(2).groups[1][groupdata::name], "G1");
+  EXPECT_EQ(store(1).size(), 4);
+  EXPECT_FALSE(QFile::exists(home.model.store_path(2)));  // the interrupted system has no store
+}
+
+TEST_F(read_test, pieces_and_a_loop_timeout_during_a_read) {
+  add_conventional("A", {3});
+  ASSERT_TRUE(connect_now());
+  scanner.pieces = 5;
+  scanner.piece_gap_ms = 2;
+  scanner.force_nth("CIN", 1, "CIN,Ch2,01550250", false);  // no line end: a loop timeout
+  const int before = int(scanner.received().size());
+  session->read({1}, false);
+  ASSERT_TRUE(wait_closed());
+  EXPECT_TRUE(messages.contains("loop timeout"));
+  const QStringList sent = lines_from(before);
+  EXPECT_EQ(sent.filter("CIN, ").size(), 4);  // the broken reply's request was repeated
+  EXPECT_EQ(store(1).size(), 5);
+}
+
+TEST_F(read_test, port_unplugged_in_the_middle_of_a_read_keeps_what_was_read) {
+  add_conventional("A", {2});
+  add_conventional("B", {3});
+  ASSERT_TRUE(connect_now());
+  scanner.unplug_after = int(scanner.received().size()) + 5;
+  session->read({1, 2}, false);
+  ASSERT_TRUE(wait_closed());
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].startsWith("The connection to the scanner was lost"));
+  EXPECT_EQ(home.model.systems(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(store(1).size(), 4);
+}
+
+TEST_F(read_test, no_free_slot_stops_the_read_and_keeps_what_was_read) {
+  add_conventional("A", {1});
+  add_conventional("B", {1});
+  for (int slot = 1; slot < max_slots; ++slot) home.model.add_system(slot);
+  ASSERT_TRUE(read_rows({1, 2}, true));
+  EXPECT_EQ(messages,
+            QStringList{"No free system slot is left: the read stops here. The systems read so far are kept."});
+  EXPECT_TRUE(home.model.in_use(200));
+  EXPECT_EQ(home.model.slot(200).sys[sysdata::name], "A");
+  EXPECT_EQ(int(home.model.systems().size()), max_slots);
+}
