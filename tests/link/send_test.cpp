@@ -1,0 +1,251 @@
+#include <QRegularExpression>
+
+#include "model/channel_store.h"
+#include "model/fields.h"
+#include "model/text_file.h"
+#include "session_fixture.h"
+
+using namespace kav;
+using namespace kav::test;
+
+namespace {
+
+const QString ch1 = R"(CHN,"154.4300","Disp","Off","67.0","Off","Off","Off","","12.5","FM","PRI","x")";
+const QString ch2 = R"(CHN,"462.5625","Tac","On","","Off","On","On","","Auto","Auto","","")";
+const QString qsl = "QSL" + QString(",1111111111").repeated(10);
+
+struct send_test : session_test {
+  // A system in `slot` with group 1 in use, holding the given lines.
+  void make_system(int slot, const QString& name, const QString& cls, const QStringList& lines) {
+    home.model.create_new_system("S", 1, slot, cls);
+    home.model.slot(slot).sys[sysdata::name] = name;
+    const QChar kind = kind_for_class(cls);
+    const int groups = groups_for_kind(kind);
+    QString rows(kind), counts(kind);
+    for (int g = 1; g <= groups; ++g) {
+      rows += ",20";
+      counts += g == 1 ? QStringLiteral(",%1").arg(lines.size()) : QStringLiteral(",0");
+    }
+    save_lines(home.model.store_path(slot), QStringList{rows, counts} + lines);
+  }
+
+  bool send_now(const std::vector<int>& slot_list, comm_session::clear_mode mode = comm_session::clear_mode::none) {
+    if (!connect_now()) return false;
+    start_line = int(scanner.received().size());
+    session->send(slot_list, mode);
+    return wait_closed();
+  }
+  int start_line = 0;
+};
+
+}  // namespace
+
+TEST_F(send_test, conventional_system_goes_out_byte_for_byte) {
+  make_system(1, "Fire", sys_class::conventional, {ch1, ch2});
+  ASSERT_TRUE(send_now({1}));
+  const QStringList expected{"MDL",
+                             "PRG",
+                             "MEM",
+                             "CSY,CNV",
+                             "SIN,101,Fire,.,2,0,0,2,0,0",
+                             "AGC,101",
+                             "GIN,102,Group1,.,0",
+                             "ACC,102",
+                             "CIN,103,Disp,01544300,750,FM,64,0,0,1,0,0",
+                             "ACC,102",
+                             "CIN,104,Tac,04625625,0,AUTO,,0,1,0,1,1",
+                             "QGL,101,1111111111",
+                             qsl,
+                             "EPG"};
+  EXPECT_EQ(lines_from(start_line), expected);
+  EXPECT_TRUE(messages.isEmpty());
+  const auto* sys = scanner.memory.find_system(101);
+  ASSERT_NE(sys, nullptr);
+  EXPECT_EQ(sys->name, "Fire");
+  EXPECT_EQ(scanner.memory.find_channel(104)->lockout, "1");
+  EXPECT_TRUE(QFile::exists(home.paths.file("senddata.txt")));
+}
+
+TEST_F(send_test, race_and_trunk_systems) {
+  make_system(1, "Speedway", sys_class::race, {ch1});
+  home.model.slot(1).sys[sysdata::quick_key] = "4";
+  make_system(2, "County", sys_class::trunk, {R"(CHN,"12/3a","Police","On","Off","","","")"});
+  session = std::make_unique<comm_session>(scanner, home.model, timing, [&] {
+    auto o = options();
+    o.send_qkeys = false;
+    o.switch_off = true;
+    return o;
+  }());
+  ASSERT_TRUE(send_now({1, 2}));
+  const QStringList expected{"MDL",
+                             "PRG",
+                             "MEM",
+                             "CSY,RACE",
+                             "SIN,101,Speedway,.,2,0,0,2,0,0",
+                             "AGC,101",
+                             "GIN,102,Car1,.,0",
+                             "ACC,102",
+                             "CIN,103,Disp,01544300,750,FM,64,0,0,1,0,0",
+                             "QGL,101,1111111111",
+                             "PRG",
+                             "MEM",
+                             "CSY,M82S",
+                             "SIN,104,County,.,2,0,0,2,0,0",
+                             "AGT,104",
+                             "GIN,106,Group1,.,0",
+                             "ACT,106",
+                             "TIN,107,Police,123,1,0",
+                             "QGL,104,1111111111",
+                             "POF",
+                             "EPG"};  // the scanner is off by then; program mode is left all the same
+  EXPECT_EQ(lines_from(start_line), expected);
+}
+
+TEST_F(send_test, clear_all_first_deletes_then_lists_again_then_sends) {
+  const int old = add_conventional("Old", {1});
+  make_system(1, "Fire", sys_class::conventional, {});
+  ASSERT_TRUE(send_now({1}, comm_session::clear_mode::all));
+  EXPECT_EQ(questions.asked, 1);
+  const QStringList sent = lines_from(start_line);
+  const QStringList head{"MDL",     "PRG", "MEM", "PRG", QStringLiteral("DSY,%1").arg(old),
+                         "MDL",     "KEY,H,P", "PRG", "SCT", "PRG", "SIH", "PRG", "MEM", "VER", "SIN, -1",
+                         "PRG",     "MEM", "CSY,CNV"};
+  EXPECT_EQ(sent.mid(0, head.size()), head);
+  EXPECT_EQ(scanner.memory.system_order().size(), 1u);
+  EXPECT_EQ(scanner.memory.find_system(scanner.memory.system_order()[0])->name, "Fire");
+}
+
+TEST_F(send_test, overwrite_deletes_every_system_with_a_same_name) {
+  const int a = add_conventional("Fire", {1});
+  const int b = add_conventional("Other", {1});
+  const int c = add_conventional(" Fire ", {1});
+  const int d = add_conventional("fire", {1});
+  make_system(1, "Fire", sys_class::conventional, {ch1});
+  make_system(2, "New", sys_class::conventional, {ch1});
+  ASSERT_TRUE(connect_now());
+  EXPECT_EQ(session->rows_named_like({1, 2}), (std::vector<int>{1, 3}));
+  start_line = int(scanner.received().size());
+  session->send({1, 2}, comm_session::clear_mode::same_names);
+  ASSERT_TRUE(wait_closed());
+  const QStringList dsy = lines_from(start_line).filter("DSY");
+  EXPECT_EQ(dsy, QStringList({QStringLiteral("DSY,%1").arg(c), QStringLiteral("DSY,%1").arg(a)}));
+  EXPECT_NE(scanner.memory.find_system(b), nullptr);
+  EXPECT_NE(scanner.memory.find_system(d), nullptr);
+  EXPECT_EQ(scanner.memory.system_order().size(), 4u);  // Other, fire, and the two sent
+  EXPECT_EQ(questions.asked, 1);
+  EXPECT_TRUE(QFile::exists(home.paths.temp_file("overwrite.log")));
+}
+
+TEST_F(send_test, refused_or_failed_deletion_sends_nothing) {
+  struct {
+    const char* name;
+    bool answer;
+    const char* dsy_reply;
+    int messages;
+  } cases[] = {{"refused", false, nullptr, 0}, {"DSY,ERR", true, "DSY,ERR", 1}, {"DSY,NG", true, "DSY,NG", 1}};
+  for (const auto& c : cases) {
+    fake_scanner fake;
+    const int s = fake.memory.add_system("CNV", "Fire");
+    if (c.dsy_reply) fake.force("DSY", c.dsy_reply);
+    make_system(1, "Fire", sys_class::conventional, {ch1});
+    comm_session session2(fake, home.model, timing, [&] {
+      auto o = options();
+      o.device = fake.device;
+      return o;
+    }());
+    yes_no q;
+    q.answer = c.answer;
+    session2.set_questions(&q);
+    QStringList said;
+    QObject::connect(&session2, &comm_session::message, [&](const QString& m) { said.append(m); });
+    session2.connect_to_scanner();
+    ASSERT_TRUE(run_until([&] { return session2.state() == comm_session::phase::connected; })) << c.name;
+    session2.send({1}, comm_session::clear_mode::all);
+    run_until([&] { return session2.state() == comm_session::phase::connected; }, 2000);
+    run_for(50);
+    EXPECT_EQ(session2.state(), comm_session::phase::connected) << c.name;
+    EXPECT_EQ(said.size(), c.messages) << c.name;
+    EXPECT_TRUE(fake.received().filter("CSY").isEmpty()) << c.name;
+    EXPECT_EQ(fake.received().filter("DSY").size(), c.answer ? 1 : 0) << c.name;
+    if (c.messages) EXPECT_TRUE(said[0].contains("Fire")) << c.name;
+    (void)s;
+  }
+}
+
+TEST_F(send_test, nothing_selected_or_wrong_model) {
+  make_system(1, "Fire", sys_class::conventional, {ch1});
+  ASSERT_TRUE(connect_now());
+  session->send({}, comm_session::clear_mode::none);
+  EXPECT_EQ(messages, QStringList{"No systems selected."});
+  scanner.force("MDL", "MDL,BC246T");
+  const int before = int(scanner.received().size());
+  session->send({1}, comm_session::clear_mode::none);
+  ASSERT_TRUE(run_until([&] { return messages.size() == 2; }));
+  EXPECT_EQ(messages[1], "Wrong Scanner Model");
+  run_for(30);
+  EXPECT_EQ(lines_from(before), QStringList{"MDL"});
+  EXPECT_EQ(session->state(), comm_session::phase::connected);
+}
+
+TEST_F(send_test, error_replies_at_each_create_step_end_the_send) {
+  struct {
+    const char* word;
+    const char* reply;  // nullptr: silence
+    const char* message;
+    const char* last_sent;
+  } cases[] = {
+      {"CSY", "CSY,ERR", "Error Creating New System", "CSY,CNV"},
+      {"CSY", "CSY,NG", "Error Creating New System, Scanner Not in Program Mode", "CSY,CNV"},
+      {"CSY", "CSY,-1", "Error Creating New System, No Resources Available", "CSY,CNV"},
+      {"CSY", nullptr, "Error Creating New System, no reply from the scanner", "CSY,CNV"},
+      {"AGC", "AGC,ERR", "Error Creating New Group", "AGC,101"},
+      {"AGC", "AGC,NG", "Error Creating New Group, Scanner Not in Program Mode", "AGC,101"},
+      {"AGC", "AGC,-1", " Error Creating New Group, No Resources AvailableAGC,-1", "AGC,101"},
+      {"AGC", nullptr, "Error Creating New Group, no reply from the scanner", "AGC,101"},
+      {"ACC", "ACC,NG", "Error Creating New System, Scanner Not in Program Mode", "ACC,102"},
+      {"ACC", "ACC,-1", "Error Creating New Channel, No Resources Available", "ACC,102"},
+  };
+  make_system(1, "Fire", sys_class::conventional, {ch1, ch2});
+  for (const auto& c : cases) {
+    fake_scanner fake;
+    if (c.reply) fake.force_always(c.word, c.reply);
+    else fake.force_always(c.word, "");  // an empty line: no reply with the word
+    comm_session s(fake, home.model, timing, options());
+    QStringList said;
+    QObject::connect(&s, &comm_session::message, [&](const QString& m) { said.append(m); });
+    s.connect_to_scanner();
+    ASSERT_TRUE(run_until([&] { return s.state() == comm_session::phase::connected; })) << c.reply;
+    s.send({1}, comm_session::clear_mode::none);
+    ASSERT_TRUE(run_until([&] { return s.state() == comm_session::phase::closed; })) << c.word;
+    EXPECT_EQ(said, QStringList{c.message}) << c.word << (c.reply ? c.reply : "silence");
+    const QStringList sent = fake.received();
+    ASSERT_GE(sent.size(), 2);
+    EXPECT_EQ(sent[sent.size() - 2], c.last_sent) << c.word;
+    EXPECT_EQ(sent.last(), "EPG");
+    EXPECT_TRUE(sent.filter(QRegularExpression("^(CIN|GIN|SIN),0,")).isEmpty()) << c.word;
+  }
+}
+
+TEST_F(send_test, channel_create_error_is_tried_five_times) {
+  make_system(1, "Fire", sys_class::conventional, {ch1, ch2});
+  scanner.force("ACC", "ACC,ERR", 4);
+  ASSERT_TRUE(send_now({1}));
+  EXPECT_EQ(lines_from(start_line).filter("ACC").size(), 6);  // 4 errors + success, then the second channel
+  EXPECT_EQ(lines_from(start_line).filter("CIN").size(), 2);
+  scanner.memory.clear();
+  scanner.clear_received();
+  scanner.force_always("ACC", "ACC,ERR");
+  session = std::make_unique<comm_session>(scanner, home.model, timing, options());
+  ASSERT_TRUE(send_now({1}));
+  EXPECT_EQ(lines_from(start_line).filter("ACC").size(), 5);
+  EXPECT_TRUE(lines_from(start_line).filter("CIN").isEmpty());
+  EXPECT_TRUE(lines_from(start_line).filter("QGL").isEmpty());
+}
+
+TEST_F(send_test, scanner_memory_runs_out_in_the_middle) {
+  make_system(1, "Fire", sys_class::conventional, {ch1, ch2});
+  scanner.memory.set_capacity(3);  // system, group, one channel
+  ASSERT_TRUE(send_now({1}));
+  EXPECT_EQ(messages, QStringList{"Error Creating New Channel, No Resources Available"});
+  EXPECT_EQ(lines_from(start_line).filter("CIN").size(), 1);
+}
