@@ -185,12 +185,26 @@ void form_freq::load_system(int slot) {
       for (int g = 0; g < int(grid_.groups.size()); ++g)
         grid_.groups[g].visible = rec.groups[g + 1][groupdata::in_use] == u"1";
       break;
-    case store_load::wrong_kind:
-      // The store belongs to another kind of system; it is left as it is.
+    case store_load::wrong_kind: {
+      // After a change between conventional and race the store still has the
+      // other letter; the channel lines are alike, so the channels are kept.
+      const QChar other = kind == u'C' ? u'R' : kind == u'R' ? u'C' : QChar();
+      store_load_result alt = other.isNull() ? store_load_result{} : load_store(ws_.model().store_path(slot), other);
       grid_ = channel_grid::empty(kind, 20);
-      for (auto& g : grid_.groups) g.visible = false;
-      store_blocked_ = true;
+      if (alt.status == store_load::loaded) {
+        for (int g = 0; g < int(grid_.groups.size()); ++g) {
+          if (g < int(alt.grid.groups.size())) grid_.groups[g] = std::move(alt.grid.groups[g]);
+          else grid_.groups[g].visible = false;
+        }
+        for (int g = 0; g < int(grid_.groups.size()); ++g)
+          rec.groups[g + 1][groupdata::in_use] = grid_.groups[g].visible ? QStringLiteral("1") : QStringLiteral("0");
+      } else {
+        // A trunk store cannot be shown in another layout: it is left as it is.
+        for (auto& g : grid_.groups) g.visible = false;
+        store_blocked_ = true;
+      }
       break;
+    }
   }
   int first = -1;
   for (int g = 0; g < int(grid_.groups.size()); ++g)
@@ -397,7 +411,7 @@ void form_freq::build_menu() {
   band->addAction(tr("All Groups"), this, [this] { check_with_band_plan(true); });
   menu_->addSeparator();
   menu_->addAction(tr("BandPlan"), this, &form_freq::band_plan_requested);
-  menu_->addAction(tr("Select Default Path"), this, &form_freq::choose_default_path);
+  menu_->addAction(tr("Select Default Path"), this, &form_freq::default_path_requested);
   menu_->addAction(tr("Reset Table Width"), this, &form_freq::reset_table_width);
   menu_->addSeparator();
   menu_->addAction(tr("&Keyboard Shortcuts"), this, &form_freq::show_keyboard_shortcuts);
@@ -410,12 +424,5 @@ void form_freq::show_keyboard_shortcuts() {
   else QMessageBox::information(this, QString(), keyboard_shortcuts_text());
 }
 
-void form_freq::choose_default_path() {
-  if (!ws_.dialogs) return;
-  const QString folder = ws_.dialogs->choose_folder(ws_.data_dir);
-  if (folder.isEmpty()) return;
-  ws_.data_dir = folder;
-  emit data_dir_changed(folder);
-}
 
 }  // namespace kav

@@ -107,7 +107,8 @@ class form_freq : public QWidget {
   void sort_requested(int column);
   void band_plan_requested();
   void fcc_lookup_requested(const QString& frequency);
-  void data_dir_changed(const QString& folder);
+  // "Select Default Path": the main window opens its default-path dialog.
+  void default_path_requested();
   // The Edit menu's shortcuts must not act while the group name box has the focus.
   void edit_menu_enabled(bool enabled);
 
@@ -123,7 +124,6 @@ class form_freq : public QWidget {
   entry_context context() const;
   bool option(int flag) const;
   void show_keyboard_shortcuts();
-  void choose_default_path();
 
   workspace& ws_;
   editor_services services_;

@@ -112,14 +112,30 @@ TEST_F(editor_fixture, a_store_is_loaded_and_written_back) {
   EXPECT_EQ(other.table_model()->cell(3, 2), "Fire");
 }
 
-TEST_F(editor_fixture, a_store_of_another_kind_is_not_loaded_nor_overwritten) {
-  new_system(1, "3");  // race store
-  const QByteArray before = QFile(ws.model().store_path(1)).exists() ? read_text(ws.model().store_path(1))->toUtf8() : "";
+TEST_F(editor_fixture, a_trunk_store_is_not_loaded_as_conventional_nor_overwritten) {
+  new_system(1, "2");
+  const QString before = *read_text(ws.model().store_path(1));
   form->switch_conv();
   form->load_system(1);
   EXPECT_TRUE(form->tab_bar()->captions().isEmpty());
   form->write_back();
-  EXPECT_EQ(read_text(ws.model().store_path(1))->toUtf8(), before);
+  EXPECT_EQ(*read_text(ws.model().store_path(1)), before);
+}
+
+TEST_F(editor_fixture, a_conventional_store_keeps_its_channels_when_the_system_becomes_race) {
+  new_system(1, "1");
+  cells()->set_cell(2, 1, "462.5625");
+  form->write_back();
+  form->switch_race();
+  form->load_system(1);
+  EXPECT_EQ(form->tab_bar()->captions().size(), 10);
+  EXPECT_EQ(cells()->cell(2, 1), "462.5625");
+  form->write_back();
+  const auto counts = read_store_counts(ws.model().store_path(1));
+  EXPECT_EQ(counts.kind, u'R');
+  EXPECT_EQ(counts.lines.size(), 99u);
+  EXPECT_EQ(counts.lines[0], 2);
+  EXPECT_EQ(counts.lines[10], 0);
 }
 
 TEST_F(editor_fixture, group_switch_checks_the_group_left_and_loads_the_header) {
