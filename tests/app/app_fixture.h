@@ -1,0 +1,48 @@
+#pragma once
+// A main window on a fresh program folder, with scripted answers.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/file_commands.h"
+#include "app/mainform.h"
+#include "app/system_browser.h"
+#include "model/workspace.h"
+#include "scripted_dialogs.h"
+
+namespace kav::test {
+
+struct app_fixture : ::testing::Test {
+  QTemporaryDir dir;
+  std::unique_ptr<workspace> ws;
+  scripted_dialogs script;
+  std::unique_ptr<mainform> window;
+
+  void SetUp() override { start(); }
+
+  // (Re)starts the program on the same folder, as after an exit.
+  void start() {
+    window.reset();
+    ws = std::make_unique<workspace>(dir.path());
+    ws->dialogs = &script;
+    window = std::make_unique<mainform>(*ws);
+  }
+
+  scanner_model& model() { return ws->model(); }
+  system_browser& browser() { return window->browser(); }
+  file_commands& commands() { return window->commands(); }
+  QString home() const { return dir.path(); }
+
+  // A new conventional system with a name and quick key field; returns its slot.
+  int add_system(const QString& name, const QString& qkey = QString()) {
+    browser().new_system(sys_class::conventional);
+    const int n = model().current_system;
+    model().slot(n).sys[sysdata::name] = name;
+    model().slot(n).sys[sysdata::quick_key] = qkey;
+    browser().system_renamed(n);
+    return n;
+  }
+};
+
+}  // namespace kav::test
