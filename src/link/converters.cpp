@@ -236,8 +236,11 @@ QString convert_channel(const QString& line) {
   const QString pri = v(11) == u"On" || v(11) == u"Pri" || v(11) == u"PRI" ? QStringLiteral("1") : QStringLiteral("0");
   QString digits = freq;
   digits.remove(u'.');
+  // The reader keeps a received alert value other than 0 as it came ("1"), so
+  // a positive number counts as on too; otherwise a read alert is lost on the way back.
+  const QString alert = v(7) == u"On" || number_or(v(7), 0) > 0 ? QStringLiteral("1") : QStringLiteral("0");
   return QStringList{v(2), digits, QString::number(step), mode, tone, on_one(v(5)), on_one(v(3)), pri,
-                     on_one(v(6)), on_one(v(7))}
+                     on_one(v(6)), alert}
       .join(u',');
 }
 

@@ -22,14 +22,6 @@ QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 // has no word for "nothing chosen".
 int chosen(int index, int count) { return index >= 0 && index < count ? index : 0; }
 
-// The reply answers `word`: it starts with the word and a comma and is no error reply.
-bool answered(const QString& reply, const QString& word) {
-  const QStringList f = split_reply(reply);
-  if (f.size() < 2 || f[0].trimmed() != word) return false;
-  const QString r1 = f[1].trimmed();
-  return r1 != u"ERR" && r1 != u"NG";
-}
-
 // The delay of a reply: above 5 reads as 1; anything negative is no delay at all.
 int delay_from_wire(const QString& text) {
   const long long v = whole_number(text);
@@ -51,6 +43,13 @@ QString tidy_fips(const QString& code) {
 }
 
 }  // namespace
+
+bool answers(const QString& reply, const QString& word) {
+  const QStringList f = split_reply(reply);
+  if (f.size() < 2 || f[0].trimmed() != word) return false;
+  const QString r1 = f[1].trimmed();
+  return r1 != u"ERR" && r1 != u"NG";
+}
 
 const QStringList& close_call_modes() {
   static const QStringList l{"Off", "On", "DoNotDisturb"};
@@ -194,7 +193,7 @@ QString csp_command(const scanner_settings& s, int row) {
 }
 
 bool apply_csg(scanner_settings& s, const QString& reply) {
-  if (!answered(reply, QStringLiteral("CSG"))) return false;
+  if (!answers(reply, QStringLiteral("CSG"))) return false;
   const QString flags = line_field(reply, 1, 0);
   if (flags.size() <= 9) return false;
   for (int i = 0; i < range_count; ++i) s.ranges[i].enabled = flags[i] == u'0';
@@ -202,7 +201,7 @@ bool apply_csg(scanner_settings& s, const QString& reply) {
 }
 
 bool apply_sco(scanner_settings& s, const QString& reply) {
-  if (!answered(reply, QStringLiteral("SCO"))) return false;
+  if (!answers(reply, QStringLiteral("SCO"))) return false;
   auto r = [&](int n) { return reply_field(reply, n).trimmed(); };
   if (const int step = step_from_wire(r(1)); step >= 0) s.search_step = step;
   if (const int mode = int(mode_words.indexOf(r(2))); mode >= 0) s.search_mode = mode;
@@ -217,19 +216,19 @@ bool apply_sco(scanner_settings& s, const QString& reply) {
 }
 
 bool apply_mdl(scanner_settings& s, const QString& reply) {
-  if (!answered(reply, QStringLiteral("MDL")) || split_reply(reply).size() != 2) return false;
+  if (!answers(reply, QStringLiteral("MDL")) || split_reply(reply).size() != 2) return false;
   s.model = line_field(reply, 1, 1);
   return true;
 }
 
 bool apply_ver(scanner_settings& s, const QString& reply) {
-  if (!answered(reply, QStringLiteral("VER")) || split_reply(reply).size() != 2) return false;
+  if (!answers(reply, QStringLiteral("VER")) || split_reply(reply).size() != 2) return false;
   s.firmware = line_field(reply, 1, 1);
   return true;
 }
 
 bool apply_blt(scanner_settings& s, const QString& reply) {
-  if (!answered(reply, QStringLiteral("BLT"))) return false;
+  if (!answers(reply, QStringLiteral("BLT"))) return false;
   const int i = int(backlight_words.indexOf(reply_field(reply, 1).left(2)));
   if (i < 0) return false;
   s.backlight = i;
@@ -238,7 +237,7 @@ bool apply_blt(scanner_settings& s, const QString& reply) {
 
 namespace {
 bool apply_switch(bool& box, const QString& reply, const QString& word) {
-  if (!answered(reply, word)) return false;
+  if (!answers(reply, word)) return false;
   const QString first = reply_field(reply, 1).left(1);
   if (first == u"0") box = false;
   else if (first == u"1") box = true;
@@ -255,7 +254,7 @@ bool apply_kbp(scanner_settings& s, const QString& reply) {
 }
 
 bool apply_pri(scanner_settings& s, const QString& reply) {
-  if (!answered(reply, QStringLiteral("PRI"))) return false;
+  if (!answers(reply, QStringLiteral("PRI"))) return false;
   const QString first = reply_field(reply, 1).left(1);
   const int i = first == u"0" ? 0 : first == u"1" ? 1 : first == u"2" ? 2 : -1;
   if (i < 0) return false;
@@ -264,13 +263,13 @@ bool apply_pri(scanner_settings& s, const QString& reply) {
 }
 
 bool apply_oms(scanner_settings& s, const QString& reply) {
-  if (!answered(reply, QStringLiteral("OMS"))) return false;
+  if (!answers(reply, QStringLiteral("OMS"))) return false;
   s.opening_message = {reply_field(reply, 1), reply_field(reply, 2)};
   return true;
 }
 
 bool apply_clc(scanner_settings& s, const QString& reply) {
-  if (!answered(reply, QStringLiteral("CLC"))) return false;
+  if (!answers(reply, QStringLiteral("CLC"))) return false;
   auto first = [&](int n) { return reply_field(reply, n).left(1); };
   s.close_call = first(1) == u"1" ? 1 : first(1) == u"2" ? 2 : 0;
   s.close_call_override = first(2) == u"1";
@@ -281,7 +280,7 @@ bool apply_clc(scanner_settings& s, const QString& reply) {
 }
 
 bool apply_csp(scanner_settings& s, int row, const QString& reply) {
-  if (row < 1 || row > range_count || !answered(reply, QStringLiteral("CSP"))) return false;
+  if (row < 1 || row > range_count || !answers(reply, QStringLiteral("CSP"))) return false;
   // A range reply has exactly nine fields; anything else would read as zeros.
   if (split_reply(reply).size() != 9) return false;
   auto r = [&](int n) { return line_field(reply, n, 8); };

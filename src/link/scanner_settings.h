@@ -115,6 +115,10 @@ QString kbp_command(const scanner_settings& s);
 QString pri_command(const scanner_settings& s);          // empty when no priority mode is chosen
 QString csp_command(const scanner_settings& s, int row);  // row 1..10; empty when start or end is empty
 
+// The reply answers `word`: it begins with the word and a comma, and its first
+// value is neither "ERR" nor "NG".
+bool answers(const QString& reply, const QString& word);
+
 // --- Reading the replies of the get commands into the settings ---
 // Each returns false, leaving the settings as they were, when the reply is not
 // an answer to the command (empty, another word, "ERR", "NG" or the wrong number

@@ -1,0 +1,83 @@
+#include "link/wide_exchange.h"
+
+#include "link/detection.h"
+#include "link/serial_port.h"
+
+namespace kav {
+
+wide_exchange::wide_exchange(scanner_port& port, const link_timing& timing, QObject* parent)
+    : QObject(parent), io_(port, timing) {}
+
+void wide_exchange::set_target(const QString& device, int baud) {
+  device_ = device;
+  baud_ = baud;
+}
+
+void wide_exchange::cancel() {
+  io_.cancel();
+  steps_.clear();
+  steps_done_ = nullptr;
+  busy_ = false;
+}
+
+bool wide_exchange::begin(int min_length, std::function<void()> connected) {
+  if (busy_) return false;
+  busy_ = true;
+  rejected_.clear();
+  emit progress(0);
+  connection_check(io_, device_, baud_, min_length, [this, connected = std::move(connected)](const QString& error) {
+    if (error.isEmpty()) {
+      connected();
+      return;
+    }
+    emit message(error);
+    QString detail = error;
+    if (!io_.port().is_open()) {
+      // Try once more for the platform's reason (a missing permission, for one).
+      const open_result r = io_.port().open(device_, baud_);
+      if (r.ok()) io_.port().close();
+      else if (!open_error_text(r).isEmpty()) detail += QStringLiteral(": ") + open_error_text(r);
+    }
+    finish(false, detail);
+  });
+  return true;
+}
+
+void wide_exchange::run(std::vector<step> steps, std::function<void()> done) {
+  steps_ = std::move(steps);
+  steps_done_ = std::move(done);
+  run_from(0);
+}
+
+void wide_exchange::run_from(std::size_t i) {
+  if (i >= steps_.size()) {
+    auto done = std::move(steps_done_);
+    steps_done_ = nullptr;
+    steps_.clear();
+    if (done) done();
+    return;
+  }
+  io_.query(steps_[i].command, steps_[i].pause, [this, i](const QString& reply) {
+    const step s = steps_[i];  // a handler may cancel, which empties the steps
+    if (s.on_reply) s.on_reply(reply);
+    else if (!answers(reply, s.command.section(u',', 0, 0))) reject(s.command);
+    if (!busy_) return;
+    if (s.progress >= 0) emit progress(s.progress);
+    run_from(i + 1);
+  });
+}
+
+void wide_exchange::leave(int pause, std::function<void()> done) {
+  io_.query(QStringLiteral("EPG"), pause, [this, done = std::move(done)](const QString&) {
+    io_.port().close();
+    if (done) done();
+  });
+}
+
+void wide_exchange::finish(bool ok, const QString& status_text) {
+  busy_ = false;
+  emit status(status_text);
+  emit finished(ok);
+}
+
+}  // namespace kav

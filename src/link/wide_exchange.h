@@ -1,0 +1,87 @@
+#pragma once
+// The common part of the exchanges of the scanner-wide windows (Close Call
+// settings, global lockouts, system quick keys): each operation opens the
+// port and runs the connection check, then a chain of queries, each step
+// started by the previous one's continuation on link_io. Progress, status
+// lines and messages leave as signals, so a window and the command-line tool
+// drive the same engine.
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "link/link_io.h"
+#include "link/link_timing.h"
+#include "link/scanner_settings.h"
+
+namespace kav {
+
+// Intervals of these windows that link_timing does not hold, in milliseconds.
+struct wide_timing {
+  int short_pause = 100;        // after "OMS,", "BLT,", "BSV,", "KBP,", "PRI,"; around the last "EPG"
+  int lockout_start = 1000;     // after "GLF,START"
+  int lockout_gap = 250;        // before each "GLF"
+  int lockout_limit = 10000;    // the reply to one "GLF"
+  int lockout_pause = 300;      // after each "ULF," and "LOF,"
+  int qsl_send_pause = 500;     // after the "QSL" with the ten blocks
+
+  // Every pause zero; the limit that ends a wait for an absent reply stays short but positive.
+  static wide_timing zero() { return {0, 0, 0, 200, 0, 0}; }
+};
+
+class wide_exchange : public QObject {
+  Q_OBJECT
+ public:
+  wide_exchange(scanner_port& port, const link_timing& timing, QObject* parent = nullptr);
+
+  // The device and rate the next operation opens.
+  void set_target(const QString& device, int baud);
+  void set_wide_timing(const wide_timing& t) { wide_ = t; }
+  const wide_timing& intervals() const { return wide_; }
+
+  bool busy() const { return busy_; }
+  // Commands of the last operation that the scanner did not answer, or answered with "ERR" or "NG".
+  const QStringList& rejected() const { return rejected_; }
+  // Ends what runs without calling anything back; the port stays as it is.
+  void cancel();
+
+ signals:
+  void progress(int value);             // 0..100
+  void status(const QString& text);     // a status line
+  void message(const QString& text);    // a message box with an OK button
+  void finished(bool ok);
+
+ protected:
+  struct step {
+    QString command;
+    int pause = 0;
+    std::function<void(const QString& reply)> on_reply;  // none: the reply is only checked
+    int progress = -1;                                   // reported once the step is done
+  };
+
+  // Starts an operation: opens the port and runs the connection check; `min_length`
+  // is the longest reply that still counts as none. False when one runs already.
+  bool begin(int min_length, std::function<void()> connected);
+  // Runs the steps one after another, then `done`.
+  void run(std::vector<step> steps, std::function<void()> done);
+  // "EPG" with a pause, then the port is closed.
+  void leave(int pause, std::function<void()> done);
+  // Ends the operation: reports the status line and `finished`.
+  void finish(bool ok, const QString& status_text);
+  void reject(const QString& command) { rejected_.append(command); }
+
+  link_io io_;
+  wide_timing wide_;
+
+ private:
+  void run_from(std::size_t i);
+
+  QString device_;
+  int baud_ = 115200;
+  bool busy_ = false;
+  QStringList rejected_;
+  std::vector<step> steps_;
+  std::function<void()> steps_done_;
+};
+
+}  // namespace kav

@@ -1,0 +1,120 @@
+// A scanner on a pseudo-terminal, for trying the program without a scanner and
+// for end-to-end tests through a real serial port. Prints the device path on
+// its first line of output, then answers until it is stopped.
+//
+//   kav_scanner_sim [--empty] [--no-trunk] [--bulk N] [--baud RATE] [--capacity N]
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "link/demo_memory.h"
+#include "link/scanner_memory.h"
+
+namespace {
+
+struct options {
+  bool empty = false;
+  bool trunk = true;
+  int bulk = 0;
+  int baud = 0;  // 0: no line pacing
+  int capacity = 25000;
+};
+
+options parse(const QStringList& args) {
+  options o;
+  for (int i = 1; i < args.size(); ++i) {
+    const QString& a = args[i];
+    auto number = [&] { return i + 1 < args.size() ? args[++i].toInt() : 0; };
+    if (a == u"--empty") o.empty = true;
+    else if (a == u"--no-trunk") o.trunk = false;
+    else if (a == u"--bulk") o.bulk = number();
+    else if (a == u"--baud") o.baud = number();
+    else if (a == u"--capacity") o.capacity = number();
+    else {
+      std::fprintf(stderr,
+                   "usage: kav_scanner_sim [--empty] [--no-trunk] [--bulk N] [--baud RATE] [--capacity N]\n");
+      std::exit(2);
+    }
+  }
+  return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const options opt = parse(app.arguments());
+
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+    std::perror("kav_scanner_sim: pseudo-terminal");
+    return 1;
+  }
+  const char* name = ptsname(master);
+  if (!name) {
+    std::perror("kav_scanner_sim: ptsname");
+    return 1;
+  }
+  const QByteArray device(name);
+  // Holding the other end open keeps the line up between the program's
+  // sessions; raw mode, so nothing is echoed or translated.
+  const int slave = ::open(device.constData(), O_RDWR | O_NOCTTY);
+  if (slave >= 0) {
+    termios t{};
+    tcgetattr(slave, &t);
+    cfmakeraw(&t);
+    tcsetattr(slave, TCSANOW, &t);
+  }
+  fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+
+  kav::scanner_memory memory(opt.capacity);
+  if (!opt.empty) {
+    if (opt.bulk > 0) kav::fill_bulk_memory(memory, opt.bulk);
+    else kav::fill_demo_memory(memory, opt.trunk);
+  }
+
+  std::printf("%s\n", device.constData());
+  std::fflush(stdout);
+
+  QByteArray input;
+  // Time a line takes on the wire at the given rate (10 bits a character).
+  auto line_ms = [&](qsizetype bytes) { return opt.baud > 0 ? int(bytes * 10 * 1000 / opt.baud) : 0; };
+  auto write_all = [master](const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(master, bytes.constData() + done, size_t(bytes.size() - done));
+      if (n > 0) done += n;
+      else if (n < 0 && errno != EAGAIN && errno != EINTR) return;
+      else usleep(1000);
+    }
+  };
+
+  QSocketNotifier notifier(master, QSocketNotifier::Read);
+  QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
+    char buf[4096];
+    const ssize_t n = ::read(master, buf, sizeof buf);
+    if (n <= 0) {
+      if (n < 0 && errno == EIO) usleep(20000);  // no program on the line right now
+      return;
+    }
+    input.append(buf, n);
+    qsizetype cr;
+    while ((cr = input.indexOf('\r')) >= 0) {
+      const QByteArray line = input.left(cr);
+      input.remove(0, cr + 1);
+      const auto reply = memory.answer(QString::fromLatin1(line));
+      if (!reply) continue;
+      const QByteArray bytes = reply->toLatin1();
+      const int delay = line_ms(line.size() + 1) + line_ms(bytes.size());
+      if (delay == 0) write_all(bytes);
+      else QTimer::singleShot(delay, Qt::PreciseTimer, &app, [bytes, write_all] { write_all(bytes); });
+    }
+  });
+  return app.exec();
+}
