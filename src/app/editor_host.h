@@ -5,10 +5,13 @@
 // is not part of this build leaves its place empty.
 #include <QObject>
 
+class QMenu;
 class QWidget;
 
 namespace kav {
 
+class form_freq;
+class form_general;
 class workspace;
 
 class editor_host : public QObject {
@@ -17,8 +20,16 @@ class editor_host : public QObject {
   editor_host(workspace& ws, QWidget* parent_widget);
 
   // The editors' windows; nullptr when an editor is not part of this build.
-  QWidget* general_window() const { return general_; }
-  QWidget* table_window() const { return table_; }
+  QWidget* general_window() const;
+  QWidget* table_window() const;
+  form_freq* table_editor() const { return table_; }
+  form_general* general_editor() const { return general_; }
+  // The editors' own menus for the menu bar while they are shown; nullptr without.
+  QMenu* general_menu() const;
+  QMenu* table_menu() const;
+
+  // The system loaded into the editors; 0 when none.
+  int loaded() const { return loaded_; }
 
   // Channel store and system record of `slot` from the editors into the model.
   void write_back(int slot);
@@ -28,22 +39,27 @@ class editor_host : public QObject {
   void apply_general(int slot);
   // Switches the table editor to the system's class and loads `slot` into both editors.
   void load(int slot);
-  // Empties both editors (no system shown).
+  // Forgets the loaded system (its data is gone); the editors show nothing.
   void reset();
   // Brings the tab of group g (1-based) to the front.
   void show_group(int group);
   // Redraws the current group (after a refresh mark).
   void redraw();
+  // The parameters editor shows a new default folder.
+  void set_default_path(const QString& folder);
 
  signals:
-  void system_renamed(int slot, const QString& name);
-  void refresh_icons();
-  void type_changed(int slot);
+  void system_renamed(int slot);
+  void labels_changed();             // names, quick keys or icons changed: relabel the browser
+  void default_path_requested();
 
  private:
+  void switch_mode(int slot);
+
   workspace& ws_;
-  QWidget* general_ = nullptr;
-  QWidget* table_ = nullptr;
+  form_general* general_ = nullptr;
+  form_freq* table_ = nullptr;
+  int loaded_ = 0;
 };
 
 }  // namespace kav

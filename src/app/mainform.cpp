@@ -91,8 +91,8 @@ void mainform::build_window() {
   });
   connect(splitter_, &QSplitter::splitterMoved, this, [this] { browser_->refresh_mark = true; });
   connect(editors_, &editor_host::system_renamed, this, [this](int slot) { browser_->system_renamed(slot); });
-  connect(editors_, &editor_host::refresh_icons, this, [this] { browser_->refresh_mark = true; });
-  connect(editors_, &editor_host::type_changed, this, [this] { browser_->rebuild_labels(); });
+  connect(editors_, &editor_host::labels_changed, this, [this] { browser_->refresh_mark = true; });
+  connect(editors_, &editor_host::default_path_requested, this, &mainform::default_path);
 }
 
 void mainform::connect_menus() {
@@ -202,7 +202,17 @@ QWidget* mainform::browser_pane() const { return browser_; }
 QWidget* mainform::current_page() const { return pages_->currentWidget(); }
 
 void mainform::show_page(QWidget* page) {
-  if (page && pages_->indexOf(page) >= 0) pages_->setCurrentWidget(page);
+  if (!page || pages_->indexOf(page) < 0) return;
+  pages_->setCurrentWidget(page);
+  // The shown editor's own menu stands in the menu bar next to "View".
+  for (QMenu* menu : {editors_->general_menu(), editors_->table_menu()}) {
+    if (!menu) continue;
+    const bool wanted = (menu == editors_->general_menu() && page == editors_->general_window()) ||
+                        (menu == editors_->table_menu() && page == editors_->table_window());
+    const bool present = menuBar()->actions().contains(menu->menuAction());
+    if (wanted && !present) menuBar()->insertMenu(menus_.view->menuAction(), menu);
+    if (!wanted && present) menuBar()->removeAction(menu->menuAction());
+  }
 }
 
 void mainform::show_system_editor_view() {
@@ -280,7 +290,9 @@ void mainform::software_options() {
   v.uasd_dir = ws_.uasd_dir;
   v.load_last = read_setting(ws_.settings(), u"loadlast") == u"1";
   software_setup_dialog dialog(v, ws_.dialogs, this);
-  if (dialog.exec() == QDialog::Accepted) software_setup_dialog::apply(ws_, dialog.values());
+  if (dialog.exec() != QDialog::Accepted) return;
+  software_setup_dialog::apply(ws_, dialog.values());
+  editors_->set_default_path(ws_.data_dir);
 }
 
 void mainform::profile_creator() {
@@ -291,6 +303,7 @@ void mainform::profile_creator() {
 void mainform::default_path() {
   default_path_dialog dialog(ws_, this);
   dialog.exec();
+  editors_->set_default_path(ws_.data_dir);
 }
 
 void mainform::open_manual() {

@@ -11,6 +11,9 @@
 #include "model/workspace.h"
 #include "scripted_dialogs.h"
 
+// Readable QStrings in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace kav::test {
 
 struct app_fixture : ::testing::Test {

@@ -30,7 +30,8 @@ TEST_F(mainform_test, first_start_shows_new_system_1_with_ten_groups) {
   for (int g = 1; g <= 10; ++g) groups << group_key(1, g);
   EXPECT_EQ(browser().group_keys(1), groups);
   EXPECT_EQ(browser().node_text("SYSTEM1"), "New System 1");
-  EXPECT_EQ(browser().node_text("group-1- 10").trimmed(), "Group10");
+  const QString group10 = browser().node_text("group-1- 10");
+  EXPECT_TRUE(group10.startsWith("Group10") && group10.endsWith("/E")) << group10.toStdString();  // no channels yet
   EXPECT_TRUE(browser().tree()->topLevelItem(0)->isExpanded());
   EXPECT_EQ(model().current_system, 1);
   EXPECT_EQ(model().slot(1).sys[sysdata::hold_time], "2");
