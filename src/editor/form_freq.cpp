@@ -81,7 +81,7 @@ form_freq::form_freq(workspace& ws, QWidget* parent)
   status_timer_->start();
 
   build_menu();
-  switch_conv();
+  reset_grid();
 }
 
 form_freq::~form_freq() = default;
@@ -126,12 +126,25 @@ void form_freq::switch_trunk() { switch_mode(table_mode::trunk); }
 void form_freq::switch_race() { switch_mode(table_mode::race); }
 
 void form_freq::switch_mode(table_mode mode) {
+  if (mode == mode_) return;
   view_->close_box(false);
+  if (slot_record()) {
+    // The shown system changes its type: its channels are stored in the old
+    // layout and read back in the new one, so nothing typed is lost.
+    write_back();
+    mode_ = mode;
+    load_system(slot_);
+    return;
+  }
   mode_ = mode;
-  grid_ = channel_grid::empty(kind_letter(mode), 20);
+  reset_grid();
+}
+
+void form_freq::reset_grid() {
+  grid_ = channel_grid::empty(kind_letter(mode_), 20);
   current_ = 0;
-  show_table(0);
   rebuild_tabs();
+  show_table(0);
 }
 
 void form_freq::apply_widths() {

@@ -47,7 +47,8 @@ class form_freq : public QWidget {
 
   void set_services(const editor_services& services);
 
-  // Editor mode; each rebuilds headings, widths and value lists.
+  // Editor mode; each rebuilds headings, widths and value lists. With a system
+  // shown, its tables are written back first and read again in the new layout.
   void switch_conv();
   void switch_trunk();
   void switch_race();
@@ -114,6 +115,7 @@ class form_freq : public QWidget {
 
  private:
   void switch_mode(table_mode mode);
+  void reset_grid();
   void build_menu();
   void rebuild_tabs();
   void apply_widths();

@@ -114,9 +114,9 @@ TEST_F(editor_fixture, a_store_is_loaded_and_written_back) {
 
 TEST_F(editor_fixture, a_trunk_store_is_not_loaded_as_conventional_nor_overwritten) {
   new_system(1, "2");
+  form->switch_conv();  // writes the trunk tables back, then cannot read them as conventional
   const QString before = *read_text(ws.model().store_path(1));
-  form->switch_conv();
-  form->load_system(1);
+  EXPECT_TRUE(before.startsWith("T,"));
   EXPECT_TRUE(form->tab_bar()->captions().isEmpty());
   form->write_back();
   EXPECT_EQ(*read_text(ws.model().store_path(1)), before);
@@ -125,9 +125,7 @@ TEST_F(editor_fixture, a_trunk_store_is_not_loaded_as_conventional_nor_overwritt
 TEST_F(editor_fixture, a_conventional_store_keeps_its_channels_when_the_system_becomes_race) {
   new_system(1, "1");
   cells()->set_cell(2, 1, "462.5625");
-  form->write_back();
-  form->switch_race();
-  form->load_system(1);
+  form->switch_race();  // the type changed while the system is shown
   EXPECT_EQ(form->tab_bar()->captions().size(), 10);
   EXPECT_EQ(cells()->cell(2, 1), "462.5625");
   form->write_back();
