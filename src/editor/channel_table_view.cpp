@@ -2,18 +2,30 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <algorithm>
 
 #include "editor/cell_edit_box.h"
 #include "editor/group_table_model.h"
+#include "model/name_history.h"
 #include "model/reference_tables.h"
 #include "model/value_rules.h"
 
 namespace kav {
 
 channel_table_view::channel_table_view(group_table_model* model, QWidget* parent)
-    : QTableView(parent), model_(model), box_(new cell_edit_box(viewport())) {
+    : QTableView(parent), model_(model), box_(new cell_edit_box(viewport())), suggestions_(new QListWidget(viewport())) {
+  suggestions_->hide();
+  connect(box_, &QLineEdit::textEdited, this, &channel_table_view::suggest);
+  connect(suggestions_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    const QString name = item->text().left(text_limit(field_kind::name));
+    model_->set_cell(box_cell_.row, box_cell_.column, name);
+    box_->setText(name);
+    suggestions_->hide();
+    box_->setFocus();
+    emit cells_changed();
+  });
   setModel(model_);
   setSelectionMode(QAbstractItemView::ContiguousSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -83,10 +95,30 @@ void channel_table_view::set_selected(const QString& text) {
 
 bool channel_table_view::box_open() const { return box_->is_open(); }
 
+void channel_table_view::suggest(const QString& typed) {
+  const entry_context ctx = context();
+  const QStringList names = history_ && kind_at(box_cell_.column) == field_kind::name && ctx.option(6)
+                                ? history_->suggestions(typed)
+                                : QStringList();
+  if (names.isEmpty()) {
+    suggestions_->hide();
+    return;
+  }
+  suggestions_->clear();
+  suggestions_->addItems(names);
+  const QRect box = box_->geometry();
+  const int rows = std::min(int(names.size()), 8);
+  suggestions_->setGeometry(box.x(), box.bottom() + 1, std::max(box.width(), 160),
+                            rows * suggestions_->sizeHintForRow(0) + 2 * suggestions_->frameWidth());
+  suggestions_->show();
+  suggestions_->raise();
+}
+
 void channel_table_view::close_box(bool store) {
   if (!box_->is_open()) return;
   if (store) store_box();
   box_->hide();
+  suggestions_->hide();
   setFocus();
 }
 
@@ -150,6 +182,7 @@ void channel_table_view::commit_box() {
     default: model_->set_cell(at.row, at.column, text); break;
   }
   box_->hide();
+  suggestions_->hide();
   setFocus();
   emit cells_changed();
   move_after_enter(kind, at);

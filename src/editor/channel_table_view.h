@@ -2,6 +2,8 @@
 // The channel table of the current group: typing per field kind, Enter
 // moves, toggles by key and double-click, the edit boxes over a cell.
 #include <QTableView>
+
+class QListWidget;
 #include <functional>
 
 #include "model/channel_entry_rules.h"
@@ -10,6 +12,7 @@ namespace kav {
 
 class cell_edit_box;
 class group_table_model;
+class name_history;
 
 class channel_table_view : public QTableView {
   Q_OBJECT
@@ -18,6 +21,9 @@ class channel_table_view : public QTableView {
 
   // The rules' context (mode, options, band plan, defaults, trunk type) as it stands.
   void set_context(std::function<entry_context()> context) { context_ = std::move(context); }
+  // Names the name box suggests from (with option 6).
+  void set_history(const name_history* history) { history_ = history; }
+  QListWidget* suggestion_list() const { return suggestions_; }
 
   // Current cell, 1-based; row 0 when there is none.
   cell_pos current_cell() const;
@@ -56,12 +62,15 @@ class channel_table_view : public QTableView {
   void store_box();
   void step_list(cell_pos at, int delta);
   void type_key(cell_pos at, QChar key);
+  void suggest(const QString& typed);
 
   group_table_model* model_;
   cell_edit_box* box_;
   cell_pos box_cell_;
   std::function<entry_context()> context_;
   bool first_after_enter_ = false;
+  const name_history* history_ = nullptr;
+  QListWidget* suggestions_;
 };
 
 }  // namespace kav

@@ -57,6 +57,8 @@ form_freq::form_freq(workspace& ws, QWidget* parent)
   for (table_mode m : {table_mode::conventional, table_mode::trunk, table_mode::race})
     widths_[int(m)] = read_widths(m, {});
   view_->set_context([this] { return context(); });
+  history_.load(ws_.paths().file(name_history::file_name));
+  view_->set_history(&history_);
   connect(view_, &channel_table_view::help_changed, this, [this](const QString& t) { status_->set_panel(1, t); });
   connect(view_, &channel_table_view::sort_requested, this, &form_freq::sort_requested);
   connect(view_, &channel_table_view::fcc_lookup_requested, this,
@@ -428,6 +430,12 @@ void form_freq::build_menu() {
   menu_->addAction(tr("Reset Table Width"), this, &form_freq::reset_table_width);
   menu_->addSeparator();
   menu_->addAction(tr("&Keyboard Shortcuts"), this, &form_freq::show_keyboard_shortcuts);
+}
+
+void form_freq::close_editor() {
+  view_->close_box(false);
+  store_widths();
+  history_.save(ws_.paths().file(name_history::file_name));
 }
 
 QList<QAction*> form_freq::editor_actions() const { return menu_->actions(); }

@@ -9,6 +9,7 @@
 
 #include "model/channel_entry_rules.h"
 #include "model/channel_store.h"
+#include "model/name_history.h"
 #include "model/workspace.h"
 
 class QAction;
@@ -82,6 +83,11 @@ class form_freq : public QWidget {
   // Reads the shown table's widths into the mode's set and writes all three sets.
   void store_widths();
 
+  // Names met so far; the scanner reader adds to it.
+  name_history& history() { return history_; }
+  // When the window closes: stores the column widths and writes the name history.
+  void close_editor();
+
   // The editor's own menu entries for the main window.
   QMenu* editor_menu() const { return menu_; }
   QList<QAction*> editor_actions() const;
@@ -135,6 +141,7 @@ class form_freq : public QWidget {
   int current_ = 0;
   bool store_blocked_ = false;  // the store holds another kind of system: never overwritten
   std::array<std::vector<int>, 3> widths_;
+  name_history history_;
 
   group_table_model* model_;
   channel_table_view* view_;

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -284,4 +285,45 @@ TEST_F(editor_fixture, status_bar_shows_help_counts_and_trunk_ids) {
   cells()->set_cell(1, 1, "154.4300");
   cells()->set_cell(1, 2, "Fire dispatch");
   form->grab().save(QDir::tempPath() + "/kav_form_freq.png");
+}
+
+TEST_F(editor_fixture, the_name_box_suggests_names_from_the_history) {
+  new_system(1, "1");
+  form->history().add("Fire 1");
+  form->history().add("Fire 2");
+  form->history().add("Police");
+  select(4, 2);
+  view()->setFocus();
+  type("Fi");
+  ASSERT_TRUE(view()->box_open());
+  QListWidget* list = view()->suggestion_list();
+  ASSERT_TRUE(list->isVisible());
+  ASSERT_EQ(list->count(), 2);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+  EXPECT_EQ(cells()->cell(4, 2), "Fire 2");
+  EXPECT_FALSE(list->isVisible());
+  enter();
+  EXPECT_EQ(view()->current_cell(), (cell_pos{5, 2}));
+
+  options.on[6] = false;
+  select(6, 2);
+  view()->setFocus();
+  type("Fi");
+  EXPECT_FALSE(view()->suggestion_list()->isVisible());
+}
+
+TEST_F(editor_fixture, closing_stores_widths_and_the_history) {
+  new_system(1, "1");
+  view()->setColumnWidth(1, 200);
+  form->history().add("Fire 1");
+  form->close_editor();
+  EXPECT_EQ(settings.get("wf2", "x"), QString::number(200 * 15));
+  EXPECT_EQ(settings.get("wf8", "x"), "0");
+  const auto names = read_lines(ws.paths().file("history.txt"));
+  ASSERT_TRUE(names);
+  EXPECT_EQ(*names, QStringList{"Fire 1"});
+  // A new editor reads the stored widths back.
+  form_freq other(ws);
+  other.set_services({&settings, &options, &plan, &defaults});
+  EXPECT_EQ(other.widths(table_mode::conventional)[1], 3000);
 }
