@@ -25,6 +25,11 @@ bool wide_exchange::begin(int min_length, std::function<void()> connected) {
   busy_ = true;
   rejected_.clear();
   emit progress(0);
+  check(min_length, std::move(connected));
+  return true;
+}
+
+void wide_exchange::check(int min_length, std::function<void()> connected) {
   connection_check(io_, device_, baud_, min_length, [this, connected = std::move(connected)](const QString& error) {
     if (error.isEmpty()) {
       connected();
@@ -40,7 +45,6 @@ bool wide_exchange::begin(int min_length, std::function<void()> connected) {
     }
     finish(false, detail);
   });
-  return true;
 }
 
 void wide_exchange::run(std::vector<step> steps, std::function<void()> done) {

@@ -62,6 +62,9 @@ class wide_exchange : public QObject {
   // Starts an operation: opens the port and runs the connection check; `min_length`
   // is the longest reply that still counts as none. False when one runs already.
   bool begin(int min_length, std::function<void()> connected);
+  // The connection check again within a running operation (an operation that
+  // runs another one after it, as the lockout send does).
+  void check(int min_length, std::function<void()> connected);
   // Runs the steps one after another, then `done`.
   void run(std::vector<step> steps, std::function<void()> done);
   // "EPG" with a pause, then the port is closed.
