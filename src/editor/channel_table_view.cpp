@@ -185,7 +185,9 @@ void channel_table_view::commit_box() {
   suggestions_->hide();
   setFocus();
   emit cells_changed();
-  move_after_enter(kind, at);
+  // The tone box always moves to the next row.
+  if (kind == field_kind::tone) go_to({at.row + 1, at.column});
+  else move_after_enter(kind, at);
 }
 
 void channel_table_view::add_row_if_last(int row) {
@@ -285,11 +287,16 @@ void channel_table_view::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Delete:
       set_selected(QString());
       return;
-    case Qt::Key_F2:
-      if (kind == field_kind::tone || kind == field_kind::frequency || kind == field_kind::trunk_id ||
-          kind == field_kind::name || kind == field_kind::comment)
-        open_box(at, model_->cell(at.row, at.column));
+    case Qt::Key_F2: {
+      // As a double-click on the Frequency/ID and Name columns; the tone box always opens.
+      const entry_context ctx = context();
+      const bool one_row = selected_rows().size() <= 1;
+      const bool opens = kind == field_kind::tone ||
+                         (one_row && (kind == field_kind::frequency || kind == field_kind::trunk_id) && ctx.option(8)) ||
+                         (one_row && kind == field_kind::name && ctx.option(7));
+      if (opens) open_box(at, model_->cell(at.row, at.column));
       return;
+    }
     case Qt::Key_F3:
       if (model_->mode() != table_mode::trunk) emit fcc_lookup_requested();
       return;

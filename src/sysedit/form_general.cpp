@@ -456,6 +456,11 @@ void form_general::enable_group_qkeys_for_all() {
   for (auto* b : boxes_) b->setChecked(true);
 }
 
+void form_general::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  qkey_timer_->start();
+}
+
 bool form_general::eventFilter(QObject* watched, QEvent* event) {
   if (watched == easypick_ && event->type() == QEvent::Enter) show_easypick(true);
   if ((watched == panel_ || watched == easypick_) && event->type() == QEvent::Leave) {

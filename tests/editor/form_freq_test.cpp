@@ -327,3 +327,32 @@ TEST_F(editor_fixture, closing_stores_widths_and_the_history) {
   other.set_services({&settings, &options, &plan, &defaults});
   EXPECT_EQ(other.widths(table_mode::conventional)[1], 3000);
 }
+
+TEST_F(editor_fixture, tones_typed_into_the_cell_and_into_the_box) {
+  options.on[11] = false;  // no tone box while typing
+  new_system(1, "1");
+  cells()->set_cell(2, 5, "On");
+  struct tone_case {
+    QString typed, stored;
+    bool yellow;
+  };
+  const tone_case cases[] = {{"100", "074", true}, {"100.0", "100.0", false}, {"101.0", "100.0", true}};
+  for (const auto& c : cases) {
+    cells()->set_cell(2, 4, "");
+    select(2, 4);
+    view()->setFocus();
+    type(c.typed);
+    enter();
+    EXPECT_EQ(cells()->cell(2, 4), c.stored) << c.typed.toStdString();
+    EXPECT_EQ(cells()->marked(2, 4), c.yellow) << c.typed.toStdString();
+    EXPECT_EQ(view()->current_cell(), (cell_pos{3, 4}));
+  }
+  // F2 opens the tone box; its text goes in unchanged.
+  select(5, 4);
+  QTest::keyClick(view(), Qt::Key_F2);
+  ASSERT_TRUE(view()->box_open());
+  type("99");
+  enter();
+  EXPECT_EQ(cells()->cell(5, 4), "99");
+  EXPECT_EQ(view()->current_cell(), (cell_pos{6, 4}));
+}
