@@ -117,8 +117,16 @@ entry_context form_freq::context() const {
 }
 
 system_slot* form_freq::slot_record() {
-  if (slot_ < 1 || slot_ > max_slots) return nullptr;
+  // A slot closed meanwhile is no longer the editor's: nothing is stored into it.
+  if (slot_ < 1 || slot_ > max_slots || !ws_.model().in_use(slot_)) return nullptr;
   return &ws_.model().slot(slot_);
+}
+
+void form_freq::clear_system() {
+  view_->close_box(false);
+  slot_ = 0;
+  store_blocked_ = false;
+  reset_grid();
 }
 
 // ---- modes -------------------------------------------------------------------------

@@ -60,6 +60,8 @@ class form_freq : public QWidget {
   // Checks the shown group, stores its header and writes the tables into the slot's store.
   void write_back();
   int current_slot() const { return slot_; }
+  // Forgets the shown system (after it was closed) and shows empty tables.
+  void clear_system();
 
   // The group switch (0-based table); hidden groups are not shown.
   void show_group(int table);

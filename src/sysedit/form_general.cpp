@@ -260,7 +260,7 @@ void form_general::build_menu() {
 }
 
 system_slot* form_general::record() {
-  if (slot_ < 1 || slot_ > max_slots) return nullptr;
+  if (slot_ < 1 || slot_ > max_slots || !ws_.model().in_use(slot_)) return nullptr;
   return &ws_.model().slot(slot_);
 }
 

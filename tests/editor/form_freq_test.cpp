@@ -356,3 +356,19 @@ TEST_F(editor_fixture, tones_typed_into_the_cell_and_into_the_box) {
   EXPECT_EQ(cells()->cell(5, 4), "99");
   EXPECT_EQ(view()->current_cell(), (cell_pos{6, 4}));
 }
+
+TEST_F(editor_fixture, a_closed_system_receives_nothing) {
+  new_system(1, "1");
+  cells()->set_cell(1, 1, "154.4300");
+  form->header_strip()->name_box()->setText("Renamed");
+  ws.model().remove_system(1);
+  ws.model().clear_slot(1);
+  form->write_back();
+  form->switch_race();
+  QTest::qWait(300);  // the header timer stores nothing either
+  EXPECT_FALSE(QFile::exists(ws.model().store_path(1)));
+  EXPECT_EQ(ws.model().slot(1).groups[1][groupdata::name], "");
+  form->clear_system();
+  EXPECT_EQ(form->current_slot(), 0);
+  EXPECT_EQ(cells()->cell(1, 1), "");
+}
