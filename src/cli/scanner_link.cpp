@@ -1,0 +1,89 @@
+#include "cli/scanner_link.h"
+
+#include <QEventLoop>
+
+#include "link/serial_port.h"
+#include "model/settings_store.h"
+#include "model/workspace.h"
+
+namespace kav::cli {
+
+void add_link_options(QCommandLineParser& p) {
+  p.addOption({QStringLiteral("port"), QStringLiteral("Port number 1..19 (serial devices in their fixed order)."),
+               QStringLiteral("N")});
+  p.addOption({QStringLiteral("device"), QStringLiteral("Serial device to use instead of a port number."),
+               QStringLiteral("PATH")});
+  p.addOption({QStringLiteral("baud"), QStringLiteral("Line speed (9600, 19200, 38400, 57600, 115200)."),
+               QStringLiteral("RATE")});
+}
+
+link_target resolve_link(workspace& ws, const QCommandLineParser& args) {
+  const link_settings saved = link_settings::read(ws.paths().file(QStringLiteral("com246.ini")));
+  link_target t;
+  t.baud = saved.baud;
+  if (args.isSet(QStringLiteral("baud"))) {
+    bool ok = false;
+    t.baud = args.value(QStringLiteral("baud")).toInt(&ok);
+    if (!ok || t.baud <= 0) {
+      t.error = QStringLiteral("--baud needs a line speed such as 115200");
+      return t;
+    }
+  }
+  int port = saved.port;
+  if (args.isSet(QStringLiteral("port"))) {
+    bool ok = false;
+    port = args.value(QStringLiteral("port")).toInt(&ok);
+    if (!ok || port < 1 || port > 19) {
+      t.error = QStringLiteral("--port needs a number from 1 to 19");
+      return t;
+    }
+  }
+  const QString explicit_device =
+      args.isSet(QStringLiteral("device")) ? args.value(QStringLiteral("device"))
+      : args.isSet(QStringLiteral("port"))  ? QString()
+                                            : saved.device;
+  t.device = device_for_port(port, serial_devices(), explicit_device);
+  if (t.device.isEmpty()) t.error = QStringLiteral("Serial port is not available or used by other software.");
+  return t;
+}
+
+link_timing link_timing_for(workspace& ws) {
+  link_timing t;
+  t.read_timeout = read_timeout_ms(read_setting(ws.settings(), u"readtimeout").toInt());
+  return t;
+}
+
+session_outcome run_session(comm_session& s, const std::function<void()>& when_connected, io& io) {
+  session_outcome outcome;
+  QEventLoop loop;
+  QObject::connect(&s, &comm_session::message, [&](const QString& m) {
+    outcome.messages.append(m);
+    io.err << m << '\n';
+    io.err.flush();
+  });
+  QObject::connect(&s, &comm_session::list_ready, [&] {
+    if (outcome.connected) return;
+    outcome.connected = true;
+    when_connected();
+  });
+  QObject::connect(&s, &comm_session::stalled, [&] {
+    outcome.stalled = true;
+    io.err << "The scanner stopped answering.\n";
+    s.close();
+  });
+  QObject::connect(&s, &comm_session::progress, [&](int value, int maximum) {
+    if (maximum > 0 && (s.state() == comm_session::phase::reading || s.state() == comm_session::phase::sending)) {
+      io.err << "\rprogress " << value << '/' << maximum;
+      io.err.flush();
+    }
+  });
+  QObject::connect(&s, &comm_session::phase_changed, [&](comm_session::phase p) {
+    if (p == comm_session::phase::closed || (p == comm_session::phase::idle && !outcome.connected)) loop.quit();
+  });
+  s.start();
+  loop.exec();
+  io.err << '\n';
+  return outcome;
+}
+
+}  // namespace kav::cli

@@ -1,0 +1,42 @@
+#pragma once
+// What the scanner commands of kavctl share: the device to talk to, and
+// running a scanner session to its end with its messages on stderr.
+#include <QCommandLineParser>
+#include <QString>
+#include <functional>
+
+#include "cli/command.h"
+#include "link/comm_session.h"
+
+namespace kav {
+class workspace;
+namespace cli {
+
+// --port N, --device PATH, --baud RATE.
+void add_link_options(QCommandLineParser& parser);
+
+struct link_target {
+  QString device;
+  int baud = 115200;
+  QString error;  // when no device could be chosen
+};
+
+// The device: --device, else the device set in com246.ini, else port number
+// --port (or com246.ini's port) among the machine's serial devices.
+link_target resolve_link(workspace& ws, const QCommandLineParser& args);
+
+// The session's intervals with the read time-out of the settings.
+link_timing link_timing_for(workspace& ws);
+
+struct session_outcome {
+  bool connected = false;  // the list of systems was read
+  bool stalled = false;    // the scanner stopped answering
+  QStringList messages;    // every message the session gave
+};
+
+// Connects, runs `when_connected` once the list is read, and waits until the
+// session has closed. Messages and progress go to stderr.
+session_outcome run_session(comm_session& session, const std::function<void()>& when_connected, io& io);
+
+}  // namespace cli
+}  // namespace kav

@@ -1,0 +1,40 @@
+// kavctl list: the systems stored in the scanner.
+#include "cli/command.h"
+#include "cli/scanner_link.h"
+#include "link/serial_port.h"
+#include "model/workspace.h"
+
+namespace kav::cli {
+namespace {
+
+class list_command : public command {
+ public:
+  QString name() const override { return QStringLiteral("list"); }
+  QString summary() const override { return QStringLiteral("List the systems stored in the scanner."); }
+  void describe(QCommandLineParser& p) const override { add_link_options(p); }
+
+  int run(workspace& ws, const QCommandLineParser& args, io& io) const override {
+    const link_target target = resolve_link(ws, args);
+    if (!target.error.isEmpty()) {
+      io.err << "kavctl list: " << target.error << '\n';
+      return failed;
+    }
+    serial_port port;
+    const link_timing timing = link_timing_for(ws);
+    session_options options;
+    options.device = target.device;
+    options.baud = target.baud;
+    comm_session session(port, ws.model(), timing, options);
+    const session_outcome outcome = run_session(session, [&] { session.close(); }, io);
+    if (!outcome.connected) return failed;
+    int row = 0;
+    for (const scanner_entry& e : session.scanner_list())
+      io.out << ++row << '\t' << e.name << '\t' << e.label << '\n';
+    return ok;
+  }
+};
+
+registration<list_command> reg;
+
+}  // namespace
+}  // namespace kav::cli

@@ -1,0 +1,112 @@
+// kavctl read -o DIR: reads systems from the scanner into system files and a profile.
+#include <QDir>
+
+#include "cli/command.h"
+#include "cli/scanner_link.h"
+#include "link/serial_port.h"
+#include "model/profile.h"
+#include "model/records.h"
+#include "model/system_file.h"
+#include "model/workspace.h"
+
+namespace kav::cli {
+namespace {
+
+// "1,3,5" -> rows; empty on a bad list.
+std::vector<int> parse_rows(const QString& text) {
+  std::vector<int> rows;
+  for (const QString& part : text.split(u',', Qt::SkipEmptyParts)) {
+    bool ok = false;
+    const int r = part.trimmed().toInt(&ok);
+    if (!ok || r < 1) return {};
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+class read_command : public command {
+ public:
+  QString name() const override { return QStringLiteral("read"); }
+  QString summary() const override {
+    return QStringLiteral("Read systems from the scanner into system files and the profile scanner.pfl.");
+  }
+  void describe(QCommandLineParser& p) const override {
+    add_link_options(p);
+    p.addOption({{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("Folder for the files."),
+                 QStringLiteral("DIR")});
+    p.addOption({QStringLiteral("systems"),
+                 QStringLiteral("Rows of the scanner's list to read, for example 1,3 (see kavctl list); all when left out."),
+                 QStringLiteral("ROWS")});
+  }
+
+  int run(workspace& ws, const QCommandLineParser& args, io& io) const override {
+    if (!args.isSet(QStringLiteral("output"))) {
+      io.err << "kavctl read: give the output folder with -o DIR\n";
+      return usage_error;
+    }
+    std::vector<int> rows;
+    if (args.isSet(QStringLiteral("systems"))) {
+      rows = parse_rows(args.value(QStringLiteral("systems")));
+      if (rows.empty()) {
+        io.err << "kavctl read: --systems needs row numbers such as 1,3\n";
+        return usage_error;
+      }
+    }
+    const QString dir = args.value(QStringLiteral("output"));
+    if (!QDir().mkpath(dir)) {
+      io.err << "kavctl read: cannot create " << dir << '\n';
+      return failed;
+    }
+    const link_target target = resolve_link(ws, args);
+    if (!target.error.isEmpty()) {
+      io.err << "kavctl read: " << target.error << '\n';
+      return failed;
+    }
+    serial_port port;
+    const link_timing timing = link_timing_for(ws);
+    session_options options;
+    options.device = target.device;
+    options.baud = target.baud;
+    comm_session session(port, ws.model(), timing, options);
+    const session_outcome outcome = run_session(session, [&] {
+      std::vector<int> chosen = rows;
+      if (chosen.empty())
+        for (std::size_t i = 0; i < session.scanner_list().size(); ++i) chosen.push_back(int(i) + 1);
+      for (int r : chosen)
+        if (r > int(session.scanner_list().size())) io.err << "kavctl read: no row " << r << " in the scanner\n";
+      session.read(chosen, false);
+    }, io);
+    if (!outcome.connected) return failed;
+
+    scanner_model& model = ws.model();
+    QStringList written;
+    for (int slot : model.systems()) {
+      QString path = QDir(dir).filePath(file_name_from_system_name(model.slot(slot).sys[sysdata::name]));
+      for (int n = 2; written.contains(path); ++n)
+        path = QDir(dir).filePath(QStringLiteral("%1_%2.mem").arg(
+            file_name_from_system_name(model.slot(slot).sys[sysdata::name]).chopped(4)).arg(n));
+      const write_result r = write_system_file(model, slot, path, true);
+      if (!r.ok) {
+        io.err << "kavctl read: cannot write " << path << '\n';
+        return failed;
+      }
+      model.slot(slot).file_name = r.path;
+      written.append(r.path);
+      io.out << r.path << '\n';
+    }
+    if (!written.isEmpty()) {
+      const QString profile = QDir(dir).filePath(QStringLiteral("scanner.pfl"));
+      if (!write_profile(model, profile, QStringLiteral("0"), dir)) {
+        io.err << "kavctl read: cannot write " << profile << '\n';
+        return failed;
+      }
+      io.out << profile << '\n';
+    }
+    return outcome.stalled || !outcome.messages.isEmpty() ? failed : ok;
+  }
+};
+
+registration<read_command> reg;
+
+}  // namespace
+}  // namespace kav::cli

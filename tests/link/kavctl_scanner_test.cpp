@@ -1,0 +1,94 @@
+// The scanner commands of kavctl, run as a user runs them, against the simulator.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "link_fixture.h"
+#include "model/text_file.h"
+
+namespace {
+
+QString build_dir() { return QCoreApplication::applicationDirPath() + QStringLiteral("/.."); }
+
+struct simulator {
+  explicit simulator(const QStringList& args) {
+    process.start(build_dir() + QStringLiteral("/tools/kav_scanner_sim"), args);
+    if (process.waitForStarted(5000) && process.waitForReadyRead(5000))
+      device = QString::fromLocal8Bit(process.readLine()).trimmed();
+  }
+  ~simulator() {
+    process.kill();
+    process.waitForFinished(5000);
+  }
+  QProcess process;
+  QString device;
+};
+
+struct run_result {
+  int code = -1;
+  QString out, err;
+};
+
+struct kavctl_scanner : ::testing::Test {
+  kavctl_scanner() { kav::test::app(); }
+  run_result run(QStringList args) {
+    args << "--home" << home.path();
+    QProcess p;
+    p.start(build_dir() + QStringLiteral("/src/cli/kavctl"), args);
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+  }
+  QTemporaryDir home;
+};
+
+}  // namespace
+
+TEST_F(kavctl_scanner, read_into_files_then_send_them_to_an_empty_scanner) {
+  simulator source({"--no-trunk"});
+  ASSERT_FALSE(source.device.isEmpty());
+  const QString out = home.path() + "/out";
+  run_result r = run({"read", "--device", source.device, "-o", out});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const QStringList files = QDir(out).entryList({"*.mem"}, QDir::Files, QDir::Name);
+  EXPECT_EQ(files, QStringList({"Demo Fire.mem", "Demo Marine.mem", "Demo Speedway.mem"}));
+  const QStringList profile = kav::read_lines(out + "/scanner.pfl").value_or(QStringList{});
+  EXPECT_TRUE(profile.join(u'\n').contains("Demo Marine.mem"));
+
+  simulator target({"--empty"});
+  ASSERT_FALSE(target.device.isEmpty());
+  QStringList send{"send", "--device", target.device, "--quickkeys"};
+  for (const QString& f : files) send << out + "/" + f;
+  r = run(send);
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, "sent 3 systems\n");
+
+  r = run({"list", "--device", target.device});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, "1\tDemo Fire\tConv.\n2\tDemo Marine\tConv.\n3\tDemo Speedway\tRace\n");
+}
+
+TEST_F(kavctl_scanner, failures_exit_non_zero_with_a_message) {
+  const struct {
+    QStringList args;
+    int code;
+    const char* says;
+  } cases[] = {
+      {{"list", "--device", "/dev/ttyKAVmissing"}, 1, "Serial port is not available or used by other software."},
+      {{"list", "--port", "40"}, 1, "--port needs a number from 1 to 19"},
+      {{"read", "--device", "/dev/ttyKAVmissing"}, 2, "-o DIR"},
+      {{"read", "-o", "x", "--systems", "a,b"}, 2, "--systems"},
+      {{"send"}, 2, "at least one system file"},
+      {{"send", "--clear-all", "--overwrite", "x.mem"}, 2, "exclude each other"},
+      {{"send", "--device", "/dev/ttyKAVmissing", "/nonexistent/x.mem"}, 1, "Not found"},
+      {{"detect", "--device", "/dev/ttyKAVmissing"}, 1, "has not detected your scanner"},
+  };
+  for (const auto& c : cases) {
+    const run_result r = run(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString() << "\n" << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(c.says)) << c.args.join(' ').toStdString() << "\n" << r.err.toStdString();
+  }
+}
