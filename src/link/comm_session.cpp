@@ -67,6 +67,11 @@ void comm_session::start() {
 // ---------------------------------------------------------------- connect
 
 void comm_session::connect_to_scanner() {
+  if (phase_ != phase::idle && phase_ != phase::connected) return;
+  reconnect();
+}
+
+void comm_session::reconnect() {
   if (stopping_ || phase_ == phase::closing || phase_ == phase::closed) return;
   if (!group_trace_.is_open()) group_trace_.open(model_.paths().temp_file(QStringLiteral("groupdata.txt")));
   set_phase(phase::connecting);
@@ -297,7 +302,7 @@ void comm_session::read_queue_step() {
   }
   taken_slots_.insert(slot);
   entry_ = &entries_[row - 1];
-  targets_.push_back(read_target{slot, row, {}, {}});
+  targets_.push_back(read_target{slot, row, entry_->record, {}, {}});
   current_ = &targets_.back();
   read_trace_.line(QStringLiteral("readtimer readpointer: row %1 slot %2").arg(row).arg(slot));
   emit progress(int(queue_pos_), int(queue_rows_.size()));
@@ -503,7 +508,7 @@ void comm_session::transfer() {
   std::sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->slot < b->slot; });
   std::vector<int> slot_list;
   for (const read_target* t : order) {
-    const QStringList& r = entries_[t->row - 1].record;
+    const QStringList& r = t->record;
     system_slot& s = model_.slot(t->slot);
     s.clear();
     const QString word = r[1];
@@ -632,7 +637,7 @@ void comm_session::deletion_done(bool ok, const QString& why) {
   // The list is read again; a send that waited for the deletion starts when it is complete.
   send_waits_ = delete_for_send_;
   delete_for_send_ = false;
-  connect_to_scanner();
+  reconnect();
 }
 
 // ---------------------------------------------------------------- send

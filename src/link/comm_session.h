@@ -64,7 +64,8 @@ class comm_session : public QObject {
 
   // Connects after the connect delay (as a window does when it opens).
   void start();
-  // Connects now: model check, program mode, system list walk.
+  // Connects now: model check, program mode, system list walk. Only while
+  // idle or connected; a read, deletion or send in progress is left alone.
   void connect_to_scanner();
   // Reads the systems of the given list rows (1-based). Without `add` the
   // model is cleared first; with it the systems join those in the model.
@@ -112,12 +113,14 @@ class comm_session : public QObject {
   struct read_target {
     int slot = 0;
     int row = 0;
+    QStringList record;                                    // the list entry's SIN fields
     std::map<int, group_transfer> groups;                  // 1..
     std::vector<std::pair<QString, QString>> trunk_rows;   // frequency, second value
   };
   enum class walk_step { group, channel, id };
 
   void set_phase(phase p);
+  void reconnect();
   void program_query(const QString& command, link_io::reply_fn done);
   void preamble();
   void list_walk(int first);

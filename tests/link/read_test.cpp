@@ -256,3 +256,17 @@ TEST_F(read_test, no_free_slot_stops_the_read_and_keeps_what_was_read) {
   EXPECT_EQ(home.model.slot(200).sys[sysdata::name], "A");
   EXPECT_EQ(int(home.model.systems().size()), max_slots);
 }
+
+TEST_F(read_test, connect_during_a_read_is_ignored) {
+  add_conventional("A", {3});
+  add_conventional("B", {2});
+  ASSERT_TRUE(connect_now());
+  const int before = int(scanner.received().size());
+  session->read({1, 2}, false);
+  ASSERT_TRUE(run_until([&] { return scanner.received().size() > std::size_t(before + 2); }));
+  session->connect_to_scanner();
+  ASSERT_TRUE(wait_closed());
+  EXPECT_TRUE(lines_from(before).filter("MDL").isEmpty());
+  EXPECT_EQ(home.model.systems(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(home.model.slot(2).sys[sysdata::name], "B");
+}
