@@ -23,6 +23,8 @@
 #include "model/default_data.h"
 #include "model/settings_store.h"
 #include "model/text_file.h"
+#include "model/user_dialogs.h"
+#include <QMenu>
 
 using namespace kav;
 
@@ -371,4 +373,89 @@ TEST_F(editor_fixture, a_closed_system_receives_nothing) {
   form->clear_system();
   EXPECT_EQ(form->current_slot(), 0);
   EXPECT_EQ(cells()->cell(1, 1), "");
+}
+
+namespace {
+
+struct message_dialogs : user_dialogs {
+  QStringList messages;
+  answer ask(const QString&, const QString&, dialog_buttons, dialog_icon) override { return answer::yes; }
+  void message(const QString& text, const QString&) override { messages.append(text); }
+  QString open_file(const QString&, const QString&, const QString&) override { return {}; }
+  QString save_file(const QString&, const QString&, const QString&, const QString&) override { return {}; }
+  QString choose_folder(const QString&) override { return {}; }
+};
+
+QAction* find_action(QMenu* menu, const QString& text) {
+  for (QAction* a : menu->actions()) {
+    if (a->text() == text) return a;
+    if (a->menu())
+      if (QAction* inner = find_action(a->menu(), text)) return inner;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TEST_F(editor_fixture, menu_entries_act_on_the_tables) {
+  message_dialogs dialogs;
+  ws.dialogs = &dialogs;
+  new_system(1, "1");
+  QAction* keys = find_action(form->editor_menu(), "&Keyboard Shortcuts");
+  ASSERT_TRUE(keys);
+  keys->trigger();
+  ASSERT_EQ(dialogs.messages.size(), 1);
+  EXPECT_TRUE(dialogs.messages[0].startsWith("You can use these keyboard shortcuts,\r\n"));
+
+  cells()->set_cell(1, 1, "82");
+  cells()->set_cell(1, 10, "NFM");
+  cells()->set_cell(2, 1, "0");
+  cells()->set_cell(2, 2, "junk");
+  QAction* band = find_action(form->editor_menu(), "Current Group");
+  ASSERT_TRUE(band);
+  band->trigger();
+  EXPECT_EQ(cells()->cell(1, 10), "FM");
+  find_action(form->editor_menu(), "Check &Data In Table")->trigger();
+  EXPECT_EQ(cells()->cell(1, 1), "82.0000");
+  EXPECT_EQ(cells()->cell(2, 2), "");
+
+  QSignalSpy path(form.get(), &form_freq::default_path_requested);
+  find_action(form->editor_menu(), "Select Default Path")->trigger();
+  EXPECT_EQ(path.count(), 1);
+  ws.dialogs = nullptr;
+}
+
+TEST_F(editor_fixture, scratch_copy_round_trip_and_default_data) {
+  new_system(1, "1");
+  cells()->set_cell(2, 1, "154.4300");
+  table_scratch scratch = form->vultabel();
+  ASSERT_EQ(scratch.size(), 20u);
+  ASSERT_EQ(scratch[0].size(), 200u);
+  EXPECT_EQ(scratch[0][1][0], "154.4300");
+  // Move the channel to group 2, row 30: the table grows to hold it.
+  scratch[1][29] = scratch[0][1];
+  scratch[0][1] = QStringList(12);
+  form->createdata_fromtab(scratch);
+  EXPECT_EQ(form->grid().groups[0].rows[1][0], "");
+  ASSERT_EQ(form->grid().groups[1].rows.size(), 30u);
+  EXPECT_EQ(form->grid().groups[1].rows[29][0], "154.4300");
+
+  defaults.use.fill(false);
+  defaults.use[default_data::alert] = true;
+  defaults.value[default_data::alert] = 1;
+  select(3, 1);
+  form->fil_defdata();
+  EXPECT_EQ(cells()->cell(3, 7), "On");
+  EXPECT_EQ(cells()->cell(3, 3), "");
+}
+
+TEST_F(editor_fixture, the_group_name_box_disables_the_edit_menu_while_focused) {
+  new_system(1, "1");
+  QSignalSpy enabled(form.get(), &form_freq::edit_menu_enabled);
+  QApplication::setActiveWindow(form.get());
+  form->header_strip()->name_box()->setFocus();
+  view()->setFocus();
+  ASSERT_GE(enabled.count(), 2);
+  EXPECT_FALSE(enabled[enabled.count() - 2].at(0).toBool());
+  EXPECT_TRUE(enabled.last().at(0).toBool());
 }
