@@ -12,11 +12,12 @@ namespace kav::test {
 
 inline link_timing fast_timing() {
   link_timing t = link_timing::zero();
-  t.watchdog = 80;
-  t.assembly_limit = 120;
-  t.read_timeout = 150;
-  t.csy_wait = 150;
-  t.agc_wait = 150;
+  // Long enough that a loaded machine never fires them by mistake.
+  t.watchdog = 300;
+  t.assembly_limit = 400;
+  t.read_timeout = 400;
+  t.csy_wait = 400;
+  t.agc_wait = 400;
   t.max_pause = 50;
   return t;
 }

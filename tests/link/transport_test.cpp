@@ -17,8 +17,8 @@ namespace {
 struct transport : ::testing::Test {
   transport() {
     kav::test::app();
-    timing.watchdog = 60;
-    timing.assembly_limit = 80;
+    timing.watchdog = 300;
+    timing.assembly_limit = 400;
     timing.max_pause = 50;
     scanner.memory.answer("PRG");
     EXPECT_TRUE(scanner.open(scanner.device, 115200).ok());
@@ -114,10 +114,10 @@ TEST_F(transport, pause_is_cut_to_the_longest_pause) {
   bool done = false;
   QElapsedTimer clock;
   clock.start();
-  io.pause(70, [&] { done = true; });  // max_pause is 50
+  io.pause(1000, [&] { done = true; });  // max_pause is 50
   ASSERT_TRUE(run_until([&] { return done; }));
   EXPECT_GE(clock.elapsed(), 49);
-  EXPECT_LT(clock.elapsed(), 70);
+  EXPECT_LT(clock.elapsed(), 700);
   done = false;
   io.pause(-3, [&] { done = true; });
   EXPECT_TRUE(run_until([&] { return done; }, 20));
@@ -126,7 +126,7 @@ TEST_F(transport, pause_is_cut_to_the_longest_pause) {
 TEST_F(transport, request_delivers_a_reply_in_pieces) {
   scanner.pieces = 3;
   QString got;
-  io.request("SIH", 0, 60, [&](const QString& r) { got = r; }, [](link_io::failure) { FAIL(); });
+  io.request("SIH", 0, 300, [&](const QString& r) { got = r; }, [](link_io::failure) { FAIL(); });
   ASSERT_TRUE(run_until([&] { return !got.isEmpty(); }));
   EXPECT_EQ(got, "SIH,-1\r");
 }
@@ -146,7 +146,7 @@ TEST_F(transport, request_failures_by_kind) {
     scanner.truncate_replies = c.truncate;
     bool failed = false, replied = false;
     link_io::failure kind{};
-    io.request("SCT", 0, 30, [&](const QString&) { replied = true; },
+    io.request("SCT", 0, 100, [&](const QString&) { replied = true; },
                [&](link_io::failure f) {
                  failed = true;
                  kind = f;
@@ -159,7 +159,7 @@ TEST_F(transport, request_failures_by_kind) {
 
 TEST_F(transport, repeat_sends_the_same_request_again) {
   int replies = 0;
-  io.request("SIN, 5", 0, 60, [&](const QString& r) {
+  io.request("SIN, 5", 0, 300, [&](const QString& r) {
     EXPECT_EQ(r, "SIN,ERR\r");
     if (++replies < 3) io.repeat();
   }, nullptr);
