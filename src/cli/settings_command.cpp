@@ -1,0 +1,108 @@
+// kavctl settings read -o FILE | send FILE: the scanner-wide settings (Close
+// Call, search, custom search ranges, display and keys, opening message)
+// between the scanner and a settings file.
+#include <QFileInfo>
+
+#include "cli/command.h"
+#include "cli/scanner_link.h"
+#include "cli/wide_link.h"
+#include "link/serial_port.h"
+#include "link/settings_exchange.h"
+#include "link/settings_file.h"
+#include "model/workspace.h"
+
+namespace kav::cli {
+namespace {
+
+class settings_command : public command {
+ public:
+  QString name() const override { return QStringLiteral("settings"); }
+  QString summary() const override {
+    return QStringLiteral("Read the scanner-wide settings into a .cgf file, or send a .cgf/.cg2 file.");
+  }
+  void describe(QCommandLineParser& p) const override {
+    p.setApplicationDescription(QStringLiteral(
+        "kavctl settings read -o FILE   reads the Close Call, search, custom search, display, key and opening\n"
+        "                               message settings into FILE (\".cgf\" is added when the name holds\n"
+        "                               no .cgf or .cg2).\n"
+        "kavctl settings send FILE      sends the settings of FILE to the scanner (the weather values of\n"
+        "                               the file are not sent).\n"
+        "Exits with 1 when the scanner is not reached or does not accept a setting; the commands concerned\n"
+        "are named on stderr (a read still writes the file, with the values it could not read left at their\n"
+        "defaults)."));
+    add_link_options(p);
+    p.addPositionalArgument(QStringLiteral("ACTION"), QStringLiteral("read or send"));
+    p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The settings file to send."), QStringLiteral("[FILE]"));
+    p.addOption({{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("File to write (read)."),
+                 QStringLiteral("FILE")});
+  }
+
+  int run(workspace& ws, const QCommandLineParser& args, io& io) const override {
+    const QStringList pos = args.positionalArguments();
+    const QString action = pos.value(0);
+    if (action == u"read" && pos.size() == 1 && args.isSet(QStringLiteral("output")))
+      return read(ws, args, settings_file_name(args.value(QStringLiteral("output"))), io);
+    if (action == u"send" && pos.size() == 2 && !args.isSet(QStringLiteral("output"))) return send(ws, args, pos[1], io);
+    io.err << "kavctl settings: use \"settings read -o FILE\" or \"settings send FILE\"\n";
+    return usage_error;
+  }
+
+ private:
+  static int read(workspace& ws, const QCommandLineParser& args, const QString& path, io& io) {
+    const link_target target = resolve_link(ws, args);
+    if (!target.error.isEmpty()) {
+      io.err << "kavctl settings: " << target.error << '\n';
+      return failed;
+    }
+    serial_port port;
+    const link_timing timing = link_timing_for(ws);
+    settings_exchange exchange(port, timing);
+    exchange.set_target(target.device, target.baud);
+    QObject::connect(&exchange, &settings_exchange::firmware_read, [&](const QString& firmware) {
+      ws.settings().put(QStringLiteral("firmwarescanner"), firmware);
+      ws.settings().sync();
+    });
+    const bool ok = run_exchange(exchange, [&] { return exchange.read(scanner_settings{}); }, io);
+    if (!ok && exchange.rejected().isEmpty()) return failed;  // the scanner was not reached
+    QString error;
+    if (!save_settings_file(path, exchange.settings(), &error)) {
+      io.err << "kavctl settings: cannot write " << path << ": " << error << '\n';
+      return failed;
+    }
+    io.err << "Model: " << exchange.settings().model << ", firmware: " << exchange.settings().firmware << '\n';
+    io.out << QFileInfo(path).absoluteFilePath() << '\n';
+    if (!ok) {
+      io.err << "kavctl settings: the scanner did not answer " << exchange.rejected().join(QStringLiteral(" ")) << '\n';
+      return failed;
+    }
+    return cli::ok;
+  }
+
+  static int send(workspace& ws, const QCommandLineParser& args, const QString& path, io& io) {
+    scanner_settings s;
+    if (!QFileInfo(path).isFile() || !load_settings_file(path, s)) {
+      io.err << "kavctl settings: cannot read " << path << '\n';
+      return failed;
+    }
+    const link_target target = resolve_link(ws, args);
+    if (!target.error.isEmpty()) {
+      io.err << "kavctl settings: " << target.error << '\n';
+      return failed;
+    }
+    serial_port port;
+    const link_timing timing = link_timing_for(ws);
+    settings_exchange exchange(port, timing);
+    exchange.set_target(target.device, target.baud);
+    if (!run_exchange(exchange, [&] { return exchange.send(s); }, io)) {
+      if (!exchange.rejected().isEmpty())
+        io.err << "kavctl settings: the scanner did not accept " << exchange.rejected().join(QStringLiteral(" ")) << '\n';
+      return failed;
+    }
+    return cli::ok;
+  }
+};
+
+registration<settings_command> reg;
+
+}  // namespace
+}  // namespace kav::cli

@@ -1,0 +1,204 @@
+// kavctl settings, lockouts and quickkeys through the binary, against the
+// scanner simulator on a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "model/text_file.h"
+#include "model/value_rules.h"
+#include "support/test_home.h"
+
+using kav::test::fixture;
+
+namespace {
+
+// The test executables sit in <build>/tests, kavctl in <build>/src/cli, the simulator in <build>/tools.
+QString build_dir() {
+  static int argc = 1;
+  static char name[] = "wide_commands_test";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication app(argc, argv);
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/..");
+}
+
+struct simulator {
+  simulator() {
+    process.start(build_dir() + QStringLiteral("/tools/kav_scanner_sim"), {"--empty"});
+    if (process.waitForStarted(5000) && process.waitForReadyRead(5000))
+      device = QString::fromLocal8Bit(process.readLine()).trimmed();
+  }
+  ~simulator() {
+    process.kill();
+    process.waitForFinished(5000);
+  }
+  QProcess process;
+  QString device;
+};
+
+// A line with nobody on the other end.
+struct dead_line {
+  dead_line() {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0) device = QString::fromLocal8Bit(ptsname(master));
+  }
+  ~dead_line() {
+    if (master >= 0) ::close(master);
+  }
+  int master = -1;
+  QString device;
+};
+
+struct run_result {
+  int code = -1;
+  QString out, err;
+};
+
+struct wide_commands : ::testing::Test {
+  run_result run(QStringList args, const QString& device = {}) {
+    if (!device.isEmpty()) args << "--device" << device;
+    args << "--home" << home.path();
+    QProcess p;
+    p.start(build_dir() + QStringLiteral("/src/cli/kavctl"), args);
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+  }
+  QString path(const QString& name) const { return home.path() + u'/' + name; }
+  QTemporaryDir home;
+};
+
+}  // namespace
+
+TEST_F(wide_commands, settings_sent_then_read_back_give_the_same_file) {
+  simulator scanner;
+  ASSERT_FALSE(scanner.device.isEmpty()) << "the simulator did not start";
+  const QString sent = fixture("settings/all_ranges.cgf");
+  run_result r = run({"settings", "send", sent}, scanner.device);
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("Settings sent")) << r.err.toStdString();
+
+  r = run({"settings", "read", "-o", path("back")}, scanner.device);
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out.trimmed(), QFileInfo(path("back.cgf")).absoluteFilePath());
+  EXPECT_TRUE(r.err.contains("Model: USC230")) << r.err.toStdString();
+
+  const QStringList want = kav::read_lines(sent).value_or(QStringList{});
+  const QStringList got = kav::read_lines(path("back.cgf")).value_or(QStringList{});
+  ASSERT_EQ(got.size(), want.size());
+  for (qsizetype i = 0; i < want.size(); ++i) {
+    const QString key = want[i].section(u'=', 0, 0);
+    const QString value = want[i].section(u'=', 1);
+    if (key.startsWith("CSSTR") || key.startsWith("CSEND"))  // the scanner gives four integer digits
+      EXPECT_EQ(got[i], key + u'=' + kav::four_four(kav::normalise_frequency(value))) << key.toStdString();
+    else if (key == "KONTR")  // the contrast cannot be read
+      EXPECT_EQ(got[i], "KONTR=7");
+    else
+      EXPECT_EQ(got[i], want[i]) << key.toStdString();
+  }
+  // The firmware is kept in the settings store.
+  EXPECT_TRUE(kav::read_text(path("settings.ini")).value_or(QString()).contains("1.00.02"));
+
+  // The file read sends as it reads.
+  r = run({"settings", "send", path("back.cgf")}, scanner.device);
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  r = run({"settings", "read", "-o", path("again.cg2")}, scanner.device);
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(kav::test::file_bytes(path("again.cg2")), kav::test::file_bytes(path("back.cgf")));
+}
+
+TEST_F(wide_commands, quick_keys_sent_and_read) {
+  simulator scanner;
+  ASSERT_FALSE(scanner.device.isEmpty());
+  const struct {
+    QStringList send;
+    QString read;
+  } cases[] = {
+      {{"1010000000"}, "1212222222" + QString(90, u'1')},
+      {{QString(50, u'0') + ", " + QString(50, u'2')}, QString(50, u'0') + QString(50, u'2')},
+      {{"0000000001"}, "2222222221" + QString(90, u'1')},
+  };
+  for (const auto& c : cases) {
+    run_result r = run(QStringList{"quickkeys", "send"} + c.send, scanner.device);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    r = run({"quickkeys", "read"}, scanner.device);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, c.read + u'\n');
+  }
+  kav::save_lines(path("keys.txt"), {"1111111111,2222222222,", "1111111111 1111111111", QString(60, u'0')});
+  run_result r = run({"quickkeys", "send", "--file", path("keys.txt")}, scanner.device);
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  r = run({"quickkeys", "read"}, scanner.device);
+  EXPECT_EQ(r.out, QString(10, u'1') + QString(10, u'2') + QString(20, u'1') + QString(60, u'0') + u'\n');
+}
+
+TEST_F(wide_commands, lockouts_added_sent_and_read) {
+  simulator scanner;
+  ASSERT_FALSE(scanner.device.isEmpty());
+  run_result r = run({"lockouts", "add", "162.4", "460", "154.0123"}, scanner.device);
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, "0162.4000\n0460.0000\n0154.0100\n");
+
+  r = run({"lockouts", "read", "-o", path("list.txt")}, scanner.device);
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(kav::read_lines(path("list.txt")).value_or(QStringList{}),
+            (QStringList{"0162.4000", "0460.0000", "0154.0100"}));
+
+  // Marked lines leave the scanner's list, new ones enter it.
+  kav::save_lines(path("edit.txt"), {"# my lockouts", "-0162.4000", "0460.0000", "", "- 154.01", "851.0125"});
+  r = run({"lockouts", "send", path("edit.txt")}, scanner.device);
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, "0460.0000\n0851.0125\n");
+  r = run({"lockouts", "read"}, scanner.device);
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, "0460.0000\n0851.0125\n");
+}
+
+TEST_F(wide_commands, usage_errors_and_failures) {
+  dead_line nobody;
+  ASSERT_FALSE(nobody.device.isEmpty());
+  kav::save_lines(path("bad.txt"), {"0162.4000", "abc"});
+  const struct {
+    QStringList args;
+    QString device;
+    int code;
+    const char* says;
+  } cases[] = {
+      {{"settings"}, {}, 2, "settings read -o FILE"},
+      {{"settings", "read"}, {}, 2, "settings read -o FILE"},
+      {{"settings", "send"}, {}, 2, "settings send FILE"},
+      {{"settings", "send", path("none.cgf")}, {}, 1, "cannot read"},
+      {{"lockouts", "remove"}, {}, 2, "lockouts read"},
+      {{"lockouts", "add"}, {}, 2, "lockouts add FREQ"},
+      {{"lockouts", "add", "x162"}, {}, 2, "not a frequency: x162"},
+      {{"lockouts", "send", path("bad.txt")}, {}, 1, "line 2: not a frequency: abc"},
+      {{"lockouts", "send", path("none.txt")}, {}, 1, "cannot read"},
+      {{"quickkeys", "send", "12345"}, {}, 2, "100 (or 10) characters"},
+      {{"quickkeys", "send", QString(99, u'1') + "3"}, {}, 2, "100 (or 10) characters"},
+      {{"quickkeys", "send", "--file", path("none.txt")}, {}, 1, "cannot read"},
+      {{"quickkeys", "read", "extra"}, {}, 2, "quickkeys read"},
+      {{"settings", "read", "-o", path("x")}, "/dev/ttyKAVmissing", 1, "Error, comport not available"},
+      {{"quickkeys", "read"}, "/dev/ttyKAVmissing", 1, "Error, comport not available"},
+      {{"lockouts", "read"}, "/dev/ttyKAVmissing", 1, "Error, comport not available"},
+      {{"settings", "read", "-o", path("x")}, nobody.device, 1, "Scanner not connected."},
+      {{"quickkeys", "send", "1111111111"}, nobody.device, 1, "Scanner not connected."},
+      {{"lockouts", "add", "162.4"}, nobody.device, 1, "Scanner not connected."},
+  };
+  for (const auto& c : cases) {
+    const run_result r = run(c.args, c.device);
+    EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString() << "\n" << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(c.says)) << c.args.join(' ').toStdString() << "\n" << r.err.toStdString();
+  }
+  EXPECT_FALSE(QFileInfo::exists(path("x.cgf")));  // nothing is written when the scanner is not reached
+  for (const char* c : {"settings", "lockouts", "quickkeys"}) {
+    const run_result r = run({c, "--help"});
+    EXPECT_EQ(r.code, 0) << c;
+    EXPECT_TRUE(r.out.contains("--device")) << c;
+  }
+}
