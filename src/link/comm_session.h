@@ -103,6 +103,7 @@ class comm_session : public QObject {
   void channel_name_read(const QString& name);  // for the name history
   void stalled();                                 // requests are no longer repeated
   void finished();                                // a read or send ended; the session closes by itself
+  void model_cleared();  // a replacing read emptied the model
   void systems_transferred(const std::vector<int>& slot_list);
   void closed();
 

@@ -1,3 +1,4 @@
+#include "model/fields.h"
 #include "model/channel_store.h"
 #include "model/text_file.h"
 #include "session_fixture.h"
@@ -269,4 +270,40 @@ TEST_F(read_test, connect_during_a_read_is_ignored) {
   EXPECT_TRUE(lines_from(before).filter("MDL").isEmpty());
   EXPECT_EQ(home.model.systems(), (std::vector<int>{1, 2}));
   EXPECT_EQ(home.model.slot(2).sys[sysdata::name], "B");
+}
+
+TEST_F(read_test, damaged_replies_never_hang_or_crash_the_read) {
+  const QString junk = QString::fromLatin1("\x01\xff\xfe,,\x80\"\"", 9);
+  const QString long_line = "CIN," + QString(100000, u'x');
+  const struct {
+    const char* word;
+    int nth;
+    QString reply;
+  } cases[] = {
+      {"GIN", 0, "GIN"},           {"GIN", 0, junk},          {"GIN", 1, "GIN,C,Name,5"},
+      {"CIN", 0, "CIN"},           {"CIN", 1, junk},          {"CIN", 0, long_line},
+      {"CIN", 2, "CIN,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,"}, {"GIN", 1, "GIN,ERR"},
+      {"CIN", 0, "CIN,\"quoted,name\",01544300,0,FM,64,0,0,0,0,0,-1,-1"},
+  };
+  for (const auto& c : cases) {
+    test_home h;
+    fake_scanner fake;
+    fake.memory.add_system("CNV", "A");
+    const int s = fake.memory.add_system("CNV", "B");
+    for (int g = 0; g < 2; ++g) {
+      const int gi = fake.memory.add_group(s, "G");
+      for (int ch = 0; ch < 3; ++ch) fake.memory.add_channel(gi, scanner_memory::channel{"C", "01550000"});
+    }
+    comm_session session2(fake, h.model, timing, options());
+    session2.connect_to_scanner();
+    ASSERT_TRUE(run_until([&] { return session2.state() == comm_session::phase::connected; })) << c.word << c.nth;
+    fake.force_nth(c.word, c.nth, c.reply);
+    session2.read({2}, false);
+    ASSERT_TRUE(run_until([&] { return session2.state() == comm_session::phase::closed; }, 8000))
+        << c.word << c.nth << " " << c.reply.left(40).toStdString();
+    ASSERT_EQ(h.model.systems(), std::vector<int>{1});
+    const QStringList st = read_lines(h.model.store_path(1)).value_or(QStringList{});
+    ASSERT_GE(st.size(), 2) << c.word << c.nth;
+    for (int i = 2; i < st.size(); ++i) EXPECT_EQ(split_reply(st[i]).size(), 13) << st[i].left(80).toStdString();
+  }
 }

@@ -249,3 +249,23 @@ TEST_F(send_test, scanner_memory_runs_out_in_the_middle) {
   EXPECT_EQ(messages, QStringList{"Error Creating New Channel, No Resources Available"});
   EXPECT_EQ(lines_from(start_line).filter("CIN").size(), 1);
 }
+
+TEST_F(send_test, delete_from_the_bottom_up_then_list_again) {
+  const int a = add_conventional("A", {1});
+  add_conventional("B", {1});
+  const int c = add_conventional("C", {1});
+  ASSERT_TRUE(connect_now());
+  QList<int> removed;
+  QObject::connect(session.get(), &comm_session::list_row_removed, [&](int row) { removed.append(row); });
+  start_line = int(scanner.received().size());
+  session->delete_systems({1, 3});
+  ASSERT_TRUE(run_until([&] { return session->state() == comm_session::phase::connected && !removed.isEmpty(); }));
+  const QStringList sent = lines_from(start_line);
+  const QStringList head{"PRG", "MEM", "PRG", QStringLiteral("DSY,%1").arg(c),
+                         "PRG", "MEM", "PRG", QStringLiteral("DSY,%1").arg(a), "MDL"};
+  EXPECT_EQ(sent.mid(0, head.size()), head);
+  EXPECT_EQ(removed, QList<int>({3, 1}));
+  ASSERT_EQ(session->scanner_list().size(), 1u);
+  EXPECT_EQ(session->scanner_list()[0].name, "B");
+  EXPECT_EQ(questions.asked, 1);
+}
