@@ -268,6 +268,7 @@ void channel_table_view::type_key(cell_pos at, QChar key) {
   first_after_enter_ = false;
   model_->set_cell(at.row, at.column, typed->text);
   if (kind == field_kind::name || kind == field_kind::comment) model_->set_marked(at.row, at.column, typed->over_limit);
+  if (kind == field_kind::tone) emit tone_typed(typed->text);
   emit cells_changed();
 }
 

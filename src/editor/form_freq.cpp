@@ -15,6 +15,8 @@
 #include "editor/group_header_strip.h"
 #include "editor/group_tab_bar.h"
 #include "editor/group_table_model.h"
+#include "editor/tone_suggestion_panel.h"
+#include <QHBoxLayout>
 #include "model/band_plan.h"
 #include "model/default_data.h"
 #include "model/settings_store.h"
@@ -43,6 +45,7 @@ form_freq::form_freq(workspace& ws, QWidget* parent)
       strip_(new edit_strip(this)),
       tabs_(new group_tab_bar(this)),
       status_(new editor_status_bar(this)),
+      tones_(new tone_suggestion_panel(this)),
       status_timer_(new QTimer(this)),
       menu_(new QMenu(tr("Editor"), this)) {
   auto* layout = new QVBoxLayout(this);
@@ -51,7 +54,12 @@ form_freq::form_freq(workspace& ws, QWidget* parent)
   layout->addWidget(header_);
   layout->addWidget(strip_);
   layout->addWidget(tabs_);
-  layout->addWidget(view_, 1);
+  auto* table_row = new QHBoxLayout;
+  table_row->setSpacing(0);
+  table_row->addWidget(view_, 1);
+  table_row->addWidget(tones_);
+  tones_->hide();
+  layout->addLayout(table_row, 1);
   layout->addWidget(status_);
 
   for (table_mode m : {table_mode::conventional, table_mode::trunk, table_mode::race})
@@ -73,6 +81,11 @@ form_freq::form_freq(workspace& ws, QWidget* parent)
   };
   connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, strip_and_status);
   connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, strip_and_status);
+  connect(view_, &channel_table_view::tone_typed, this, [this](const QString& t) {
+    if (option(15)) tones_->suggest(t);
+  });
+  connect(view_, &channel_table_view::escape_pressed, tones_, &QWidget::hide);
+  connect(tones_, &tone_suggestion_panel::picked, view_, &channel_table_view::set_selected);
   connect(tabs_, &group_tab_bar::tab_clicked, this, &form_freq::show_group);
   connect(header_, &group_header_strip::store_due, this, &form_freq::group_opslaan);
   connect(header_, &group_header_strip::name_focus_changed, this, [this](bool f) { emit edit_menu_enabled(!f); });
@@ -280,6 +293,7 @@ void form_freq::show_table(int table) {
 void form_freq::show_group(int table) {
   if (table < 0 || table >= int(grid_.groups.size()) || !grid_.groups[table].visible) return;
   view_->close_box(false);
+  tones_->hide();
   group_opslaan();
   check_memtab(current_);
   store_widths();

@@ -26,6 +26,7 @@ class group_header_strip;
 class group_tab_bar;
 class group_table_model;
 class settings_store;
+class tone_suggestion_panel;
 struct default_data;
 struct option_flags;
 
@@ -102,6 +103,7 @@ class form_freq : public QWidget {
   edit_strip* column_strip() const { return strip_; }
   group_tab_bar* tab_bar() const { return tabs_; }
   editor_status_bar* status_bar() const { return status_; }
+  tone_suggestion_panel* tone_panel() const { return tones_; }
   const std::vector<int>& widths(table_mode mode) const { return widths_[int(mode)]; }
   // The one-second status pass (also run by the timer).
   void refresh_status();
@@ -151,6 +153,7 @@ class form_freq : public QWidget {
   edit_strip* strip_;
   group_tab_bar* tabs_;
   editor_status_bar* status_;
+  tone_suggestion_panel* tones_;
   QTimer* status_timer_;
   QMenu* menu_;
 };

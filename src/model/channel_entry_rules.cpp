@@ -1,5 +1,6 @@
 #include "model/channel_entry_rules.h"
 
+#include "model/reference_tables.h"
 #include "model/table_check.h"
 #include "model/value_rules.h"
 
@@ -60,6 +61,34 @@ tone_entry complete_tone(const QString& typed) {
   if (leading_value(typed) == 0) return {typed, false};
   const QString snapped = versub(typed);
   return {snapped, snapped != typed};
+}
+
+tone_suggestions suggest_tones(const QString& typed, const tone_suggestions& previous) {
+  tone_suggestions out = previous;
+  const QStringList& tones = ctcss_tones();
+  for (int i = 0; i < int(tones.size()); ++i) {
+    if (!tones[i].startsWith(typed)) continue;
+    const int position = i + 1;  // tones sit at positions 1..50
+    for (int k = 0; k < 5; ++k) {
+      const int p = position - 2 + k;
+      if (p >= 0) out.tones[k] = ctcss_tone(p);
+    }
+    break;
+  }
+  if (typed.contains(u'.')) {
+    out.codes = {};
+    return out;
+  }
+  const QStringList& codes = dcs_codes();
+  for (int j = 0; j < int(codes.size()); ++j) {
+    if (!codes[j].startsWith(typed)) continue;
+    for (int k = 0; k < 3; ++k) {
+      const int p = j - 1 + k;
+      if (p >= 0) out.codes[k] = dcs_code(p);
+    }
+    break;
+  }
+  return out;
 }
 
 void apply_band_plan(std::vector<QStringList>& rows, const band_plan& plan) {

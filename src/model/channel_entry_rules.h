@@ -3,6 +3,7 @@
 // and tone rules, the band plan and the default channel data.
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <vector>
 
 #include "model/band_plan.h"
@@ -32,6 +33,16 @@ struct tone_entry {
   bool changed = false;  // snapped to another value: the cell is shown light yellow
 };
 tone_entry complete_tone(const QString& typed);
+
+// The tone suggestion labels for a text typed into a CTCSS/DCS cell: five
+// tones around the first tone that begins with the text, three DCS codes
+// around the first code that begins with it (blank when the text has a point).
+// Labels whose position falls below a table keep their previous text.
+struct tone_suggestions {
+  std::array<QString, 5> tones;
+  std::array<QString, 3> codes;
+};
+tone_suggestions suggest_tones(const QString& typed, const tone_suggestions& previous);
 
 // "Check Table using Bandplan" on rows; conventional layout only.
 void apply_band_plan(std::vector<QStringList>& rows, const band_plan& plan);

@@ -19,6 +19,7 @@
 #include "editor/group_header_strip.h"
 #include "editor/group_tab_bar.h"
 #include "editor/group_table_model.h"
+#include "editor/tone_suggestion_panel.h"
 #include "model/band_plan.h"
 #include "model/default_data.h"
 #include "model/settings_store.h"
@@ -458,4 +459,22 @@ TEST_F(editor_fixture, the_group_name_box_disables_the_edit_menu_while_focused) 
   ASSERT_GE(enabled.count(), 2);
   EXPECT_FALSE(enabled[enabled.count() - 2].at(0).toBool());
   EXPECT_TRUE(enabled.last().at(0).toBool());
+}
+
+TEST_F(editor_fixture, the_tone_suggestion_panel_follows_typing) {
+  options.on[11] = false;
+  options.on[15] = true;
+  new_system(1, "1");
+  select(2, 4);
+  view()->setFocus();
+  type("10");
+  ASSERT_TRUE(form->tone_panel()->isVisible());
+  EXPECT_EQ(form->tone_panel()->labels().mid(0, 5), (QStringList{"94.8", "97.4", "100.0", "103.5", "107.2"}));
+  view()->selectionModel()->select(QItemSelection(cells()->index(1, 3), cells()->index(2, 3)),
+                                   QItemSelectionModel::ClearAndSelect);
+  form->tone_panel()->click(3);
+  EXPECT_EQ(cells()->cell(2, 4), "103.5");
+  EXPECT_EQ(cells()->cell(3, 4), "103.5");
+  QTest::keyClick(view(), Qt::Key_Escape);
+  EXPECT_FALSE(form->tone_panel()->isVisible());
 }

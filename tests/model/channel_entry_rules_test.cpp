@@ -122,3 +122,26 @@ TEST(channel_entry_rules, band_plan_over_rows_last_rule_wins) {
   EXPECT_EQ(rows[2][9], "NFM");
   EXPECT_EQ(rows[3][9], "NFM");
 }
+
+TEST(channel_entry_rules, tone_suggestions_around_the_first_match) {
+  tone_suggestions before;
+  before.tones = {"a", "b", "c", "d", "e"};
+  before.codes = {"x", "y", "z"};
+  struct suggestion_case {
+    QString typed;
+    std::array<QString, 5> tones;
+    std::array<QString, 3> codes;
+  };
+  const suggestion_case cases[] = {
+      {"10", {"94.8", "97.4", "100.0", "103.5", "107.2"}, {"x", "y", "z"}},  // no DCS code begins with 10
+      {"100.", {"94.8", "97.4", "100.0", "103.5", "107.2"}, {"", "", ""}},  // a point blanks the codes
+      {"6", {"a", "0", "67.0", "69.3", "71.9"}, {"565", "606", "612"}},      // below the table: kept
+      {"254", {"241.8", "250.3", "254.1", "0", ""}, {"x", "y", "z"}},        // no code match: kept
+      {"02", {"a", "b", "c", "d", "e"}, {"x", "023", "025"}},
+  };
+  for (const auto& c : cases) {
+    const auto got = suggest_tones(c.typed, before);
+    EXPECT_EQ(got.tones, c.tones) << c.typed.toStdString();
+    EXPECT_EQ(got.codes, c.codes) << c.typed.toStdString();
+  }
+}
