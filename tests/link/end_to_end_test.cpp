@@ -35,11 +35,11 @@ struct simulator {
 link_timing e2e_timing() {
   link_timing t;  // the real intervals, shortened where only waiting is involved
   t.connect_delay = 0;
-  t.mdl_query = 150;
-  t.ver_query = 100;
-  t.program_pause = 60;
-  t.qsl_query = 100;
-  t.trunk_gin_query = 100;
+  t.mdl_query = 300;
+  t.ver_query = 200;
+  t.program_pause = 150;
+  t.qsl_query = 200;
+  t.trunk_gin_query = 200;
   t.epg_pause = 30;
   t.read_queue = 20;
   t.close_delay = 20;
