@@ -53,6 +53,9 @@ class comm_session : public QObject {
   enum class phase { idle, connecting, listing, connected, reading, deleting, sending, closing, closed };
   Q_ENUM(phase)
 
+  // The port, the model and the timing are used by reference and must outlive
+  // the session. Call close() and wait for closed() before destroying it, so
+  // program mode is left and what was read reaches the model.
   comm_session(scanner_port& port, scanner_model& model, const link_timing& timing, session_options options,
                QObject* parent = nullptr);
   ~comm_session() override;

@@ -22,6 +22,7 @@ class link_io : public QObject {
   using done_fn = std::function<void()>;
   using failure_fn = std::function<void(failure)>;
 
+  // The port and the timing must outlive this object.
   link_io(scanner_port& port, const link_timing& timing, QObject* parent = nullptr);
 
   scanner_port& port() { return port_; }
