@@ -99,7 +99,13 @@ form_freq::form_freq(workspace& ws, QWidget* parent)
   reset_grid();
 }
 
-form_freq::~form_freq() = default;
+form_freq::~form_freq() {
+  // The children outlive this object's members while they are destroyed:
+  // their signals (a focus change, a selection change) must not reach it.
+  for (QObject* child : std::initializer_list<QObject*>{header_, view_, view_->selectionModel(), tabs_, strip_, tones_})
+    disconnect(child, nullptr, this, nullptr);
+  model_->show_table(nullptr, mode_);
+}
 
 void form_freq::set_services(const editor_services& services) {
   services_ = services;
@@ -164,6 +170,7 @@ void form_freq::switch_mode(table_mode mode) {
 }
 
 void form_freq::reset_grid() {
+  model_->show_table(nullptr, mode_);
   grid_ = channel_grid::empty(kind_letter(mode_), 20);
   current_ = 0;
   rebuild_tabs();
@@ -208,6 +215,7 @@ void form_freq::load_system(int slot) {
   store_blocked_ = false;
   system_slot& rec = ws_.model().slot(slot);
   const QChar kind = kind_letter(mode_);
+  model_->show_table(nullptr, mode_);  // the tables are replaced below
   store_load_result loaded = load_store(ws_.model().store_path(slot), kind);
   switch (loaded.status) {
     case store_load::loaded:

@@ -25,7 +25,7 @@ int group_table_model::rowCount(const QModelIndex& parent) const {
 }
 
 int group_table_model::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : column_count(mode_);
+  return parent.isValid() || !table_ ? 0 : column_count(mode_);
 }
 
 QVariant group_table_model::data(const QModelIndex& index, int role) const {

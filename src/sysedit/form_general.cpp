@@ -82,7 +82,12 @@ form_general::form_general(workspace& ws, QWidget* parent)
   refresh_quick_keys();
 }
 
-form_general::~form_general() = default;
+form_general::~form_general() {
+  // Children are destroyed after this object's members: no event of theirs may reach it.
+  for (QObject* watched : std::initializer_list<QObject*>{easypick_, panel_, type_}) watched->removeEventFilter(this);
+  for (QLabel* l : prefix_captions_) l->removeEventFilter(this);
+  for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
+}
 
 QWidget* form_general::build_general_page() {
   auto* page = new QWidget(this);
