@@ -59,8 +59,10 @@ void edit_strip::show_none() {
   for (auto* b : options_) b->hide();
 }
 
+QString edit_strip::caption() const { return caption_->text(); }
+
 void edit_strip::show_for(field_kind kind, table_mode mode, const QString& cell, bool one_row,
-                          const QString& trunk_type) {
+                          const QString& trunk_type, const QString& column_caption) {
   show_none();
   kind_ = kind;
   mode_ = mode;
@@ -104,6 +106,7 @@ void edit_strip::show_for(field_kind kind, table_mode mode, const QString& cell,
     case field_kind::on_off:
     case field_kind::mode: {
       const QStringList values = toggle_list(kind, mode);
+      caption_->setText(column_caption.endsWith(u':') ? column_caption : column_caption + u':');
       option_group_->setExclusive(false);
       for (int i = 0; i < max_options; ++i) {
         options_[i]->setChecked(false);

@@ -20,8 +20,10 @@ class edit_strip : public QWidget {
   explicit edit_strip(QWidget* parent = nullptr);
 
   // Shows the editor of a column kind; cell is the current cell's text (one row selected) or empty.
-  void show_for(field_kind kind, table_mode mode, const QString& cell, bool one_row, const QString& trunk_type);
+  void show_for(field_kind kind, table_mode mode, const QString& cell, bool one_row, const QString& trunk_type,
+                const QString& column_caption = {});
   void show_none();
+  QString caption() const;
   field_kind kind() const { return kind_; }
 
   // Parts reached by tests and by the window's keyboard handling.

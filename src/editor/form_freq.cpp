@@ -421,8 +421,13 @@ void form_freq::update_strip() {
     return;
   }
   const int column = cols.isEmpty() ? at.column : cols.first();
+  if (column < 1 || column > column_count(mode_)) {
+    strip_->show_none();
+    return;
+  }
   const bool one_row = view_->selected_rows().size() <= 1;
-  strip_->show_for(column_kind(mode_, column), mode_, model_->cell(at.row, column), one_row, context().trunk_type);
+  strip_->show_for(column_kind(mode_, column), mode_, model_->cell(at.row, column), one_row, context().trunk_type,
+                   table_columns(mode_)[column - 1].caption);
 }
 
 void form_freq::refresh_status() {

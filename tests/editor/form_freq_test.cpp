@@ -254,6 +254,7 @@ TEST_F(editor_fixture, the_edit_strip_writes_into_every_selected_cell) {
   view()->selectionModel()->select(QItemSelection(cells()->index(0, 9), cells()->index(2, 9)),
                                    QItemSelectionModel::ClearAndSelect);
   ASSERT_EQ(form->column_strip()->kind(), field_kind::mode);
+  EXPECT_EQ(form->column_strip()->caption(), "Mode:");
   QRadioButton* am = nullptr;
   for (auto* b : form->column_strip()->option_buttons())
     if (b->text() == "AM" && b->isVisible()) am = b;
