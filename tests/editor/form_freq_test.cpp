@@ -284,11 +284,6 @@ TEST_F(editor_fixture, status_bar_shows_help_counts_and_trunk_ids) {
   EXPECT_EQ(form->status_bar()->panel(5), "2");
   EXPECT_EQ(ws.model().slot(1).groups[1][groupdata::has_data], "1");
   EXPECT_EQ(ws.model().slot(1).groups[2][groupdata::has_data], "0");
-  form->grab().save(QDir::tempPath() + "/kav_form_freq_trunk.png");
-  new_system(2, "1");
-  cells()->set_cell(1, 1, "154.4300");
-  cells()->set_cell(1, 2, "Fire dispatch");
-  form->grab().save(QDir::tempPath() + "/kav_form_freq.png");
 }
 
 TEST_F(editor_fixture, the_name_box_suggests_names_from_the_history) {

@@ -217,9 +217,10 @@ TEST_F(sysedit_fixture, trunk_systems_show_their_pages_and_keep_hidden_fields) {
   EXPECT_EQ(slot.sys[sysdata::type], "3");
   form->vulmetdata(1);
   EXPECT_FALSE(form->pages()->isTabVisible(2));
-  form->grab().save(QDir::tempPath() + "/kav_form_general.png");
   form->easypick_caption()->click();
-  form->grab().save(QDir::tempPath() + "/kav_form_general_easypick.png");
+  EXPECT_TRUE(form->easypick_panel()->isVisible());
+  EXPECT_GE(form->easypick_panel()->x(), 0);
+  EXPECT_LE(form->easypick_panel()->geometry().right(), form->easypick_panel()->parentWidget()->width());
 }
 
 TEST_F(sysedit_fixture, justify_and_quick_key_prefix) {
