@@ -230,3 +230,33 @@ TEST(system_params_rules, group_keys_not_enabled_are_warned) {
   const auto warn = unenabled_group_keys(slot, boxes);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(warn[i], i == 2) << i;
 }
+
+TEST(system_params_rules, damaged_record_fields_load_and_write_back) {
+  struct damaged_case {
+    int field;
+    QString value;
+  };
+  const damaged_case cases[] = {{sysdata::location, "LATLONZLV"},
+                                {sysdata::location, "LAT1e999LON-1e999ZLV99999999999999"},
+                                {sysdata::location, QString(5000, u'L')},
+                                {sysdata::group_qkeys, QString(500, u'9')},
+                                {sysdata::hold_time, "1e400"},
+                                {sysdata::quick_key, "-3"},
+                                {sysdata::delay, "\x01\x02"},
+                                {sysdata::type, "13abc"},
+                                {sysdata::apco_threshold, "-1e308"}};
+  for (const auto& c : cases) {
+    system_slot slot;
+    slot.sys[c.field] = c.value;
+    system_params p;
+    load_params(slot, p);
+    const auto trs = slot.trs;
+    const auto trkfr = slot.trkfr;
+    write_params(p, slot, trs, trkfr);
+    EXPECT_EQ(slot.sys[sysdata::group_qkeys].size(), 10) << c.field;
+    const QString hold = slot.sys[sysdata::hold_time];
+    EXPECT_TRUE(hold.toInt() >= 0 && hold.toInt() <= 255) << hold.toStdString();
+    EXPECT_TRUE(slot.sys[sysdata::location].startsWith("LAT")) << c.field;
+    EXPECT_EQ(slot.sys[sysdata::type], "0") << c.field;
+  }
+}
