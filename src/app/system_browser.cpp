@@ -5,7 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPushButton>
+#include <QToolButton>
 #include <QSet>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -26,6 +26,14 @@ QString key_of(const QTreeWidgetItem* item) { return item ? item->data(0, key_ro
 
 int type_code(const system_slot& s) { return s.sys[sysdata::type].toInt(); }
 
+// Compact buttons, so the row fits a narrow pane.
+QToolButton* tool_button(const QString& text, QWidget* parent) {
+  auto* b = new QToolButton(parent);
+  b->setText(text);
+  b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  return b;
+}
+
 }  // namespace
 
 system_browser::system_browser(workspace& ws, editor_host& editors, QWidget* parent)
@@ -38,8 +46,8 @@ system_browser::system_browser(workspace& ws, editor_host& editors, QWidget* par
   auto* qkeys = new QLabel(QStringLiteral("QuickKeys:"), this);
   qkeys->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   top->addWidget(qkeys);
-  labels_button_ = new QPushButton(QStringLiteral("Hide"), this);
-  overview_button_ = new QPushButton(QStringLiteral("Overview"), this);
+  labels_button_ = tool_button(QStringLiteral("Hide"), this);
+  overview_button_ = tool_button(QStringLiteral("Overview"), this);
   overview_button_->setEnabled(false);  // the quick-key overview is not part of this build
   top->addWidget(labels_button_);
   top->addWidget(overview_button_);
@@ -64,8 +72,8 @@ system_browser::system_browser(workspace& ws, editor_host& editors, QWidget* par
 
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(new QLabel(QStringLiteral("Add:"), this));
-  add_system_button_ = new QPushButton(QStringLiteral("System"), this);
-  add_group_button_ = new QPushButton(QStringLiteral("Car/Group"), this);
+  add_system_button_ = tool_button(QStringLiteral("System"), this);
+  add_group_button_ = tool_button(QStringLiteral("Car/Group"), this);
   bottom->addWidget(add_system_button_);
   bottom->addWidget(add_group_button_);
   bottom->addStretch();
@@ -91,10 +99,10 @@ system_browser::system_browser(workspace& ws, editor_host& editors, QWidget* par
   connect(menu_.collapse_all, &QAction::triggered, this, &system_browser::collapse_all);
   connect(menu_.expand_all, &QAction::triggered, this, &system_browser::expand_all);
 
-  connect(labels_button_, &QPushButton::clicked, this, [this] { set_labels_shown(!labels_on_); });
-  connect(overview_button_, &QPushButton::clicked, this, &system_browser::overview_requested);
-  connect(add_system_button_, &QPushButton::clicked, this, [this] { new_system(sys_class::conventional); });
-  connect(add_group_button_, &QPushButton::clicked, this, &system_browser::add_group);
+  connect(labels_button_, &QToolButton::clicked, this, [this] { set_labels_shown(!labels_on_); });
+  connect(overview_button_, &QToolButton::clicked, this, &system_browser::overview_requested);
+  connect(add_system_button_, &QToolButton::clicked, this, [this] { new_system(sys_class::conventional); });
+  connect(add_group_button_, &QToolButton::clicked, this, &system_browser::add_group);
   connect(tree_, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* item) { on_current_changed(item); });
   connect(tree_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) { on_item_changed(item); });

@@ -8,7 +8,7 @@
 #include "model/browser_rules.h"
 
 class QLabel;
-class QPushButton;
+class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -26,10 +26,10 @@ class system_browser : public QWidget {
 
   QTreeWidget* tree() const { return tree_; }
   const browser_menu& menu() const { return menu_; }
-  QPushButton* labels_button() const { return labels_button_; }
-  QPushButton* overview_button() const { return overview_button_; }
-  QPushButton* add_system_button() const { return add_system_button_; }
-  QPushButton* add_group_button() const { return add_group_button_; }
+  QToolButton* labels_button() const { return labels_button_; }
+  QToolButton* overview_button() const { return overview_button_; }
+  QToolButton* add_system_button() const { return add_system_button_; }
+  QToolButton* add_group_button() const { return add_group_button_; }
 
   // ---- what other commands call
   void set_show_configuration(bool on) { show_configuration_ = on; }
@@ -112,10 +112,10 @@ class system_browser : public QWidget {
   workspace& ws_;
   editor_host& editors_;
   QTreeWidget* tree_ = nullptr;
-  QPushButton* labels_button_ = nullptr;
-  QPushButton* overview_button_ = nullptr;
-  QPushButton* add_system_button_ = nullptr;
-  QPushButton* add_group_button_ = nullptr;
+  QToolButton* labels_button_ = nullptr;
+  QToolButton* overview_button_ = nullptr;
+  QToolButton* add_system_button_ = nullptr;
+  QToolButton* add_group_button_ = nullptr;
   browser_menu menu_;
 
   bool show_configuration_ = false;

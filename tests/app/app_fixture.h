@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "app/editor_host.h"
 #include "app/file_commands.h"
 #include "app/mainform.h"
 #include "app/system_browser.h"
@@ -43,6 +44,7 @@ struct app_fixture : ::testing::Test {
     const int n = model().current_system;
     model().slot(n).sys[sysdata::name] = name;
     model().slot(n).sys[sysdata::quick_key] = qkey;
+    window->editors().load(n);  // the shown system's editor holds its fields
     browser().system_renamed(n);
     return n;
   }

@@ -1,5 +1,5 @@
 #include <QDir>
-#include <QPushButton>
+#include <QToolButton>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTreeWidget>
