@@ -1,5 +1,6 @@
 // The commands on profiles, quick save and backups.
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include "app/editor_host.h"
@@ -7,6 +8,7 @@
 #include "app/system_browser.h"
 #include "model/frame_rules.h"
 #include "model/profile.h"
+#include "model/system_file.h"
 #include "model/user_dialogs.h"
 #include "model/workspace.h"
 
@@ -39,6 +41,11 @@ void file_commands::open_profile() {
 
 void file_commands::read_profile(const QString& path) {
   if (path.isEmpty()) return;
+  // A profile that is gone would only empty the browser; say so and keep what is open.
+  if (!QFileInfo::exists(path)) {
+    report({not_found_text(path)});
+    return;
+  }
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   browser_.remove_all();
   const profile_read_result r = kav::read_profile(ws_.model(), path);
