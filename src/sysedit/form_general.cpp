@@ -14,6 +14,7 @@
 #include <QRegularExpressionValidator>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -51,12 +52,15 @@ form_general::form_general(workspace& ws, QWidget* parent)
   layout->addWidget(pages_, 1);
   pages_->addTab(build_general_page(), QStringLiteral("General"));
   pages_->addTab(new QLabel(QStringLiteral("Location"), this), QStringLiteral("Location"));
-  auto* trunk_note = new QLabel(QStringLiteral("The trunk settings of this system are kept as they were read."), this);
-  trunk_note->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-  pages_->addTab(trunk_note, QStringLiteral("Trunk System Parameters"));
-  auto* freq_note = new QLabel(QStringLiteral("The trunk frequencies of this system are kept as they were read."), this);
-  freq_note->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-  pages_->addTab(freq_note, QStringLiteral("Trunk Frequencies"));
+  // Trunk systems only come from files: their settings are shown and carried unchanged.
+  trunk_type_ = new QLabel(this);
+  trunk_type_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  trunk_type_->setWordWrap(true);
+  pages_->addTab(trunk_type_, QStringLiteral("Trunk System Parameters"));
+  trunk_freqs_ = new QTableWidget(trkfr_rows, 3, this);
+  trunk_freqs_->setHorizontalHeaderLabels({QStringLiteral("Frequency"), QStringLiteral("Name"), QStringLiteral("LCN")});
+  trunk_freqs_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  pages_->addTab(trunk_freqs_, QStringLiteral("Trunk Frequencies"));
   for (int i = 1; i <= 3; ++i) pages_->setTabVisible(i, false);
 
   auto* bottom = new QHBoxLayout;
@@ -359,7 +363,15 @@ void form_general::show_type(const type_effects& fx) {
   if (!fx.show_quick_key) show_easypick(false);
   pages_->setTabVisible(2, fx.show_trunk_pages);
   pages_->setTabVisible(3, fx.show_trunk_pages);
+  if (fx.show_trunk_pages) show_trunk_pages();
   type_->setCurrentIndex(params_.type_code == 12 ? 1 : 0);
+}
+
+void form_general::show_trunk_pages() {
+  trunk_type_->setText(QStringLiteral("System Type: ") + system_type_name(params_.type_code) +
+                       QStringLiteral("\n\nThe trunk settings of this system are kept as they were read."));
+  for (int r = 1; r <= trkfr_rows; ++r)
+    for (int c = 1; c <= 3; ++c) trunk_freqs_->setItem(r - 1, c - 1, new QTableWidgetItem(params_.trkfr[r][c]));
 }
 
 void form_general::choose_type(int visible_index) {

@@ -18,6 +18,7 @@ class QMenu;
 class QPushButton;
 class QSlider;
 class QTabWidget;
+class QTableWidget;
 class QTimer;
 class QToolButton;
 
@@ -75,6 +76,7 @@ class form_general : public QWidget {
   QToolButton* easypick_caption() const { return easypick_; }
   quick_key_panel* easypick_panel() const { return panel_; }
   QTabWidget* pages() const { return pages_; }
+  QTableWidget* trunk_frequencies() const { return trunk_freqs_; }
   const system_params& params() const { return params_; }
   void choose_quick_key(int position);  // as a user choice of the drop-down
   void choose_type(int visible_index);  // 0 "Conventional", 1 "Race"
@@ -104,6 +106,7 @@ class form_general : public QWidget {
   void to_controls();
   void from_controls();
   void show_type(const type_effects& fx);
+  void show_trunk_pages();
   void hold_edited(const QString& text);
   void show_easypick(bool on);
   std::vector<const system_record*> all_records() const;
@@ -136,6 +139,8 @@ class form_general : public QWidget {
   QLineEdit* website_;
   QLineEdit* file_;
   QLabel* default_path_;
+  QLabel* trunk_type_;
+  QTableWidget* trunk_freqs_;
   QList<QLabel*> prefix_captions_;
   QTimer* warn_timer_;
   QTimer* qkey_timer_;

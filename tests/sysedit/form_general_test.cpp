@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -211,6 +212,7 @@ TEST_F(sysedit_fixture, trunk_systems_show_their_pages_and_keep_hidden_fields) {
   EXPECT_TRUE(form->pages()->isTabVisible(2));
   EXPECT_TRUE(form->pages()->isTabVisible(3));
   EXPECT_FALSE(form->pages()->isTabVisible(1));
+  EXPECT_EQ(form->trunk_frequencies()->item(4, 0)->text(), "851.0125");
   form->bewaar_global(2);
   EXPECT_EQ(slot.trs, trs);
   EXPECT_EQ(slot.trkfr, trkfr);
