@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+
+#include "app/default_path_dialog.h"
+#include "app/profile_creator_dialog.h"
+#include "app/software_setup_dialog.h"
+#include "model/text_file.h"
+#include "model/workspace.h"
+#include "scripted_dialogs.h"
+#include "support/test_home.h"
+
+namespace kav::test {
+namespace {
+
+struct dialogs_test : ::testing::Test {
+  QTemporaryDir dir;
+  workspace ws{dir.path()};
+  scripted_dialogs script;
+  void SetUp() override {
+    ws.dialogs = &script;
+    ws.data_dir = dir.path() + "/data";
+  }
+  QString home() const { return dir.path(); }
+};
+
+setup_values defaults_for(const workspace& ws) {
+  setup_values v;
+  v.flags = option_flags::defaults();
+  v.data_dir = ws.data_dir;
+  v.uasd_dir = QStringLiteral("/u");
+  return v;
+}
+
+TEST_F(dialogs_test, setup_pairs_exclude_each_other) {
+  software_setup_dialog dialog(defaults_for(ws), &script);
+  struct { int tick; int partner; } pairs[] = {{0, 16}, {16, 0}, {11, 15}, {15, 11}, {2, 3}, {3, 2}};
+  for (const auto& p : pairs) {
+    dialog.flag_box(p.partner)->setChecked(false);
+    dialog.flag_box(p.tick)->setChecked(true);
+    EXPECT_FALSE(dialog.flag_box(p.partner)->isChecked()) << p.tick;
+    EXPECT_FALSE(dialog.flag_box(p.partner)->isEnabled()) << p.tick;
+    dialog.flag_box(p.tick)->setChecked(false);
+    EXPECT_TRUE(dialog.flag_box(p.partner)->isEnabled()) << p.tick;
+  }
+  EXPECT_FALSE(dialog.flag_box(firmware_check_flag)->isVisibleTo(&dialog));
+  EXPECT_FALSE(dialog.flag_box(4)->isVisibleTo(&dialog));
+  EXPECT_EQ(software_setup_dialog::caption(16), "'Enter' moves focus to CTCSS column (Conventional systems only)");
+}
+
+TEST_F(dialogs_test, setup_starts_from_stored_flags_and_clears_firmware_check) {
+  setup_values v = defaults_for(ws);
+  v.flags.on[11] = v.flags.on[15] = true;  // both of a pair: the first wins
+  v.flags.on[firmware_check_flag] = true;
+  software_setup_dialog dialog(v, &script);
+  EXPECT_TRUE(dialog.flag_box(11)->isChecked());
+  EXPECT_FALSE(dialog.flag_box(15)->isChecked());
+  EXPECT_FALSE(dialog.flag_box(firmware_check_flag)->isChecked());
+}
+
+TEST_F(dialogs_test, setup_ok_stores_load_last_and_folders) {
+  software_setup_dialog dialog(defaults_for(ws), &script);
+  script.files = {home() + "/newdata", home() + "/uasd"};
+  dialog.choose_data_button()->click();
+  dialog.choose_uasd_button()->click();
+  dialog.load_last_box()->setChecked(true);
+  dialog.flag_box(9)->setChecked(true);
+  software_setup_dialog::apply(ws, dialog.values());
+  EXPECT_EQ(ws.data_dir, home() + "/newdata");
+  EXPECT_EQ(ws.uasd_dir, home() + "/uasd");
+  EXPECT_TRUE(ws.options[9]);
+  QSettings ini(home() + "/settings.ini", QSettings::IniFormat);
+  EXPECT_EQ(ini.value("Software/Tevor/DAZAVI230LT/settings/loadlast").toString(), "1x");
+  EXPECT_EQ(ini.value("Software/Tevor/DAZAVI230LT/settings/datadir").toString(), home() + "/newdatax");
+}
+
+TEST_F(dialogs_test, setup_folder_chooser_cancel_keeps_folder) {
+  software_setup_dialog dialog(defaults_for(ws), &script);
+  dialog.choose_data_button()->click();
+  EXPECT_EQ(dialog.values().data_dir, ws.data_dir);
+}
+
+TEST_F(dialogs_test, default_path_takes_effect_at_once) {
+  default_path_dialog dialog(ws);
+  script.files = {home() + "/elsewhere"};
+  dialog.choose_button()->click();
+  EXPECT_EQ(ws.data_dir, home() + "/elsewhere");
+  EXPECT_EQ(dialog.path_box()->text(), home() + "/elsewhere");
+  dialog.choose_button()->click();  // cancelled
+  EXPECT_EQ(ws.data_dir, home() + "/elsewhere");
+}
+
+TEST_F(dialogs_test, profile_creator_builds_and_saves_a_profile) {
+  const QString folder = home() + "/sys";
+  for (const char* name : {"b.mem", "a.mem", "c.txt"}) write_bytes(folder + '/' + name, "x");
+  QDir().mkpath(folder + "/sub");
+  profile_creator_dialog dialog(ws);
+  dialog.set_folder(folder);
+  EXPECT_EQ(dialog.file_list()->count(), 2);
+  EXPECT_EQ(dialog.file_count()->text(), "2 files");
+  EXPECT_EQ(dialog.folder_list()->item(1)->text(), "sub");
+  dialog.import_all();
+  EXPECT_EQ(dialog.entries(), (QStringList{folder + "/a.mem", folder + "/b.mem"}));
+  dialog.file_list()->item(1)->setSelected(true);
+  dialog.add_selected();
+  EXPECT_EQ(dialog.entries().size(), 3);
+  dialog.profile_list()->item(0)->setSelected(true);
+  dialog.remove_selected();
+  EXPECT_EQ(dialog.entries(), (QStringList{folder + "/b.mem", folder + "/b.mem"}));
+  QFile::remove(folder + "/b.mem");
+  dialog.clean_up();
+  EXPECT_TRUE(dialog.entries().isEmpty());
+
+  dialog.set_folder(folder);  // the list shows what is there now
+  dialog.import_all();
+  script.files = {home() + "/.pfl"};
+  dialog.save_profile();
+  const auto lines = read_lines(home() + "/246profile.pfl");
+  ASSERT_TRUE(lines);
+  ASSERT_EQ(lines->size(), 202);
+  EXPECT_EQ(lines->at(0), "KAV396 PRF V1.01");
+  EXPECT_EQ(lines->at(1), folder + "/a.mem");
+  EXPECT_TRUE(lines->at(2).isEmpty());
+  EXPECT_EQ(lines->last(), "DATADIR#:" + folder);
+
+  dialog.clear_all();
+  script.files = {home() + "/246profile.pfl"};
+  dialog.open_existing();
+  EXPECT_EQ(dialog.entries(), QStringList{folder + "/a.mem"});
+}
+
+TEST_F(dialogs_test, profile_creator_stops_at_200_entries) {
+  const QString folder = home() + "/many";
+  for (int i = 0; i < 205; ++i) write_bytes(folder + QStringLiteral("/s%1.mem").arg(i, 3, 10, QChar('0')), "x");
+  profile_creator_dialog dialog(ws);
+  dialog.set_folder(folder);
+  dialog.import_all();
+  EXPECT_EQ(dialog.entries().size(), 200);
+}
+
+}  // namespace
+}  // namespace kav::test
