@@ -53,6 +53,8 @@ class wide_exchange : public QObject {
 
  protected:
   struct step {
+    step(QString c, int p, std::function<void(const QString&)> r = {}, int figure = -1)
+        : command(std::move(c)), pause(p), on_reply(std::move(r)), progress(figure) {}
     QString command;
     int pause = 0;
     std::function<void(const QString& reply)> on_reply;  // none: the reply is only checked
