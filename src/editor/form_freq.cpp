@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "editor/car_strip.h"
 #include "editor/channel_table_view.h"
 #include "editor/edit_strip.h"
 #include "editor/editor_status_bar.h"
@@ -19,6 +20,7 @@
 #include <QHBoxLayout>
 #include "model/band_plan.h"
 #include "model/default_data.h"
+#include "model/race_car_rules.h"
 #include "model/settings_store.h"
 #include "model/table_check.h"
 #include "model/user_dialogs.h"
@@ -42,6 +44,7 @@ form_freq::form_freq(workspace& ws, QWidget* parent)
       model_(new group_table_model(this)),
       view_(new channel_table_view(model_, this)),
       header_(new group_header_strip(this)),
+      cars_(new car_strip(this)),
       strip_(new edit_strip(this)),
       tabs_(new group_tab_bar(this)),
       status_(new editor_status_bar(this)),
@@ -52,6 +55,7 @@ form_freq::form_freq(workspace& ws, QWidget* parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(header_);
+  layout->addWidget(cars_);
   layout->addWidget(strip_);
   layout->addWidget(tabs_);
   auto* table_row = new QHBoxLayout;
@@ -88,6 +92,11 @@ form_freq::form_freq(workspace& ws, QWidget* parent)
   connect(tones_, &tone_suggestion_panel::picked, view_, &channel_table_view::set_selected);
   connect(tabs_, &group_tab_bar::tab_clicked, this, &form_freq::show_group);
   connect(header_, &group_header_strip::store_due, this, &form_freq::group_opslaan);
+  connect(cars_, &car_strip::store_due, this, &form_freq::race_opslaan2);
+  connect(cars_, &car_strip::add_car, this, &form_freq::add_car);
+  connect(cars_, &car_strip::delete_car, this, &form_freq::delete_car);
+  connect(cars_, &car_strip::sort_cars, this, &form_freq::sorteercar);
+  connect(cars_, &car_strip::step, this, &form_freq::step_car);
   connect(header_, &group_header_strip::name_focus_changed, this, [this](bool f) { emit edit_menu_enabled(!f); });
   connect(strip_, &edit_strip::value_chosen, view_, &channel_table_view::set_selected);
 
@@ -102,7 +111,7 @@ form_freq::form_freq(workspace& ws, QWidget* parent)
 form_freq::~form_freq() {
   // The children outlive this object's members while they are destroyed:
   // their signals (a focus change, a selection change) must not reach it.
-  for (QObject* child : std::initializer_list<QObject*>{header_, view_, view_->selectionModel(), tabs_, strip_, tones_})
+  for (QObject* child : std::initializer_list<QObject*>{header_, cars_, view_, view_->selectionModel(), tabs_, strip_, tones_})
     disconnect(child, nullptr, this, nullptr);
   model_->show_table(nullptr, mode_);
 }
@@ -169,7 +178,16 @@ void form_freq::switch_mode(table_mode mode) {
   reset_grid();
 }
 
+void form_freq::show_mode_strips() {
+  // A race system steps through its cars with the car strip instead of tabs.
+  const bool race = mode_ == table_mode::race;
+  cars_->setVisible(race);
+  header_->setVisible(!race);
+  tabs_->setVisible(!race);
+}
+
 void form_freq::reset_grid() {
+  show_mode_strips();
   model_->show_table(nullptr, mode_);
   grid_ = channel_grid::empty(kind_letter(mode_), 20);
   current_ = 0;
@@ -215,6 +233,7 @@ void form_freq::load_system(int slot) {
   store_blocked_ = false;
   system_slot& rec = ws_.model().slot(slot);
   const QChar kind = kind_letter(mode_);
+  show_mode_strips();
   model_->show_table(nullptr, mode_);  // the tables are replaced below
   store_load_result loaded = load_store(ws_.model().store_path(slot), kind);
   switch (loaded.status) {
@@ -325,13 +344,22 @@ void form_freq::showgroup() {
   const system_slot* rec = slot_record();
   if (!rec) {
     header_->load({});
+    cars_->load({});
     return;
   }
   const group_record& g = rec->groups[current_ + 1];
+  if (mode_ == table_mode::race) {
+    cars_->load({g[groupdata::name], group_qkey_position(g[groupdata::quick_key]), g[groupdata::lockout] == u"1"});
+    return;
+  }
   header_->load({g[groupdata::name], group_qkey_position(g[groupdata::quick_key]), g[groupdata::lockout] == u"1"});
 }
 
 void form_freq::group_opslaan() {
+  if (mode_ == table_mode::race) {
+    race_opslaan2();
+    return;
+  }
   system_slot* rec = slot_record();
   if (!rec) return;
   const auto v = header_->current();
@@ -352,6 +380,102 @@ void form_freq::group_opslaan() {
   header_->clear_changed();
   tabs_->set_caption(current_, name);
   if (renamed) emit group_renamed(slot_, current_ + 1, name);
+}
+
+// ---- race cars -------------------------------------------------------------------------
+
+void form_freq::race_opslaan2() {
+  system_slot* rec = slot_record();
+  if (!rec || mode_ != table_mode::race || !cars_->changed()) return;
+  const auto v = cars_->current();
+  group_record& g = rec->groups[current_ + 1];
+  const bool renamed = g[groupdata::name] != v.name;
+  g[groupdata::name] = v.name;
+  g[groupdata::quick_key] = group_qkey_stored(v.quick_key);
+  g[groupdata::lockout] = v.lockout ? QStringLiteral("1") : QStringLiteral("0");
+  cars_->show_name(v.name);
+  cars_->clear_changed();
+  tabs_->set_caption(current_, v.name);
+  if (renamed) emit group_renamed(slot_, current_ + 1, v.name);
+}
+
+std::vector<bool> form_freq::cars_in_use() const {
+  std::vector<bool> used;
+  for (const auto& g : grid_.groups) used.push_back(g.visible);
+  return used;
+}
+
+void form_freq::step_car(int direction) {
+  race_opslaan2();
+  const int next = next_car(cars_in_use(), current_, direction < 0 ? -1 : 1);
+  if (next >= 0) show_group(next);
+}
+
+void form_freq::add_car() {
+  system_slot* rec = slot_record();
+  if (!rec || mode_ != table_mode::race) return;
+  race_opslaan2();
+  const auto used = cars_in_use();
+  const auto free = std::find(used.begin(), used.end(), false);
+  if (free == used.end()) return;
+  const int g = int(free - used.begin());
+  grid_.groups[g].visible = true;
+  if (grid_.groups[g].rows.empty()) grid_.groups[g].rows.assign(20, QStringList(column_count(mode_)));
+  rec->groups[g + 1][groupdata::name] = new_car_name;
+  rec->groups[g + 1][groupdata::in_use] = QStringLiteral("1");
+  rebuild_tabs();
+  emit cars_changed(slot_);
+}
+
+void form_freq::delete_car() {
+  system_slot* rec = slot_record();
+  if (!rec || mode_ != table_mode::race || !grid_.groups[current_].visible) return;
+  const QString question = QStringLiteral("This will delete the current car.\r\nAre you sure?");
+  const bool yes = ws_.dialogs ? ws_.dialogs->ask(question, QStringLiteral(" "), dialog_buttons::yes_no,
+                                                  dialog_icon::question) == answer::yes
+                               : QMessageBox::question(this, QStringLiteral(" "), question) == QMessageBox::Yes;
+  if (!yes) return;
+  view_->close_box(false);
+  cars_->clear_changed();
+  rec->groups[current_ + 1][groupdata::name].clear();
+  rec->groups[current_ + 1][groupdata::in_use] = QStringLiteral("0");
+  grid_.groups[current_].visible = false;
+  rebuild_tabs();
+  const auto used = cars_in_use();
+  const auto first = std::find(used.begin(), used.end(), true);
+  show_table(first == used.end() ? 0 : int(first - used.begin()));
+  emit cars_changed(slot_);
+}
+
+void form_freq::sorteercar() {
+  system_slot* rec = slot_record();
+  if (!rec || mode_ != table_mode::race) return;
+  race_opslaan2();
+  view_->close_box(false);
+  std::vector<QString> names;
+  for (int g = 0; g < int(grid_.groups.size()); ++g) names.push_back(rec->groups[g + 1][groupdata::name]);
+  const std::vector<int> order = cars_by_number(names, cars_in_use());
+  // Each car's record and table move together to positions 1, 2, 3, ...
+  model_->show_table(nullptr, mode_);
+  std::vector<group_table> tables(grid_.groups.size());
+  std::vector<group_record> records(grid_.groups.size());
+  for (int i = 0; i < int(order.size()); ++i) {
+    tables[i] = std::move(grid_.groups[order[i]]);
+    records[i] = rec->groups[order[i] + 1];
+  }
+  for (int i = int(order.size()); i < int(tables.size()); ++i) {
+    tables[i].visible = false;
+    tables[i].rows.assign(20, QStringList(column_count(mode_)));
+    records[i] = group_record{};
+    records[i][groupdata::in_use] = QStringLiteral("0");
+  }
+  for (int i = 0; i < int(tables.size()); ++i) {
+    grid_.groups[i] = std::move(tables[i]);
+    rec->groups[i + 1] = records[i];
+  }
+  rebuild_tabs();
+  show_table(0);
+  emit cars_changed(slot_);
 }
 
 // ---- scratch copy ---------------------------------------------------------------------

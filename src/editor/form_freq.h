@@ -19,6 +19,7 @@ class QTimer;
 namespace kav {
 
 class band_plan;
+class car_strip;
 class channel_table_view;
 class edit_strip;
 class editor_status_bar;
@@ -73,6 +74,13 @@ class form_freq : public QWidget {
   void showgroup();
   void group_opslaan();
 
+  // Race systems: store the car strip into the current car's record, and the car commands.
+  void race_opslaan2();
+  void add_car();
+  void delete_car();
+  void sorteercar();
+  void step_car(int direction);
+
   table_scratch vultabel() const;
   void createdata_fromtab(const table_scratch& scratch);
 
@@ -100,6 +108,7 @@ class form_freq : public QWidget {
   channel_table_view* table_view() const { return view_; }
   group_table_model* table_model() const { return model_; }
   group_header_strip* header_strip() const { return header_; }
+  car_strip* car_panel() const { return cars_; }
   edit_strip* column_strip() const { return strip_; }
   group_tab_bar* tab_bar() const { return tabs_; }
   editor_status_bar* status_bar() const { return status_; }
@@ -112,6 +121,8 @@ class form_freq : public QWidget {
   // A group name was stored (slot, 1-based group, name): the browser relabels its node.
   void group_renamed(int slot, int group, const QString& name);
   void group_shown(int table);
+  // Cars were added, deleted or reordered: the browser rebuilds the system's car nodes.
+  void cars_changed(int slot);
   // The group quick-key enable string of the slot changed (system parameters editor reloads its boxes).
   void group_qkeys_changed(int slot);
   // Double-click on several rows of the Frequency/ID or Name column.
@@ -128,6 +139,8 @@ class form_freq : public QWidget {
   void reset_grid();
   void build_menu();
   void rebuild_tabs();
+  void show_mode_strips();
+  std::vector<bool> cars_in_use() const;
   void apply_widths();
   void show_table(int table);
   void update_strip();
@@ -150,6 +163,7 @@ class form_freq : public QWidget {
   group_table_model* model_;
   channel_table_view* view_;
   group_header_strip* header_;
+  car_strip* cars_;
   edit_strip* strip_;
   group_tab_bar* tabs_;
   editor_status_bar* status_;

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "editor/car_strip.h"
 #include "editor/cell_edit_box.h"
 #include "editor/channel_table_view.h"
 #include "editor/edit_strip.h"
@@ -473,4 +474,87 @@ TEST_F(editor_fixture, the_tone_suggestion_panel_follows_typing) {
   EXPECT_EQ(cells()->cell(3, 4), "103.5");
   QTest::keyClick(view(), Qt::Key_Escape);
   EXPECT_FALSE(form->tone_panel()->isVisible());
+}
+
+namespace {
+
+struct yes_dialogs : message_dialogs {
+  answer reply = answer::yes;
+  QStringList questions;
+  answer ask(const QString& text, const QString& title, dialog_buttons, dialog_icon) override {
+    questions.append(title + "|" + text);
+    return reply;
+  }
+};
+
+}  // namespace
+
+TEST_F(editor_fixture, race_systems_use_the_car_strip) {
+  new_system(1, "3");
+  EXPECT_TRUE(form->car_panel()->isVisible());
+  EXPECT_FALSE(form->tab_bar()->isVisible());
+  EXPECT_FALSE(form->header_strip()->isVisible());
+  QSignalSpy renamed(form.get(), &form_freq::group_renamed);
+  auto* number = form->car_panel()->number_box();
+  number->setText("");
+  QTest::keyClicks(number, "7");
+  form->car_panel()->driver_box()->setText("");
+  QTest::keyClicks(form->car_panel()->driver_box(), "Smith");
+  QTest::keyClick(form->car_panel()->driver_box(), Qt::Key_Return);
+  EXPECT_EQ(ws.model().slot(1).groups[1][groupdata::name], "  7 Smith");
+  EXPECT_EQ(form->car_panel()->text_box()->text(), "  7 Smith");
+  ASSERT_EQ(renamed.count(), 1);
+
+  form->step_car(1);
+  EXPECT_EQ(form->current_group(), 1);
+  form->step_car(-1);
+  form->step_car(-1);  // nothing before the first car
+  EXPECT_EQ(form->current_group(), 0);
+
+  new_system(2, "1");
+  EXPECT_FALSE(form->car_panel()->isVisible());
+  EXPECT_TRUE(form->tab_bar()->isVisible());
+}
+
+TEST_F(editor_fixture, cars_are_added_deleted_and_sorted_with_their_channels) {
+  yes_dialogs dialogs;
+  ws.dialogs = &dialogs;
+  new_system(1, "3");
+  auto& groups = ws.model().slot(1).groups;
+  const QString names[] = {" 12 A", "  7 B", "101 C", "200 D", "201 E"};
+  for (int g = 0; g < 5; ++g) {
+    groups[g + 1][groupdata::name] = names[g];
+    form->show_group(g);
+    cells()->set_cell(1, 1, QString::number(150 + g) + ".0000");
+  }
+  QSignalSpy changed(form.get(), &form_freq::cars_changed);
+  form->sorteercar();
+  EXPECT_EQ(changed.count(), 1);
+  const QString sorted[] = {"  7 B", " 12 A", "101 C", "200 D", "201 E"};
+  const QString channels[] = {"151.0000", "150.0000", "152.0000", "153.0000", "154.0000"};
+  for (int g = 0; g < 5; ++g) {
+    EXPECT_EQ(groups[g + 1][groupdata::name], sorted[g]);
+    EXPECT_EQ(form->grid().groups[g].rows[0][0], channels[g]);
+  }
+  EXPECT_EQ(form->current_group(), 0);
+
+  form->add_car();
+  EXPECT_EQ(groups[6][groupdata::name], "001 New Car");
+  EXPECT_EQ(groups[6][groupdata::in_use], "1");
+  EXPECT_TRUE(form->grid().groups[5].visible);
+
+  form->show_group(2);
+  dialogs.reply = answer::no;
+  form->delete_car();
+  EXPECT_EQ(groups[3][groupdata::in_use], "1");
+  dialogs.reply = answer::yes;
+  form->delete_car();
+  EXPECT_EQ(dialogs.questions.last(), " |This will delete the current car.\r\nAre you sure?");
+  EXPECT_EQ(groups[3][groupdata::in_use], "0");
+  EXPECT_EQ(groups[3][groupdata::name], "");
+  EXPECT_FALSE(form->grid().groups[2].visible);
+  EXPECT_EQ(form->current_group(), 0);
+  form->write_back();
+  EXPECT_EQ(read_store_counts(ws.model().store_path(1)).lines[2], 0);
+  ws.dialogs = nullptr;
 }
