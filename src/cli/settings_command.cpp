@@ -24,7 +24,8 @@ class settings_command : public command {
     p.setApplicationDescription(QStringLiteral(
         "kavctl settings read -o FILE   reads the Close Call, search, custom search, display, key and opening\n"
         "                               message settings into FILE (\".cgf\" is added when the name holds\n"
-        "                               no .cgf or .cg2).\n"
+        "                               no .cgf or .cg2). When FILE exists, the values the scanner does not\n"
+        "                               report (contrast, weather, hidden boxes) keep their values from it.\n"
         "kavctl settings send FILE      sends the settings of FILE to the scanner (the weather values of\n"
         "                               the file are not sent).\n"
         "Exits with 1 when the scanner is not reached or does not accept a setting; the commands concerned\n"
@@ -62,7 +63,10 @@ class settings_command : public command {
       ws.settings().put(QStringLiteral("firmwarescanner"), firmware);
       ws.settings().sync();
     });
-    const bool ok = run_exchange(exchange, [&] { return exchange.read(scanner_settings{}); }, io);
+    // Values the scanner does not report (contrast, weather, hidden boxes) stay as the file has them.
+    scanner_settings current;
+    if (QFileInfo(path).isFile()) load_settings_file(path, current);
+    const bool ok = run_exchange(exchange, [&] { return exchange.read(current); }, io);
     if (!ok && exchange.rejected().isEmpty()) return failed;  // the scanner was not reached
     QString error;
     if (!save_settings_file(path, exchange.settings(), &error)) {

@@ -104,6 +104,15 @@ TEST_F(wide_commands, settings_sent_then_read_back_give_the_same_file) {
   // The firmware is kept in the settings store.
   EXPECT_TRUE(kav::read_text(path("settings.ini")).value_or(QString()).contains("1.00.02"));
 
+  // Reading into an existing file keeps what the scanner does not report.
+  kav::save_lines(path("mine.cgf"), {"[test]", "KONTR=2", "SAM10=Home", "SRCMAX=9"});
+  r = run({"settings", "read", "-o", path("mine.cgf")}, scanner.device);
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const QStringList mine = kav::read_lines(path("mine.cgf")).value_or(QStringList{});
+  EXPECT_TRUE(mine.contains("KONTR=2"));
+  EXPECT_TRUE(mine.contains("SAM10=Home"));
+  EXPECT_TRUE(mine.contains("SRCMAX=64"));  // read from the scanner
+
   // The file read sends as it reads.
   r = run({"settings", "send", path("back.cgf")}, scanner.device);
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
