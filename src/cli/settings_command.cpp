@@ -29,8 +29,7 @@ class settings_command : public command {
         "kavctl settings send FILE      sends the settings of FILE to the scanner (the weather values of\n"
         "                               the file are not sent).\n"
         "Exits with 1 when the scanner is not reached or does not accept a setting; the commands concerned\n"
-        "are named on stderr (a read still writes the file, with the values it could not read left at their\n"
-        "defaults)."));
+        "are named on stderr (a read still writes the file; the values it could not read stay as they were)."));
     add_link_options(p);
     p.addPositionalArgument(QStringLiteral("ACTION"), QStringLiteral("read or send"));
     p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The settings file to send."), QStringLiteral("[FILE]"));
