@@ -115,8 +115,14 @@ TEST_F(read_test, race_system_and_system_without_groups) {
   ASSERT_GE(empty.size(), 2);
   EXPECT_EQ(empty[1], "C" + QString(",0").repeated(20));
   EXPECT_EQ(home.model.slot(2).groups[1][groupdata::in_use], "0");
-  EXPECT_EQ(lines_from(start_line).first(), QStringLiteral("GIN,%1").arg(scanner.memory.find_system(r)->groups[0]));
-  EXPECT_FALSE(lines_from(start_line).join(u'|').contains(QStringLiteral("GIN,%1").arg(e)));
+  const auto* race_sys = scanner.memory.find_system(r);
+  const auto& g = race_sys->groups;
+  const auto* g1 = scanner.memory.find_group(g[0]);
+  const auto* g3 = scanner.memory.find_group(g[2]);
+  EXPECT_EQ(lines_from(start_line),
+            QStringList({"GIN," + n(g[0]), "CIN, " + n(g1->members[0]), "GIN, " + n(g[1]), "GIN, " + n(g[2]),
+                         "CIN, " + n(g3->members[0]), "CIN, " + n(g3->members[1]), "EPG", "EPG"}));
+  (void)e;  // a system without groups is read without a request
 }
 
 TEST_F(read_test, trunk_system_reads_frequencies_then_ids) {
