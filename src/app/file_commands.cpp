@@ -164,6 +164,7 @@ void file_commands::close_all_systems() {
   if (!ws_.profile_path.isEmpty()) emit caption_changed(profile_caption(QString()));
   ws_.profile_path.clear();
   ws_.data_dir = ws_.settings().get(QStringLiteral("datadir"), default_data_dir(ws_.paths().home()) + u'x');
+  editors_.set_default_path(ws_.data_dir);
 }
 
 void file_commands::mem_batch_import() {

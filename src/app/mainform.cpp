@@ -138,6 +138,7 @@ void mainform::startup() {
   browser_->set_autosort(general.autosort);
   ws_.data_dir = general.datadir;
   ws_.uasd_dir = general.uasddir;
+  editors_->set_default_path(ws_.data_dir);
   ws_.sort_methods = load_sort_methods(store);
   store.sync();
   start_pane_twips_ = general.pane_width;

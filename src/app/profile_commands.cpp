@@ -54,6 +54,7 @@ void file_commands::read_profile(const QString& path) {
     emit caption_changed(profile_caption(path));
   }
   if (!r.data_dir.isEmpty()) ws_.data_dir = r.data_dir;
+  editors_.set_default_path(ws_.data_dir);
   browser_.rebuild();
   if (browser_.autosort()) browser_.sort_by_name();
   QGuiApplication::restoreOverrideCursor();
@@ -96,6 +97,7 @@ void file_commands::close_profile() {
   emit editors_hidden();
   ws_.profile_path.clear();
   ws_.data_dir = ws_.settings().get(QStringLiteral("datadir"), default_data_dir(ws_.paths().home()) + u'x');
+  editors_.set_default_path(ws_.data_dir);
 }
 
 void file_commands::clear_all_backups() {
