@@ -138,3 +138,29 @@ TEST_F(e2e, trunk_system_and_a_device_that_is_not_there) {
   EXPECT_EQ(said, QStringList{"Serial port is not available or used by other software."});
   EXPECT_EQ(s.state(), comm_session::phase::idle);
 }
+
+TEST_F(e2e, scanner_gone_in_the_middle_of_a_read_keeps_what_was_read) {
+  auto source = std::make_unique<simulator>(QStringList{"--bulk", "400"});
+  ASSERT_FALSE(source->device.isEmpty());
+  test_home home;
+  serial_port port;
+  session_options o;
+  o.device = source->device;
+  timing.watchdog = 500;
+  comm_session s(port, home.model, timing, o);
+  QStringList said;
+  QObject::connect(&s, &comm_session::message, [&](const QString& m) { said.append(m); });
+  QObject::connect(&s, &comm_session::list_ready, [&] { s.read({1}, false); });
+  QObject::connect(&s, &comm_session::stalled, [&] { s.close(); });
+  int channels = 0;
+  QObject::connect(&s, &comm_session::activity, [&](int) { ++channels; });
+  s.start();
+  ASSERT_TRUE(run_until([&] { return channels >= 60; }, 20000));
+  source.reset();  // the simulator goes away mid-read
+  ASSERT_TRUE(run_until([&] { return s.state() == comm_session::phase::closed; }, 20000));
+  ASSERT_EQ(home.model.systems(), std::vector<int>{1});
+  EXPECT_EQ(home.model.slot(1).sys[sysdata::name], "Bulk");
+  EXPECT_EQ(home.model.slot(1).groups[1][groupdata::channel_count], "50");
+  ASSERT_FALSE(said.isEmpty());
+  EXPECT_TRUE(said[0].startsWith("The connection to the scanner was lost")) << said.join(u'|').toStdString();
+}
