@@ -1,8 +1,7 @@
 #pragma once
 // The frame's only door into the two editors: the system parameters editor
 // and the channel table editor. The frame calls them at the fixed moments
-// (write back before leaving a system, load when showing one); an editor that
-// is not part of this build leaves its place empty.
+// (write back before leaving a system, load when showing one).
 #include <QObject>
 
 class QMenu;
@@ -19,12 +18,12 @@ class editor_host : public QObject {
  public:
   editor_host(workspace& ws, QWidget* parent_widget);
 
-  // The editors' windows; nullptr when an editor is not part of this build.
+  // The editors' windows.
   QWidget* general_window() const;
   QWidget* table_window() const;
   form_freq* table_editor() const { return table_; }
   form_general* general_editor() const { return general_; }
-  // The editors' own menus for the menu bar while they are shown; nullptr without.
+  // The editors' own menus for the menu bar while they are shown.
   QMenu* general_menu() const;
   QMenu* table_menu() const;
 

@@ -51,8 +51,8 @@ void mainform::build_window() {
   pages_ = new QStackedWidget(splitter_);
   start_ = new start_page(pages_);
   pages_->addWidget(start_);
-  if (QWidget* w = editors_->general_window()) pages_->addWidget(w);
-  if (QWidget* w = editors_->table_window()) pages_->addWidget(w);
+  pages_->addWidget(editors_->general_window());
+  pages_->addWidget(editors_->table_window());
   splitter_->addWidget(browser_);
   splitter_->addWidget(pages_);
   splitter_->setStretchFactor(0, 0);
@@ -80,9 +80,9 @@ void mainform::build_window() {
   });
   connect(commands_, &file_commands::system_editor_view, this, &mainform::show_system_editor_view);
   connect(browser_, &system_browser::show_general, this,
-          [this] { show_page(editors_->general_window() ? editors_->general_window() : start_); });
+          [this] { show_page(editors_->general_window()); });
   connect(browser_, &system_browser::show_table, this,
-          [this] { show_page(editors_->table_window() ? editors_->table_window() : start_); });
+          [this] { show_page(editors_->table_window()); });
   connect(browser_, &system_browser::show_configuration, this, [this] { show_page(start_); });
   connect(browser_, &system_browser::delete_system_requested, commands_, &file_commands::close_system);
   connect(browser_, &system_browser::status_message, this, [this](const QString& text) {
@@ -207,7 +207,6 @@ void mainform::show_page(QWidget* page) {
   pages_->setCurrentWidget(page);
   // The shown editor's own menu stands in the menu bar next to "View".
   for (QMenu* menu : {editors_->general_menu(), editors_->table_menu()}) {
-    if (!menu) continue;
     const bool wanted = (menu == editors_->general_menu() && page == editors_->general_window()) ||
                         (menu == editors_->table_menu() && page == editors_->table_window());
     const bool present = menuBar()->actions().contains(menu->menuAction());

@@ -1,4 +1,8 @@
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QMenu>
+#include <QTimer>
 #include <QToolButton>
 #include <QFileInfo>
 #include <QSettings>
@@ -112,6 +116,22 @@ TEST_F(mainform_test, menu_entries_run_their_commands) {
   window->menus().manual->trigger();  // no manual in a fresh folder
   ASSERT_EQ(script.messages.size(), 2);
   EXPECT_TRUE(script.messages[1].startsWith("Not found: "));
+}
+
+TEST_F(mainform_test, editor_menu_opens_the_band_plan_window) {
+  QAction* entry = nullptr;
+  for (QAction* a : window->editors().table_menu()->actions())
+    if (a->text() == "BandPlan") entry = a;
+  ASSERT_NE(entry, nullptr);
+  QString title;
+  QTimer::singleShot(0, [&title] {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      title = w->windowTitle();
+      static_cast<QDialog*>(w)->reject();
+    }
+  });
+  entry->trigger();
+  EXPECT_EQ(title, "Software Bandplan:");
 }
 
 TEST_F(mainform_test, start_up_empties_a_full_backup_folder) {
