@@ -1,0 +1,317 @@
+// The main window on offscreen widgets: start-up to the painted window,
+// switching between two 4000-channel systems through the browser, and the
+// resident size with every slot open and a large system shown.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QWindow>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <unistd.h>
+
+#include "app/editor_host.h"
+#include "app/mainform.h"
+#include "app/system_browser.h"
+#include "editor/form_freq.h"
+#include "model/browser_rules.h"
+#include "model/channel_store.h"
+#include "model/user_dialogs.h"
+#include "model/workspace.h"
+
+namespace {
+
+using kav::max_lines_per_group;
+using kav::max_slots;
+
+constexpr int large_groups = kav::conv_groups;
+
+double resident_mb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Nothing measured here should put a question; one that comes anyway is counted and gets `reply`.
+struct counting_dialogs : kav::user_dialogs {
+  kav::answer reply = kav::answer::cancel;
+  int questions = 0;
+  kav::answer ask(const QString&, const QString&, kav::dialog_buttons, kav::dialog_icon) override {
+    ++questions;
+    return reply;
+  }
+  void message(const QString&, const QString&) override { ++questions; }
+  QString open_file(const QString&, const QString&, const QString&) override { return count(); }
+  QString save_file(const QString&, const QString&, const QString&, const QString&) override { return count(); }
+  QString choose_folder(const QString&) override { return count(); }
+
+ private:
+  QString count() {
+    ++questions;
+    return {};
+  }
+};
+
+// Counts the paint events a widget receives.
+struct paint_counter : QObject {
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// Runs the event loop until the window has painted itself once; false on a timeout.
+bool wait_until_painted(QWidget& w, paint_counter& counter) {
+  QElapsedTimer t;
+  t.start();
+  while (counter.paints == 0) {
+    if (t.elapsed() > 5000) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  return w.isVisible();
+}
+
+// A main window on a fresh program folder, shown and painted.
+struct desktop {
+  QTemporaryDir dir;
+  counting_dialogs dialogs;
+  std::unique_ptr<kav::workspace> ws;
+  std::unique_ptr<kav::mainform> window;
+  bool ready = false;
+
+  desktop() {
+    ws = std::make_unique<kav::workspace>(dir.path());
+    ws->dialogs = &dialogs;
+    window = std::make_unique<kav::mainform>(*ws);
+    paint_counter counter;
+    window->installEventFilter(&counter);
+    window->show_at_start();
+    ready = wait_until_painted(*window, counter);
+    window->removeEventFilter(&counter);
+  }
+  ~desktop() {
+    window.reset();  // before the model it shows
+  }
+  kav::system_browser& browser() { return window->browser(); }
+  kav::scanner_model& model() { return ws->model(); }
+};
+
+// Every row of every group filled with a valid channel.
+kav::channel_grid full_grid(int slot) {
+  kav::channel_grid grid = kav::channel_grid::empty(u'C', max_lines_per_group);
+  for (int g = 0; g < large_groups; ++g)
+    for (int r = 0; r < max_lines_per_group; ++r)
+      grid.groups[g].rows[r] = QStringList{QString::asprintf("%d.%04d", 140 + g, r * 25),
+                                           QStringLiteral("S%1 G%2 C%3").arg(slot).arg(g + 1).arg(r + 1),
+                                           QStringLiteral("Off"), QStringLiteral("67.0"), QStringLiteral("Off"),
+                                           QStringLiteral("Off"), QStringLiteral("Off"), QStringLiteral("Auto"),
+                                           QStringLiteral("Auto"), QStringLiteral("NFM"), QStringLiteral("Off"),
+                                           QStringLiteral("channel comment")};
+  return grid;
+}
+
+// Gives a registered slot that the editors do not hold 20 groups of 200 channels in use.
+bool make_large(desktop& d, int slot) {
+  if (d.window->editors().loaded() == slot) return false;
+  if (!kav::write_store(d.model().store_path(slot), full_grid(slot))) return false;
+  for (int g = 1; g <= large_groups; ++g) {
+    d.model().slot(slot).groups[g][kav::groupdata::in_use] = QStringLiteral("1");
+    d.model().slot(slot).groups[g][kav::groupdata::channel_count] = QString::number(max_lines_per_group);
+  }
+  d.browser().rebuild_group_nodes(slot);
+  return d.browser().group_keys(slot).size() == large_groups;
+}
+
+bool holds_all_channels(desktop& d, int slot) {
+  const kav::store_counts counts = kav::read_store_counts(d.model().store_path(slot));
+  if (int(counts.lines.size()) < large_groups) return false;
+  for (int g = 0; g < large_groups; ++g)
+    if (counts.lines[g] != max_lines_per_group) return false;
+  return true;
+}
+
+bool showing(desktop& d, int slot, int group) {
+  const kav::form_freq* table = d.window->editors().table_editor();
+  return d.window->editors().loaded() == slot && table && table->current_slot() == slot &&
+         table->current_group() == group - 1 && d.window->current_page() == d.window->editors().table_window();
+}
+
+// ---- start-up --------------------------------------------------------------------------
+
+bool widgets_made = false;
+
+// Workspace and window construction, placing and showing the window, up to its first paint.
+// The first start in a process also pays the toolkit's one-time set-up (fonts, style).
+std::optional<double> start_once(const QString& home, counting_dialogs& dialogs) {
+  QElapsedTimer t;
+  t.start();
+  kav::workspace ws(home);
+  ws.dialogs = &dialogs;
+  kav::mainform window(ws);
+  paint_counter counter;
+  window.installEventFilter(&counter);
+  window.show_at_start();
+  if (!wait_until_painted(window, counter)) return std::nullopt;
+  const double ms = double(t.nsecsElapsed()) / 1e6;
+  widgets_made = true;
+  window.removeEventFilter(&counter);
+  return ms;
+}
+
+// Registered first so that it is the process's first window; run it alone with
+// --benchmark_filter=first for a cold figure.
+void start_up_first_in_process(benchmark::State& state) {
+  const bool first = !widgets_made;
+  QTemporaryDir dir;
+  counting_dialogs dialogs;
+  for (auto _ : state) {
+    const auto ms = start_once(dir.path(), dialogs);
+    if (!ms) {
+      state.SkipWithError("the window was not painted");
+      break;
+    }
+    state.SetIterationTime(*ms / 1e3);
+  }
+  if (!first) state.SkipWithError("another window was made before in this process");
+}
+BENCHMARK(start_up_first_in_process)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Arg 1: the first start on an empty program folder; 0: a start on the folder a previous run left.
+void start_up(benchmark::State& state) {
+  const bool fresh = state.range(0) == 1;
+  counting_dialogs dialogs;
+  dialogs.reply = kav::answer::no;  // the exit question of the priming run
+  QTemporaryDir kept;
+  if (!fresh) {
+    kav::workspace ws(kept.path());
+    ws.dialogs = &dialogs;
+    kav::mainform window(ws);
+    window.show_at_start();
+    window.close();
+    dialogs.questions = 0;
+  }
+  for (auto _ : state) {
+    std::optional<QTemporaryDir> fresh_dir;
+    if (fresh) fresh_dir.emplace();
+    const auto ms = start_once(fresh ? fresh_dir->path() : kept.path(), dialogs);
+    if (!ms) {
+      state.SkipWithError("the window was not painted");
+      break;
+    }
+    state.SetIterationTime(*ms / 1e3);
+  }
+  if (dialogs.questions != 0) state.SkipWithError("start-up asked a question");
+  state.counters["resident_MB"] = resident_mb();
+}
+BENCHMARK(start_up)->ArgName("fresh_home")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- switching systems -------------------------------------------------------------------
+
+// Two systems of 20 groups x 200 channels; each iteration selects group 5 of
+// the other one in the browser: the shown system is checked and written back,
+// the other loaded and its group shown. Arg 1 also lets the window repaint.
+void switch_large_systems(benchmark::State& state) {
+  const bool paint = state.range(0) == 1;
+  constexpr int group = 5;
+  desktop d;
+  kav::system_browser& b = d.browser();
+  b.new_system(kav::sys_class::conventional);
+  const int one = d.model().current_system;
+  b.new_system(kav::sys_class::conventional);
+  const int two = d.model().current_system;
+  b.show_system(1);
+  if (!d.ready || !make_large(d, one) || !make_large(d, two)) {
+    state.SkipWithError("set-up failed");
+    return;
+  }
+  b.select_key(kav::group_key(one, group));
+  QCoreApplication::processEvents();
+  int target = two;
+  for (auto _ : state) {
+    if (!b.select_key(kav::group_key(target, group)) || !showing(d, target, group)) {
+      state.SkipWithError("the selected group is not shown");
+      break;
+    }
+    if (paint) QCoreApplication::processEvents();
+    target = target == one ? two : one;
+  }
+  b.show_system(1);  // writes the last one back
+  if (!holds_all_channels(d, one) || !holds_all_channels(d, two)) state.SkipWithError("channels were lost");
+  if (d.dialogs.questions != 0) state.SkipWithError("switching asked a question");
+  state.counters["channels"] = double(large_groups * max_lines_per_group);
+}
+BENCHMARK(switch_large_systems)->ArgName("paint")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- memory -----------------------------------------------------------------------------
+
+// Every slot in use (new systems, as "Add System" makes them) and the last one
+// filled to 20 x 200 channels and shown; each iteration shows its next group.
+// Run alone for a clean figure: resident_MB is the whole process. A fixed
+// iteration count makes one run, so before_window_MB is the bare application.
+void resident_all_slots_open(benchmark::State& state) {
+  const double before = resident_mb();
+  desktop d;
+  kav::system_browser& b = d.browser();
+  for (int i = 2; i <= max_slots; ++i) b.new_system(kav::sys_class::conventional);
+  b.show_system(1);
+  if (!d.ready || int(d.model().systems().size()) != max_slots || !make_large(d, max_slots)) {
+    state.SkipWithError("set-up failed");
+    return;
+  }
+  b.select_key(kav::group_key(max_slots, 1));
+  QCoreApplication::processEvents();
+  int group = 1;
+  for (auto _ : state) {
+    group = group % large_groups + 1;
+    if (!b.select_key(kav::group_key(max_slots, group)) || !showing(d, max_slots, group)) {
+      state.SkipWithError("the selected group is not shown");
+      break;
+    }
+    QCoreApplication::processEvents();
+  }
+  if (d.dialogs.questions != 0) state.SkipWithError("a question was asked");
+  state.counters["resident_MB"] = resident_mb();
+  state.counters["before_window_MB"] = before;
+  state.counters["browser_nodes"] = b.node_count();
+}
+BENCHMARK(resident_all_slots_open)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+QtMessageHandler default_handler = nullptr;
+
+// The offscreen platform's own screen is 800 x 800; a full-HD screen paints
+// as many table rows as a user's window would.
+bool full_hd_screen(QTemporaryFile& config) {
+  if (!config.open()) return false;
+  config.write(R"({"screens":[{"name":"bench","x":0,"y":0,"width":1920,"height":1080,"logicalDpi":96,)"
+               R"("logicalBaseDpi":96,"dpr":1}]})");
+  config.close();
+  return true;
+}
+
+void drop_offscreen_notes(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (text.contains(QLatin1String("propagateSizeHints"))) return;  // said for every shown window
+  default_handler(type, context, text);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QTemporaryFile screen_config;
+  qputenv("QT_QPA_PLATFORM", full_hd_screen(screen_config)
+                                 ? "offscreen:configfile=" + QFile::encodeName(screen_config.fileName())
+                                 : QByteArray("offscreen"));
+  default_handler = qInstallMessageHandler(drop_offscreen_notes);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
