@@ -33,6 +33,14 @@ struct link_timing {
   int read_timeout = 6000;     // set and append commands of a send (from the setting)
   int group_create_pause = 1000;
 
+  // Scanner-wide settings, lockouts and quick keys.
+  int short_pause = 100;      // after "OMS,", "BLT,", "BSV,", "KBP,", "PRI,"; around the last "EPG"
+  int lockout_start = 1000;   // after "GLF,START"
+  int lockout_gap = 250;      // before each "GLF"
+  int lockout_limit = 10000;  // the reply to one "GLF"
+  int lockout_pause = 300;    // after each "ULF," and "LOF,"
+  int qsl_send_pause = 500;   // after the "QSL" with the ten blocks
+
   int max_pause = 5000;  // a longer pause is cut to this
 
   // All intervals zero except the limits that end a wait for an absent reply,
@@ -43,6 +51,8 @@ struct link_timing {
     t.read_queue = t.delete_queue = t.close_delay = t.connect_delay = 0;
     t.mdl_query = t.ver_query = t.program_pause = t.trunk_gin_query = t.qsl_query = 0;
     t.epg_pause = t.detect_pause = t.settings_pause = t.group_create_pause = 0;
+    t.short_pause = t.lockout_start = t.lockout_gap = t.lockout_pause = t.qsl_send_pause = 0;
+    t.lockout_limit = 200;
     return t;
   }
 };

@@ -47,12 +47,12 @@ bool lockout_exchange::read() {
 
 void lockout_exchange::read_list() {
   emit status(QStringLiteral("Reading global lockouts"));
-  io_.query(QStringLiteral("GLF,START"), wide_.lockout_start, [this](const QString&) { next_frequency(); });
+  io_.query(QStringLiteral("GLF,START"), io_.timing().lockout_start, [this](const QString&) { next_frequency(); });
 }
 
 void lockout_exchange::next_frequency() {
   io_.request(
-      QStringLiteral("GLF"), wide_.lockout_gap, wide_.lockout_limit,
+      QStringLiteral("GLF"), io_.timing().lockout_gap, io_.timing().lockout_limit,
       [this](const QString& reply) {
         const QString r1 = reply_field(reply, 1).trimmed();
         const int count = int(list_.entries().size());
@@ -92,7 +92,7 @@ void lockout_exchange::unlock_all() {
   emit status(QStringLiteral("Sending global lockouts"));
   std::vector<step> steps;
   for (const lockout_entry& e : list_.entries())
-    steps.push_back({QStringLiteral("ULF,") + e.digits(), wide_.lockout_pause});
+    steps.push_back({QStringLiteral("ULF,") + e.digits(), io_.timing().lockout_pause});
   // The add that follows runs its own connection check, as it does when pressed.
   run(std::move(steps), [this] { check(1, [this] { lock_unmarked(); }); });
 }
@@ -106,7 +106,7 @@ void lockout_exchange::lock_unmarked() {
   emit status(QStringLiteral("Adding to the scanner's lockout list"));
   std::vector<step> steps;
   for (const lockout_entry& e : list_.entries())
-    if (!e.marked) steps.push_back({QStringLiteral("LOF,") + e.digits(), wide_.lockout_pause});
+    if (!e.marked) steps.push_back({QStringLiteral("LOF,") + e.digits(), io_.timing().lockout_pause});
   run(std::move(steps), [this] {
     check(1, [this] {
       list_.clear();

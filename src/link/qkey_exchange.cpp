@@ -62,7 +62,7 @@ bool qkey_exchange::send(const QString& s) {
   status_ = full_qkey_status(s);
   return begin(1, [this] {
     emit status(QStringLiteral("Sending system quick keys"));
-    run({step{qsl_command(status_), wide_.qsl_send_pause}}, [this] {
+    run({step{qsl_command(status_), io_.timing().qsl_send_pause}}, [this] {
       leave(0, [this] {
         emit progress(100);
         finish(rejected().isEmpty(), rejected().isEmpty() ? QStringLiteral("System quick keys sent")

@@ -54,7 +54,7 @@ void settings_exchange::read_steps() {
                          56 + 4 * row});
   }
   run(std::move(steps), [this] {
-    leave(wide_.short_pause, [this] {
+    leave(io_.timing().short_pause, [this] {
       emit progress(100);
       finish(rejected().isEmpty(), outcome(QStringLiteral("Settings read"), rejected()));
     });
@@ -72,7 +72,7 @@ bool settings_exchange::send(const scanner_settings& s) {
 
 void settings_exchange::send_steps() {
   const int q = io_.timing().settings_pause;
-  const int brief = wide_.short_pause;
+  const int brief = io_.timing().short_pause;
   const scanner_settings& s = settings_;
   std::vector<step> steps{
       {sco_command(s), q},   {clc_command(s), q},   {cnt_command(s), q},   {csg_command(s), q},

@@ -16,19 +16,6 @@
 
 namespace kav {
 
-// Intervals of these windows that link_timing does not hold, in milliseconds.
-struct wide_timing {
-  int short_pause = 100;        // after "OMS,", "BLT,", "BSV,", "KBP,", "PRI,"; around the last "EPG"
-  int lockout_start = 1000;     // after "GLF,START"
-  int lockout_gap = 250;        // before each "GLF"
-  int lockout_limit = 10000;    // the reply to one "GLF"
-  int lockout_pause = 300;      // after each "ULF," and "LOF,"
-  int qsl_send_pause = 500;     // after the "QSL" with the ten blocks
-
-  // Every pause zero; the limit that ends a wait for an absent reply stays short but positive.
-  static wide_timing zero() { return {0, 0, 0, 200, 0, 0}; }
-};
-
 class wide_exchange : public QObject {
   Q_OBJECT
  public:
@@ -36,8 +23,6 @@ class wide_exchange : public QObject {
 
   // The device and rate the next operation opens.
   void set_target(const QString& device, int baud);
-  void set_wide_timing(const wide_timing& t) { wide_ = t; }
-  const wide_timing& intervals() const { return wide_; }
 
   bool busy() const { return busy_; }
   // Commands of the last operation that the scanner did not answer, or answered with "ERR" or "NG".
@@ -76,7 +61,6 @@ class wide_exchange : public QObject {
   void reject(const QString& command) { rejected_.append(command); }
 
   link_io io_;
-  wide_timing wide_;
 
  private:
   void run_from(std::size_t i);

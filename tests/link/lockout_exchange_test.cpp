@@ -15,7 +15,6 @@ struct lockouts : ::testing::Test {
     timing.assembly_limit = 100;
     scanner.memory.lockouts = {"01624000", "04600000", "08510125"};
     engine.set_target(scanner.device, scanner.baud);
-    engine.set_wide_timing(wide_timing::zero());
     QObject::connect(&engine, &wide_exchange::finished, [this](bool ok) { result = ok ? 1 : 0; });
     QObject::connect(&engine, &wide_exchange::message, [this](const QString& m) { messages.append(m); });
     QObject::connect(&engine, &lockout_exchange::beep, [this] { ++beeps; });
@@ -143,7 +142,6 @@ TEST_F(lockouts, a_read_that_stops_keeps_what_it_read) {
     c.setup(f);
     lockout_exchange e(f, timing);
     e.set_target(f.device, f.baud);
-    e.set_wide_timing(wide_timing::zero());
     int ended = -1, beeped = 0;
     QString last_status;
     QObject::connect(&e, &wide_exchange::finished, [&](bool ok) { ended = ok; });

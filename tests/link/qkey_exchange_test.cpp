@@ -13,7 +13,6 @@ struct qkeys : ::testing::Test {
   qkeys() {
     kav::test::app();
     engine.set_target(scanner.device, scanner.baud);
-    engine.set_wide_timing(wide_timing::zero());
     QObject::connect(&engine, &wide_exchange::finished, [this](bool ok) { result = ok ? 1 : 0; });
     QObject::connect(&engine, &wide_exchange::message, [this](const QString& m) { messages.append(m); });
   }

@@ -17,7 +17,6 @@ struct settings_link : ::testing::Test {
     kav::test::app();
     factory_settings(scanner.memory);
     engine.set_target(scanner.device, scanner.baud);
-    engine.set_wide_timing(wide_timing::zero());
     QObject::connect(&engine, &wide_exchange::finished, [this](bool ok) { result = ok ? 1 : 0; });
     QObject::connect(&engine, &wide_exchange::message, [this](const QString& m) { messages.append(m); });
     QObject::connect(&engine, &wide_exchange::status, [this](const QString& m) { statuses.append(m); });
@@ -288,9 +287,7 @@ TEST_F(settings_link, one_operation_at_a_time) {
 TEST_F(settings_link, paced_replies_in_pieces) {
   // Replies arrive in pieces within the query pause, as from a real line.
   timing.settings_pause = 30;
-  wide_timing paced = wide_timing::zero();
-  paced.short_pause = 30;
-  engine.set_wide_timing(paced);
+  timing.short_pause = 30;
   scanner.pieces = 3;
   scanner.piece_gap_ms = 3;
   ASSERT_TRUE(send(sample()));
