@@ -8,6 +8,31 @@ namespace {
 const QStringList type_words{"CNV", "M81S", "M81P", "M82S", "M82P", "M92", "MV2",
                              "MU2", "EDN", "EDW", "EDS", "LTR", "RACE", "MP25"};
 
+// What a scanner answers for a setting that was never set: its factory values.
+QStringList factory_setting(const QString& key) {
+  static const QMap<QString, QStringList> values = [] {
+    QMap<QString, QStringList> m{
+        {"CSG", {"1111111111"}},
+        {"SCO", {"AUTO", "AUTO", "0", "2", "0", "0", "0", "0", "0"}},
+        {"BLT", {"IF"}},
+        {"BSV", {"1"}},
+        {"KBP", {"1"}},
+        {"PRI", {"0"}},
+        {"OMS", {"", ""}},
+        {"CLC", {"0", "0", "B", "11111"}},
+    };
+    const char* ranges[][2] = {{"00250000", "00540000"}, {"01080000", "01369750"}, {"01370000", "01740000"},
+                               {"02160000", "02250000"}, {"02250000", "03800000"}, {"04000000", "05120000"},
+                               {"08060000", "09560000"}, {"12400000", "13000000"}, {"01620000", "01740000"},
+                               {"00880000", "01080000"}};
+    for (int i = 0; i < 10; ++i)
+      m.insert(QStringLiteral("CSP") + QString::number((i + 1) % 10),
+               {QStringLiteral("Range ") + QString::number(i + 1), ranges[i][0], ranges[i][1], "AUTO", "AUTO", "0", "2", "0"});
+    return m;
+  }();
+  return values.value(key, {QStringLiteral("0")});
+}
+
 int to_index(const QString& s) {
   bool ok = false;
   const int v = s.trimmed().toInt(&ok);
@@ -340,7 +365,7 @@ QString scanner_memory::reply_setting(const QString& word, const QStringList& f)
   const int first_value = indexed ? 2 : 1;
   if (indexed && f.size() < 2) return word + QStringLiteral(",ERR");
   if (f.size() <= first_value) {
-    const QStringList values = settings.value(key, {QStringLiteral("0")});
+    const QStringList values = settings.value(key, factory_setting(key));
     return join(word, values);
   }
   settings[key] = f.mid(first_value);

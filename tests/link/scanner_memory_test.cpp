@@ -105,7 +105,8 @@ TEST(scanner_memory, settings_lockouts_and_system_quick_keys) {
     const char* reply;
   } steps[] = {
       {"CLC,1,0,A,11000", "CLC,OK\r"}, {"CLC", "CLC,1,0,A,11000\r"},
-      {"CSP,3,01080000,01360000", "CSP,OK\r"}, {"CSP,3", "CSP,01080000,01360000\r"}, {"CSP,4", "CSP,0\r"},
+      {"CSP,3,01080000,01360000", "CSP,OK\r"}, {"CSP,3", "CSP,01080000,01360000\r"}, {"CSP,4", "CSP,Range 4,02160000,02250000,AUTO,AUTO,0,2,0\r"},
+      {"BLT", "BLT,IF\r"}, {"CSG", "CSG,1111111111\r"}, {"XYZ1", "ERR\r"},
       {"LOF,01544300", "LOF,OK\r"}, {"LOF,04625625", "LOF,OK\r"}, {"ULF,01544300", "ULF,OK\r"},
       {"LOF,123", "LOF,ERR\r"}, {"GLF,START", "GLF,OK\r"}, {"GLF", "GLF,04625625\r"}, {"GLF", "GLF,-1\r"},
       {"QSL,2111111111,1,1,1,1,1,1,1,1,1", "QSL,OK\r"},
