@@ -70,7 +70,9 @@ int main(int argc, char** argv) {
     return kav::cli::usage_error;
   }
   if (parser.isSet(QStringLiteral("help"))) {
-    out << parser.helpText().replace(QStringLiteral("kavctl [options]"), QStringLiteral("kavctl ") + name + QStringLiteral(" [options]"));
+    // The usage line names the command instead of the program's path.
+    out << parser.helpText().replace(args.first() + QStringLiteral(" [options]"),
+                                     QStringLiteral("kavctl ") + name + QStringLiteral(" [options]"));
     return kav::cli::ok;
   }
   kav::workspace ws(parser.value(home));
