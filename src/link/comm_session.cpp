@@ -492,6 +492,8 @@ void comm_session::complete_system() {
     rows += u',' + QString::number(grid_rows_for(read ? to_int(it->second.count, 0) : 0));
     counts += u',' + (read ? it->second.count : QString());
   }
+  // The group file of the system just read, for diagnosis; replaced for every system.
+  save_lines(model_.paths().temp_file(QStringLiteral("tread.txt")), group_lines_);
   QStringList out{rows, counts};
   out += group_lines_;
   save_lines(model_.store_path(current_->slot), out);
