@@ -62,15 +62,12 @@ class lockouts_command : public command {
       return usage_error;
     }
 
-    const link_target target = resolve_link(ws, args);
-    if (!target.error.isEmpty()) {
-      io.err << "kavctl lockouts: " << target.error << '\n';
-      return failed;
-    }
+    const auto target = chosen_link(ws, args, QStringLiteral("lockouts"), io);
+    if (!target) return failed;
     serial_port port;
     const link_timing timing = link_timing_for(ws);
     lockout_exchange exchange(port, timing);
-    exchange.set_target(target.device, target.baud);
+    exchange.set_target(target->device, target->baud);
     exchange.list() = wanted;
     const bool ok = run_exchange(exchange, [&] { return (exchange.*operation)(); }, io);
     exchange.close();

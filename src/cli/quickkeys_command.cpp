@@ -76,15 +76,12 @@ class quickkeys_command : public command {
       return usage_error;
     }
 
-    const link_target target = resolve_link(ws, args);
-    if (!target.error.isEmpty()) {
-      io.err << "kavctl quickkeys: " << target.error << '\n';
-      return failed;
-    }
+    const auto target = chosen_link(ws, args, QStringLiteral("quickkeys"), io);
+    if (!target) return failed;
     serial_port port;
     const link_timing timing = link_timing_for(ws);
     qkey_exchange exchange(port, timing);
-    exchange.set_target(target.device, target.baud);
+    exchange.set_target(target->device, target->baud);
     const bool reading = status.isEmpty();
     const bool ok = run_exchange(
         exchange, [&] { return reading ? exchange.read(ws.model().qkey_status) : exchange.send(status); }, io);

@@ -47,6 +47,22 @@ link_target resolve_link(workspace& ws, const QCommandLineParser& args) {
   return t;
 }
 
+std::optional<link_target> chosen_link(workspace& ws, const QCommandLineParser& args, const QString& command, io& io) {
+  link_target target = resolve_link(ws, args);
+  if (!target.error.isEmpty()) {
+    io.err << "kavctl " << command << ": " << target.error << '\n';
+    return std::nullopt;
+  }
+  return target;
+}
+
+session_options session_options_for(const link_target& target) {
+  session_options options;
+  options.device = target.device;
+  options.baud = target.baud;
+  return options;
+}
+
 link_timing link_timing_for(workspace& ws) {
   link_timing t;
   t.read_timeout = read_timeout_ms(read_setting(ws.settings(), u"readtimeout").toInt());

@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "cli/command.h"
 #include "link/comm_session.h"
@@ -24,6 +25,13 @@ struct link_target {
 // The device: --device, else the device set in com246.ini, else port number
 // --port (or com246.ini's port) among the machine's serial devices.
 link_target resolve_link(workspace& ws, const QCommandLineParser& args);
+
+// As resolve_link; when no device can be chosen, says why on stderr as
+// "kavctl COMMAND: ..." and gives no value.
+std::optional<link_target> chosen_link(workspace& ws, const QCommandLineParser& args, const QString& command, io& io);
+
+// A session on the chosen device.
+session_options session_options_for(const link_target& target);
 
 // The session's intervals with the read time-out of the settings.
 link_timing link_timing_for(workspace& ws);

@@ -14,17 +14,11 @@ class list_command : public command {
   void describe(QCommandLineParser& p) const override { add_link_options(p); }
 
   int run(workspace& ws, const QCommandLineParser& args, io& io) const override {
-    const link_target target = resolve_link(ws, args);
-    if (!target.error.isEmpty()) {
-      io.err << "kavctl list: " << target.error << '\n';
-      return failed;
-    }
+    const auto target = chosen_link(ws, args, QStringLiteral("list"), io);
+    if (!target) return failed;
     serial_port port;
     const link_timing timing = link_timing_for(ws);
-    session_options options;
-    options.device = target.device;
-    options.baud = target.baud;
-    comm_session session(port, ws.model(), timing, options);
+    comm_session session(port, ws.model(), timing, session_options_for(*target));
     const session_outcome outcome = run_session(session, [&] { session.close(); }, io);
     if (!outcome.connected) return failed;
     int row = 0;

@@ -57,17 +57,11 @@ class read_command : public command {
       io.err << "kavctl read: cannot create " << dir << '\n';
       return failed;
     }
-    const link_target target = resolve_link(ws, args);
-    if (!target.error.isEmpty()) {
-      io.err << "kavctl read: " << target.error << '\n';
-      return failed;
-    }
+    const auto target = chosen_link(ws, args, QStringLiteral("read"), io);
+    if (!target) return failed;
     serial_port port;
     const link_timing timing = link_timing_for(ws);
-    session_options options;
-    options.device = target.device;
-    options.baud = target.baud;
-    comm_session session(port, ws.model(), timing, options);
+    comm_session session(port, ws.model(), timing, session_options_for(*target));
     const session_outcome outcome = run_session(session, [&] {
       std::vector<int> chosen = rows;
       if (chosen.empty())

@@ -51,19 +51,14 @@ class send_command : public command {
       ws.model().add_system(loaded.slot);
       slot_list.push_back(loaded.slot);
     }
-    const link_target target = resolve_link(ws, args);
-    if (!target.error.isEmpty()) {
-      io.err << "kavctl send: " << target.error << '\n';
-      return failed;
-    }
+    const auto target = chosen_link(ws, args, QStringLiteral("send"), io);
+    if (!target) return failed;
     const comm_session::clear_mode mode = args.isSet(QStringLiteral("clear-all"))   ? comm_session::clear_mode::all
                                           : args.isSet(QStringLiteral("overwrite")) ? comm_session::clear_mode::same_names
                                                                                     : comm_session::clear_mode::none;
     serial_port port;
     const link_timing timing = link_timing_for(ws);
-    session_options options;
-    options.device = target.device;
-    options.baud = target.baud;
+    session_options options = session_options_for(*target);
     options.send_qkeys = args.isSet(QStringLiteral("quickkeys"));
     comm_session session(port, ws.model(), timing, options);
     told questions(io);

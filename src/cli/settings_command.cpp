@@ -49,15 +49,12 @@ class settings_command : public command {
 
  private:
   static int read(workspace& ws, const QCommandLineParser& args, const QString& path, io& io) {
-    const link_target target = resolve_link(ws, args);
-    if (!target.error.isEmpty()) {
-      io.err << "kavctl settings: " << target.error << '\n';
-      return failed;
-    }
+    const auto target = chosen_link(ws, args, QStringLiteral("settings"), io);
+    if (!target) return failed;
     serial_port port;
     const link_timing timing = link_timing_for(ws);
     settings_exchange exchange(port, timing);
-    exchange.set_target(target.device, target.baud);
+    exchange.set_target(target->device, target->baud);
     QObject::connect(&exchange, &settings_exchange::firmware_read, [&](const QString& firmware) {
       ws.settings().put(QStringLiteral("firmwarescanner"), firmware);
       ws.settings().sync();
@@ -87,15 +84,12 @@ class settings_command : public command {
       io.err << "kavctl settings: cannot read " << path << '\n';
       return failed;
     }
-    const link_target target = resolve_link(ws, args);
-    if (!target.error.isEmpty()) {
-      io.err << "kavctl settings: " << target.error << '\n';
-      return failed;
-    }
+    const auto target = chosen_link(ws, args, QStringLiteral("settings"), io);
+    if (!target) return failed;
     serial_port port;
     const link_timing timing = link_timing_for(ws);
     settings_exchange exchange(port, timing);
-    exchange.set_target(target.device, target.baud);
+    exchange.set_target(target->device, target->baud);
     if (!run_exchange(exchange, [&] { return exchange.send(s); }, io)) {
       if (!exchange.rejected().isEmpty())
         io.err << "kavctl settings: the scanner did not accept " << exchange.rejected().join(QStringLiteral(" ")) << '\n';
