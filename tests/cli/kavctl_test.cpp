@@ -113,3 +113,78 @@ TEST_F(kavctl, profile_lists_found_and_missing_systems) {
   EXPECT_EQ(r.out, "found      " + fixture("mem/v102_race.mem") + "\nNot found: " + path("gone.mem") + "\n");
   EXPECT_EQ(run({"profile", path("none.pfl")}).code, 1);
 }
+
+// ---- kavctl diff ----
+
+namespace {
+
+// The conventional fixture with one text replaced.
+QByteArray conv_with(const QByteArray& from, const QByteArray& to) {
+  QByteArray bytes = file_bytes(fixture("mem/v101_conv.mem"));
+  EXPECT_TRUE(bytes.contains(from)) << from.toStdString();
+  return bytes.replace(from, to);
+}
+
+}  // namespace
+
+TEST_F(kavctl, diff_compares_files_folders_and_profiles) {
+  const QString conv = fixture("mem/v101_conv.mem");
+  write_bytes(path("renamed.mem"), conv_with("\"Dispatch\"", "\"Engine 2\""));
+  write_bytes(path("same.mem"), conv_with("\"154.4300\"", "\"0154.4300\""));
+  write_bytes(path("comment.mem"), conv_with("\"main\"", "\"spare\""));
+  const QString renamed = "Old Police / group 1 \"Group1\" / channel 1 (154.4300): Name \"Dispatch\" != \"Engine 2\"\n";
+
+  auto r = run({"diff", conv, path("same.mem")});
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "equal\n");
+
+  r = run({"diff", conv, path("renamed.mem")});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, renamed);
+  EXPECT_EQ(r.err, "1 difference\n");
+
+  // Comments never reach the scanner.
+  EXPECT_EQ(run({"diff", conv, path("comment.mem")}).code, 1);
+  EXPECT_EQ(run({"diff", "--scanner", conv, path("comment.mem")}).code, 0);
+
+  // Folders and profiles pair their systems by name.
+  write_bytes(path("a/police.mem"), file_bytes(conv));
+  write_bytes(path("a/race.mem"), file_bytes(fixture("mem/v102_race.mem")));
+  write_bytes(path("b/other name.mem"), conv_with("\"Dispatch\"", "\"Engine 2\""));
+  r = run({"diff", path("a"), path("b")});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, renamed + "Speedway: only in A\n");
+  write_bytes(path("a.pfl"), ("KAV396 PRF V1.01\r\n" + path("a/race.mem") + "\r\n" + path("a/police.mem") +
+                              "\r\nDATADIR#:/x\r\n")
+                                 .toUtf8());
+  r = run({"diff", path("a.pfl"), path("a")});
+  EXPECT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
+  EXPECT_EQ(r.out, "");
+}
+
+TEST_F(kavctl, diff_fails_on_unreadable_input_and_wrong_arguments) {
+  const QString conv = fixture("mem/v101_conv.mem");
+  write_bytes(path("new.mem"), "KAV246 MEM V1.04 - IMPORTANT\r\n");
+  write_bytes(path("p.pfl"), ("KAV396 PRF V1.01\r\n" + path("gone.mem") + "\r\n").toUtf8());
+  const struct {
+    QString a, b;
+    const char* text;
+  } cases[] = {
+      {conv, path("missing.mem"), "Not found: "},
+      {path("missing"), conv, "Not found: "},
+      {conv, path("new.mem"), "File not compatible, or saved in newer format"},
+      {path("p.pfl"), conv, "Not found: "},
+  };
+  for (const auto& c : cases) {
+    const auto r = run({"diff", c.a, c.b});
+    EXPECT_EQ(r.code, 1) << c.text;
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.err.contains(c.text)) << r.err.toStdString();
+  }
+  EXPECT_EQ(run({"diff", conv}).code, 2);
+  EXPECT_EQ(run({"diff", conv, conv, conv}).code, 2);
+  const auto help = run({"diff", "--help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_TRUE(help.out.contains("--scanner"));
+}
