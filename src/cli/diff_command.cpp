@@ -5,6 +5,7 @@
 
 #include "cli/command.h"
 #include "cli/system_loader.h"
+#include "link/read_back.h"
 #include "model/profile.h"
 #include "model/system_diff.h"
 #include "model/system_file.h"
@@ -79,8 +80,8 @@ class diff_command : public command {
                        "Each difference is one line: SYSTEM / group N \"NAME\" / channel N (FREQUENCY): FIELD "
                        "\"value in A\" != \"value in B\". Nothing is printed when they are equal."));
     p.addOption({QStringLiteral("scanner"),
-                 QStringLiteral("Compare only what the scanner stores (what a send writes and a read brings back), "
-                                "e.g. a library against a fresh read.")});
+                 QStringLiteral("Compare only what the scanner stores, each channel as a send would store it "
+                                "(e.g. a library against a fresh read).")});
   }
 
   int run(workspace& ws, const QCommandLineParser& args, io& io) const override {
@@ -98,9 +99,9 @@ class diff_command : public command {
       }
     }
     const diff_scope scope = args.isSet(QStringLiteral("scanner")) ? diff_scope::scanner : diff_scope::file;
-    const std::vector<difference> diffs = a.is_set || b.is_set
-                                              ? compare_system_sets(a.systems, b.systems, scope)
-                                              : compare_systems(a.systems.front(), b.systems.front(), scope);
+    const std::vector<difference> diffs =
+        a.is_set || b.is_set ? compare_system_sets(a.systems, b.systems, scope, channel_read_back)
+                             : compare_systems(a.systems.front(), b.systems.front(), scope, channel_read_back);
     for (const difference& d : diffs) io.out << difference_text(d) << '\n';
     io.err << (diffs.empty() ? QStringLiteral("equal")
                              : QString::number(diffs.size()) +

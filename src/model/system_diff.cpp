@@ -186,8 +186,9 @@ QString channel_label(const QStringList& row) {
 
 class differ {
  public:
-  differ(const system_snapshot& a, const system_snapshot& b, diff_scope scope, std::vector<difference>& out)
-      : a_(a), b_(b), scope_(scope), out_(out) {
+  differ(const system_snapshot& a, const system_snapshot& b, diff_scope scope, const read_back_form& read_back,
+         std::vector<difference>& out)
+      : a_(a), b_(b), scope_(scope), read_back_(read_back), out_(out) {
     here_.system = a.records.sys[sysdata::name];
   }
 
@@ -213,7 +214,10 @@ class differ {
 
  private:
   void value(const QString& field, rule r, const QString& a, const QString& b) {
-    if (meaning(r, a) == meaning(r, b)) return;
+    if (meaning(r, a) != meaning(r, b)) report(field, a, b);
+  }
+
+  void report(const QString& field, const QString& a, const QString& b) {
     difference d = here_;
     d.field = field;
     d.a = a;
@@ -266,13 +270,22 @@ class differ {
         continue;
       }
       const QStringList& other = rows_b[rb[i]];
+      const bool as_read = scope_ == diff_scope::scanner && read_back_;
+      const QStringList read_a = as_read ? read_back_(row, ka) : row;
+      const QStringList read_b = as_read ? read_back_(other, kb) : other;
       for (int c = 0; c < int(ca.size()); ++c) {
         if (!in_scope(ca[c].on_scanner, scope_)) continue;
         // Layouts of different kinds share the first column and the columns of the same name.
         int cbi = c == 0 ? 0 : -1;
         for (int k = 1; cbi < 0 && k < int(cb.size()); ++k)
           if (cb[k].name == ca[c].name) cbi = k;
-        if (cbi >= 0) value(ca[c].name, ca[c].r, row.value(c), other.value(cbi));
+        if (cbi < 0) continue;
+        // Both forms must differ: a value that reads back otherwise only because
+        // of another column (a step chosen by the frequency) is not a difference of its own.
+        const rule r = ca[c].r;
+        if (meaning(r, read_a.value(c)) != meaning(r, read_b.value(cbi)) &&
+            meaning(r, row.value(c)) != meaning(r, other.value(cbi)))
+          report(ca[c].name, row.value(c), other.value(cbi));
       }
     }
     here_.channel = 0;
@@ -282,6 +295,7 @@ class differ {
   const system_snapshot& a_;
   const system_snapshot& b_;
   diff_scope scope_;
+  const read_back_form& read_back_;
   std::vector<difference>& out_;
   difference here_;
 };
@@ -300,14 +314,16 @@ system_snapshot take_snapshot(const scanner_model& model, int slot) {
   return s;
 }
 
-std::vector<difference> compare_systems(const system_snapshot& a, const system_snapshot& b, diff_scope scope) {
+std::vector<difference> compare_systems(const system_snapshot& a, const system_snapshot& b, diff_scope scope,
+                                        const read_back_form& read_back) {
   std::vector<difference> out;
-  differ(a, b, scope, out).run();
+  differ(a, b, scope, read_back, out).run();
   return out;
 }
 
 std::vector<difference> compare_system_sets(const std::vector<system_snapshot>& a,
-                                            const std::vector<system_snapshot>& b, diff_scope scope) {
+                                            const std::vector<system_snapshot>& b, diff_scope scope,
+                                            const read_back_form& read_back) {
   std::vector<difference> out;
   std::vector<bool> paired(b.size(), false);
   auto name = [](const system_snapshot& s) { return s.records.sys[sysdata::name].trimmed(); };
@@ -325,7 +341,7 @@ std::vector<difference> compare_system_sets(const std::vector<system_snapshot>& 
       continue;
     }
     paired[j] = true;
-    const auto pair = compare_systems(sa, b[j], scope);
+    const auto pair = compare_systems(sa, b[j], scope, read_back);
     out.insert(out.end(), pair.begin(), pair.end());
   }
   for (std::size_t j = 0; j < b.size(); ++j)

@@ -20,6 +20,8 @@
 // use are not compared); channels by their position within the group, with
 // trailing empty channel lines ignored.
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "model/channel_store.h"
@@ -53,6 +55,12 @@ struct system_snapshot {
 // The records and channel store of a slot. A missing store gives no channels.
 system_snapshot take_snapshot(const scanner_model& model, int slot);
 
+// For diff_scope::scanner: the values a read brings back of a channel line
+// after a send (the link layer knows how a send turns a line into scanner
+// fields). Applied to the channel lines of both sides before comparing; the
+// differences still show the values as stored.
+using read_back_form = std::function<QStringList(const QStringList& values, QChar kind)>;
+
 enum class diff_kind { value, only_in_a, only_in_b };
 
 struct difference {
@@ -67,13 +75,15 @@ struct difference {
 };
 
 // The differences of two systems, system fields first, then group by group.
-std::vector<difference> compare_systems(const system_snapshot& a, const system_snapshot& b, diff_scope scope);
+std::vector<difference> compare_systems(const system_snapshot& a, const system_snapshot& b, diff_scope scope,
+                                        const read_back_form& read_back = {});
 
 // Pairs systems by name (the first unpaired system of the same name, blanks
 // around names ignored), compares each pair, and lists the systems found on
 // one side only: those of A in A's order, then those of B.
 std::vector<difference> compare_system_sets(const std::vector<system_snapshot>& a,
-                                            const std::vector<system_snapshot>& b, diff_scope scope);
+                                            const std::vector<system_snapshot>& b, diff_scope scope,
+                                            const read_back_form& read_back = {});
 
 // One line for a difference, for example
 // FIRE EMS / group 2 "Dispatch" / channel 5 (154.4300): Name "Engine 1" != "Engine 2"

@@ -144,9 +144,13 @@ TEST_F(kavctl, diff_compares_files_folders_and_profiles) {
   EXPECT_EQ(r.out, renamed);
   EXPECT_EQ(r.err, "1 difference\n");
 
-  // Comments never reach the scanner.
-  EXPECT_EQ(run({"diff", conv, path("comment.mem")}).code, 1);
-  EXPECT_EQ(run({"diff", "--scanner", conv, path("comment.mem")}).code, 0);
+  // Comments never reach the scanner, and the send picks the step of 154.4300 itself.
+  write_bytes(path("step.mem"), conv_with("\"On\",\"\",\"FM\"", "\"On\",\"7.5\",\"FM\""));
+  for (const char* file : {"comment.mem", "step.mem"}) {
+    EXPECT_EQ(run({"diff", conv, path(file)}).code, 1) << file;
+    EXPECT_EQ(run({"diff", "--scanner", conv, path(file)}).code, 0) << file;
+  }
+  EXPECT_EQ(run({"diff", "--scanner", conv, path("renamed.mem")}).out, renamed);
 
   // Folders and profiles pair their systems by name.
   write_bytes(path("a/police.mem"), file_bytes(conv));

@@ -322,3 +322,39 @@ TEST(system_diff, snapshots_of_model_slots) {
   const system_snapshot bare = take_snapshot(h.model, 3);
   EXPECT_TRUE(compare_systems(take_snapshot(h.model, 1), bare, diff_scope::file).empty());
 }
+
+TEST(system_diff, on_the_scanner_channel_lines_compare_as_they_read_back) {
+  // A stand-in for the link: WFM reads back as Auto, and the step follows the frequency.
+  const read_back_form read_back = [](QStringList v, QChar) {
+    if (v[9] == "WFM") v[9] = "Auto";
+    v[8] = v[0].endsWith("4300") ? "7.5" : "5.0";
+    return v;
+  };
+  const struct {
+    const char* what;
+    change a, b;
+    std::vector<std::string> scanner, scanner_read_back;
+  } cases[] = {
+      {"a mode the scanner has not", channel_value(1, 1, 10, "WFM"), channel_value(1, 1, 10, "Auto"),
+       {"FIRE EMS / group 1 \"Dispatch\" / channel 1 (0154.4300): Mode \"WFM\" != \"Auto\""}, {}},
+      {"a step the send chooses", channel_value(1, 1, 9, ""), channel_value(1, 1, 9, "7.5"),
+       {"FIRE EMS / group 1 \"Dispatch\" / channel 1 (0154.4300): Step \"\" != \"7.5\""}, {}},
+      {"only the frequency that changed the step", [](system_snapshot&) {}, channel_value(1, 1, 1, "154.4350"),
+       {"FIRE EMS / group 1 \"Dispatch\" / channel 1 (0154.4300): Frequency \"0154.4300\" != \"154.4350\""},
+       {"FIRE EMS / group 1 \"Dispatch\" / channel 1 (0154.4300): Frequency \"0154.4300\" != \"154.4350\""}},
+      {"a mode that differs on the scanner too", channel_value(1, 1, 10, "WFM"), channel_value(1, 1, 10, "FM"),
+       {"FIRE EMS / group 1 \"Dispatch\" / channel 1 (0154.4300): Mode \"WFM\" != \"FM\""},
+       {"FIRE EMS / group 1 \"Dispatch\" / channel 1 (0154.4300): Mode \"WFM\" != \"FM\""}},
+  };
+  for (const auto& c : cases) {
+    system_snapshot a = base(), b = base();
+    c.a(a);
+    c.b(b);
+    EXPECT_EQ(texts(compare_systems(a, b, diff_scope::scanner)), c.scanner) << c.what;
+    EXPECT_EQ(texts(compare_systems(a, b, diff_scope::scanner, read_back)), c.scanner_read_back) << c.what;
+    EXPECT_EQ(texts(compare_system_sets({a}, {b}, diff_scope::scanner, read_back)), c.scanner_read_back) << c.what;
+    // The read-back form is for the scanner only.
+    EXPECT_EQ(compare_systems(a, b, diff_scope::file, read_back).size(), compare_systems(a, b, diff_scope::file).size())
+        << c.what;
+  }
+}
