@@ -10,8 +10,10 @@
 //   Priority takes "On", "Pri" and "PRI" as the same;
 // - Step: "", "Auto" and "AUTO" are the same, and "100" is "100.0";
 //   Mode and Alert Level: "Auto" and "AUTO" are the same;
-// - numeric fields of the system and group records: by value, "" counting as
-//   0 (so quick key "" and "0" are both none, "02" is "2");
+// - the numbers and flags of the system record (quick key, lockout, hold
+//   time, delay, attenuator, data skip, alert, type, APCO fields) and of the
+//   group records (channel count, quick key, lockout): by value, "" counting
+//   as 0 (so quick key "" and "0" are both none, "02" is "2");
 // - the enabled group quick keys: character by character, "1" enabled and
 //   anything else (or nothing) disabled.
 // Every other value is compared as it stands.
@@ -56,9 +58,8 @@ struct system_snapshot {
 system_snapshot take_snapshot(const scanner_model& model, int slot);
 
 // For diff_scope::scanner: the values a read brings back of a channel line
-// after a send (the link layer knows how a send turns a line into scanner
-// fields). Applied to the channel lines of both sides before comparing; the
-// differences still show the values as stored.
+// after a send (channel_read_back of the link layer). Applied to the channel
+// lines of both sides before comparing; differences show the values as stored.
 using read_back_form = std::function<QStringList(const QStringList& values, QChar kind)>;
 
 enum class diff_kind { value, only_in_a, only_in_b };
