@@ -64,9 +64,16 @@ TEST_F(kavctl_scanner, read_into_files_then_send_them_to_an_empty_scanner) {
   simulator target({"--empty"});
   ASSERT_FALSE(target.device.isEmpty());
   // The profile carries the system quick-key status that --quickkeys sends.
+  QStringList pfl = kav::read_lines(out + "/scanner.pfl").value_or(QStringList{});
+  const QString status = QString("01").repeated(50);
+  for (QString& line : pfl)
+    if (line.startsWith("SYSQKEYS#:")) line = "SYSQKEYS#:" + status;
+  ASSERT_TRUE(kav::save_lines(out + "/scanner.pfl", pfl));
   r = run({"send", "--device", target.device, "--quickkeys", out + "/scanner.pfl"});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_EQ(r.out, "sent 3 systems\n");
+  r = run({"quickkeys", "read", "--device", target.device});
+  EXPECT_EQ(r.out.trimmed(), status) << r.err.toStdString();
 
   r = run({"list", "--device", target.device});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
