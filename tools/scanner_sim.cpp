@@ -2,14 +2,19 @@
 // for end-to-end tests through a real serial port. Prints the device path on
 // its first line of output, then answers until it is stopped.
 //
-//   kav_scanner_sim [--empty] [--no-trunk] [--bulk N] [--baud RATE] [--capacity N]
+//   kav_scanner_sim [--empty] [--no-trunk] [--bulk N] [--baud RATE] [--capacity N] [--reply WORD=TEXT]...
+//
+// --reply answers every command WORD with TEXT instead (no answer at all when
+// TEXT is empty), to show how the program copes with a scanner that refuses.
 #include <QCoreApplication>
+#include <QMap>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <termios.h>
 #include <unistd.h>
 
@@ -24,6 +29,7 @@ struct options {
   int bulk = 0;
   int baud = 0;  // 0: no line pacing
   int capacity = 25000;
+  QMap<QString, QString> replies;  // command word -> forced reply
 };
 
 options parse(const QStringList& args) {
@@ -36,9 +42,14 @@ options parse(const QStringList& args) {
     else if (a == u"--bulk") o.bulk = number();
     else if (a == u"--baud") o.baud = number();
     else if (a == u"--capacity") o.capacity = number();
+    else if (a == u"--reply" && i + 1 < args.size() && args[i + 1].contains(u'=')) {
+      const QString rule = args[++i];
+      o.replies.insert(rule.section(u'=', 0, 0), rule.section(u'=', 1));
+    }
     else {
       std::fprintf(stderr,
-                   "usage: kav_scanner_sim [--empty] [--no-trunk] [--bulk N] [--baud RATE] [--capacity N]\n");
+                   "usage: kav_scanner_sim [--empty] [--no-trunk] [--bulk N] [--baud RATE] [--capacity N] "
+                   "[--reply WORD=TEXT]...\n");
       std::exit(2);
     }
   }
@@ -108,7 +119,11 @@ int main(int argc, char** argv) {
     while ((cr = input.indexOf('\r')) >= 0) {
       const QByteArray line = input.left(cr);
       input.remove(0, cr + 1);
-      const auto reply = memory.answer(QString::fromLatin1(line));
+      const QString text = QString::fromLatin1(line);
+      const QString word = text.section(u',', 0, 0).trimmed();
+      std::optional<QString> reply;
+      if (!opt.replies.contains(word)) reply = memory.answer(text);
+      else if (!opt.replies[word].isEmpty()) reply = opt.replies[word] + u'\r';
       if (!reply) continue;
       const QByteArray bytes = reply->toLatin1();
       const int delay = line_ms(line.size() + 1) + line_ms(bytes.size());

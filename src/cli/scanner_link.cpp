@@ -69,10 +69,32 @@ link_timing link_timing_for(workspace& ws) {
   return t;
 }
 
+void remember_firmware(comm_session& session, settings_store& settings) {
+  QObject::connect(&session, &comm_session::firmware, [&settings](const QString& text) {
+    // As the settings read does: a shorter text is no firmware version, and keeps the one known.
+    if (text.trimmed().size() < 4) return;
+    settings.put(QStringLiteral("firmwarescanner"), text.trimmed());
+    settings.sync();
+  });
+}
+
+void print_problems(const transfer_report& report, const QString& command, io& io) {
+  if (report.problems.empty()) return;
+  io.err << "kavctl " << command << ": " << report.problems.size()
+         << (report.problems.size() == 1 ? " problem:\n" : " problems:\n");
+  for (const transfer_problem& p : report.problems) io.err << "  " << p.text() << '\n';
+}
+
 session_outcome run_session(comm_session& s, const std::function<void()>& when_connected, io& io) {
   session_outcome outcome;
   QEventLoop loop;
+  bool progress_shown = false;  // a progress line without its line end yet
+  auto end_progress_line = [&] {
+    if (progress_shown) io.err << '\n';
+    progress_shown = false;
+  };
   QObject::connect(&s, &comm_session::message, [&](const QString& m) {
+    end_progress_line();
     outcome.messages.append(m);
     io.err << m << '\n';
     io.err.flush();
@@ -83,14 +105,20 @@ session_outcome run_session(comm_session& s, const std::function<void()>& when_c
     when_connected();
   });
   QObject::connect(&s, &comm_session::stalled, [&] {
+    end_progress_line();
     outcome.stalled = true;
     io.err << "The scanner stopped answering.\n";
+    s.close();
+  });
+  QObject::connect(&s, &comm_session::send_declined, [&] {
+    outcome.declined = true;
     s.close();
   });
   QObject::connect(&s, &comm_session::progress, [&](int value, int maximum) {
     if (maximum > 0 && (s.state() == comm_session::phase::reading || s.state() == comm_session::phase::sending)) {
       io.err << "\rprogress " << value << '/' << maximum;
       io.err.flush();
+      progress_shown = true;
     }
   });
   QObject::connect(&s, &comm_session::phase_changed, [&](comm_session::phase p) {
@@ -98,7 +126,7 @@ session_outcome run_session(comm_session& s, const std::function<void()>& when_c
   });
   s.start();
   loop.exec();
-  io.err << '\n';
+  end_progress_line();
   return outcome;
 }
 

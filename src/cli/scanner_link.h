@@ -10,6 +10,7 @@
 #include "link/comm_session.h"
 
 namespace kav {
+class settings_store;
 class workspace;
 namespace cli {
 
@@ -36,11 +37,18 @@ session_options session_options_for(const link_target& target);
 // The session's intervals with the read time-out of the settings.
 link_timing link_timing_for(workspace& ws);
 
+// Keeps the firmware text the session reads at every connect as "firmwarescanner".
+void remember_firmware(comm_session& session, settings_store& settings);
+
 struct session_outcome {
   bool connected = false;  // the list of systems was read
   bool stalled = false;    // the scanner stopped answering
+  bool declined = false;   // a send did nothing (its message says why)
   QStringList messages;    // every message the session gave
 };
+
+// Every problem of a read or send, one a line, on stderr after "kavctl COMMAND: ".
+void print_problems(const transfer_report& report, const QString& command, io& io);
 
 // Connects, runs `when_connected` once the list is read, and waits until the
 // session has closed. Messages and progress go to stderr.

@@ -19,6 +19,7 @@ class list_command : public command {
     serial_port port;
     const link_timing timing = link_timing_for(ws);
     comm_session session(port, ws.model(), timing, session_options_for(*target));
+    remember_firmware(session, ws.settings());
     const session_outcome outcome = run_session(session, [&] { session.close(); }, io);
     if (!outcome.connected) return failed;
     int row = 0;

@@ -1,5 +1,6 @@
 // kavctl read -o DIR: reads systems from the scanner into system files and a profile.
 #include <QDir>
+#include <QTemporaryFile>
 
 #include "cli/command.h"
 #include "cli/scanner_link.h"
@@ -57,28 +58,45 @@ class read_command : public command {
       io.err << "kavctl read: cannot create " << dir << '\n';
       return failed;
     }
+    {
+      // Found out now, not after the whole scanner has been read.
+      QTemporaryFile probe(QDir(dir).filePath(QStringLiteral(".kavctl-probe-XXXXXX")));
+      if (!probe.open()) {
+        io.err << "kavctl read: cannot write into " << dir << ": " << probe.errorString() << '\n';
+        return failed;
+      }
+    }
     const auto target = chosen_link(ws, args, QStringLiteral("read"), io);
     if (!target) return failed;
     serial_port port;
     const link_timing timing = link_timing_for(ws);
     comm_session session(port, ws.model(), timing, session_options_for(*target));
+    remember_firmware(session, ws.settings());
+    bool missing_rows = false;
     const session_outcome outcome = run_session(session, [&] {
       std::vector<int> chosen = rows;
       if (chosen.empty())
         for (std::size_t i = 0; i < session.scanner_list().size(); ++i) chosen.push_back(int(i) + 1);
       for (int r : chosen)
-        if (r > int(session.scanner_list().size())) io.err << "kavctl read: no row " << r << " in the scanner\n";
+        if (r > int(session.scanner_list().size())) {
+          io.err << "kavctl read: no row " << r << " in the scanner\n";
+          missing_rows = true;
+        }
       session.read(chosen, false);
     }, io);
     if (!outcome.connected) return failed;
 
     scanner_model& model = ws.model();
+    const transfer_report& report = session.report();
     QStringList written;
     for (int slot : model.systems()) {
-      QString path = QDir(dir).filePath(file_name_from_system_name(model.slot(slot).sys[sysdata::name]));
-      for (int n = 2; written.contains(path); ++n)
-        path = QDir(dir).filePath(QStringLiteral("%1_%2.mem").arg(
-            file_name_from_system_name(model.slot(slot).sys[sysdata::name]).chopped(4)).arg(n));
+      // A system read in part never looks like a whole one: its file name says so.
+      const transfer_outcome* o = report.outcome_for_slot(slot);
+      const bool partial = o && o->how != transfer_outcome::state::complete;
+      const QString base = file_name_from_system_name(model.slot(slot).sys[sysdata::name]).chopped(4) +
+                           (partial ? QStringLiteral("_partial") : QString());
+      QString path = QDir(dir).filePath(base + QStringLiteral(".mem"));
+      for (int n = 2; written.contains(path); ++n) path = QDir(dir).filePath(QStringLiteral("%1_%2.mem").arg(base).arg(n));
       const write_result r = write_system_file(model, slot, path, true);
       if (!r.ok) {
         io.err << "kavctl read: cannot write " << path << '\n';
@@ -86,7 +104,8 @@ class read_command : public command {
       }
       model.slot(slot).file_name = r.path;
       written.append(r.path);
-      io.out << r.path << '\n';
+      if (partial) io.out << "partial: " << r.path << " (" << report.summary_for_slot(slot) << ")\n";
+      else io.out << r.path << '\n';
     }
     if (!written.isEmpty()) {
       const QString profile = QDir(dir).filePath(QStringLiteral("scanner.pfl"));
@@ -96,7 +115,8 @@ class read_command : public command {
       }
       io.out << profile << '\n';
     }
-    return outcome.stalled || !outcome.messages.isEmpty() ? failed : ok;
+    print_problems(report, QStringLiteral("read"), io);
+    return outcome.stalled || missing_rows || !report.ok() || !outcome.messages.isEmpty() ? failed : ok;
   }
 };
 

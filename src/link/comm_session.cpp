@@ -24,6 +24,14 @@ int to_int(const QString& s, int fallback) {
 
 QString shown(QString reply) { return reply.remove(u'\r').remove(u'\n'); }
 
+// Why the scanner did not take a set command: "refused (ERR)", "refused (NG)",
+// "no reply"; empty when it did.
+QString refusal(const QString& reply, bool complete) {
+  if (!complete) return QStringLiteral("no reply");
+  const QString f = reply_field(reply, 1).trimmed();
+  return f == u"ERR" || f == u"NG" ? QStringLiteral("refused (%1)").arg(f) : QString();
+}
+
 }  // namespace
 
 comm_session::comm_session(scanner_port& port, scanner_model& model, const link_timing& timing,
@@ -54,6 +62,19 @@ void comm_session::set_phase(phase p) {
   emit phase_changed(p);
 }
 
+void comm_session::add_problem(transfer_problem p) {
+  for (transfer_outcome& o : report_.systems)
+    if (p.slot > 0 && o.slot == p.slot && o.how == transfer_outcome::state::complete) o.how = transfer_outcome::state::partial;
+  (phase_ == phase::reading ? read_trace_ : send_trace_).line(QStringLiteral("problem: ") + p.text());
+  report_.problems.push_back(p);
+  emit problem(p);
+}
+
+void comm_session::set_outcome(int slot, transfer_outcome::state how) {
+  for (transfer_outcome& o : report_.systems)
+    if (o.slot == slot) o.how = how;
+}
+
 void comm_session::schedule(int ms, std::function<void()> step) {
   step_ = std::move(step);
   step_timer_.start(std::max(ms, 0));
@@ -80,15 +101,15 @@ void comm_session::reconnect() {
   emit list_cleared();
   const open_result r = port_.open(options_.device, options_.baud);
   if (!r.ok()) {
-    send_waits_ = false;
     emit message(open_error_text(r));
+    if (abandon_waiting_send(open_error_text(r))) return;
     set_phase(phase::idle);
     return;
   }
   io_.query(QStringLiteral("MDL"), timing_.mdl_query, [this](const QString& reply) {
     if (!reply.contains(options_.model)) {
-      send_waits_ = false;
       emit message(QStringLiteral("No %1 detected. Check scanner is connected and switched on.").arg(options_.model));
+      if (abandon_waiting_send(QStringLiteral("no model reply"))) return;
       close_after_delay();
       return;
     }
@@ -118,11 +139,11 @@ void comm_session::preamble() {
             io_.query(QStringLiteral("VER"), timing_.ver_query, [this, first](const QString& ver) {
               emit firmware(shown(single_value(ver)));
               if (first == 0) {
-                send_waits_ = false;
                 emit message(QStringLiteral("No communication:\n- check scanner is switched ON\n- check cable is "
                                             "properly connected\n- check a baudrate is selected in the scanner\n\n"
                                             "Select %1 _ Rs232 setup to setup serial communication parameters.\n")
                                  .arg(options_.model));
+                if (abandon_waiting_send(QStringLiteral("no communication"))) return;
                 set_phase(phase::idle);
                 return;
               }
@@ -262,7 +283,9 @@ void comm_session::read(const std::vector<int>& rows, bool add) {
   if (phase_ != phase::connected) return;
   set_phase(phase::reading);
   read_started_ = true;
+  report_.clear();
   targets_.clear();
+  current_ = nullptr;
   queue_rows_.clear();
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const int row = int(i) + 1;
@@ -307,6 +330,7 @@ void comm_session::read_queue_step() {
   entry_ = &entries_[row - 1];
   targets_.push_back(read_target{slot, row, entry_->record, {}, {}});
   current_ = &targets_.back();
+  report_.systems.push_back({slot, entry_->name, transfer_outcome::state::complete});
   read_trace_.line(QStringLiteral("readtimer readpointer: row %1 slot %2").arg(row).arg(slot));
   emit progress(int(queue_pos_), int(queue_rows_.size()));
   group_no_ = 0;
@@ -366,6 +390,7 @@ void comm_session::group_walk() {
   const int head = entry_->kind == 1 ? id_head_ : entry_->first_group;
   if (head == -1 || head == 0) {
     write_empty_store();
+    current_ = nullptr;
     schedule(timing_.read_queue, [this] { read_queue_step(); });
     return;
   }
@@ -391,6 +416,10 @@ void comm_session::on_walk_reply(const QString& reply) {
     // with the next group, so the group numbering stays right.
     error_path();
     read_trace_.line(QStringLiteral("channel error, rest of group %1 skipped").arg(group_no_));
+    transfer_problem p = read_problem(group_no_, QStringLiteral("missing from read (%1); so are the group's later channels")
+                                                      .arg(reply_field(reply, 0) + QStringLiteral(",ERR")));
+    p.channel = channel_count_ + 1;
+    add_problem(p);
     next_channel_ = -1;
     next_walk_request();
     return;
@@ -402,6 +431,10 @@ void comm_session::on_walk_reply(const QString& reply) {
       if (reply.contains(QStringLiteral("GIN,ERR")) || split_reply(reply).size() < 10) {
         error_path();
         read_trace_.line(QStringLiteral("group error, system ends after group %1").arg(group_no_));
+        add_problem(read_problem(group_no_ + 1, QStringLiteral("missing from read (%1); so are the system's later groups")
+                                                    .arg(reply.contains(QStringLiteral("GIN,ERR"))
+                                                             ? QStringLiteral("GIN,ERR")
+                                                             : QStringLiteral("damaged reply"))));
         next_channel_ = -1;
         next_group_ = 0;
         next_walk_request();
@@ -418,7 +451,13 @@ void comm_session::on_walk_reply(const QString& reply) {
       t.count = QStringLiteral("0");
       next_group_ = to_int(reply_field(reply, 6), 0);
       next_channel_ = to_int(reply_field(reply, 8), -1);
-      if (reply_field(reply, 8) == u"-1" && reply_field(reply, 9) == u"-1") {
+      if (group_no_ > groups) {
+        // The channel store has no room for it: its channels are walked past and named, not kept.
+        transfer_problem p = read_problem(0, QStringLiteral("over %1 groups: dropped").arg(groups));
+        p.group = group_no_;
+        p.group_name = t.name;
+        add_problem(p);
+      } else if (reply_field(reply, 8) == u"-1" && reply_field(reply, 9) == u"-1") {
         group_lines_.append(empty_channel_line(trunk));
         channel_count_ = 1;
         t.count = QStringLiteral("1");
@@ -430,16 +469,23 @@ void comm_session::on_walk_reply(const QString& reply) {
     case walk_step::id: {
       ++channel_count_;
       emit activity(channel_count_);
-      if (trunk) {
-        next_channel_ = to_int(reply_field(reply, 8), -1);
-        group_lines_.append(id_line_from_reply(reply));
-      } else {
-        next_channel_ = to_int(reply_field(reply, 12), -1);
-        group_lines_.append(channel_line_from_reply(reply));
+      next_channel_ = to_int(reply_field(reply, trunk ? 8 : 12), -1);
+      const QString line = trunk ? id_line_from_reply(reply) : channel_line_from_reply(reply);
+      if (group_no_ < 1 || group_no_ > groups) break;
+      if (channel_count_ > max_lines_per_group) {
+        // A group of the channel store holds 200 lines; more would shift every later group.
+        transfer_problem p = read_problem(group_no_, QStringLiteral("over %1 channels: dropped").arg(max_lines_per_group));
+        p.channel = channel_count_;
+        p.channel_name = line_field(line, 2, 0) + u' ' + line_field(line, 1, 0);
+        add_problem(p);
+        break;
+      }
+      group_lines_.append(line);
+      if (!trunk) {
         const QString name = reply_field(reply, 1).trimmed();
         if (!name.isEmpty()) emit channel_name_read(name);
       }
-      if (group_no_ >= 1 && group_no_ <= groups) current_->groups[group_no_].count = QString::number(channel_count_);
+      current_->groups[group_no_].count = QString::number(channel_count_);
       break;
     }
   }
@@ -450,11 +496,12 @@ void comm_session::on_walk_reply(const QString& reply) {
 void comm_session::close_group() {
   // A group that ended without any line still keeps one empty line.
   if (group_no_ < 1 || channel_count_ > 0) return;
+  auto it = current_->groups.find(group_no_);
+  if (it == current_->groups.end()) return;  // a group the store has no room for
   const bool trunk = entry_->kind == 1;
   group_lines_.append(empty_channel_line(trunk));
   channel_count_ = 1;
-  auto it = current_->groups.find(group_no_);
-  if (it != current_->groups.end()) it->second.count = QStringLiteral("1");
+  it->second.count = QStringLiteral("1");
 }
 
 void comm_session::next_walk_request() {
@@ -463,6 +510,8 @@ void comm_session::next_walk_request() {
     if (runaway) read_trace_.line(QStringLiteral("chain too long, system ends"));
     close_group();
     complete_system();
+    current_ = nullptr;
+    schedule(timing_.read_queue, [this] { read_queue_step(); });
     return;
   }
   auto on_reply = [this](const QString& r) { on_walk_reply(r); };
@@ -498,7 +547,27 @@ void comm_session::complete_system() {
   out += group_lines_;
   save_lines(model_.store_path(current_->slot), out);
   read_trace_.line(QStringLiteral("system complete: slot %1, %2 groups").arg(current_->slot).arg(group_no_));
-  schedule(timing_.read_queue, [this] { read_queue_step(); });
+}
+
+transfer_problem comm_session::read_problem(int group, const QString& failure) const {
+  transfer_problem p;
+  p.system = entry_->name;
+  p.slot = current_->slot;
+  p.group = group;
+  if (auto it = current_->groups.find(group); it != current_->groups.end()) p.group_name = it->second.name;
+  p.failure = failure;
+  return p;
+}
+
+// A read that ends inside a system keeps what was read of it, marked as partial.
+void comm_session::keep_interrupted_system() {
+  if (!current_) return;
+  QString where = QStringLiteral("read interrupted");
+  if (group_no_ > 0)
+    where += QStringLiteral(" in group %1 after %2 channel(s)").arg(group_no_).arg(std::min(channel_count_, max_lines_per_group));
+  add_problem(read_problem(0, where + QStringLiteral("; the rest is missing")));
+  complete_system();
+  current_ = nullptr;
 }
 
 std::vector<int> comm_session::read_slots() const {
@@ -586,7 +655,8 @@ void comm_session::start_deletion(const std::vector<int>& rows, bool for_send) {
   if (questions_ &&
       !questions_->confirm(QStringLiteral("Warning"),
                            QStringLiteral("This will erase the selected System(s), Select YES to continue."))) {
-    set_phase(phase::connected);
+    if (for_send) decline_send(QString());
+    else set_phase(phase::connected);
     return;
   }
   delete_for_send_ = for_send;
@@ -617,7 +687,8 @@ void comm_session::deletion_step() {
       io_.request(QStringLiteral("DSY,%1").arg(index), 0, timing_.watchdog,
                   [this](const QString& reply) {
                     if (!reply.contains(QStringLiteral("DSY,OK"))) {
-                      deletion_done(false, shown(reply));
+                      const QString text = shown(reply);
+                      deletion_done(false, text.isEmpty() ? QStringLiteral("no reply") : text);
                       return;
                     }
                     entries_.erase(entries_.begin() + (delete_pos_ - 1));
@@ -635,8 +706,17 @@ void comm_session::deletion_done(bool ok, const QString& why) {
     const QString name = entries_[delete_pos_ - 1].name;
     emit message(QStringLiteral("Error Erasing System %1 (scanner reply: %2). Nothing more is erased%3.")
                      .arg(name, why, delete_for_send_ ? QStringLiteral(" and nothing is sent") : QString()));
+    if (!delete_for_send_) {
+      set_phase(phase::connected);
+      return;
+    }
+    // The send that waited for the erase ends here, and so does the session.
     delete_for_send_ = false;
-    set_phase(phase::connected);
+    transfer_problem p;
+    p.system = name;
+    p.failure = QStringLiteral("not erased (scanner reply: %1)").arg(why);
+    add_problem(p);
+    end_send_early();
     return;
   }
   // The list is read again; a send that waited for the deletion starts when it is complete.
@@ -649,16 +729,20 @@ void comm_session::deletion_done(bool ok, const QString& why) {
 
 void comm_session::send(const std::vector<int>& slot_list, clear_mode clear) {
   if (phase_ != phase::connected) return;
+  report_.clear();
+  send_slots_ = slot_list;
+  send_pos_ = 0;
+  send_slot_ = 0;
+  send_over_ = false;
+  for (int slot : send_slots_) report_.systems.push_back({slot, model_.slot(slot).sys[sysdata::name], transfer_outcome::state::none});
   if (slot_list.empty()) {
-    emit message(QStringLiteral("No systems selected."));
+    decline_send(QStringLiteral("No systems selected."));
     return;
   }
-  send_slots_ = slot_list;
   set_phase(phase::sending);
   io_.query(QStringLiteral("MDL"), timing_.mdl_query, [this, clear](const QString& reply) {
     if (!reply.contains(QStringLiteral("230"))) {
-      emit message(QStringLiteral("Wrong Scanner Model"));
-      set_phase(phase::connected);
+      decline_send(QStringLiteral("Wrong Scanner Model"));
       return;
     }
     std::vector<int> rows;
@@ -679,6 +763,22 @@ void comm_session::send(const std::vector<int>& slot_list, clear_mode clear) {
   });
 }
 
+void comm_session::decline_send(const QString& text) {
+  if (!text.isEmpty()) emit message(text);
+  set_phase(phase::connected);
+  emit send_declined();
+}
+
+bool comm_session::abandon_waiting_send(const QString& why) {
+  if (!send_waits_) return false;
+  // The list could not be read again after the erase: nothing is sent.
+  send_waits_ = false;
+  set_phase(phase::sending);
+  send_trace_.line(QStringLiteral("no list after the erase: ") + why);
+  end_send_early();
+  return true;
+}
+
 void comm_session::send_loop_start() {
   set_phase(phase::sending);
   abort_ = false;
@@ -688,21 +788,52 @@ void comm_session::send_loop_start() {
   send_next_system();
 }
 
+transfer_problem comm_session::send_problem(int group, int channel, const QString& failure) const {
+  const system_slot& s = model_.slot(send_slot_);
+  transfer_problem p;
+  p.system = s.sys[sysdata::name];
+  p.slot = send_slot_;
+  p.group = group;
+  if (group > 0) p.group_name = s.groups[group][groupdata::name];
+  p.channel = channel;
+  if (channel > 0) {
+    const QString value = converted_.section(u',', 1, 1);
+    p.channel_name = converted_.section(u',', 0, 0) + u' ' +
+                     (conventional_code(s.sys[sysdata::type]) ? frequency_from_wire(value) : value);
+  }
+  p.failure = failure;
+  return p;
+}
+
+void comm_session::check_set_reply(const QString& reply, bool complete, int group, int channel, const QString& what) {
+  const QString why = refusal(reply, complete);
+  if (!why.isEmpty()) add_problem(send_problem(group, channel, what + u' ' + why));
+}
+
 void comm_session::send_next_system() {
   if (stopping_) return;
   if (send_pos_ >= send_slots_.size()) {
+    send_slot_ = 0;
     if (!options_.send_qkeys) {
       end_send();
       return;
     }
     io_.send_and_wait(qsl_command(model_.qkey_status), QStringLiteral("QSL"), timing_.read_timeout,
-                      [this](const QString& r, bool) {
+                      [this](const QString& r, bool complete) {
                         send_trace_.line(QStringLiteral("qsl: ") + r);
+                        if (const QString why = refusal(r, complete); !why.isEmpty()) {
+                          transfer_problem p;
+                          p.failure = QStringLiteral("system quick-key status ") + why;
+                          add_problem(p);
+                        }
                         end_send();
                       });
     return;
   }
   send_slot_ = send_slots_[send_pos_++];
+  group_g_ = 0;
+  channel_lines_.clear();
+  channel_pos_ = 0;
   emit progress(int(send_pos_), int(send_slots_.size()) + 1);
   program_query(QStringLiteral("MEM"), [this](const QString& mem) {
     emit memory_used(std::clamp(single_number(mem), 0, 100));
@@ -716,26 +847,33 @@ void comm_session::create_system() {
   io_.send_and_wait(QStringLiteral("CSY,") + type_word_for_code(sys[sysdata::type]), QStringLiteral("CSY"),
                     timing_.csy_wait, [this](const QString& r, bool complete) {
                       send_trace_.line(QStringLiteral("sys created: ") + r);
-                      QString error;
+                      QString error, why;
                       if (r.contains(QStringLiteral("ERR"))) {
                         error = QStringLiteral("Error Creating New System");
+                        why = QStringLiteral("refused (ERR)");
                       } else if (r.contains(QStringLiteral("NG"))) {
                         error = QStringLiteral("Error Creating New System, Scanner Not in Program Mode");
+                        why = QStringLiteral("refused (NG)");
                       } else if (r.contains(QStringLiteral("-1"))) {
                         abort_ = true;
                         error = QStringLiteral("Error Creating New System, No Resources Available");
+                        why = QStringLiteral("no free memory (-1)");
                       } else {
                         sys_index_ = number_after(r, QStringLiteral("CSY"));
                         if (!complete || sys_index_ <= 0) {
                           send_trace_.line(QStringLiteral("timeout create system"));
                           error = QStringLiteral("Error Creating New System, no reply from the scanner");
+                          why = QStringLiteral("no reply");
                         }
                       }
                       if (!error.isEmpty()) {
                         emit message(error);
-                        end_send();
+                        add_problem(send_problem(0, 0, QStringLiteral("not created: ") + why));
+                        send_slot_ = 0;  // nothing of it is in the scanner
+                        end_send_early();
                         return;
                       }
+                      set_outcome(send_slot_, transfer_outcome::state::complete);
                       emit send_status(QStringLiteral("%1:%2").arg(send_pos_).arg(sys_index_));
                       send_system_params();
                     });
@@ -747,6 +885,7 @@ void comm_session::send_system_params() {
   io_.send_and_wait(cmd, QStringLiteral("SIN"), timing_.read_timeout, [this](const QString& r, bool complete) {
     send_trace_.line(complete ? r : QStringLiteral("timeout send systempars"));
     if (stopping_) return;
+    check_set_reply(r, complete, 0, 0, QStringLiteral("parameters"));
     group_g_ = 0;
     send_next_group();
   });
@@ -767,6 +906,8 @@ void comm_session::send_next_group() {
 }
 
 void comm_session::create_group() {
+  channel_lines_.clear();
+  channel_pos_ = 0;
   io_.pause(timing_.group_create_pause, [this] {
     io_.flush();
     const bool conv = conventional_code(model_.slot(send_slot_).sys[sysdata::type]);
@@ -774,25 +915,31 @@ void comm_session::create_group() {
     io_.send_and_wait(word + u',' + QString::number(sys_index_), word, timing_.agc_wait,
                       [this, word](const QString& r, bool complete) {
                         send_trace_.line(QStringLiteral("groupcreated: ") + r);
-                        QString error;
+                        QString error, why;
                         if (r.contains(QStringLiteral("-1"))) {
                           abort_ = true;
-                          error = QStringLiteral(" Error Creating New Group, No Resources Available") + shown(r);
+                          error = QStringLiteral(" Error Creating New Group, No Resources Available") +
+                                  QStringLiteral(" (scanner reply: %1)").arg(shown(r));
+                          why = QStringLiteral("no free memory (-1)");
                         } else if (r.contains(QStringLiteral("ERR"))) {
                           error = QStringLiteral("Error Creating New Group");
+                          why = QStringLiteral("refused (ERR)");
                         } else if (r.contains(QStringLiteral("NG"))) {
                           error = QStringLiteral("Error Creating New Group, Scanner Not in Program Mode");
+                          why = QStringLiteral("refused (NG)");
                         } else {
                           group_index_ = number_after(r, word);
                           if (!complete || group_index_ <= 0) {
                             send_trace_.line(QStringLiteral("timeout create_group"));
                             error = QStringLiteral("Error Creating New Group, no reply from the scanner");
+                            why = QStringLiteral("no reply");
                           }
                         }
                         if (!error.isEmpty()) {
                           // Never go on into a group the scanner did not create.
                           emit message(error);
-                          end_send();
+                          add_problem(send_problem(group_g_, 0, QStringLiteral("not created: ") + why));
+                          end_send_early();
                           return;
                         }
                         emit status(QStringLiteral("Group %1: %2").arg(group_g_).arg(group_index_));
@@ -805,6 +952,7 @@ void comm_session::send_group_params() {
   const QString cmd = gin_command(group_index_, model_.slot(send_slot_).groups[group_g_]);
   io_.send_and_wait(cmd, QStringLiteral("GIN"), timing_.read_timeout, [this](const QString& r, bool complete) {
     send_trace_.line(complete ? r : QStringLiteral("timeout send groupdata"));
+    check_set_reply(r, complete, group_g_, 0, QStringLiteral("name"));
     channel_lines_ = read_group_lines(model_.store_path(send_slot_), group_g_);
     channel_pos_ = 0;
     send_next_channel();
@@ -823,7 +971,7 @@ void comm_session::send_next_channel() {
     }
   }
   if (abort_) {
-    end_send();
+    end_send_early();
     return;
   }
   send_next_group();
@@ -841,22 +989,28 @@ void comm_session::create_channel(int tries) {
                         return;
                       }
                       channel_index_ = -1;
+                      QString why;
                       if (r.contains(QStringLiteral("ERR"))) {
                         send_trace_.line(QStringLiteral("channel not created after 5 tries"));
+                        why = QStringLiteral("refused (ERR) 5 times");
                       } else if (r.contains(QStringLiteral("NG"))) {
                         emit message(QStringLiteral("Error Creating New System, Scanner Not in Program Mode"));
+                        why = QStringLiteral("refused (NG)");
                       } else if (r.contains(QStringLiteral("-1"))) {
                         emit message(conv ? QStringLiteral("Error Creating New Channel, No Resources Available")
                                           : QStringLiteral("Error Creating New Trunk Channel, No Resources "
                                                            "Available, A trunk system can only store 200 id's"));
+                        why = QStringLiteral("no free memory (-1)");
                       } else {
                         channel_index_ = number_after(r, word);
                         if (!complete || channel_index_ <= 0) {
                           send_trace_.line(QStringLiteral("timeout get_channelindex"));
                           channel_index_ = -1;
+                          why = QStringLiteral("no reply");
                         }
                       }
                       if (channel_index_ < 0) {
+                        add_problem(send_problem(group_g_, channel_pos_, QStringLiteral("not created: ") + why));
                         abort_ = true;
                         send_next_channel();
                         return;
@@ -872,6 +1026,7 @@ void comm_session::send_channel_values() {
   emit status(cmd);
   io_.send_and_wait(cmd, word, timing_.read_timeout, [this](const QString& r, bool complete) {
     if (!complete) send_trace_.line(QStringLiteral("timeout send channel ") + r);
+    check_set_reply(r, complete, group_g_, channel_pos_, QStringLiteral("values"));
     io_.flush();
     send_next_channel();
   });
@@ -879,13 +1034,54 @@ void comm_session::send_channel_values() {
 
 void comm_session::send_group_qkeys() {
   const QString cmd = qgl_command(sys_index_, model_.slot(send_slot_).sys[sysdata::group_qkeys]);
-  io_.send_and_wait(cmd, QStringLiteral("QGL"), timing_.read_timeout, [this](const QString& r, bool) {
+  io_.send_and_wait(cmd, QStringLiteral("QGL"), timing_.read_timeout, [this](const QString& r, bool complete) {
     send_trace_.line(QStringLiteral("qgl: ") + r);
+    check_set_reply(r, complete, 0, 0, QStringLiteral("group quick keys"));
     send_next_system();
   });
 }
 
+// What a send that ends before its last step leaves out: the rest of the
+// current group and system, the systems after it and the quick-key status.
+void comm_session::note_rest_not_sent() {
+  if (send_over_) return;
+  send_over_ = true;
+  const transfer_outcome* current = report_.outcome_for_slot(send_slot_);
+  if (send_slot_ > 0 && current && current->how != transfer_outcome::state::none) {
+    const system_slot& s = model_.slot(send_slot_);
+    const bool conv = conventional_code(s.sys[sysdata::type]);
+    int left = 0;
+    for (qsizetype i = channel_pos_; i < channel_lines_.size(); ++i)
+      if (!(conv ? convert_channel(channel_lines_[i]) : convert_id(channel_lines_[i])).isEmpty()) ++left;
+    if (left > 0) add_problem(send_problem(group_g_, 0, QStringLiteral("%1 more channel(s) not sent").arg(left)));
+    const int groups = s.sys[sysdata::type] == u"12" ? race_groups : conv_groups;
+    for (int g = std::max(group_g_ + 1, 1); g <= groups; ++g)
+      if (s.groups[g][groupdata::in_use] == u"1") add_problem(send_problem(g, 0, QStringLiteral("not sent")));
+    add_problem(send_problem(0, 0, QStringLiteral("group quick keys not sent")));
+  } else if (send_slot_ > 0) {
+    --send_pos_;  // taken from the list, but not created yet
+  }
+  for (std::size_t i = send_pos_; i < send_slots_.size(); ++i) {
+    transfer_problem p;
+    p.system = model_.slot(send_slots_[i]).sys[sysdata::name];
+    p.slot = send_slots_[i];
+    p.failure = QStringLiteral("not sent");
+    add_problem(p);
+  }
+  if (options_.send_qkeys) {
+    transfer_problem p;
+    p.failure = QStringLiteral("system quick-key status not sent");
+    add_problem(p);
+  }
+}
+
+void comm_session::end_send_early() {
+  note_rest_not_sent();
+  end_send();
+}
+
 void comm_session::end_send() {
+  send_over_ = true;
   send_trace_.close();
   emit finished();
   close_after_delay();
@@ -905,6 +1101,19 @@ void comm_session::close_after_delay() {
 
 void comm_session::close() {
   if (phase_ == phase::closing || phase_ == phase::closed) return;
+  if (phase_ == phase::reading) {
+    keep_interrupted_system();
+    for (std::size_t i = queue_pos_; i < queue_rows_.size(); ++i) {
+      const scanner_entry& e = entries_[queue_rows_[i] - 1];
+      report_.systems.push_back({0, e.name, transfer_outcome::state::none});
+      transfer_problem p;
+      p.system = e.name;
+      p.failure = QStringLiteral("not read");
+      add_problem(p);
+    }
+  } else if (phase_ == phase::sending || phase_ == phase::deleting) {
+    note_rest_not_sent();
+  }
   set_phase(phase::closing);
   stopping_ = true;
   abort_ = true;

@@ -15,6 +15,7 @@
 #include "link/link_io.h"
 #include "link/link_timing.h"
 #include "link/trace_file.h"
+#include "link/transfer_report.h"
 #include "model/scanner_model.h"
 
 namespace kav {
@@ -64,6 +65,8 @@ class comm_session : public QObject {
   phase state() const { return phase_; }
   const std::vector<scanner_entry>& scanner_list() const { return entries_; }
   const link_timing& timing() const { return timing_; }
+  // What the last read or send did not do, and what became of each system.
+  const transfer_report& report() const { return report_; }
 
   // Connects after the connect delay (as a window does when it opens).
   void start();
@@ -106,6 +109,8 @@ class comm_session : public QObject {
   void channel_name_read(const QString& name);  // for the name history
   void stalled();                                 // requests are no longer repeated
   void finished();                                // a read or send ended; the session closes by itself
+  void send_declined();  // a send did nothing (no systems, wrong model, erase declined); still connected
+  void problem(const kav::transfer_problem& p);  // each failure of a read or send, as it happens
   void model_cleared();  // a replacing read emptied the model
   void systems_transferred(const std::vector<int>& slot_list);
   void closed();
@@ -124,6 +129,10 @@ class comm_session : public QObject {
   enum class walk_step { group, channel, id };
 
   void set_phase(phase p);
+  void add_problem(transfer_problem p);
+  transfer_problem read_problem(int group, const QString& failure) const;
+  transfer_problem send_problem(int group, int channel, const QString& failure) const;
+  void check_set_reply(const QString& reply, bool complete, int group, int channel, const QString& what);
   void reconnect();
   void program_query(const QString& command, link_io::reply_fn done);
   void preamble();
@@ -145,6 +154,7 @@ class comm_session : public QObject {
   void next_walk_request();
   void close_group();
   void complete_system();
+  void keep_interrupted_system();
   void write_empty_store();
   void transfer();
 
@@ -164,6 +174,11 @@ class comm_session : public QObject {
   void send_channel_values();
   void send_group_qkeys();
   void end_send();
+  void end_send_early();
+  void note_rest_not_sent();
+  bool abandon_waiting_send(const QString& why);
+  void decline_send(const QString& text);
+  void set_outcome(int slot, transfer_outcome::state how);
 
   void schedule(int ms, std::function<void()> step);
   void close_after_delay();
@@ -181,6 +196,7 @@ class comm_session : public QObject {
   bool stopping_ = false;
   bool abort_ = false;
   int errors_ = 0;
+  transfer_report report_;
 
   trace_file read_trace_, send_trace_, group_trace_, overwrite_trace_;
 
@@ -211,6 +227,7 @@ class comm_session : public QObject {
   int delete_pos_ = 0;
   bool delete_for_send_ = false;
   bool send_waits_ = false;
+  bool send_over_ = true;  // the rest of the send has been accounted for
 
   // send
   std::vector<int> send_slots_;

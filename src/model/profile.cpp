@@ -83,6 +83,7 @@ profile_read_result read_profile(scanner_model& model, const QString& path) {
       QString status = l.mid(10, qkey_status_length);
       status += model.default_qkey_status().mid(status.size());
       model.qkey_status = status;
+      result.qkey_status_read = true;
     }
   }
   int slot = 0;

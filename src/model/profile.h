@@ -26,6 +26,7 @@ struct profile_read_result {
   QString data_dir;            // empty when the profile names none
   QStringList messages;        // "Not found: " and refused files, in order
   std::vector<int> filled;     // slots filled, in order
+  bool qkey_status_read = false;  // the profile holds a system quick-key status
 };
 
 // Clears the model, then opens every system file the profile lists into

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "link_fixture.h"
 #include "model/text_file.h"
+#include "support/test_home.h"
 
 namespace {
 
@@ -60,15 +63,60 @@ TEST_F(kavctl_scanner, read_into_files_then_send_them_to_an_empty_scanner) {
 
   simulator target({"--empty"});
   ASSERT_FALSE(target.device.isEmpty());
-  QStringList send{"send", "--device", target.device, "--quickkeys"};
-  for (const QString& f : files) send << out + "/" + f;
-  r = run(send);
+  // The profile carries the system quick-key status that --quickkeys sends.
+  QStringList pfl = kav::read_lines(out + "/scanner.pfl").value_or(QStringList{});
+  const QString status = QString("01").repeated(50);
+  for (QString& line : pfl)
+    if (line.startsWith("SYSQKEYS#:")) line = "SYSQKEYS#:" + status;
+  ASSERT_TRUE(kav::save_lines(out + "/scanner.pfl", pfl));
+  r = run({"send", "--device", target.device, "--quickkeys", out + "/scanner.pfl"});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_EQ(r.out, "sent 3 systems\n");
+  r = run({"quickkeys", "read", "--device", target.device});
+  EXPECT_EQ(r.out.trimmed(), status) << r.err.toStdString();
 
   r = run({"list", "--device", target.device});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_EQ(r.out, "1\tDemo Fire\tConv.\n2\tDemo Marine\tConv.\n3\tDemo Speedway\tRace\n");
+  // Every connect keeps the scanner's firmware.
+  EXPECT_TRUE(kav::read_lines(home.path() + "/settings.ini").value_or(QStringList{}).join(u'\n').contains("1.00.02"));
+}
+
+TEST_F(kavctl_scanner, a_refusing_scanner_is_reported_and_the_command_ends_with_exit_1) {
+  const QString mem = kav::test::fixture("mem/v101_conv.mem");
+  const struct {
+    QStringList sim;
+    QStringList args;
+    QStringList says;
+  } cases[] = {
+      {{"--empty", "--reply", "GIN=GIN,NG"},
+       {"send", mem},
+       {"group 1 \"Group1\": name refused (NG)", "group 2 \"Group2\": name refused (NG)",
+        "the scanner holds now in part: \"Old Police\""}},
+      {{"--reply", "DSY=DSY,ERR"},
+       {"send", "--clear-all", mem},
+       {"Error Erasing System", "not erased (scanner reply: DSY,ERR)", "System \"Old Police\": not sent",
+        "the scanner holds now not at all: \"Old Police\""}},
+      {{"--no-trunk", "--reply", "CIN=CIN,ERR"},
+       {"read", "-o", home.path() + "/part"},
+       {"channel 1: missing from read (CIN,ERR)"}},
+  };
+  for (const auto& c : cases) {
+    simulator sim(c.sim);
+    ASSERT_FALSE(sim.device.isEmpty());
+    QElapsedTimer clock;
+    clock.start();
+    const run_result r = run(c.args + QStringList{"--device", sim.device});
+    EXPECT_EQ(r.code, 1) << c.sim.join(' ').toStdString() << "\n" << r.err.toStdString();
+    EXPECT_LT(clock.elapsed(), 60000);
+    EXPECT_FALSE(r.err.contains(QRegularExpression("progress \\d+/\\d+\\S"))) << r.err.toStdString();  // a line end after it
+    for (const QString& text : c.says) EXPECT_TRUE(r.err.contains(text)) << text.toStdString() << "\n" << r.err.toStdString();
+  }
+  // The read keeps what it could read, marked as partial, and lists it in the profile.
+  const QStringList files = QDir(home.path() + "/part").entryList({"*.mem"}, QDir::Files, QDir::Name);
+  EXPECT_EQ(files, QStringList({"Demo Fire_partial.mem", "Demo Marine_partial.mem", "Demo Speedway_partial.mem"}));
+  EXPECT_TRUE(kav::read_lines(home.path() + "/part/scanner.pfl").value_or(QStringList{}).join(u'\n').contains(
+      "Demo Fire_partial.mem"));
 }
 
 TEST_F(kavctl_scanner, failures_exit_non_zero_with_a_message) {
@@ -83,6 +131,8 @@ TEST_F(kavctl_scanner, failures_exit_non_zero_with_a_message) {
       {{"read", "-o", "x", "--systems", "a,b"}, 2, "--systems"},
       {{"send"}, 2, "at least one system file"},
       {{"send", "--clear-all", "--overwrite", "x.mem"}, 2, "exclude each other"},
+      {{"send", "--quickkeys", "x.mem"}, 2, "give a profile (.pfl)"},
+      {{"read", "-o", "/proc", "--device", "/dev/ttyKAVmissing"}, 1, "cannot write into /proc"},
       {{"send", "--device", "/dev/ttyKAVmissing", "/nonexistent/x.mem"}, 1, "Not found"},
       {{"detect", "--device", "/dev/ttyKAVmissing"}, 1, "has not detected your scanner"},
   };

@@ -189,6 +189,8 @@ TEST_F(read_test, channel_error_skips_the_rest_of_the_group_and_keeps_numbering)
   EXPECT_TRUE(st[3].contains("Ch4"));
   EXPECT_EQ(home.model.slot(1).groups[2][groupdata::name], "G2");
   EXPECT_TRUE(messages.isEmpty());
+  ASSERT_EQ(session->report().problems.size(), 1u);
+  EXPECT_EQ(session->report().problems[0].channel, 2);
 }
 
 TEST_F(read_test, channel_error_on_the_first_channel_keeps_an_empty_line) {
@@ -221,7 +223,74 @@ TEST_F(read_test, silence_during_a_read_repeats_then_stands_still_and_closing_ke
   EXPECT_EQ(home.model.slot(2).sys[sysdata::name], "B");
   EXPECT_EQ(home.model.slot(2).groups[1][groupdata::name], "G1");
   EXPECT_EQ(store(1).size(), 4);
-  EXPECT_FALSE(QFile::exists(home.model.store_path(2)));  // the interrupted system has no store
+  // The interrupted system keeps what was read of it, marked as partial.
+  const QStringList st = store(2);
+  ASSERT_EQ(st.size(), 4);
+  EXPECT_EQ(st[1], "C,2" + QString(",").repeated(19));
+  const transfer_report& r = session->report();
+  ASSERT_EQ(r.systems.size(), 2u);
+  EXPECT_EQ(r.systems[0].how, transfer_outcome::state::complete);
+  EXPECT_EQ(r.systems[1].how, transfer_outcome::state::partial);
+  ASSERT_EQ(r.problems.size(), 1u);
+  EXPECT_EQ(r.problems[0].text(), "System \"B\": read interrupted in group 1 after 2 channel(s); the rest is missing");
+}
+
+TEST_F(read_test, refused_reads_are_reported_and_the_system_is_partial) {
+  const struct {
+    const char* word;
+    int nth;
+    QString problem;
+    QStringList counts;  // line 2 of the store, after the kind letter
+  } cases[] = {
+      {"CIN", 1, "System \"Fire\", group 1 \"G1\", channel 2: missing from read (CIN,ERR); so are the group's later channels",
+       {"1", "1"}},
+      {"GIN", 0, "System \"Fire\", group 1: missing from read (GIN,ERR); so are the system's later groups", {}},
+  };
+  for (const auto& c : cases) {
+    test_home h;
+    fake_scanner fake;
+    fake.memory.add_system("CNV", "Other");
+    const int s = fake.memory.add_system("CNV", "Fire");
+    for (int g = 0; g < 2; ++g) {
+      const int gi = fake.memory.add_group(s, QStringLiteral("G%1").arg(g + 1));
+      for (int ch = 0; ch < 3 - 2 * g; ++ch) fake.memory.add_channel(gi, scanner_memory::channel{"C", "01550000"});
+    }
+    comm_session s2(fake, h.model, timing, options());
+    s2.connect_to_scanner();
+    ASSERT_TRUE(run_until([&] { return s2.state() == comm_session::phase::connected; })) << c.word;
+    fake.force_nth(c.word, c.nth, QString(c.word) + ",ERR");
+    s2.read({1, 2}, false);
+    ASSERT_TRUE(run_until([&] { return s2.state() == comm_session::phase::closed; })) << c.word;
+    const transfer_report& r = s2.report();
+    ASSERT_EQ(r.problems.size(), 1u) << c.word;
+    EXPECT_EQ(r.problems[0].text(), c.problem);
+    EXPECT_EQ(r.problems[0].slot, 2);
+    ASSERT_EQ(r.systems.size(), 2u);
+    EXPECT_EQ(r.systems[0].how, transfer_outcome::state::complete);
+    EXPECT_EQ(r.systems[1].how, transfer_outcome::state::partial);
+    EXPECT_EQ(r.summary_for_slot(2), c.problem.mid(QStringLiteral("System \"Fire\", ").size()));
+    const QStringList st = read_lines(h.model.store_path(2)).value_or(QStringList{});
+    ASSERT_GE(st.size(), 2);
+    EXPECT_EQ(st[1].section(u',', 1, 2, QString::SectionSkipEmpty), c.counts.join(u',')) << c.word;
+  }
+}
+
+TEST_F(read_test, a_group_over_200_channels_keeps_200_and_names_the_rest) {
+  const int s = add_conventional("Big", {205, 2});
+  ASSERT_TRUE(read_rows({1}));
+  const QStringList st = store(1);
+  ASSERT_EQ(st.size(), 2 + 200 + 2);
+  EXPECT_EQ(st[1], "C,200,2" + QString(",").repeated(18));
+  EXPECT_TRUE(st[2 + 199].contains("\"Ch200\""));
+  EXPECT_TRUE(st[2 + 200].contains("\"Ch206\""));  // group 2 starts where it belongs
+  EXPECT_EQ(home.model.slot(1).groups[1][groupdata::channel_count], "200");
+  QStringList got;
+  for (const auto& p : session->report().problems) got << p.text();
+  ASSERT_EQ(got.size(), 5);
+  EXPECT_EQ(got[0], "System \"Big\", group 1 \"G1\", channel 201 \"Ch201 0157.5125\": over 200 channels: dropped");
+  EXPECT_TRUE(got[4].contains("channel 205 \"Ch205 "));
+  EXPECT_EQ(session->report().systems[0].how, transfer_outcome::state::partial);
+  (void)s;
 }
 
 TEST_F(read_test, pieces_and_a_loop_timeout_during_a_read) {
@@ -250,6 +319,9 @@ TEST_F(read_test, port_unplugged_in_the_middle_of_a_read_keeps_what_was_read) {
   EXPECT_TRUE(messages[0].startsWith("The connection to the scanner was lost"));
   EXPECT_EQ(home.model.systems(), (std::vector<int>{1, 2}));
   EXPECT_EQ(store(1).size(), 4);
+  EXPECT_EQ(store(2).size(), 3);  // B: its group and first channel
+  EXPECT_EQ(session->report().systems[1].how, transfer_outcome::state::partial);
+  EXPECT_TRUE(session->report().summary_for_slot(2).startsWith("read interrupted in group 1 after 1 channel(s)"));
 }
 
 TEST_F(read_test, no_free_slot_stops_the_read_and_keeps_what_was_read) {

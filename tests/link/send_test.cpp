@@ -136,44 +136,56 @@ TEST_F(send_test, overwrite_deletes_every_system_with_a_same_name) {
   EXPECT_TRUE(QFile::exists(home.paths.temp_file("overwrite.log")));
 }
 
-TEST_F(send_test, refused_or_failed_deletion_sends_nothing) {
+TEST_F(send_test, refused_or_failed_deletion_sends_nothing_and_a_failure_ends_the_session) {
   struct {
     const char* name;
     bool answer;
-    const char* dsy_reply;
-    int messages;
-  } cases[] = {{"refused", false, nullptr, 0}, {"DSY,ERR", true, "DSY,ERR", 1}, {"DSY,NG", true, "DSY,NG", 1}};
+    const char* dsy_reply;  // nullptr: no reply at all
+    const char* problem;    // nullptr: the send is declined, the session stays connected
+  } cases[] = {{"declined", false, "DSY,OK", nullptr},
+               {"DSY,ERR", true, "DSY,ERR", "System \"Old\": not erased (scanner reply: DSY,ERR)"},
+               {"DSY,NG", true, "DSY,NG", "System \"Old\": not erased (scanner reply: DSY,NG)"},
+               {"lost", true, nullptr, "System \"Old\": not erased (scanner reply: no reply)"}};
+  make_system(1, "Fire", sys_class::conventional, {ch1});
   for (const auto& c : cases) {
     fake_scanner fake;
-    const int s = fake.memory.add_system("CNV", "Fire");
-    if (c.dsy_reply) fake.force("DSY", c.dsy_reply);
-    make_system(1, "Fire", sys_class::conventional, {ch1});
-    comm_session session2(fake, home.model, timing, [&] {
-      auto o = options();
-      o.device = fake.device;
-      return o;
-    }());
+    fake.memory.add_system("CNV", "Old");
+    fake.force_always("DSY", c.dsy_reply ? c.dsy_reply : "");
+    comm_session s(fake, home.model, timing, options());
     yes_no q;
     q.answer = c.answer;
-    session2.set_questions(&q);
+    s.set_questions(&q);
     QStringList said;
-    QObject::connect(&session2, &comm_session::message, [&](const QString& m) { said.append(m); });
-    session2.connect_to_scanner();
-    ASSERT_TRUE(run_until([&] { return session2.state() == comm_session::phase::connected; })) << c.name;
-    session2.send({1}, comm_session::clear_mode::all);
-    run_until([&] { return session2.state() == comm_session::phase::connected; }, 2000);
-    run_for(50);
-    EXPECT_EQ(session2.state(), comm_session::phase::connected) << c.name;
-    EXPECT_EQ(said.size(), c.messages) << c.name;
+    int declined = 0;
+    QObject::connect(&s, &comm_session::message, [&](const QString& m) { said.append(m); });
+    QObject::connect(&s, &comm_session::send_declined, [&] { ++declined; });
+    s.connect_to_scanner();
+    ASSERT_TRUE(run_until([&] { return s.state() == comm_session::phase::connected; })) << c.name;
+    s.send({1}, comm_session::clear_mode::all);
+    if (!c.problem) {
+      ASSERT_TRUE(run_until([&] { return declined > 0; }, 2000)) << c.name;
+      EXPECT_EQ(s.state(), comm_session::phase::connected) << c.name;
+      EXPECT_TRUE(s.report().ok());
+      EXPECT_TRUE(fake.received().filter("DSY").isEmpty());
+      continue;
+    }
+    ASSERT_TRUE(run_until([&] { return s.state() == comm_session::phase::closed; }, 3000)) << c.name;
+    ASSERT_EQ(said.size(), 1) << c.name;
+    EXPECT_TRUE(said[0].startsWith("Error Erasing System Old")) << c.name;
+    EXPECT_EQ(fake.received().last(), "EPG") << c.name;
     EXPECT_TRUE(fake.received().filter("CSY").isEmpty()) << c.name;
-    EXPECT_EQ(fake.received().filter("DSY").size(), c.answer ? 1 : 0) << c.name;
-    if (c.messages) EXPECT_TRUE(said[0].contains("Fire")) << c.name;
-    (void)s;
+    ASSERT_EQ(s.report().problems.size(), 3u) << c.name;
+    EXPECT_EQ(s.report().problems[0].text(), c.problem);
+    EXPECT_EQ(s.report().problems[1].text(), "System \"Fire\": not sent");
+    EXPECT_EQ(s.report().problems[2].text(), "system quick-key status not sent");
+    EXPECT_EQ(s.report().holdings("complete", "in part", "not at all"), "not at all: \"Fire\"");
   }
 }
 
 TEST_F(send_test, nothing_selected_or_wrong_model) {
   make_system(1, "Fire", sys_class::conventional, {ch1});
+  int declined = 0;
+  QObject::connect(session.get(), &comm_session::send_declined, [&] { ++declined; });
   ASSERT_TRUE(connect_now());
   session->send({}, comm_session::clear_mode::none);
   EXPECT_EQ(messages, QStringList{"No systems selected."});
@@ -182,48 +194,122 @@ TEST_F(send_test, nothing_selected_or_wrong_model) {
   session->send({1}, comm_session::clear_mode::none);
   ASSERT_TRUE(run_until([&] { return messages.size() == 2; }));
   EXPECT_EQ(messages[1], "Wrong Scanner Model");
+  EXPECT_EQ(declined, 2);
   run_for(30);
   EXPECT_EQ(lines_from(before), QStringList{"MDL"});
   EXPECT_EQ(session->state(), comm_session::phase::connected);
 }
 
-TEST_F(send_test, error_replies_at_each_create_step_end_the_send) {
+TEST_F(send_test, error_replies_at_each_create_step_end_the_send_and_are_reported) {
   struct {
     const char* word;
-    const char* reply;  // nullptr: silence
-    const char* message;
+    const char* reply;    // nullptr: silence
+    const char* message;  // nullptr: none
     const char* last_sent;
+    const char* problem;  // the first problem of the report
+    transfer_outcome::state holds;
   } cases[] = {
-      {"CSY", "CSY,ERR", "Error Creating New System", "CSY,CNV"},
-      {"CSY", "CSY,NG", "Error Creating New System, Scanner Not in Program Mode", "CSY,CNV"},
-      {"CSY", "CSY,-1", "Error Creating New System, No Resources Available", "CSY,CNV"},
-      {"CSY", nullptr, "Error Creating New System, no reply from the scanner", "CSY,CNV"},
-      {"AGC", "AGC,ERR", "Error Creating New Group", "AGC,101"},
-      {"AGC", "AGC,NG", "Error Creating New Group, Scanner Not in Program Mode", "AGC,101"},
-      {"AGC", "AGC,-1", " Error Creating New Group, No Resources AvailableAGC,-1", "AGC,101"},
-      {"AGC", nullptr, "Error Creating New Group, no reply from the scanner", "AGC,101"},
-      {"ACC", "ACC,NG", "Error Creating New System, Scanner Not in Program Mode", "ACC,102"},
-      {"ACC", "ACC,-1", "Error Creating New Channel, No Resources Available", "ACC,102"},
+      {"CSY", "CSY,ERR", "Error Creating New System", "CSY,CNV", "System \"Fire\": not created: refused (ERR)",
+       transfer_outcome::state::none},
+      {"CSY", "CSY,NG", "Error Creating New System, Scanner Not in Program Mode", "CSY,CNV",
+       "System \"Fire\": not created: refused (NG)", transfer_outcome::state::none},
+      {"CSY", "CSY,-1", "Error Creating New System, No Resources Available", "CSY,CNV",
+       "System \"Fire\": not created: no free memory (-1)", transfer_outcome::state::none},
+      {"CSY", nullptr, "Error Creating New System, no reply from the scanner", "CSY,CNV",
+       "System \"Fire\": not created: no reply", transfer_outcome::state::none},
+      {"AGC", "AGC,ERR", "Error Creating New Group", "AGC,101",
+       "System \"Fire\", group 1 \"Group1\": not created: refused (ERR)", transfer_outcome::state::partial},
+      {"AGC", "AGC,NG", "Error Creating New Group, Scanner Not in Program Mode", "AGC,101",
+       "System \"Fire\", group 1 \"Group1\": not created: refused (NG)", transfer_outcome::state::partial},
+      {"AGC", "AGC,-1", " Error Creating New Group, No Resources Available (scanner reply: AGC,-1)", "AGC,101",
+       "System \"Fire\", group 1 \"Group1\": not created: no free memory (-1)", transfer_outcome::state::partial},
+      {"AGC", nullptr, "Error Creating New Group, no reply from the scanner", "AGC,101",
+       "System \"Fire\", group 1 \"Group1\": not created: no reply", transfer_outcome::state::partial},
+      {"ACC", "ACC,NG", "Error Creating New System, Scanner Not in Program Mode", "ACC,102",
+       "System \"Fire\", group 1 \"Group1\", channel 1 \"Disp 0154.4300\": not created: refused (NG)",
+       transfer_outcome::state::partial},
+      {"ACC", "ACC,-1", "Error Creating New Channel, No Resources Available", "ACC,102",
+       "System \"Fire\", group 1 \"Group1\", channel 1 \"Disp 0154.4300\": not created: no free memory (-1)",
+       transfer_outcome::state::partial},
+      {"ACC", nullptr, nullptr, "ACC,102",
+       "System \"Fire\", group 1 \"Group1\", channel 1 \"Disp 0154.4300\": not created: no reply",
+       transfer_outcome::state::partial},
   };
   make_system(1, "Fire", sys_class::conventional, {ch1, ch2});
   for (const auto& c : cases) {
     fake_scanner fake;
-    if (c.reply) fake.force_always(c.word, c.reply);
-    else fake.force_always(c.word, "");  // an empty line: no reply with the word
+    fake.force_always(c.word, c.reply ? c.reply : "");  // an empty line: no reply with the word
     comm_session s(fake, home.model, timing, options());
     QStringList said;
+    std::vector<transfer_problem> signalled;
     QObject::connect(&s, &comm_session::message, [&](const QString& m) { said.append(m); });
+    QObject::connect(&s, &comm_session::problem, [&](const transfer_problem& p) { signalled.push_back(p); });
     s.connect_to_scanner();
-    ASSERT_TRUE(run_until([&] { return s.state() == comm_session::phase::connected; })) << c.reply;
+    ASSERT_TRUE(run_until([&] { return s.state() == comm_session::phase::connected; })) << c.word;
     s.send({1}, comm_session::clear_mode::none);
     ASSERT_TRUE(run_until([&] { return s.state() == comm_session::phase::closed; })) << c.word;
-    EXPECT_EQ(said, QStringList{c.message}) << c.word << (c.reply ? c.reply : "silence");
+    EXPECT_EQ(said, c.message ? QStringList{c.message} : QStringList{}) << c.word << (c.reply ? c.reply : "silence");
     const QStringList sent = fake.received();
     ASSERT_GE(sent.size(), 2);
     EXPECT_EQ(sent[sent.size() - 2], c.last_sent) << c.word;
     EXPECT_EQ(sent.last(), "EPG");
     EXPECT_TRUE(sent.filter(QRegularExpression("^(CIN|GIN|SIN),0,")).isEmpty()) << c.word;
+    ASSERT_FALSE(s.report().ok()) << c.word;
+    EXPECT_EQ(s.report().problems[0].text(), c.problem) << c.word;
+    EXPECT_EQ(signalled.size(), s.report().problems.size());
+    ASSERT_EQ(s.report().systems.size(), 1u);
+    EXPECT_EQ(s.report().systems[0].how, c.holds) << c.word;
   }
+}
+
+TEST_F(send_test, refused_parameters_are_reported_and_the_send_goes_on) {
+  const struct {
+    const char* word;
+    int nth;  // -1: every time
+    const char* reply;
+    QStringList problems;
+  } cases[] = {
+      {"GIN", -1, "GIN,NG", {"System \"Fire\", group 1 \"Group1\": name refused (NG)"}},
+      {"CIN", -1, "CIN,ERR",
+       {"System \"Fire\", group 1 \"Group1\", channel 1 \"Disp 0154.4300\": values refused (ERR)",
+        "System \"Fire\", group 1 \"Group1\", channel 2 \"Tac 0462.5625\": values refused (ERR)"}},
+      {"SIN", 1, "SIN,NG", {"System \"Fire\": parameters refused (NG)"}},  // after the list's "SIN, -1"
+      {"QGL", -1, "", {"System \"Fire\": group quick keys no reply"}},
+      {"QSL", 0, "QSL,NG", {"system quick-key status refused (NG)"}},
+  };
+  make_system(1, "Fire", sys_class::conventional, {ch1, ch2});
+  for (const auto& c : cases) {
+    fake_scanner fake;
+    if (c.nth < 0) fake.force_always(c.word, c.reply);
+    else fake.force_nth(c.word, c.nth, c.reply);
+    comm_session s(fake, home.model, timing, options());
+    s.connect_to_scanner();
+    ASSERT_TRUE(run_until([&] { return s.state() == comm_session::phase::connected; })) << c.word;
+    s.send({1}, comm_session::clear_mode::none);
+    ASSERT_TRUE(run_until([&] { return s.state() == comm_session::phase::closed; })) << c.word;
+    QStringList got;
+    for (const auto& p : s.report().problems) got << p.text();
+    EXPECT_EQ(got, c.problems) << c.word;
+    EXPECT_EQ(fake.received().filter("CIN,").size(), 2) << c.word;  // everything was still sent
+    EXPECT_EQ(fake.received().last(), "EPG");
+    EXPECT_EQ(s.report().systems[0].how, c.word == QStringLiteral("QSL") ? transfer_outcome::state::complete
+                                                                          : transfer_outcome::state::partial);
+  }
+}
+
+TEST_F(send_test, a_failed_send_says_what_the_scanner_holds) {
+  make_system(1, "A", sys_class::conventional, {ch1});
+  make_system(2, "B", sys_class::conventional, {ch1});
+  make_system(3, "C", sys_class::conventional, {ch1});
+  scanner.force_nth("AGC", 1, "AGC,ERR");
+  ASSERT_TRUE(send_now({1, 2, 3}));
+  EXPECT_EQ(session->report().holdings("complete", "in part", "not at all"),
+            "complete: \"A\"; in part: \"B\"; not at all: \"C\"");
+  QStringList got;
+  for (const auto& p : session->report().problems) got << p.text();
+  EXPECT_EQ(got, QStringList({"System \"B\", group 1 \"Group1\": not created: refused (ERR)",
+                              "System \"B\": group quick keys not sent", "System \"C\": not sent",
+                              "system quick-key status not sent"}));
 }
 
 TEST_F(send_test, channel_create_error_is_tried_five_times) {
@@ -240,6 +326,12 @@ TEST_F(send_test, channel_create_error_is_tried_five_times) {
   EXPECT_EQ(lines_from(start_line).filter("ACC").size(), 5);
   EXPECT_TRUE(lines_from(start_line).filter("CIN").isEmpty());
   EXPECT_TRUE(lines_from(start_line).filter("QGL").isEmpty());
+  QStringList got;
+  for (const auto& p : session->report().problems) got << p.text();
+  EXPECT_EQ(got, QStringList({"System \"Fire\", group 1 \"Group1\", channel 1 \"Disp 0154.4300\": not created: "
+                              "refused (ERR) 5 times",
+                              "System \"Fire\", group 1 \"Group1\": 1 more channel(s) not sent",
+                              "System \"Fire\": group quick keys not sent", "system quick-key status not sent"}));
 }
 
 TEST_F(send_test, scanner_memory_runs_out_in_the_middle) {

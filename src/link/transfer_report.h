@@ -1,0 +1,48 @@
+#pragma once
+// What a read or a send did not do, item by item, and what each system ended
+// up as: the session collects it so that the command-line tool and the
+// communication window can list every failure and say what the scanner (or
+// the program, after a read) holds now.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace kav {
+
+struct transfer_problem {
+  QString system;        // the system's name
+  int slot = 0;          // its slot in the program (0: a system the program does not hold)
+  int group = 0;         // group number 1.. (0: the system itself)
+  QString group_name;
+  int channel = 0;       // channel number within the group, 1.. (0: the group itself)
+  QString channel_name;  // the channel's name and frequency, or the ID's name and ID
+  QString failure;       // "not created: refused (ERR)", "name refused (NG)", "missing from read" ...
+
+  // One line: System "Fire", group 2 "Tac", channel 3 "Disp 0154.4300": not created: no reply
+  QString text() const;
+};
+
+struct transfer_outcome {
+  enum class state { complete, partial, none };
+  int slot = 0;
+  QString name;
+  state how = state::none;  // send: created in full, in part, not at all; read: read in full, in part, not at all
+};
+
+struct transfer_report {
+  std::vector<transfer_problem> problems;
+  std::vector<transfer_outcome> systems;  // in the order of the read or send
+
+  bool ok() const { return problems.empty(); }
+  void clear() {
+    problems.clear();
+    systems.clear();
+  }
+  const transfer_outcome* outcome_for_slot(int slot) const;
+  // The problems of one slot as one line for a file list: "group 1 "A" channel 3: missing from read; ..."
+  QString summary_for_slot(int slot) const;
+  // "complete: A, B; partial: C; not at all: D" (an empty part is left out)
+  QString holdings(const QString& complete, const QString& partial, const QString& none) const;
+};
+
+}  // namespace kav
