@@ -129,7 +129,7 @@ void mainform::startup() {
   const general_settings general = general_settings::load(store, ws_.paths().home(), documents_folder());
   browser_->set_show_configuration(general.browser_showset);
   browser_->set_labels_shown(true);
-  ws_.model().qkey_status = scanner_model::default_qkey_status();
+  ws_.model().set_qkey_status(scanner_model::default_qkey_status());
   ws_.options = option_flags::load(store);
   setWindowTitle(start_caption());
   menus_.scanner->setTitle(product::scanner_model);
