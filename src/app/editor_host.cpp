@@ -33,16 +33,27 @@ editor_host::editor_host(workspace& ws, QWidget* parent_widget) : QObject(parent
   connect(table_, &form_freq::group_qkeys_changed, general_, &form_general::refresh_group_qkeys);
 
   scanner_model& model = ws_.model();
-  connect(&model, &scanner_model::system_changed, this, [this](int slot, const QObject* origin) {
+  // The quick-key entries of the parameters editor count the keys of every system.
+  const auto recount = [this] { general_->refresh_quick_keys(); };
+  connect(&model, &scanner_model::system_changed, this, [this, recount](int slot, const QObject* origin) {
     // The editors' own write-backs are what they show already.
-    if (slot != loaded_ || origin == general_ || origin == table_) return;
+    if (origin == general_ || origin == table_) return;
+    if (slot != loaded_) {
+      recount();
+      return;
+    }
     reset();
     load(slot);
   });
-  connect(&model, &scanner_model::system_removed, this, [this](int slot) {
+  connect(&model, &scanner_model::system_added, this, recount);
+  connect(&model, &scanner_model::system_removed, this, [this, recount](int slot) {
     if (slot == loaded_) reset();
+    recount();
   });
-  connect(&model, &scanner_model::cleared, this, &editor_host::reset);
+  connect(&model, &scanner_model::cleared, this, [this, recount] {
+    reset();
+    recount();
+  });
 }
 
 QWidget* editor_host::general_window() const { return general_; }

@@ -275,7 +275,8 @@ system_slot* form_general::record() {
 
 std::vector<const system_record*> form_general::all_records() const {
   std::vector<const system_record*> out;
-  for (int n = 1; n <= max_slots; ++n) out.push_back(&ws_.model().slot(n).sys);
+  // Only systems in use: a slot just closed may keep its records a moment longer.
+  for (int n : ws_.model().systems()) out.push_back(&ws_.model().slot(n).sys);
   return out;
 }
 

@@ -111,7 +111,7 @@ class form_general : public QWidget {
   void show_trunk_pages();
   void hold_edited(const QString& text);
   void show_easypick(bool on);
-  std::vector<const system_record*> all_records() const;
+  std::vector<const system_record*> all_records() const;  // of the systems in use
   system_slot* record();
 
   workspace& ws_;

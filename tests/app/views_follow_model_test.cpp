@@ -1,6 +1,7 @@
 // Changes made to the model by anyone but the editors (a read from the
 // scanner, another window) show in the browser and the editors at once, and
 // no later write-back puts the editors' old copy over them.
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -124,6 +125,19 @@ TEST_F(views_follow_model_test, order_from_elsewhere_reorders_the_nodes) {
   EXPECT_EQ(browser().system_keys(), (QStringList{"SYSTEM3", "SYSTEM1", "SYSTEM2"}));
   EXPECT_FALSE(node(system_key(1))->isExpanded());  // slot 1 keeps its look
   EXPECT_EQ(browser().group_keys(3).size(), 5);
+}
+
+TEST_F(views_follow_model_test, quick_keys_taken_elsewhere_are_counted_at_once) {
+  browser().new_system(sys_class::conventional);
+  browser().show_system(1);
+  const QComboBox* keys = general().quick_key_box();
+  ASSERT_TRUE(keys->itemText(4).endsWith("/Free"));  // quick key 3
+  model().slot(2).sys[sysdata::quick_key] = "4";
+  model().notify_changed(2);
+  EXPECT_EQ(keys->itemText(4), "3");
+  EXPECT_TRUE(browser().node_text(system_key(2)).endsWith("Q:3"));
+  model().remove_system(2);
+  EXPECT_TRUE(keys->itemText(4).endsWith("/Free"));
 }
 
 // The two editors' own writes are not changes from elsewhere: choosing a
