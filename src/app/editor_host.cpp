@@ -19,7 +19,7 @@ editor_host::editor_host(workspace& ws, QWidget* parent_widget) : QObject(parent
     window.exec();
   });
   general_ = new form_general(ws_, parent_widget);
-  connect(general_, &form_general::system_renamed, this, [this](int slot) { emit system_renamed(slot); });
+  connect(general_, &form_general::system_renamed, this, &editor_host::system_renamed);
   connect(general_, &form_general::refresh_icons, this, &editor_host::labels_changed);
   connect(general_, &form_general::quick_keys_changed, this, &editor_host::labels_changed);
   connect(general_, &form_general::default_path_requested, this, &editor_host::default_path_requested);
@@ -31,6 +31,29 @@ editor_host::editor_host(workspace& ws, QWidget* parent_widget) : QObject(parent
     emit labels_changed();
   });
   connect(table_, &form_freq::group_qkeys_changed, general_, &form_general::refresh_group_qkeys);
+
+  scanner_model& model = ws_.model();
+  // The quick-key entries of the parameters editor count the keys of every system.
+  const auto recount = [this] { general_->refresh_quick_keys(); };
+  connect(&model, &scanner_model::system_changed, this, [this, recount](int slot, const QObject* origin) {
+    // The editors' own write-backs are what they show already.
+    if (origin == general_ || origin == table_) return;
+    if (slot != loaded_) {
+      recount();
+      return;
+    }
+    reset();
+    load(slot);
+  });
+  connect(&model, &scanner_model::system_added, this, recount);
+  connect(&model, &scanner_model::system_removed, this, [this, recount](int slot) {
+    if (slot == loaded_) reset();
+    recount();
+  });
+  connect(&model, &scanner_model::cleared, this, [this, recount] {
+    reset();
+    recount();
+  });
 }
 
 QWidget* editor_host::general_window() const { return general_; }
@@ -84,6 +107,7 @@ void editor_host::load(int slot) {
 void editor_host::reset() {
   loaded_ = 0;
   general_->clear_boxes();
+  table_->clear_system();
 }
 
 void editor_host::show_group(int group) {

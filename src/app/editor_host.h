@@ -2,6 +2,13 @@
 // The frame's only door into the two editors: the system parameters editor
 // and the channel table editor. The frame calls them at the fixed moments
 // (write back before leaving a system, load when showing one).
+//
+// The editors follow the model: when the loaded system is changed by anyone
+// but the editors themselves, both reload it; when it is removed or
+// everything is cleared, they show nothing and never write into that slot
+// again. A reload keeps nothing the editors held, so whoever changes a system
+// the user may be editing writes the editors back first (the browser's
+// commands, the file commands and the scanner transfers do).
 #include <QObject>
 
 class QMenu;
@@ -48,7 +55,7 @@ class editor_host : public QObject {
   void set_default_path(const QString& folder);
 
  signals:
-  void system_renamed(int slot);
+  void system_renamed(int slot, const QString& text);  // the name as it is being typed
   void labels_changed();             // names, quick keys or icons changed: relabel the browser
   void default_path_requested();
 

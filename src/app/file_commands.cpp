@@ -70,19 +70,14 @@ void file_commands::open_system_file(const QString& path) {
     if (r.status == read_status::incompatible) report({QString::fromUtf16(incompatible_text)});
     if (r.slot == 0) return;
     model.current_system = r.slot;
-    browser_.add_system_node(r.slot);
     browser_.show_system(r.slot);
   } else if (is_uasd_name(path)) {
     const int n = model.find_free_slot();
     if (n == 0) return;
     model.current_system = n;
-    const uasd_result r = import_uasd(model, n, path);
-    if (r.added) {
-      browser_.add_system_node(n);
-      browser_.show_system(n);
-    }
+    if (import_uasd(model, n, path).added) browser_.show_system(n);
   }
-  browser_.refresh_mark = true;
+  browser_.mark_refresh();
 }
 
 bool file_commands::write_current(const QString& path) {
@@ -93,7 +88,7 @@ bool file_commands::write_current(const QString& path) {
     return false;
   }
   ws_.model().slot(n).file_name = w.path;
-  editors_.load(n);  // the parameters editor shows the new file name
+  ws_.model().notify_changed(n);
   return true;
 }
 
@@ -136,14 +131,12 @@ void file_commands::close_system() {
                                     dialog_icon::error);
   if (a == answer::cancel) return;
   if (a == answer::yes) save_system();
-  browser_.remove_system_node(n);
   scanner_model& model = ws_.model();
   model.remove_system(n);
   model.clear_slot(n);
   model.current_system = 0;
   emit table_hidden();
   if (model.systems().empty()) {
-    editors_.reset();
     emit editors_hidden();
     return;
   }
@@ -158,7 +151,6 @@ void file_commands::close_all_systems() {
   if (a == answer::cancel) return;
   if (a == answer::yes) quick_save(false);
   wait_cursor busy;
-  browser_.remove_all();
   ws_.model().clear_everything();
   emit editors_hidden();
   if (!ws_.profile_path.isEmpty()) emit caption_changed(profile_caption(QString()));
@@ -182,11 +174,10 @@ void file_commands::mem_batch_import() {
       if (r.no_free_slot) break;
       if (r.status == read_status::missing) report({not_found_text(path)});
       if (r.status == read_status::incompatible) report({path + u'\n' + QString::fromUtf16(incompatible_text)});
-      if (r.slot != 0) browser_.add_system_node(r.slot);
     }
   }
   show_first_system();
-  browser_.refresh_mark = true;
+  browser_.mark_refresh();
 }
 
 void file_commands::uasd_file() {
@@ -209,12 +200,11 @@ void file_commands::uasd_batch() {
   write_back_current();
   import_uasd_folder(ws_.model(), ws_.uasd_dir, [this](const uasd_result& r) {
     if (!r.added) return;
-    browser_.add_system_node(r.slot);
     browser_.show_system(r.slot);
     // Let the window draw each imported system; user input waits until the end.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   });
-  browser_.refresh_mark = true;
+  browser_.mark_refresh();
 }
 
 }  // namespace kav

@@ -89,9 +89,9 @@ void mainform::build_window() {
     statusBar()->show();
     statusBar()->showMessage(text, 10000);
   });
-  connect(splitter_, &QSplitter::splitterMoved, this, [this] { browser_->refresh_mark = true; });
-  connect(editors_, &editor_host::system_renamed, this, [this](int slot) { browser_->system_renamed(slot); });
-  connect(editors_, &editor_host::labels_changed, this, [this] { browser_->refresh_mark = true; });
+  connect(splitter_, &QSplitter::splitterMoved, browser_, &system_browser::mark_refresh);
+  connect(editors_, &editor_host::system_renamed, browser_, &system_browser::show_typed_name);
+  connect(editors_, &editor_host::labels_changed, browser_, &system_browser::mark_refresh);
   connect(editors_, &editor_host::default_path_requested, this, &mainform::default_path);
 }
 
@@ -129,7 +129,7 @@ void mainform::startup() {
   const general_settings general = general_settings::load(store, ws_.paths().home(), documents_folder());
   browser_->set_show_configuration(general.browser_showset);
   browser_->set_labels_shown(true);
-  ws_.model().qkey_status = scanner_model::default_qkey_status();
+  ws_.model().set_qkey_status(scanner_model::default_qkey_status());
   ws_.options = option_flags::load(store);
   setWindowTitle(start_caption());
   menus_.scanner->setTitle(product::scanner_model);
@@ -156,13 +156,11 @@ void mainform::startup() {
   model.add_system(1);
   model.current_system = 1;
   editors_->load(1);
-  browser_->rebuild();
 
   load_last_ = general.load_last;
   last_profile_ = general.last_profile;
   commands_->save_profile_method = general.save_profile_method;
 
-  connect(&refresh_timer_, &QTimer::timeout, browser_, &system_browser::refresh_tick);
   connect(&backup_timer_, &QTimer::timeout, this, &mainform::backup_tick);
   connect(&blink_timer_, &QTimer::timeout, this, [this] { firmware_line_->setVisible(!firmware_line_->isVisible()); });
   connect(&firmware_end_timer_, &QTimer::timeout, this, [this] {
@@ -170,7 +168,6 @@ void mainform::startup() {
     blink_timer_.stop();
     firmware_end_timer_.stop();
   });
-  refresh_timer_.start(1000);
   backup_timer_.start(60000);
   blink_timer_.start(1500);
 }
@@ -260,7 +257,6 @@ void mainform::closeEvent(QCloseEvent* event) {
   ws_.paths().purge_temp();
   ws_.defaults.write(ws_.paths().file(QStringLiteral("defdata.ini")));
   write_settings();
-  refresh_timer_.stop();
   blink_timer_.stop();
   event->accept();
 }

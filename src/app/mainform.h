@@ -73,7 +73,6 @@ class mainform : public QMainWindow {
   start_page* start_ = nullptr;
   QLabel* firmware_line_ = nullptr;
 
-  QTimer refresh_timer_;
   QTimer backup_timer_;
   QTimer blink_timer_;
   QTimer firmware_end_timer_;

@@ -23,13 +23,17 @@ void file_commands::quick_save(bool silent) {
   write_back_current();
   const int n = current();
   if (n != 0) editors_.apply_general(n);
+  scanner_model& model = ws_.model();
+  std::vector<QString> files;
+  for (int s : model.systems()) files.push_back(model.slot(s).file_name);
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  const quick_save_result r = quick_save_all(ws_.model(), ws_.data_dir, silent);
+  const quick_save_result r = quick_save_all(model, ws_.data_dir, silent);
   QGuiApplication::restoreOverrideCursor();
-  if (!silent) {
-    report(r.messages);
-    if (n != 0) editors_.load(n);  // shows the file name the system now has
-  }
+  // A system saved for the first time now has a file name.
+  const std::vector<int> saved = model.systems();
+  for (std::size_t i = 0; i < saved.size(); ++i)
+    if (model.slot(saved[i]).file_name != files[i]) model.notify_changed(saved[i]);
+  if (!silent) report(r.messages);
 }
 
 void file_commands::quick_save_all_systems() { quick_save(false); }
@@ -47,7 +51,6 @@ void file_commands::read_profile(const QString& path) {
     return;
   }
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  browser_.remove_all();
   const profile_read_result r = kav::read_profile(ws_.model(), path);
   if (!path.contains(u"tempprof.pfl")) {
     ws_.profile_path = path;
@@ -55,13 +58,12 @@ void file_commands::read_profile(const QString& path) {
   }
   if (!r.data_dir.isEmpty()) ws_.data_dir = r.data_dir;
   editors_.set_default_path(ws_.data_dir);
-  browser_.rebuild();
   if (browser_.autosort()) browser_.sort_by_name();
   QGuiApplication::restoreOverrideCursor();
   report(r.messages);
   emit editors_hidden();
   show_first_system();
-  browser_.refresh_mark = true;
+  browser_.mark_refresh();
 }
 
 void file_commands::save_profile() {
@@ -91,7 +93,6 @@ void file_commands::close_profile() {
                                     dialog_buttons::yes_no_cancel, dialog_icon::error);
   if (a == answer::cancel) return;
   if (a == answer::yes) quick_save(false);
-  browser_.remove_all();
   ws_.model().clear_everything();
   emit caption_changed(profile_caption(QString()));
   emit editors_hidden();

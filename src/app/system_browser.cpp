@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QSet>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -107,6 +108,20 @@ system_browser::system_browser(workspace& ws, editor_host& editors, QWidget* par
           [this](QTreeWidgetItem* item) { on_current_changed(item); });
   connect(tree_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) { on_item_changed(item); });
   connect(tree_, &QWidget::customContextMenuRequested, this, &system_browser::on_context_menu);
+
+  refresh_timer_ = new QTimer(this);
+  refresh_timer_->setSingleShot(true);
+  refresh_timer_->setInterval(1000);
+  connect(refresh_timer_, &QTimer::timeout, this, &system_browser::refresh_tick);
+
+  // The tree is the model's register as the user sees it: it follows every change.
+  scanner_model& model = ws_.model();
+  connect(&model, &scanner_model::system_added, this, &system_browser::add_system_node);
+  connect(&model, &scanner_model::system_changed, this, [this](int slot) { system_changed(slot); });
+  connect(&model, &scanner_model::system_removed, this, &system_browser::remove_system_node);
+  connect(&model, &scanner_model::order_changed, this, &system_browser::follow_order);
+  connect(&model, &scanner_model::cleared, this, &system_browser::remove_all);
+  for (int n : model.systems()) add_system_node(n);
   update_menu();
 }
 
@@ -145,24 +160,19 @@ void system_browser::add_group_item(QTreeWidgetItem* parent, int slot, int g) {
   parent->insertChild(at, item);
 }
 
-void system_browser::rebuild() {
-  const QString current = key_of(tree_->currentItem());
+void system_browser::set_show_configuration(bool on) {
+  QTreeWidgetItem* config = item_of(settings_key);
+  if (on == (config != nullptr)) return;
   rebuilding_ = true;
-  tree_->clear();
-  if (show_configuration_) {
-    auto* config = new QTreeWidgetItem(QStringList{QStringLiteral("Configuration")});
+  if (on) {
+    config = new QTreeWidgetItem(QStringList{QStringLiteral("Configuration")});
     config->setData(0, key_role, settings_key);
     config->setIcon(0, configuration_icon());
-    tree_->addTopLevelItem(config);
+    tree_->insertTopLevelItem(0, config);
+  } else {
+    delete config;
   }
-  for (int n : ws_.model().systems()) {
-    QTreeWidgetItem* item = make_system_item(n);
-    tree_->addTopLevelItem(item);
-    item->setExpanded(true);
-  }
-  if (QTreeWidgetItem* again = item_of(current)) tree_->setCurrentItem(again);
   rebuilding_ = false;
-  rebuild_labels();
 }
 
 void system_browser::add_system_node(int slot) {
@@ -172,7 +182,19 @@ void system_browser::add_system_node(int slot) {
   tree_->addTopLevelItem(item);
   item->setExpanded(true);
   rebuilding_ = false;
-  rebuild_labels();
+  relabel(item);
+  keep_sorted();
+}
+
+void system_browser::system_changed(int slot) {
+  QTreeWidgetItem* item = item_of(system_key(slot));
+  if (!item) return;
+  QStringList groups;
+  for (int g : groups_in_use(ws_.model().slot(slot))) groups << group_key(slot, g);
+  if (groups != group_keys(slot)) rebuild_group_nodes(slot);
+  relabel(item);
+  keep_sorted();
+  update_menu();
 }
 
 void system_browser::rebuild_group_nodes(int slot) {
@@ -185,15 +207,17 @@ void system_browser::rebuild_group_nodes(int slot) {
   QTreeWidgetItem* again = item_of(current);
   tree_->setCurrentItem(again ? again : parent);
   rebuilding_ = false;
-  rebuild_labels();
 }
 
 void system_browser::remove_system_node(int slot) {
   if (shown_ == slot) shown_ = 0;
   if (copied_system_ == slot) copied_system_ = 0;
+  QTreeWidgetItem* item = item_of(system_key(slot));
+  const QTreeWidgetItem* current = tree_->currentItem();
+  const bool held_current = current && (current == item || current->parent() == item);
   rebuilding_ = true;
-  delete item_of(system_key(slot));
-  tree_->setCurrentItem(nullptr);
+  delete item;
+  if (held_current) tree_->setCurrentItem(nullptr);
   rebuilding_ = false;
   if (slot_ == slot) {
     kind_ = node_kind::none;
@@ -204,11 +228,12 @@ void system_browser::remove_system_node(int slot) {
 
 void system_browser::remove_all() {
   rebuilding_ = true;
-  tree_->clear();
+  for (int i = tree_->topLevelItemCount() - 1; i >= 0; --i)
+    if (key_of(tree_->topLevelItem(i)) != settings_key) delete tree_->takeTopLevelItem(i);
+  tree_->setCurrentItem(nullptr);
   rebuilding_ = false;
   shown_ = slot_ = group_ = copied_system_ = 0;
   kind_ = node_kind::none;
-  editors_.reset();
   update_menu();
 }
 
@@ -264,27 +289,25 @@ int system_browser::label_room(int margin_twips) const {
   return tree_->viewport()->width() - twips_to_px(margin_twips, tree_->logicalDpiX());
 }
 
-void system_browser::rebuild_labels() {
-  if (renaming_) return;
+void system_browser::relabel(QTreeWidgetItem* top) {
+  const int slot = slot_of_system_key(key_of(top));
+  if (renaming_ || slot == 0) return;
   const QFontMetrics metrics(tree_->font());
   const text_width width = [&metrics](const QString& s) { return metrics.horizontalAdvance(s); };
-  const int system_room = label_room(900);
-  const int group_room = label_room(1400);
   const QSignalBlocker block(tree_);
-  for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* top = tree_->topLevelItem(i);
-    const int slot = slot_of_system_key(key_of(top));
-    if (slot == 0) continue;
-    const system_slot& s = ws_.model().slot(slot);
-    top->setText(0, labels_on_ ? system_label(s.sys[sysdata::name], s.sys[sysdata::quick_key], system_room, width)
-                               : s.sys[sysdata::name]);
-    top->setIcon(0, system_icon(type_code(s)));
-    for (int c = 0; c < top->childCount(); ++c) {
-      QTreeWidgetItem* child = top->child(c);
-      const group_record& g = s.groups[group_of_key(key_of(child))];
-      child->setText(0, labels_on_ ? group_label(g, group_room, width) : g[groupdata::name]);
-    }
+  const system_slot& s = ws_.model().slot(slot);
+  top->setText(0, labels_on_ ? system_label(s.sys[sysdata::name], s.sys[sysdata::quick_key], label_room(900), width)
+                             : s.sys[sysdata::name]);
+  top->setIcon(0, system_icon(type_code(s)));
+  for (int c = 0; c < top->childCount(); ++c) {
+    QTreeWidgetItem* child = top->child(c);
+    const group_record& g = s.groups[group_of_key(key_of(child))];
+    child->setText(0, labels_on_ ? group_label(g, label_room(1400), width) : g[groupdata::name]);
   }
+}
+
+void system_browser::rebuild_labels() {
+  for (int i = 0; i < tree_->topLevelItemCount(); ++i) relabel(tree_->topLevelItem(i));
 }
 
 void system_browser::set_labels_shown(bool on) {
@@ -293,16 +316,21 @@ void system_browser::set_labels_shown(bool on) {
   rebuild_labels();
 }
 
+void system_browser::mark_refresh() {
+  refresh_mark_ = true;
+  if (!refresh_timer_->isActive()) refresh_timer_->start();
+}
+
 void system_browser::refresh_tick() {
-  if (!refresh_mark) return;
+  if (!refresh_mark_) return;
   editors_.redraw();
   if (labels_on_) rebuild_labels();
-  refresh_mark = false;
+  refresh_mark_ = false;
 }
 
 void system_browser::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  refresh_mark = true;
+  mark_refresh();
 }
 
 bool system_browser::autosort() const { return menu_.autosort->isChecked(); }
@@ -386,8 +414,6 @@ void system_browser::new_system(const QString& cls) {
   if (n == 0) return;
   model.clear_slot(n);
   model.create_new_system(QStringLiteral("New System "), cls == sys_class::race ? 5 : 10, n, cls);
-  add_system_node(n);
-  keep_sorted();
   show_system(n);
 }
 
@@ -396,14 +422,7 @@ void system_browser::add_group() {
   const int n = shown_;
   if (n < 1 || n > max_slots || !model.in_use(n)) return;
   editors_.write_back(n);
-  const add_group_result r = kav::add_group(model, n);
-  if (r.status != group_added::added) return;
-  rebuilding_ = true;
-  add_group_item(item_of(system_key(n)), n, r.group);
-  rebuilding_ = false;
-  editors_.load(n);
-  rebuild_labels();
-  refresh_mark = true;
+  if (kav::add_group(model, n).status == group_added::added) mark_refresh();
 }
 
 void system_browser::rename_group() {
@@ -424,16 +443,17 @@ void system_browser::on_item_changed(QTreeWidgetItem* item) {
   renaming_ = false;
   const int slot = slot_of_system_key(key_of(item->parent()));
   const int g = group_of_key(key_of(item));
+  // Taken before the write-back, whose announcement relabels the node.
+  const QString name = clean_name(item->text(0));
   {
     const QSignalBlocker block(tree_);
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
   }
   if (slot == 0 || g == 0) return;
   if (slot == shown_) editors_.write_back(slot);
-  ws_.model().slot(slot).groups[g][groupdata::name] = clean_name(item->text(0));
-  if (slot == shown_) editors_.load(slot);
-  rebuild_labels();
-  refresh_mark = true;
+  ws_.model().slot(slot).groups[g][groupdata::name] = name;
+  ws_.model().notify_changed(slot);
+  mark_refresh();
 }
 
 void system_browser::copy_group() {
@@ -453,13 +473,7 @@ void system_browser::paste_group() {
     if (ws_.dialogs) ws_.dialogs->message(paste_type_message);
     return;
   }
-  if (r.status != group_added::added) return;
-  rebuilding_ = true;
-  add_group_item(item_of(system_key(n)), n, r.group);
-  rebuilding_ = false;
-  if (n == shown_) editors_.load(n);
-  rebuild_labels();
-  refresh_mark = true;
+  if (r.status == group_added::added) mark_refresh();
 }
 
 void system_browser::copy_system() {
@@ -472,14 +486,11 @@ void system_browser::copy_system() {
 void system_browser::paste_system() {
   if (copied_system_ < 1 || copied_system_ > max_slots) return;
   if (copied_system_ == shown_) editors_.write_back(shown_);
-  const int n = kav::paste_system(ws_.model(), copied_system_);
-  if (n == 0) return;
-  add_system_node(n);
-  keep_sorted();
+  kav::paste_system(ws_.model(), copied_system_);
 }
 
-void system_browser::apply_order(const std::vector<int>& order) {
-  if (!ws_.model().set_order(order)) return;
+void system_browser::follow_order() {
+  const std::vector<int>& order = ws_.model().systems();
   const QString current = key_of(tree_->currentItem());
   QSet<QString> collapsed;
   rebuilding_ = true;
@@ -504,7 +515,7 @@ void system_browser::apply_order(const std::vector<int>& order) {
 }
 
 void system_browser::keep_sorted() {
-  if (sorted_by_name_ || autosort()) apply_order(order_by_name(ws_.model()));
+  if (sorted_by_name_ || autosort()) ws_.model().set_order(order_by_name(ws_.model()));
 }
 
 void system_browser::sort_by_name() {
@@ -515,25 +526,21 @@ void system_browser::sort_by_name() {
 void system_browser::sort_by_quick_key(bool uniden) {
   sorted_by_name_ = false;
   const int before = int(system_keys().size());
-  apply_order(order_by_quick_key(ws_.model(), uniden));
+  ws_.model().set_order(order_by_quick_key(ws_.model(), uniden));
   if (int(system_keys().size()) != before) emit status_message(QStringLiteral("sort cmd6 nodes missing"));
 }
 
 void system_browser::copy_quick_keys_into_names() {
   scanner_model& model = ws_.model();
   if (model.in_use(shown_)) editors_.write_back(shown_);
-  const std::vector<int> changed = kav::copy_quick_keys_into_names(model);
-  if (model.in_use(shown_)) editors_.load(shown_);
-  for (int n : changed) system_renamed(n);
+  kav::copy_quick_keys_into_names(model);
 }
 
-void system_browser::system_renamed(int slot) {
+void system_browser::show_typed_name(int slot, const QString& text) {
   if (QTreeWidgetItem* item = item_of(system_key(slot))) {
     const QSignalBlocker block(tree_);
-    item->setText(0, ws_.model().slot(slot).sys[sysdata::name]);
+    item->setText(0, text);
   }
-  keep_sorted();
-  rebuild_labels();
 }
 
 void system_browser::collapse_all() { tree_->collapseAll(); }

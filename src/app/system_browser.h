@@ -8,6 +8,7 @@
 #include "model/browser_rules.h"
 
 class QLabel;
+class QTimer;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -32,15 +33,8 @@ class system_browser : public QWidget {
   QToolButton* add_group_button() const { return add_group_button_; }
 
   // ---- what other commands call
-  void set_show_configuration(bool on) { show_configuration_ = on; }
-  // Rebuilds every node from the register, in its order.
-  void rebuild();
-  // Adds the node of a registered slot with its group nodes.
-  void add_system_node(int slot);
-  void rebuild_group_nodes(int slot);
-  void remove_system_node(int slot);
-  // Removes every node and forgets the shown system (its data is gone).
-  void remove_all();
+  // The configuration node comes first while it is on.
+  void set_show_configuration(bool on);
   // Selects the system's node, which loads and shows it.
   void show_system(int slot);
   // Selects a node by key; false when there is none.
@@ -58,14 +52,16 @@ class system_browser : public QWidget {
   int selected_slot() const { return slot_; }
   int selected_group() const { return group_; }
   int shown_system() const { return shown_; }
-  void forget_shown() { shown_ = 0; }
   bool labels_shown() const { return labels_on_; }
   void set_labels_shown(bool on);
   bool autosort() const;
   void set_autosort(bool on);
 
-  bool refresh_mark = false;
-  // The timer's work: redraw and rebuild the labels when the mark is set.
+  // The refresh mark asks for the labels to be rebuilt a moment later (after
+  // a resize, a splitter drag, a rename); changes of the model relabel at once.
+  void mark_refresh();
+  bool refresh_marked() const { return refresh_mark_; }
+  // The refresh timer's work: redraw and rebuild the labels when the mark is set.
   void refresh_tick();
 
   // ---- commands
@@ -81,7 +77,8 @@ class system_browser : public QWidget {
   void copy_quick_keys_into_names();
   void collapse_all();
   void expand_all();
-  void system_renamed(int slot);
+  // The name being typed in the parameters editor, before it reaches the model.
+  void show_typed_name(int slot, const QString& text);
 
  signals:
   void show_general();          // a system node was selected
@@ -96,14 +93,22 @@ class system_browser : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // What the model announces.
+  void add_system_node(int slot);
+  void system_changed(int slot);
+  void remove_system_node(int slot);
+  void remove_all();
+  void follow_order();
+
   QTreeWidgetItem* item_of(const QString& key) const;
+  void relabel(QTreeWidgetItem* top);
+  void rebuild_group_nodes(int slot);
   QTreeWidgetItem* make_system_item(int slot);
   void add_group_item(QTreeWidgetItem* parent, int slot, int g);
   void on_current_changed(QTreeWidgetItem* item);
   void select(QTreeWidgetItem* item);
   void on_item_changed(QTreeWidgetItem* item);
   void on_context_menu(const QPoint& pos);
-  void apply_order(const std::vector<int>& order);
   void keep_sorted();
   void update_menu();
   bool shown_is_race() const;
@@ -117,10 +122,12 @@ class system_browser : public QWidget {
   QToolButton* add_system_button_ = nullptr;
   QToolButton* add_group_button_ = nullptr;
   browser_menu menu_;
+  QTimer* refresh_timer_ = nullptr;
 
   bool show_configuration_ = false;
   bool labels_on_ = true;
   bool sorted_by_name_ = false;
+  bool refresh_mark_ = false;
   bool renaming_ = false;
   bool rebuilding_ = false;
   node_kind kind_ = node_kind::none;

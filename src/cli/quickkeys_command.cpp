@@ -84,7 +84,7 @@ class quickkeys_command : public command {
     exchange.set_target(target->device, target->baud);
     const bool reading = status.isEmpty();
     const bool ok = run_exchange(
-        exchange, [&] { return reading ? exchange.read(ws.model().qkey_status) : exchange.send(status); }, io);
+        exchange, [&] { return reading ? exchange.read(ws.model().qkey_status()) : exchange.send(status); }, io);
     if (!ok) {
       io.err << "kavctl quickkeys: failed\n";
       return failed;

@@ -150,6 +150,10 @@ system_slot* form_freq::slot_record() {
   return &ws_.model().slot(slot_);
 }
 
+void form_freq::announce() {
+  if (slot_record()) ws_.model().notify_changed(slot_, this);
+}
+
 void form_freq::clear_system() {
   view_->close_box(false);
   slot_ = 0;
@@ -232,6 +236,8 @@ void form_freq::load_system(int slot) {
   slot_ = slot;
   store_blocked_ = false;
   system_slot& rec = ws_.model().slot(slot);
+  std::vector<QString> in_use_before;
+  for (const group_record& g : rec.groups) in_use_before.push_back(g[groupdata::in_use]);
   const QChar kind = kind_letter(mode_);
   show_mode_strips();
   model_->show_table(nullptr, mode_);  // the tables are replaced below
@@ -278,6 +284,12 @@ void form_freq::load_system(int slot) {
                         : std::max(first, 0);
   rebuild_tabs();
   show_table(table);
+  // The groups in use follow the store; the browser's group nodes follow them.
+  for (std::size_t g = 0; g < rec.groups.size(); ++g)
+    if (rec.groups[g][groupdata::in_use] != in_use_before[g]) {
+      announce();
+      break;
+    }
 }
 
 void form_freq::write_back() {
@@ -285,9 +297,11 @@ void form_freq::write_back() {
   view_->close_box(true);
   group_opslaan();
   check_memtab(current_);
-  if (store_blocked_) return;
-  wait_cursor busy;
-  write_store(ws_.model().store_path(slot_), grid_);
+  if (!store_blocked_) {
+    wait_cursor busy;
+    write_store(ws_.model().store_path(slot_), grid_);
+  }
+  announce();
 }
 
 // ---- groups --------------------------------------------------------------------------
@@ -364,6 +378,8 @@ void form_freq::group_opslaan() {
   if (!rec) return;
   const auto v = header_->current();
   group_record& g = rec->groups[current_ + 1];
+  const group_record before = g;
+  const QString enabled_before = rec->sys[sysdata::group_qkeys];
   const QString name = group_name_stored(v.name);
   const bool renamed = g[groupdata::name] != name;
   g[groupdata::name] = name;
@@ -372,14 +388,14 @@ void form_freq::group_opslaan() {
   if (header_->quick_key_changed() && v.quick_key > 0) {
     // Choosing a quick key enables that key in the system's group quick keys.
     QString& enabled = rec->sys[sysdata::group_qkeys];
-    const QString before = enabled;
     enabled = enable_group_qkey(enabled, v.quick_key);
-    if (enabled != before) emit group_qkeys_changed(slot_);
+    if (enabled != enabled_before) emit group_qkeys_changed(slot_);
   }
   if (header_->name_box()->text() != name) header_->name_box()->setText(name);
   header_->clear_changed();
   tabs_->set_caption(current_, name);
   if (renamed) emit group_renamed(slot_, current_ + 1, name);
+  if (g != before || rec->sys[sysdata::group_qkeys] != enabled_before) announce();
 }
 
 // ---- race cars -------------------------------------------------------------------------
@@ -397,6 +413,7 @@ void form_freq::race_opslaan2() {
   cars_->clear_changed();
   tabs_->set_caption(current_, v.name);
   if (renamed) emit group_renamed(slot_, current_ + 1, v.name);
+  announce();
 }
 
 std::vector<bool> form_freq::cars_in_use() const {
@@ -425,6 +442,7 @@ void form_freq::add_car() {
   rec->groups[g + 1][groupdata::in_use] = QStringLiteral("1");
   rebuild_tabs();
   emit cars_changed(slot_);
+  announce();
 }
 
 void form_freq::delete_car() {
@@ -445,6 +463,7 @@ void form_freq::delete_car() {
   const auto first = std::find(used.begin(), used.end(), true);
   show_table(first == used.end() ? 0 : int(first - used.begin()));
   emit cars_changed(slot_);
+  announce();
 }
 
 void form_freq::sorteercar() {
@@ -476,6 +495,7 @@ void form_freq::sorteercar() {
   rebuild_tabs();
   show_table(0);
   emit cars_changed(slot_);
+  announce();
 }
 
 // ---- scratch copy ---------------------------------------------------------------------
@@ -569,10 +589,16 @@ void form_freq::refresh_status() {
   const QList<int> rows = view_->selected_rows();
   status_->set_panel(6, rows.isEmpty() ? QString() : QString::number(rows.last()));
   if (system_slot* rec = slot_record()) {
+    bool changed = false;
     for (int g = 0; g < int(grid_.groups.size()); ++g) {
       const bool data = grid_.groups[g].visible && filled_rows(grid_.groups[g].rows) > 0;
-      rec->groups[g + 1][groupdata::has_data] = data ? QStringLiteral("1") : QStringLiteral("0");
+      QString& mark = rec->groups[g + 1][groupdata::has_data];
+      const QString now = data ? QStringLiteral("1") : QStringLiteral("0");
+      changed = changed || mark != now;
+      mark = now;
     }
+    // The browser's "/E" marks follow.
+    if (changed) announce();
   }
 }
 

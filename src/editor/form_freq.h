@@ -57,7 +57,8 @@ class form_freq : public QWidget {
   void switch_race();
   table_mode mode() const { return mode_; }
 
-  // Loads the channel store of a slot into the tables.
+  // Loads the channel store of a slot into the tables. Whatever the editor writes into the model
+  // (records, the store) it announces with itself as the origin.
   void load_system(int slot);
   // Checks the shown group, stores its header and writes the tables into the slot's store.
   void write_back();
@@ -149,6 +150,8 @@ class form_freq : public QWidget {
   entry_context context() const;
   bool option(int flag) const;
   void show_keyboard_shortcuts();
+  // Tells the model's listeners that this editor changed its system (they know it as the origin).
+  void announce();
 
   workspace& ws_;
   editor_services services_;

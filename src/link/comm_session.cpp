@@ -818,7 +818,7 @@ void comm_session::send_next_system() {
       end_send();
       return;
     }
-    io_.send_and_wait(qsl_command(model_.qkey_status), QStringLiteral("QSL"), timing_.read_timeout,
+    io_.send_and_wait(qsl_command(model_.qkey_status()), QStringLiteral("QSL"), timing_.read_timeout,
                       [this](const QString& r, bool complete) {
                         send_trace_.line(QStringLiteral("qsl: ") + r);
                         if (const QString why = refusal(r, complete); !why.isEmpty()) {

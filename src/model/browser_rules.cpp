@@ -118,6 +118,7 @@ std::vector<int> copy_quick_keys_into_names(scanner_model& model) {
     if (renamed == name) continue;
     name = renamed;
     changed.push_back(n);
+    model.notify_changed(n);
   }
   return changed;
 }
@@ -200,6 +201,7 @@ void place_group(scanner_model& model, int slot, int g, const QString& name, con
   s.groups[g][groupdata::name] = name;
   s.groups[g][groupdata::quick_key] = quick_key;
   s.groups[g][groupdata::in_use] = QStringLiteral("1");
+  model.notify_changed(slot);
 }
 
 }  // namespace

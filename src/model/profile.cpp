@@ -49,7 +49,7 @@ QStringList profile_lines(const scanner_model& model, const QString& path, const
   }
   if (!is_temp_profile(path)) {
     lines << QStringLiteral("DATADIR#:") + data_dir;
-    lines << QStringLiteral("SYSQKEYS#:") + model.qkey_status;
+    lines << QStringLiteral("SYSQKEYS#:") + model.qkey_status();
   }
   return lines;
 }
@@ -82,7 +82,7 @@ profile_read_result read_profile(scanner_model& model, const QString& path) {
     if (l.startsWith(qkeys_tag)) {
       QString status = l.mid(10, qkey_status_length);
       status += model.default_qkey_status().mid(status.size());
-      model.qkey_status = status;
+      model.set_qkey_status(status);
       result.qkey_status_read = true;
     }
   }

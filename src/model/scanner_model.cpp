@@ -17,12 +17,20 @@ bool scanner_model::in_use(int n) const {
   return std::find(order_.begin(), order_.end(), n) != order_.end();
 }
 
+void scanner_model::notify_changed(int n, const QObject* origin) {
+  if (in_use(n)) emit system_changed(n, origin);
+}
+
 void scanner_model::add_system(int n) {
-  if (n >= 1 && n <= max_slots && !in_use(n)) order_.push_back(n);
+  if (n < 1 || n > max_slots || in_use(n)) return;
+  order_.push_back(n);
+  emit system_added(n);
 }
 
 void scanner_model::remove_system(int n) {
+  if (!in_use(n)) return;
   order_.erase(std::remove(order_.begin(), order_.end(), n), order_.end());
+  emit system_removed(n);
 }
 
 bool scanner_model::set_order(const std::vector<int>& order) {
@@ -30,7 +38,9 @@ bool scanner_model::set_order(const std::vector<int>& order) {
   std::sort(a.begin(), a.end());
   std::sort(b.begin(), b.end());
   if (a != b) return false;
+  if (order_ == order) return true;
   order_ = order;
+  emit order_changed();
   return true;
 }
 
@@ -46,6 +56,7 @@ void scanner_model::clear_slot(int n) {
   if (n < 1 || n > max_slots) return;
   QFile::remove(store_path(n));
   slots_[n].clear();
+  notify_changed(n);
 }
 
 void scanner_model::fill_new_system(const QString& stem, int used, int n, const QString& cls) {
@@ -65,6 +76,7 @@ void scanner_model::fill_new_system(const QString& stem, int used, int n, const 
     grp[groupdata::channel_count] = QStringLiteral("0");
     grp[groupdata::in_use] = g <= used ? QStringLiteral("1") : QStringLiteral("0");
   }
+  notify_changed(n);
 }
 
 void scanner_model::create_new_system(const QString& stem, int used, int n, const QString& cls) {
@@ -76,17 +88,27 @@ void scanner_model::create_new_system(const QString& stem, int used, int n, cons
 
 void scanner_model::clear_everything() {
   paths_.purge_temp();
-  qkey_status = default_qkey_status();
+  const bool status_reset = qkey_status_ != default_qkey_status();
+  qkey_status_ = default_qkey_status();
   order_.clear();
   for (auto& s : slots_) s.clear();
   current_system = 0;
   current_group = 0;
+  emit cleared();
+  if (status_reset) emit qkey_status_changed();
+}
+
+void scanner_model::set_qkey_status(const QString& status) {
+  if (status == qkey_status_) return;
+  qkey_status_ = status;
+  emit qkey_status_changed();
 }
 
 void scanner_model::sync_groups_in_use(int n, const std::vector<int>& line_counts) {
   auto& groups = slots_[n].groups;
   for (std::size_t g = 0; g < line_counts.size() && g + 1 < groups.size(); ++g)
     groups[g + 1][groupdata::in_use] = line_counts[g] > 0 ? QStringLiteral("1") : QStringLiteral("0");
+  notify_changed(n);
 }
 
 }  // namespace kav

@@ -1,6 +1,8 @@
 #pragma once
 // The open systems: per-slot records in memory, channels in per-slot store
-// files, and the register of slots in use in browser order.
+// files, and the register of slots in use in browser order. The model
+// announces every change, so the views reload instead of polling.
+#include <QObject>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -10,13 +12,18 @@
 
 namespace kav {
 
-class scanner_model {
+class scanner_model : public QObject {
+  Q_OBJECT
  public:
   explicit scanner_model(const app_paths& paths);
 
   const app_paths& paths() const { return paths_; }
   system_slot& slot(int n) { return slots_[n]; }
   const system_slot& slot(int n) const { return slots_[n]; }
+  // Code that edits a slot's records or channel store in place announces it
+  // here once it is done; `origin` lets a view know its own write-back.
+  // Slots not in use are nobody's view: nothing is announced for them.
+  void notify_changed(int n, const QObject* origin = nullptr);
   QString store_path(int n) const;
 
   // The register: a slot is in use exactly when it is listed here. The order
@@ -43,16 +50,28 @@ class scanner_model {
   // Sets field 5 of every group from the line counts of the slot's store.
   void sync_groups_in_use(int n, const std::vector<int>& line_counts);
 
-  QString qkey_status = default_qkey_status();  // 100 characters
+  const QString& qkey_status() const { return qkey_status_; }  // 100 characters
+  void set_qkey_status(const QString& status);
+
   int current_system = 0;
   int current_group = 0;  // 0..98
 
   static QString default_qkey_status() { return QString(qkey_status_length, u'1'); }
 
+ signals:
+  void system_added(int n);
+  void system_changed(int n, const QObject* origin);
+  void system_removed(int n);
+  void order_changed();
+  void qkey_status_changed();
+  // Every system is gone (the slots are empty, the register too).
+  void cleared();
+
  private:
   const app_paths& paths_;
   std::vector<system_slot> slots_;  // 0..200; slot 0 is never a system
   std::vector<int> order_;
+  QString qkey_status_ = default_qkey_status();
 };
 
 }  // namespace kav

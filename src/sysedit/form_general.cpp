@@ -275,7 +275,8 @@ system_slot* form_general::record() {
 
 std::vector<const system_record*> form_general::all_records() const {
   std::vector<const system_record*> out;
-  for (int n = 1; n <= max_slots; ++n) out.push_back(&ws_.model().slot(n).sys);
+  // Only systems in use: a slot just closed may keep its records a moment longer.
+  for (int n : ws_.model().systems()) out.push_back(&ws_.model().slot(n).sys);
   return out;
 }
 
@@ -299,6 +300,7 @@ void form_general::bewaar_global(int slot) {
   from_controls();
   write_params(params_, *record(), loaded_trs_, loaded_trkfr_);
   name_->setText(params_.name);
+  ws_.model().notify_changed(slot_, this);
   emit refresh_icons();
 }
 
@@ -308,6 +310,7 @@ void form_general::apply() {
   write_params(params_, *record(), loaded_trs_, loaded_trkfr_);
   name_->setText(params_.name);
   emit system_renamed(slot_, node_text ? node_text(slot_) : record()->sys[sysdata::name]);
+  ws_.model().notify_changed(slot_, this);
 }
 
 void form_general::to_controls() {
@@ -346,6 +349,7 @@ void form_general::refresh_group_qkeys(int slot) {
 }
 
 void form_general::clear_boxes() {
+  slot_ = 0;
   name_->clear();
   file_->clear();
   params_.quick_key = 0;
@@ -383,6 +387,7 @@ void form_general::choose_type(int visible_index) {
   }
   from_controls();
   const type_effects fx = change_type(rec->sys, params_, code);
+  ws_.model().notify_changed(slot_, this);
   qkey_->setCurrentIndex(params_.quick_key);
   show_type(fx);
   emit type_changed(slot_);
@@ -394,7 +399,10 @@ void form_general::choose_quick_key(int position) {
   if (position < 0 || position > 10) return;
   params_.quick_key = position;
   qkey_->setCurrentIndex(position);
-  if (system_slot* rec = record()) rec->sys[sysdata::quick_key] = QString::number(position);
+  if (system_slot* rec = record()) {
+    rec->sys[sysdata::quick_key] = QString::number(position);
+    ws_.model().notify_changed(slot_, this);
+  }
   emit quick_keys_changed();
   qkey_timer_->start();
 }
@@ -463,13 +471,17 @@ void form_general::clear_filenames() {
                                : QMessageBox::critical(this, title, text, QMessageBox::Yes | QMessageBox::No) ==
                                      QMessageBox::Yes;
   if (!yes) return;
-  for (int n = 1; n <= max_slots; ++n) ws_.model().slot(n).file_name.clear();
+  scanner_model& model = ws_.model();
+  for (int n = 1; n <= max_slots; ++n) model.slot(n).file_name.clear();
+  for (int n : model.systems()) model.notify_changed(n, this);
   file_->clear();
   params_.file_name.clear();
 }
 
 void form_general::enable_group_qkeys_for_all() {
-  for (int n = 1; n <= max_slots; ++n) ws_.model().slot(n).sys[sysdata::group_qkeys] = QStringLiteral("1111111111");
+  scanner_model& model = ws_.model();
+  for (int n = 1; n <= max_slots; ++n) model.slot(n).sys[sysdata::group_qkeys] = QStringLiteral("1111111111");
+  for (int n : model.systems()) model.notify_changed(n, this);
   for (auto* b : boxes_) b->setChecked(true);
 }
 

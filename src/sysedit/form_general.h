@@ -32,7 +32,8 @@ class form_general : public QWidget {
   explicit form_general(workspace& ws, QWidget* parent = nullptr);
   ~form_general() override;
 
-  // Loads the controls from a slot's records.
+  // Loads the controls from a slot's records. Whatever the editor writes into
+  // the model it announces with itself as the origin.
   void vulmetdata(int slot);
   // Writes the controls back into the slot loaded last (another slot is left alone), then asks for an icon refresh.
   void bewaar_global(int slot);
@@ -42,7 +43,8 @@ class form_general : public QWidget {
 
   // Reloads the group quick-key boxes from the record (after the group editor enabled a key).
   void refresh_group_qkeys(int slot);
-  // Empties the name and file-name boxes and chooses no quick key (after everything was cleared).
+  // Forgets the loaded system (it was removed or everything was cleared): empties the name and
+  // file-name boxes and chooses no quick key; nothing is written back until the next load.
   void clear_boxes();
   // The default folder shown in the bottom strip.
   void set_default_path(const QString& folder);
@@ -109,7 +111,7 @@ class form_general : public QWidget {
   void show_trunk_pages();
   void hold_edited(const QString& text);
   void show_easypick(bool on);
-  std::vector<const system_record*> all_records() const;
+  std::vector<const system_record*> all_records() const;  // of the systems in use
   system_slot* record();
 
   workspace& ws_;

@@ -44,8 +44,7 @@ struct app_fixture : ::testing::Test {
     const int n = model().current_system;
     model().slot(n).sys[sysdata::name] = name;
     model().slot(n).sys[sysdata::quick_key] = qkey;
-    window->editors().load(n);  // the shown system's editor holds its fields
-    browser().system_renamed(n);
+    model().notify_changed(n);
     return n;
   }
 };

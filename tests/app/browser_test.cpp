@@ -57,14 +57,13 @@ TEST_F(browser_test, add_group_takes_the_next_number_until_twenty) {
   browser().show_system(1);
   for (int g = 6; g <= 10; ++g) model().slot(1).groups[g][groupdata::in_use] = "0";
   create_empty_store(model().store_path(1), 20, 5, u'C');
-  window->editors().load(1);
-  browser().rebuild_group_nodes(1);
+  model().notify_changed(1);
   ASSERT_EQ(browser().group_keys(1).size(), 5);
   browser().add_group();
   EXPECT_EQ(browser().group_keys(1).size(), 6);
   EXPECT_TRUE(browser().node_text(group_key(1, 6)).startsWith("New Group6"));
   EXPECT_EQ(model().slot(1).groups[6][groupdata::in_use], "1");
-  EXPECT_TRUE(browser().refresh_mark);
+  EXPECT_TRUE(browser().refresh_marked());
   for (int i = 0; i < 20; ++i) browser().add_group();
   EXPECT_EQ(browser().group_keys(1).size(), 20);
   EXPECT_EQ(browser().group_keys(1).last(), group_key(1, 20));
@@ -96,7 +95,7 @@ TEST_F(browser_test, rename_group_cleans_the_name) {
   EXPECT_EQ(item->text(0), "Group4");
   item->setText(0, "Fire, \"Main\" Dispatch North");  // what the in-place editor delivers
   EXPECT_EQ(model().slot(1).groups[4][groupdata::name], "Fire Main Dispat");
-  EXPECT_TRUE(browser().refresh_mark);
+  EXPECT_TRUE(browser().refresh_marked());
   EXPECT_FALSE(item->flags() & Qt::ItemIsEditable);
 }
 
@@ -112,7 +111,7 @@ TEST_F(browser_test, copy_and_paste_group_by_target_type) {
   struct { const char* type; const char* cls; bool pasted; } cases[] = {
       {"12", "3", true}, {"0", "1", true}, {"8", "2", false}};
   model().slot(1).groups[2][groupdata::name] = "Dispatch";
-  window->editors().load(1);
+  model().notify_changed(1);
   ASSERT_TRUE(browser().select_key(group_key(1, 2)));
   browser().copy_group();
   EXPECT_TRUE(browser().menu().paste_group->isEnabled());
@@ -136,7 +135,7 @@ TEST_F(browser_test, copy_and_paste_group_by_target_type) {
 TEST_F(browser_test, copy_and_paste_system) {
   EXPECT_FALSE(browser().menu().paste_system->isEnabled());
   model().slot(1).sys[sysdata::name] = "Source";
-  window->editors().load(1);
+  model().notify_changed(1);
   browser().show_system(1);
   browser().copy_system();
   browser().paste_system();

@@ -17,7 +17,7 @@ using file_commands_test = app_fixture;
 // Renames the shown system the way its editor would hold it.
 void rename(app_fixture& f, int n, const QString& name) {
   f.model().slot(n).sys[sysdata::name] = name;
-  f.window->editors().load(n);
+  f.model().notify_changed(n);
 }
 
 TEST_F(file_commands_test, save_system_builds_the_name_once) {
@@ -38,7 +38,7 @@ TEST_F(file_commands_test, save_system_without_name_asks_for_a_file) {
   rename(*this, 1, "");
   for (const auto& c : cases) {
     model().slot(1).file_name.clear();
-    window->editors().load(1);
+    model().notify_changed(1);
     script.files = {c.chosen[0] ? home() + c.chosen : QString()};
     commands().save_system();
     EXPECT_EQ(script.file_titles.last(), "Save System As");
@@ -135,7 +135,6 @@ TEST_F(file_commands_test, mem_batch_import_stops_when_full) {
     model().fill_new_system("Filler ", 10, i, sys_class::conventional);
     model().add_system(i);
   }
-  browser().rebuild();
   script.files = {folder};
   commands().mem_batch_import();
   EXPECT_EQ(int(model().systems().size()), max_slots);

@@ -107,7 +107,7 @@ TEST_F(mainform_test, menu_entries_run_their_commands) {
   window->menus().new_race->trigger();
   EXPECT_EQ(browser().system_keys(), (QStringList{"SYSTEM1", "SYSTEM2"}));
   EXPECT_EQ(browser().group_keys(2).size(), 5);
-  EXPECT_EQ(browser().node_text("group-2- 1").trimmed(), "Car1");
+  EXPECT_TRUE(browser().node_text("group-2- 1").startsWith("Car1"));
   window->menus().new_group->trigger();
   EXPECT_EQ(browser().group_keys(2).size(), 6);
   window->menus().about->trigger();
@@ -207,10 +207,10 @@ TEST_F(mainform_test, refresh_mark_rebuilds_labels_once) {
   const int n = add_system("Fire", "4");
   EXPECT_TRUE(browser().node_text(system_key(n)).endsWith("Q:3"));
   model().slot(n).sys[sysdata::quick_key] = "6";
-  browser().refresh_mark = true;
+  browser().mark_refresh();
   browser().refresh_tick();
   EXPECT_TRUE(browser().node_text(system_key(n)).endsWith("Q:5"));
-  EXPECT_FALSE(browser().refresh_mark);
+  EXPECT_FALSE(browser().refresh_marked());
 }
 
 }  // namespace

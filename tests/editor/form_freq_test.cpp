@@ -117,6 +117,27 @@ TEST_F(editor_fixture, a_store_is_loaded_and_written_back) {
   EXPECT_EQ(other.table_model()->cell(3, 2), "Fire");
 }
 
+// The editor announces what it writes, as itself; a group header stored again
+// without a change announces nothing.
+TEST_F(editor_fixture, writes_into_the_model_are_announced_as_the_editors) {
+  new_system(1, "1");
+  form->group_opslaan();  // a new group's empty lockout and quick key are stored as "0"
+  std::vector<std::pair<int, const QObject*>> changed;
+  QObject::connect(&ws.model(), &scanner_model::system_changed,
+                   [&](int n, const QObject* origin) { changed.emplace_back(n, origin); });
+  form->group_opslaan();
+  EXPECT_EQ(changed.size(), 0u);
+  form->header_strip()->name_box()->setText("Dispatch");
+  form->group_opslaan();
+  form->write_back();
+  ASSERT_EQ(changed.size(), 2u);
+  for (const auto& [n, origin] : changed) {
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(origin, form.get());
+  }
+  EXPECT_EQ(ws.model().slot(1).groups[1][groupdata::name], "Dispatch");
+}
+
 TEST_F(editor_fixture, a_trunk_store_is_not_loaded_as_conventional_nor_overwritten) {
   new_system(1, "2");
   form->switch_conv();  // writes the trunk tables back, then cannot read them as conventional
@@ -529,7 +550,7 @@ TEST_F(editor_fixture, cars_are_added_deleted_and_sorted_with_their_channels) {
   }
   QSignalSpy changed(form.get(), &form_freq::cars_changed);
   form->sorteercar();
-  EXPECT_EQ(changed.count(), 1);
+  EXPECT_EQ(changed.size(), 1);
   const QString sorted[] = {"  7 B", " 12 A", "101 C", "200 D", "201 E"};
   const QString channels[] = {"151.0000", "150.0000", "152.0000", "153.0000", "154.0000"};
   for (int g = 0; g < 5; ++g) {

@@ -51,11 +51,11 @@ TEST(system_slots, clearing_a_race_slot_leaves_no_car_names) {
 TEST(system_slots, clear_everything_purges_and_resets) {
   test_home h;
   h.model.create_new_system("X", 10, 4, sys_class::conventional);
-  h.model.qkey_status[3] = u'0';
+  h.model.set_qkey_status(QString(100, u'1').replace(3, 1, u'0'));
   write_bytes(h.paths.temp_file("lotemp.dat"), "x");
   h.model.clear_everything();
   EXPECT_TRUE(h.model.systems().empty());
-  EXPECT_EQ(h.model.qkey_status, QString(100, u'1'));
+  EXPECT_EQ(h.model.qkey_status(), QString(100, u'1'));
   EXPECT_FALSE(QFile::exists(h.model.store_path(4)));
   EXPECT_FALSE(QFile::exists(h.paths.temp_file("lotemp.dat")));
 }

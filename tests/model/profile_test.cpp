@@ -83,7 +83,7 @@ TEST(profile, browser_order_method_and_temp_profile) {
   add_named(h.model, "B");
   h.model.slot(2).file_name = "/x/b.mem";
   h.model.set_order({2, 1});
-  h.model.qkey_status[0] = u'2';
+  h.model.set_qkey_status(u'2' + h.model.qkey_status().mid(1));
   const QStringList lines = profile_lines(h.model, "/p/my.pfl", "0", "/data");
   EXPECT_EQ(lines, (QStringList{"KAV396 PRF V1.01", "/x/b.mem", "", "DATADIR#:/data", "SYSQKEYS#:2" + QString(99, u'1')}));
   EXPECT_EQ(profile_lines(h.model, "/p/tempprof.pfl", "0", "/data").size(), 3);
@@ -97,7 +97,7 @@ TEST(profile, save_and_reopen_restores_systems_folder_and_quick_keys) {
   for (const char* name : {"One", "Two", "Three"}) add_named(h.model, name);
   quick_save_all(h.model, h.path("data"), false);
   h.model.set_order({3, 1, 2});
-  h.model.qkey_status = QString(50, u'0') + QString(50, u'2');
+  h.model.set_qkey_status(QString(50, u'0') + QString(50, u'2'));
   const QString pfl = h.path("data/my.pfl");
   ASSERT_TRUE(write_profile(h.model, pfl, "0", h.path("data")));
 
@@ -115,7 +115,7 @@ TEST(profile, save_and_reopen_restores_systems_folder_and_quick_keys) {
   EXPECT_EQ(h.model.systems(), (std::vector<int>{1, 3, 4}));
   EXPECT_EQ(h.model.slot(1).sys[sysdata::name], "Three");
   EXPECT_EQ(h.model.slot(3).sys[sysdata::name], "One");
-  EXPECT_EQ(h.model.qkey_status, QString(50, u'0') + QString(50, u'2'));
+  EXPECT_EQ(h.model.qkey_status(), QString(50, u'0') + QString(50, u'2'));
 }
 
 TEST(profile, damaged_profiles_do_not_crash) {
@@ -125,7 +125,7 @@ TEST(profile, damaged_profiles_do_not_crash) {
   for (const auto& bytes : cases) {
     write_bytes(h.path("d.pfl"), bytes);
     const auto r = read_profile(h.model, h.path("d.pfl"));
-    EXPECT_EQ(h.model.qkey_status.size(), 100);
+    EXPECT_EQ(h.model.qkey_status().size(), 100);
     EXPECT_LE(r.messages.size(), 200);
   }
   EXPECT_FALSE(read_profile(h.model, h.path("none.pfl")).found);

@@ -83,6 +83,28 @@ TEST_F(sysedit_fixture, write_back_only_into_the_loaded_slot) {
   EXPECT_EQ(form->name_box()->text(), "A_B");
 }
 
+// Each write into the model is announced once, with the editor as origin; a
+// cleared editor writes nothing into its old slot.
+TEST_F(sysedit_fixture, writes_are_announced_and_a_cleared_editor_writes_nothing) {
+  std::vector<std::pair<int, const QObject*>> changed;
+  QObject::connect(&ws.model(), &scanner_model::system_changed,
+                   [&](int n, const QObject* origin) { changed.emplace_back(n, origin); });
+  form->choose_quick_key(4);
+  form->bewaar_global(1);
+  form->apply();
+  ASSERT_EQ(changed.size(), 3u);
+  for (const auto& [n, origin] : changed) {
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(origin, form.get());
+  }
+  form->clear_boxes();
+  form->name_box()->setText("Stale");
+  form->bewaar_global(1);
+  form->apply();
+  EXPECT_EQ(sys()[sysdata::name], "New System 1");
+  EXPECT_EQ(changed.size(), 3u);
+}
+
 TEST_F(sysedit_fixture, race_hides_and_clears_the_quick_key) {
   QSignalSpy type_changed(form.get(), &form_general::type_changed);
   form->choose_quick_key(4);
