@@ -125,7 +125,7 @@ bool make_large(desktop& d, int slot) {
     d.model().slot(slot).groups[g][kav::groupdata::in_use] = QStringLiteral("1");
     d.model().slot(slot).groups[g][kav::groupdata::channel_count] = QString::number(max_lines_per_group);
   }
-  d.browser().rebuild_group_nodes(slot);
+  d.model().notify_changed(slot);
   return d.browser().group_keys(slot).size() == large_groups;
 }
 
