@@ -3,6 +3,9 @@
 // its first line of output, then answers until it is stopped.
 //
 //   kav_scanner_sim [--empty] [--no-trunk] [--bulk N] [--baud RATE] [--capacity N]
+//                   [--delay MS] [--trace]
+// --delay holds every reply back (a slow scanner); --trace prints every line
+// received on stderr, so a test can see what reached the scanner.
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -24,6 +27,8 @@ struct options {
   int bulk = 0;
   int baud = 0;  // 0: no line pacing
   int capacity = 25000;
+  int delay = 0;
+  bool trace = false;
 };
 
 options parse(const QStringList& args) {
@@ -36,9 +41,12 @@ options parse(const QStringList& args) {
     else if (a == u"--bulk") o.bulk = number();
     else if (a == u"--baud") o.baud = number();
     else if (a == u"--capacity") o.capacity = number();
+    else if (a == u"--delay") o.delay = number();
+    else if (a == u"--trace") o.trace = true;
     else {
       std::fprintf(stderr,
-                   "usage: kav_scanner_sim [--empty] [--no-trunk] [--bulk N] [--baud RATE] [--capacity N]\n");
+                   "usage: kav_scanner_sim [--empty] [--no-trunk] [--bulk N] [--baud RATE] [--capacity N]"
+                   " [--delay MS] [--trace]\n");
       std::exit(2);
     }
   }
@@ -108,10 +116,14 @@ int main(int argc, char** argv) {
     while ((cr = input.indexOf('\r')) >= 0) {
       const QByteArray line = input.left(cr);
       input.remove(0, cr + 1);
+      if (opt.trace) {
+        std::fprintf(stderr, "%s\n", line.constData());
+        std::fflush(stderr);
+      }
       const auto reply = memory.answer(QString::fromLatin1(line));
       if (!reply) continue;
       const QByteArray bytes = reply->toLatin1();
-      const int delay = line_ms(line.size() + 1) + line_ms(bytes.size());
+      const int delay = opt.delay + line_ms(line.size() + 1) + line_ms(bytes.size());
       if (delay == 0) write_all(bytes);
       else QTimer::singleShot(delay, Qt::PreciseTimer, &app, [bytes, write_all] { write_all(bytes); });
     }

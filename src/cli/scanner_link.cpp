@@ -3,6 +3,7 @@
 #include <QEventLoop>
 
 #include "link/serial_port.h"
+#include "link/stop_signals.h"
 #include "model/settings_store.h"
 #include "model/workspace.h"
 
@@ -72,6 +73,17 @@ link_timing link_timing_for(workspace& ws) {
 session_outcome run_session(comm_session& s, const std::function<void()>& when_connected, io& io) {
   session_outcome outcome;
   QEventLoop loop;
+  // A stop signal closes the session as a window's close does: "EPG", and what was read goes to the model.
+  stop_signals stops;
+  QObject::connect(&stops, &stop_signals::stop_requested, [&](int signal_number) {
+    if (outcome.interrupted) return;
+    outcome.interrupted = signal_number;
+    const QString text = QStringLiteral("interrupted by ") + stop_signals::name(signal_number);
+    outcome.messages.append(text);
+    io.err << '\n' << text << '\n';
+    io.err.flush();
+    s.close();
+  });
   QObject::connect(&s, &comm_session::message, [&](const QString& m) {
     outcome.messages.append(m);
     io.err << m << '\n';

@@ -39,6 +39,7 @@ link_timing link_timing_for(workspace& ws);
 struct session_outcome {
   bool connected = false;  // the list of systems was read
   bool stalled = false;    // the scanner stopped answering
+  int interrupted = 0;     // the stop signal that closed the session (its text is among the messages)
   QStringList messages;    // every message the session gave
 };
 
