@@ -210,6 +210,7 @@ TEST_F(wide_commands, usage_errors_and_failures) {
   dead_line nobody;
   ASSERT_FALSE(nobody.device.isEmpty());
   kav::save_lines(path("bad.txt"), {"0162.4000", "abc"});
+  kav::save_lines(path("com246.ini"), {"[com]", "port=3", "baud=4800"});
   const struct {
     QStringList args;
     QString device;
@@ -235,6 +236,10 @@ TEST_F(wide_commands, usage_errors_and_failures) {
       {{"settings", "read", "-o", path("x")}, nobody.device, 1, "Scanner not connected."},
       {{"quickkeys", "send", "1111111111"}, nobody.device, 1, "Scanner not connected."},
       {{"lockouts", "add", "162.4"}, nobody.device, 1, "Scanner not connected."},
+      {{"quickkeys", "read"}, nobody.device, 1, "kavctl quickkeys: com246.ini: baud=4800 is not a line speed"},
+      {{"quickkeys", "read", "--baud", "12345"}, nobody.device, 1,
+       "kavctl quickkeys: --baud 12345 is not a line speed of the scanner (9600, 19200, 38400, 57600, 115200)"},
+      {{"lockouts", "read", "--port", "20"}, {}, 1, "kavctl lockouts: --port needs a number from 1 to 19, not 20"},
   };
   for (const auto& c : cases) {
     const run_result r = run(c.args, c.device);
