@@ -364,3 +364,15 @@ TEST_F(wide_commands, the_desktop_program_ends_through_its_normal_exit_on_a_sign
     EXPECT_TRUE(kav::read_text(desk.path() + "/settings.ini").value_or(QString()).contains("winstate")) << signal;
   }
 }
+
+TEST_F(wide_commands, poweroff_switches_the_scanner_off) {
+  simulator scanner;
+  ASSERT_FALSE(scanner.device.isEmpty());
+  run_result r = run({"poweroff"}, scanner.device);
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(scanner.last_line(), "POF");
+  // A switched-off scanner answers nothing.
+  r = run({"poweroff"}, scanner.device);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("kavctl poweroff: the scanner did not confirm POF")) << r.err.toStdString();
+}
