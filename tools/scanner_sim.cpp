@@ -2,10 +2,12 @@
 // for end-to-end tests through a real serial port. Prints the device path on
 // its first line of output, then answers until it is stopped.
 //
-//   kav_scanner_sim [--empty] [--no-trunk] [--bulk N] [--baud RATE] [--capacity N] [--reply WORD=TEXT]...
-//
-// --reply answers every command WORD with TEXT instead (no answer at all when
-// TEXT is empty), to show how the program copes with a scanner that refuses.
+//   kav_scanner_sim [--empty] [--no-trunk] [--bulk N] [--baud RATE] [--capacity N]
+//                   [--delay MS] [--trace] [--reply WORD=TEXT]...
+// --delay holds every reply back (a slow scanner); --trace prints every line
+// received on stderr, so a test can see what reached the scanner; --reply
+// answers every command WORD with TEXT instead (no answer at all when TEXT is
+// empty), to show how the program copes with a scanner that refuses.
 #include <QCoreApplication>
 #include <QMap>
 #include <QSocketNotifier>
@@ -30,6 +32,8 @@ struct options {
   int baud = 0;  // 0: no line pacing
   int capacity = 25000;
   QMap<QString, QString> replies;  // command word -> forced reply
+  int delay = 0;
+  bool trace = false;
 };
 
 options parse(const QStringList& args) {
@@ -42,14 +46,16 @@ options parse(const QStringList& args) {
     else if (a == u"--bulk") o.bulk = number();
     else if (a == u"--baud") o.baud = number();
     else if (a == u"--capacity") o.capacity = number();
+    else if (a == u"--delay") o.delay = number();
+    else if (a == u"--trace") o.trace = true;
     else if (a == u"--reply" && i + 1 < args.size() && args[i + 1].contains(u'=')) {
       const QString rule = args[++i];
       o.replies.insert(rule.section(u'=', 0, 0), rule.section(u'=', 1));
     }
     else {
       std::fprintf(stderr,
-                   "usage: kav_scanner_sim [--empty] [--no-trunk] [--bulk N] [--baud RATE] [--capacity N] "
-                   "[--reply WORD=TEXT]...\n");
+                   "usage: kav_scanner_sim [--empty] [--no-trunk] [--bulk N] [--baud RATE] [--capacity N]"
+                   " [--delay MS] [--trace] [--reply WORD=TEXT]...\n");
       std::exit(2);
     }
   }
@@ -119,6 +125,10 @@ int main(int argc, char** argv) {
     while ((cr = input.indexOf('\r')) >= 0) {
       const QByteArray line = input.left(cr);
       input.remove(0, cr + 1);
+      if (opt.trace) {
+        std::fprintf(stderr, "%s\n", line.constData());
+        std::fflush(stderr);
+      }
       const QString text = QString::fromLatin1(line);
       const QString word = text.section(u',', 0, 0).trimmed();
       std::optional<QString> reply;
@@ -126,7 +136,7 @@ int main(int argc, char** argv) {
       else if (!opt.replies[word].isEmpty()) reply = opt.replies[word] + u'\r';
       if (!reply) continue;
       const QByteArray bytes = reply->toLatin1();
-      const int delay = line_ms(line.size() + 1) + line_ms(bytes.size());
+      const int delay = opt.delay + line_ms(line.size() + 1) + line_ms(bytes.size());
       if (delay == 0) write_all(bytes);
       else QTimer::singleShot(delay, Qt::PreciseTimer, &app, [bytes, write_all] { write_all(bytes); });
     }

@@ -5,8 +5,11 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <cstdio>
+
 #include "app/mainform.h"
 #include "app/qt_dialogs.h"
+#include "link/stop_signals.h"
 #include "model/frame_rules.h"
 #include "model/workspace.h"
 
@@ -24,6 +27,24 @@ QPixmap splash_image() {
   p.drawText(pm.rect(), Qt::AlignCenter, QStringLiteral("KAV230 software for Uniden USC230XLT"));
   return pm;
 }
+
+// Nobody is there to answer once a stop signal came: the exit goes on without
+// saving the open system files (the exit's silent backup keeps them) and
+// messages go to stderr.
+class unattended_dialogs : public kav::user_dialogs {
+ public:
+  kav::answer ask(const QString& text, const QString&, kav::dialog_buttons buttons, kav::dialog_icon) override {
+    std::fprintf(stderr, "%s: not asked, answered %s\n", qPrintable(text),
+                 buttons == kav::dialog_buttons::ok ? "OK" : buttons == kav::dialog_buttons::ok_cancel ? "Cancel" : "No");
+    return buttons == kav::dialog_buttons::ok          ? kav::answer::ok
+           : buttons == kav::dialog_buttons::ok_cancel ? kav::answer::cancel
+                                                       : kav::answer::no;
+  }
+  void message(const QString& text, const QString&) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+  QString open_file(const QString&, const QString&, const QString&) override { return {}; }
+  QString save_file(const QString&, const QString&, const QString&, const QString&) override { return {}; }
+  QString choose_folder(const QString&) override { return {}; }
+};
 
 }  // namespace
 
@@ -53,5 +74,15 @@ int main(int argc, char** argv) {
   dialogs.set_parent(&window);
   window.show_at_start();
   splash.finish(&window);
+
+  // SIGINT, SIGTERM and SIGHUP end the program through its normal exit, without questions.
+  kav::stop_signals stops;
+  unattended_dialogs unattended;
+  QObject::connect(&stops, &kav::stop_signals::stop_requested, &window, [&] {
+    ws.dialogs = &unattended;
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    window.close();
+    QApplication::exit(1);
+  });
   return app.exec();
 }

@@ -69,12 +69,11 @@ class lockouts_command : public command {
     lockout_exchange exchange(port, timing);
     exchange.set_target(target->device, target->baud);
     exchange.list() = wanted;
-    const bool ok = run_exchange(exchange, [&] { return (exchange.*operation)(); }, io);
-    exchange.close();
-    if (!ok) {
-      io.err << "kavctl lockouts: failed\n";
-      return failed;
-    }
+    // From the moment the list is emptied it holds what the scanner reports.
+    bool from_scanner = false;
+    QObject::connect(&exchange, &lockout_exchange::list_cleared, [&] { from_scanner = true; });
+    const bool ok = run_exchange(exchange, name(), [&] { return (exchange.*operation)(); }, io).ok;
+    if (!from_scanner) return failed;
     QStringList lines;
     for (const lockout_entry& e : exchange.list().entries()) lines.append(e.frequency());
     if (output) {
@@ -86,8 +85,9 @@ class lockouts_command : public command {
     } else {
       for (const QString& l : lines) io.out << l << '\n';
     }
-    io.err << lines.size() << (lines.size() == 1 ? " global lockout\n" : " global lockouts\n");
-    return cli::ok;
+    io.err << lines.size() << (lines.size() == 1 ? " global lockout" : " global lockouts")
+           << (ok ? "\n" : " (as far as the list could be read)\n");
+    return ok ? cli::ok : failed;
   }
 
  private:

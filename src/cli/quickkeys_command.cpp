@@ -83,12 +83,10 @@ class quickkeys_command : public command {
     qkey_exchange exchange(port, timing);
     exchange.set_target(target->device, target->baud);
     const bool reading = status.isEmpty();
-    const bool ok = run_exchange(
-        exchange, [&] { return reading ? exchange.read(ws.model().qkey_status()) : exchange.send(status); }, io);
-    if (!ok) {
-      io.err << "kavctl quickkeys: failed\n";
-      return failed;
-    }
+    const bool ok = run_exchange(exchange, name(), [&] {
+                      return reading ? exchange.read(ws.model().qkey_status()) : exchange.send(status);
+                    }, io).ok;
+    if (!ok) return failed;
     if (reading) io.out << exchange.qkeys() << '\n';
     return cli::ok;
   }

@@ -3,6 +3,7 @@
 #include <QEventLoop>
 
 #include "link/serial_port.h"
+#include "link/stop_signals.h"
 #include "model/settings_store.h"
 #include "model/workspace.h"
 
@@ -18,14 +19,15 @@ void add_link_options(QCommandLineParser& p) {
 }
 
 link_target resolve_link(workspace& ws, const QCommandLineParser& args) {
-  const link_settings saved = link_settings::read(ws.paths().file(QStringLiteral("com246.ini")));
   link_target t;
+  const link_settings saved = link_settings::read(ws.paths().file(QStringLiteral("com246.ini")), &t.refused);
   t.baud = saved.baud;
   if (args.isSet(QStringLiteral("baud"))) {
     bool ok = false;
     t.baud = args.value(QStringLiteral("baud")).toInt(&ok);
-    if (!ok || t.baud <= 0) {
-      t.error = QStringLiteral("--baud needs a line speed such as 115200");
+    if (!ok || !valid_line_speed(t.baud)) {
+      t.error = QStringLiteral("--baud %1 is not a line speed of the scanner (%2)")
+                    .arg(args.value(QStringLiteral("baud")), line_speed_list());
       return t;
     }
   }
@@ -33,8 +35,8 @@ link_target resolve_link(workspace& ws, const QCommandLineParser& args) {
   if (args.isSet(QStringLiteral("port"))) {
     bool ok = false;
     port = args.value(QStringLiteral("port")).toInt(&ok);
-    if (!ok || port < 1 || port > 19) {
-      t.error = QStringLiteral("--port needs a number from 1 to 19");
+    if (!ok || port < 1 || port > max_port) {
+      t.error = QStringLiteral("--port needs a number from 1 to %1, not %2").arg(max_port).arg(args.value(QStringLiteral("port")));
       return t;
     }
   }
@@ -49,6 +51,7 @@ link_target resolve_link(workspace& ws, const QCommandLineParser& args) {
 
 std::optional<link_target> chosen_link(workspace& ws, const QCommandLineParser& args, const QString& command, io& io) {
   link_target target = resolve_link(ws, args);
+  for (const QString& r : target.refused) io.err << "kavctl " << command << ": " << r << '\n';
   if (!target.error.isEmpty()) {
     io.err << "kavctl " << command << ": " << target.error << '\n';
     return std::nullopt;
@@ -93,6 +96,18 @@ session_outcome run_session(comm_session& s, const std::function<void()>& when_c
     if (progress_shown) io.err << '\n';
     progress_shown = false;
   };
+  // A stop signal closes the session as a window's close does: "EPG", and what was read goes to the model.
+  stop_signals stops;
+  QObject::connect(&stops, &stop_signals::stop_requested, [&](int signal_number) {
+    if (outcome.interrupted) return;
+    outcome.interrupted = signal_number;
+    const QString text = QStringLiteral("interrupted by ") + stop_signals::name(signal_number);
+    outcome.messages.append(text);
+    end_progress_line();
+    io.err << text << '\n';
+    io.err.flush();
+    s.close();
+  });
   QObject::connect(&s, &comm_session::message, [&](const QString& m) {
     end_progress_line();
     outcome.messages.append(m);

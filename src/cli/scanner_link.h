@@ -21,14 +21,15 @@ struct link_target {
   QString device;
   int baud = 115200;
   QString error;  // when no device could be chosen
+  QStringList refused;  // values of com246.ini that were not taken
 };
 
 // The device: --device, else the device set in com246.ini, else port number
 // --port (or com246.ini's port) among the machine's serial devices.
 link_target resolve_link(workspace& ws, const QCommandLineParser& args);
 
-// As resolve_link; when no device can be chosen, says why on stderr as
-// "kavctl COMMAND: ..." and gives no value.
+// As resolve_link; says on stderr, as "kavctl COMMAND: ...", which values of
+// com246.ini were refused, and why no device can be chosen (then no value).
 std::optional<link_target> chosen_link(workspace& ws, const QCommandLineParser& args, const QString& command, io& io);
 
 // A session on the chosen device.
@@ -44,6 +45,7 @@ struct session_outcome {
   bool connected = false;  // the list of systems was read
   bool stalled = false;    // the scanner stopped answering
   bool declined = false;   // a send did nothing (its message says why)
+  int interrupted = 0;     // the stop signal that closed the session (its text is among the messages)
   QStringList messages;    // every message the session gave
 };
 

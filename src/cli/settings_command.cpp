@@ -29,7 +29,9 @@ class settings_command : public command {
         "kavctl settings send FILE      sends the settings of FILE to the scanner (the weather values of\n"
         "                               the file are not sent).\n"
         "Exits with 1 when the scanner is not reached or does not accept a setting; the commands concerned\n"
-        "are named on stderr (a read still writes the file; the values it could not read stay as they were)."));
+        "are named on stderr (a read still writes the file; the values it could not read stay as they were).\n"
+        "SIGINT, SIGTERM or SIGHUP stop the exchange: the scanner leaves program mode, nothing is written\n"
+        "and the exit code is 1."));
     add_link_options(p);
     p.addPositionalArgument(QStringLiteral("ACTION"), QStringLiteral("read or send"));
     p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The settings file to send."), QStringLiteral("[FILE]"));
@@ -48,7 +50,7 @@ class settings_command : public command {
   }
 
  private:
-  static int read(workspace& ws, const QCommandLineParser& args, const QString& path, io& io) {
+  int read(workspace& ws, const QCommandLineParser& args, const QString& path, io& io) const {
     const auto target = chosen_link(ws, args, QStringLiteral("settings"), io);
     if (!target) return failed;
     serial_port port;
@@ -62,8 +64,9 @@ class settings_command : public command {
     // Values the scanner does not report (contrast, weather, hidden boxes) stay as the file has them.
     scanner_settings current;
     if (QFileInfo(path).isFile()) load_settings_file(path, current);
-    const bool ok = run_exchange(exchange, [&] { return exchange.read(current); }, io);
-    if (!ok && exchange.rejected().isEmpty()) return failed;  // the scanner was not reached
+    const exchange_outcome r = run_exchange(exchange, name(), [&] { return exchange.read(current); }, io);
+    // Not reached, or stopped by a signal: the file stays as it was.
+    if (!r.ok && (r.interrupted || exchange.rejected().isEmpty())) return failed;
     QString error;
     if (!save_settings_file(path, exchange.settings(), &error)) {
       io.err << "kavctl settings: cannot write " << path << ": " << error << '\n';
@@ -71,14 +74,10 @@ class settings_command : public command {
     }
     io.err << "Model: " << exchange.settings().model << ", firmware: " << exchange.settings().firmware << '\n';
     io.out << QFileInfo(path).absoluteFilePath() << '\n';
-    if (!ok) {
-      io.err << "kavctl settings: the scanner did not answer " << exchange.rejected().join(QStringLiteral(" ")) << '\n';
-      return failed;
-    }
-    return cli::ok;
+    return r.ok ? cli::ok : failed;
   }
 
-  static int send(workspace& ws, const QCommandLineParser& args, const QString& path, io& io) {
+  int send(workspace& ws, const QCommandLineParser& args, const QString& path, io& io) const {
     scanner_settings s;
     if (!QFileInfo(path).isFile() || !load_settings_file(path, s)) {
       io.err << "kavctl settings: cannot read " << path << '\n';
@@ -90,12 +89,7 @@ class settings_command : public command {
     const link_timing timing = link_timing_for(ws);
     settings_exchange exchange(port, timing);
     exchange.set_target(target->device, target->baud);
-    if (!run_exchange(exchange, [&] { return exchange.send(s); }, io)) {
-      if (!exchange.rejected().isEmpty())
-        io.err << "kavctl settings: the scanner did not accept " << exchange.rejected().join(QStringLiteral(" ")) << '\n';
-      return failed;
-    }
-    return cli::ok;
+    return run_exchange(exchange, name(), [&] { return exchange.send(s); }, io).ok ? cli::ok : failed;
   }
 };
 

@@ -40,6 +40,7 @@ struct link_timing {
   int lockout_limit = 10000;  // the reply to one "GLF"
   int lockout_pause = 300;    // after each "ULF," and "LOF,"
   int qsl_send_pause = 500;   // after the "QSL" with the ten blocks
+  int wide_reply_limit = 1000;  // how long a late reply to one of these commands is still awaited
 
   int max_pause = 5000;  // a longer pause is cut to this
 
@@ -53,6 +54,7 @@ struct link_timing {
     t.epg_pause = t.detect_pause = t.settings_pause = t.group_create_pause = 0;
     t.short_pause = t.lockout_start = t.lockout_gap = t.lockout_pause = t.qsl_send_pause = 0;
     t.lockout_limit = 200;
+    t.wide_reply_limit = 50;
     return t;
   }
 };

@@ -16,6 +16,11 @@ bool eight_digits(const QString& text) {
 
 QString key_for(const QString& digits, std::size_t count) { return digits + u'#' + QString::number(count); }
 
+QString with_rejected(const QString& text, const QStringList& rejected) {
+  return rejected.isEmpty() ? text
+                            : text + QStringLiteral("; not accepted by the scanner: ") + rejected.join(u' ');
+}
+
 }  // namespace
 
 QString lockout_entry::frequency() const { return frequency_from_wire(digits()); }
@@ -51,14 +56,23 @@ void lockout_exchange::read_list() {
 }
 
 void lockout_exchange::next_frequency() {
+  io_.pause(io_.timing().lockout_gap, [this] {
+    // A late reply to an earlier command must not be taken for the next frequency.
+    io_.flush();
+    request_frequency();
+  });
+}
+
+void lockout_exchange::request_frequency() {
   io_.request(
-      QStringLiteral("GLF"), io_.timing().lockout_gap, io_.timing().lockout_limit,
+      QStringLiteral("GLF"), 0, io_.timing().lockout_limit,
       [this](const QString& reply) {
         const QString r1 = reply_field(reply, 1).trimmed();
         const int count = int(list_.entries().size());
         if (r1 == u"-1") {
           emit beep();
-          finish(true, QStringLiteral("%1 global lockouts read").arg(count));
+          // A frequency that a send or an add could not lock or unlock fails the operation.
+          finish(rejected().isEmpty(), with_rejected(QStringLiteral("%1 global lockouts read").arg(count), rejected()));
           return;
         }
         if (!answers(reply, QStringLiteral("GLF")) || !list_.add_digits(r1)) {
@@ -114,13 +128,6 @@ void lockout_exchange::lock_unmarked() {
       read_list();
     });
   });
-}
-
-void lockout_exchange::close() {
-  cancel();
-  if (!io_.port().is_open()) return;
-  io_.send(QStringLiteral("EPG"));
-  io_.port().close();
 }
 
 }  // namespace kav

@@ -41,10 +41,9 @@ class lockout_exchange : public wide_exchange {
   // Unlocks every listed frequency, then locks the unmarked ones again and
   // reads the list back: marked entries leave the scanner's list.
   bool send();
-  // Locks the unmarked entries, then reads the list back.
+  // Locks the unmarked entries, then reads the list back. The port stays
+  // open after each operation until close() (as the window keeps it).
   bool add_to_scanner();
-  // The window closes: program mode is left and the port closed.
-  void close();
 
   lockout_list& list() { return list_; }
   const lockout_list& list() const { return list_; }
@@ -60,6 +59,7 @@ class lockout_exchange : public wide_exchange {
  private:
   void read_list();
   void next_frequency();
+  void request_frequency();
   void lock_unmarked();
   void unlock_all();
 

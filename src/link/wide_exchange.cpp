@@ -1,9 +1,22 @@
 #include "link/wide_exchange.h"
 
+#include <algorithm>
+
 #include "link/detection.h"
 #include "link/serial_port.h"
 
 namespace kav {
+namespace {
+
+// The last line of what arrived whose command word is `word`; empty when none is.
+QString answer_line(const QString& received, const QString& word) {
+  const QStringList lines = received.split(u'\r', Qt::SkipEmptyParts);
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+    if (it->section(u',', 0, 0).trimmed() == word) return *it + u'\r';
+  return {};
+}
+
+}  // namespace
 
 wide_exchange::wide_exchange(scanner_port& port, const link_timing& timing, QObject* parent)
     : QObject(parent), io_(port, timing) {}
@@ -18,6 +31,22 @@ void wide_exchange::cancel() {
   steps_.clear();
   steps_done_ = nullptr;
   busy_ = false;
+}
+
+void wide_exchange::stop(const QString& reason) {
+  if (!busy_) return;
+  io_.cancel();
+  steps_.clear();
+  steps_done_ = nullptr;
+  close([this, reason] { finish(false, reason); });
+}
+
+void wide_exchange::close(std::function<void()> done) {
+  if (io_.port().is_open()) {
+    leave(io_.timing().short_pause, std::move(done));
+  } else if (done) {
+    done();
+  }
 }
 
 bool wide_exchange::begin(int min_length, std::function<void()> connected) {
@@ -43,7 +72,8 @@ void wide_exchange::check(int min_length, std::function<void()> connected) {
       if (r.ok()) io_.port().close();
       else if (!open_error_text(r).isEmpty()) detail += QStringLiteral(": ") + open_error_text(r);
     }
-    finish(false, detail);
+    // "PRG" went out: a scanner that heard it must not stay in program mode.
+    close([this, detail] { finish(false, detail); });
   });
 }
 
@@ -61,17 +91,24 @@ void wide_exchange::run_from(std::size_t i) {
     if (done) done();
     return;
   }
-  io_.query(steps_[i].command, steps_[i].pause, [this, i](const QString& reply) {
-    const step s = steps_[i];  // a handler may cancel, which empties the steps
-    if (s.on_reply) s.on_reply(reply);
-    else if (!answers(reply, s.command.section(u',', 0, 0))) reject(s.command);
-    if (!busy_) return;
-    if (s.progress >= 0) emit progress(s.progress);
-    run_from(i + 1);
-  });
+  const step& current = steps_[i];
+  const QString word = current.command.section(u',', 0, 0);
+  step_clock_.start();
+  // send_and_wait drops what is left of earlier replies before it sends.
+  io_.send_and_wait(current.command, word, std::max(current.pause, io_.timing().wide_reply_limit),
+                    [this, i, word](const QString& received, bool) {
+                      const step s = steps_[i];  // a handler may cancel, which empties the steps
+                      const QString reply = answer_line(received, word);
+                      if (s.on_reply) s.on_reply(reply);
+                      else if (!answers(reply, word)) reject(s.command);
+                      if (!busy_) return;
+                      if (s.progress >= 0) emit progress(s.progress);
+                      io_.pause(s.pause - int(step_clock_.elapsed()), [this, i] { run_from(i + 1); });
+                    });
 }
 
 void wide_exchange::leave(int pause, std::function<void()> done) {
+  pause = std::max(pause, io_.timing().short_pause);
   io_.query(QStringLiteral("EPG"), pause, [this, done = std::move(done)](const QString&) {
     io_.port().close();
     if (done) done();

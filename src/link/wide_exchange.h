@@ -5,6 +5,7 @@
 // started by the previous one's continuation on link_io. Progress, status
 // lines and messages leave as signals, so a window and the command-line tool
 // drive the same engine.
+#include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
 #include <functional>
@@ -29,6 +30,11 @@ class wide_exchange : public QObject {
   const QStringList& rejected() const { return rejected_; }
   // Ends what runs without calling anything back; the port stays as it is.
   void cancel();
+  // Ends what runs as a failure with this status line: program mode is left
+  // and the port closed first. Nothing happens when no operation runs.
+  void stop(const QString& reason);
+  // Leaves program mode and closes the port when it is open, then calls `done`.
+  void close(std::function<void()> done);
 
  signals:
   void progress(int value);             // 0..100
@@ -52,9 +58,13 @@ class wide_exchange : public QObject {
   // The connection check again within a running operation (an operation that
   // runs another one after it, as the lockout send does).
   void check(int min_length, std::function<void()> connected);
-  // Runs the steps one after another, then `done`.
+  // Runs the steps one after another, then `done`. Each step drops what is
+  // left of earlier replies, sends, and takes the line that answers its
+  // command, however late it comes within the reply limit; the next step
+  // follows its pause at the earliest.
   void run(std::vector<step> steps, std::function<void()> done);
-  // "EPG" with a pause, then the port is closed.
+  // "EPG" with a pause, then the port is closed. The pause is never so short
+  // that the port closes before the line has gone out.
   void leave(int pause, std::function<void()> done);
   // Ends the operation: reports the status line and `finished`.
   void finish(bool ok, const QString& status_text);
@@ -71,6 +81,7 @@ class wide_exchange : public QObject {
   QStringList rejected_;
   std::vector<step> steps_;
   std::function<void()> steps_done_;
+  QElapsedTimer step_clock_;
 };
 
 }  // namespace kav

@@ -1,5 +1,6 @@
 #include "model/link_settings.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "model/text_file.h"
@@ -99,17 +100,30 @@ QStringList set_ini_entries(QStringList lines, const QString& section,
   return lines;
 }
 
-link_settings link_settings::read(const QString& path) {
+bool valid_line_speed(int baud) { return std::find(line_speeds.begin(), line_speeds.end(), baud) != line_speeds.end(); }
+
+QString line_speed_list() {
+  QStringList l;
+  for (int b : line_speeds) l.append(QString::number(b));
+  return l.join(QStringLiteral(", "));
+}
+
+link_settings link_settings::read(const QString& path, QStringList* refused) {
   link_settings s;
   const QStringList lines = read_lines(path).value_or(QStringList());
   const QString com = QStringLiteral("com");
   const auto number = [&](const char* name, int fallback) {
     return whole_number(ini_entry(lines, com, QString::fromLatin1(name), QString())).value_or(fallback);
   };
+  const auto refuse = [&](const QString& text) {
+    if (refused) refused->append(path.section(u'/', -1) + QStringLiteral(": ") + text);
+  };
   const int port = number("port", s.port);
-  if (port >= 1 && port <= 255) s.port = port;
+  if (port >= 1 && port <= max_port) s.port = port;
+  else refuse(QStringLiteral("port=%1 is not a port number from 1 to %2; port %3 is used").arg(port).arg(max_port).arg(s.port));
   const int baud = number("baud", s.baud);
-  if (baud > 0) s.baud = baud;
+  if (valid_line_speed(baud)) s.baud = baud;
+  else refuse(QStringLiteral("baud=%1 is not a line speed of the scanner (%2); %3 is used").arg(baud).arg(line_speed_list()).arg(s.baud));
   s.usbc = number("usbc", 0) == 1 ? 1 : 0;
   s.device = ini_entry(lines, com, QStringLiteral("device"), QString());
   return s;

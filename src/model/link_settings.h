@@ -3,6 +3,7 @@
 // "[com]" with the entries port, baud, usbc and an optional explicit device path.
 #include <QString>
 #include <QStringList>
+#include <array>
 
 namespace kav {
 
@@ -15,10 +16,19 @@ struct link_settings {
   bool operator==(const link_settings&) const = default;
 
   // A missing file or entry gives the defaults; port and baud are whole numbers.
-  static link_settings read(const QString& path);
+  // A port outside 1..19 or a speed the scanner does not have is refused: the
+  // default stays, and `refused` (when given) gets a line saying so.
+  static link_settings read(const QString& path, QStringList* refused = nullptr);
   // Updates the [com] entries and keeps every other line of the file.
   bool write(const QString& path) const;
 };
+
+// The line speeds of the scanner's PC port.
+constexpr std::array<int, 5> line_speeds{9600, 19200, 38400, 57600, 115200};
+constexpr int max_port = 19;
+bool valid_line_speed(int baud);
+// "9600, 19200, 38400, 57600, 115200"
+QString line_speed_list();
 
 // An entry of an INI file's text, read the way the classic profile API does:
 // section and entry names ignore case, blanks around "=" are dropped, the

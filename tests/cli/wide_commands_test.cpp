@@ -1,12 +1,19 @@
 // kavctl settings, lockouts and quickkeys through the binary, against the
-// scanner simulator on a pseudo-terminal.
+// scanner simulator on a pseudo-terminal; and how kavctl and the desktop
+// program end on SIGINT, SIGTERM and SIGHUP.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -27,9 +34,10 @@ QString build_dir() {
   return QCoreApplication::applicationDirPath() + QStringLiteral("/..");
 }
 
+// The simulator traces every line it receives, so a test sees what reached the scanner.
 struct simulator {
-  simulator() {
-    process.start(build_dir() + QStringLiteral("/tools/kav_scanner_sim"), {"--empty"});
+  explicit simulator(const QStringList& args = {"--empty"}) {
+    process.start(build_dir() + QStringLiteral("/tools/kav_scanner_sim"), args + QStringList{"--trace"});
     if (process.waitForStarted(5000) && process.waitForReadyRead(5000))
       device = QString::fromLocal8Bit(process.readLine()).trimmed();
   }
@@ -37,8 +45,37 @@ struct simulator {
     process.kill();
     process.waitForFinished(5000);
   }
+  // The lines received so far.
+  QStringList received() {
+    process.waitForReadyRead(50);
+    trace += QString::fromLatin1(process.readAllStandardError());
+    return trace.split(u'\n', Qt::SkipEmptyParts);
+  }
+  // Waits until `count` lines starting with `word` have arrived.
+  bool wait_for(const QString& word, int count = 1, int limit_ms = 30000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < limit_ms) {
+      const QStringList lines = received();
+      if (std::count_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(word); }) >= count)
+        return true;
+    }
+    return false;
+  }
+  // The last line received, once the line has been quiet for a moment.
+  QString last_line() {
+    QString last;
+    for (int quiet = 0; quiet < 4;) {
+      const QStringList lines = received();
+      const QString now = lines.isEmpty() ? QString() : lines.last();
+      quiet = now == last ? quiet + 1 : 0;
+      last = now;
+    }
+    return last;
+  }
   QProcess process;
   QString device;
+  QString trace;
 };
 
 // A line with nobody on the other end.
@@ -173,6 +210,7 @@ TEST_F(wide_commands, usage_errors_and_failures) {
   dead_line nobody;
   ASSERT_FALSE(nobody.device.isEmpty());
   kav::save_lines(path("bad.txt"), {"0162.4000", "abc"});
+  kav::save_lines(path("com246.ini"), {"[com]", "port=3", "baud=4800"});
   const struct {
     QStringList args;
     QString device;
@@ -198,6 +236,10 @@ TEST_F(wide_commands, usage_errors_and_failures) {
       {{"settings", "read", "-o", path("x")}, nobody.device, 1, "Scanner not connected."},
       {{"quickkeys", "send", "1111111111"}, nobody.device, 1, "Scanner not connected."},
       {{"lockouts", "add", "162.4"}, nobody.device, 1, "Scanner not connected."},
+      {{"quickkeys", "read"}, nobody.device, 1, "kavctl quickkeys: com246.ini: baud=4800 is not a line speed"},
+      {{"quickkeys", "read", "--baud", "12345"}, nobody.device, 1,
+       "kavctl quickkeys: --baud 12345 is not a line speed of the scanner (9600, 19200, 38400, 57600, 115200)"},
+      {{"lockouts", "read", "--port", "20"}, {}, 1, "kavctl lockouts: --port needs a number from 1 to 19, not 20"},
   };
   for (const auto& c : cases) {
     const run_result r = run(c.args, c.device);
@@ -205,9 +247,132 @@ TEST_F(wide_commands, usage_errors_and_failures) {
     EXPECT_TRUE(r.err.contains(c.says)) << c.args.join(' ').toStdString() << "\n" << r.err.toStdString();
   }
   EXPECT_FALSE(QFileInfo::exists(path("x.cgf")));  // nothing is written when the scanner is not reached
+  // Said once, by the command that failed.
+  for (const char* c : {"settings", "lockouts", "quickkeys"}) {
+    const QStringList args = QString(c) == "settings" ? QStringList{c, "read", "-o", path("x")} : QStringList{c, "read"};
+    const run_result r = run(args, nobody.device);
+    EXPECT_EQ(r.err.count("Scanner not connected."), 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("kavctl %1: Scanner not connected.").arg(c))) << r.err.toStdString();
+  }
   for (const char* c : {"settings", "lockouts", "quickkeys"}) {
     const run_result r = run({c, "--help"});
     EXPECT_EQ(r.code, 0) << c;
     EXPECT_TRUE(r.out.contains("--device")) << c;
   }
+}
+
+TEST_F(wide_commands, every_exchange_leaves_program_mode_before_the_port_closes) {
+  simulator scanner;
+  ASSERT_FALSE(scanner.device.isEmpty());
+  kav::save_lines(path("list.txt"), {"162.4", "-460"});
+  const QStringList commands[] = {
+      {"settings", "send", fixture("settings/all_ranges.cgf")},
+      {"settings", "read", "-o", path("back")},
+      {"lockouts", "add", "162.4", "460"},
+      {"lockouts", "send", path("list.txt")},
+      {"lockouts", "read"},
+      {"quickkeys", "send", "1010000000"},
+      {"quickkeys", "read"},
+  };
+  for (const QStringList& args : commands) {
+    const run_result r = run(args, scanner.device);
+    EXPECT_EQ(r.code, 0) << args.join(' ').toStdString() << "\n" << r.err.toStdString();
+    EXPECT_EQ(scanner.last_line(), "EPG") << args.join(' ').toStdString();
+  }
+}
+
+TEST_F(wide_commands, slow_replies_land_in_their_own_settings) {
+  simulator prompt;
+  ASSERT_FALSE(prompt.device.isEmpty());
+  const QString sent = fixture("settings/all_ranges.cgf");
+  ASSERT_EQ(run({"settings", "send", sent}, prompt.device).code, 0);
+  ASSERT_EQ(run({"settings", "read", "-o", path("prompt.cgf")}, prompt.device).code, 0);
+
+  // Every reply comes 300 ms after its command, later than the pause after it.
+  simulator slow({"--empty", "--delay", "300"});
+  ASSERT_FALSE(slow.device.isEmpty());
+  run_result r = run({"settings", "send", sent}, slow.device);
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  r = run({"settings", "read", "-o", path("slow.cgf")}, slow.device);
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_FALSE(r.err.contains("not accepted")) << r.err.toStdString();
+  EXPECT_EQ(kav::test::file_bytes(path("slow.cgf")), kav::test::file_bytes(path("prompt.cgf")));
+}
+
+TEST_F(wide_commands, a_stop_signal_ends_the_session_keeps_what_was_read_and_exits_1) {
+  const struct {
+    const char* name;
+    QStringList args;
+    QStringList sim;
+    const char* wait_for;  // the signal comes once this many lines with this word reached the scanner
+    int count;
+    int signal;
+    const char* says;
+    std::function<void(const wide_commands&)> check;
+  } cases[] = {
+      {"read, SIGINT", {"read", "-o", path("int")}, {"--bulk", "300"}, "CIN", 100, SIGINT, "interrupted by SIGINT",
+       [](const wide_commands& t) { EXPECT_FALSE(QDir(t.path("int")).entryList({"*.mem"}).isEmpty()); }},
+      {"read, SIGTERM", {"read", "-o", path("term")}, {"--bulk", "300"}, "CIN", 100, SIGTERM, "interrupted by SIGTERM",
+       [](const wide_commands& t) { EXPECT_FALSE(QDir(t.path("term")).entryList({"*.mem"}).isEmpty()); }},
+      {"read, SIGHUP", {"read", "-o", path("hup")}, {"--bulk", "300"}, "CIN", 100, SIGHUP, "interrupted by SIGHUP",
+       [](const wide_commands& t) { EXPECT_FALSE(QDir(t.path("hup")).entryList({"*.mem"}).isEmpty()); }},
+      {"settings read", {"settings", "read", "-o", path("s.cgf")}, {"--empty", "--delay", "300"}, "CSP", 2, SIGINT,
+       "kavctl settings: interrupted by SIGINT",
+       [](const wide_commands& t) { EXPECT_FALSE(QFileInfo::exists(t.path("s.cgf"))); }},
+      {"quickkeys send", {"quickkeys", "send", "1111111111"}, {"--empty", "--delay", "300"}, "QSL", 1, SIGTERM,
+       "kavctl quickkeys: interrupted by SIGTERM", [](const wide_commands&) {}},
+  };
+  for (const auto& c : cases) {
+    simulator scanner(c.sim);
+    ASSERT_FALSE(scanner.device.isEmpty()) << c.name;
+    QProcess p;
+    p.start(build_dir() + QStringLiteral("/src/cli/kavctl"),
+            c.args + QStringList{"--device", scanner.device, "--home", home.path()});
+    ASSERT_TRUE(p.waitForStarted(5000)) << c.name;
+    ASSERT_TRUE(scanner.wait_for(c.wait_for, c.count)) << c.name;
+    ::kill(pid_t(p.processId()), c.signal);
+    ASSERT_TRUE(p.waitForFinished(10000)) << c.name;
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << c.name;
+    EXPECT_EQ(p.exitCode(), 1) << c.name;
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_TRUE(err.contains(c.says)) << c.name << "\n" << err.toStdString();
+    EXPECT_EQ(scanner.last_line(), "EPG") << c.name;
+    c.check(*this);
+  }
+}
+
+TEST_F(wide_commands, the_desktop_program_ends_through_its_normal_exit_on_a_signal) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    QTemporaryDir desk;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.start(build_dir() + QStringLiteral("/src/app/kav230lt"), {"--home", desk.path()});
+    ASSERT_TRUE(p.waitForStarted(5000));
+    const QDir runs(desk.path() + "/temp");
+    QElapsedTimer clock;
+    clock.start();
+    while (runs.entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty() && clock.elapsed() < 10000) QThread::msleep(20);
+    ASSERT_FALSE(runs.entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty()) << "no working folder";
+    QThread::msleep(1500);  // the window is up
+    ::kill(pid_t(p.processId()), signal);
+    ASSERT_TRUE(p.waitForFinished(10000)) << signal;
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << signal;
+    EXPECT_EQ(p.exitCode(), 1) << signal;
+    EXPECT_TRUE(runs.entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty()) << "the working folder is left";
+    EXPECT_TRUE(kav::read_text(desk.path() + "/settings.ini").value_or(QString()).contains("winstate")) << signal;
+  }
+}
+
+TEST_F(wide_commands, poweroff_switches_the_scanner_off) {
+  simulator scanner;
+  ASSERT_FALSE(scanner.device.isEmpty());
+  run_result r = run({"poweroff"}, scanner.device);
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(scanner.last_line(), "POF");
+  // A switched-off scanner answers nothing.
+  r = run({"poweroff"}, scanner.device);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("kavctl poweroff: the scanner did not confirm POF")) << r.err.toStdString();
 }

@@ -85,9 +85,49 @@ TEST_F(lockouts, read_walks_the_list_until_minus_one) {
   EXPECT_EQ(beeps, 1);
   EXPECT_TRUE(scanner.is_open());  // the window keeps its port until it closes
 
-  engine.close();
+  bool closed = false;
+  engine.close([&] { closed = true; });
+  ASSERT_TRUE(run_until([&] { return closed; }));
   EXPECT_EQ(scanner.received().last(), "EPG");
   EXPECT_FALSE(scanner.is_open());
+}
+
+TEST_F(lockouts, a_frequency_the_scanner_refuses_fails_the_add_and_the_send) {
+  for (auto op : {&lockout_exchange::add_to_scanner, &lockout_exchange::send}) {
+    fake_scanner f;
+    f.memory.lockouts = {"04600000"};
+    f.force("LOF", "LOF,ERR");
+    lockout_exchange e(f, timing);
+    e.set_target(f.device, f.baud);
+    e.list().add_typed("162.4");
+    e.list().add_typed("460");
+    int ended = -1;
+    QString last_status;
+    QObject::connect(&e, &wide_exchange::finished, [&](bool ok) { ended = ok; });
+    QObject::connect(&e, &wide_exchange::status, [&](const QString& s) { last_status = s; });
+    ASSERT_TRUE((e.*op)());
+    ASSERT_TRUE(run_until([&] { return ended >= 0; }));
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(e.rejected(), QStringList{"LOF,01624000"});
+    EXPECT_TRUE(last_status.contains("not accepted by the scanner: LOF,01624000")) << last_status.toStdString();
+    ASSERT_EQ(e.list().entries().size(), 1u);  // the list read back is the scanner's
+    EXPECT_EQ(e.list().entries()[0].frequency(), "0460.0000");
+  }
+}
+
+TEST_F(lockouts, a_late_reply_is_not_taken_for_the_next_frequency) {
+  // Every reply comes after the pause that follows "LOF,": without dropping it,
+  // the read-back would take "LOF,OK" for the answer to its first "GLF".
+  timing.settings_pause = 40;  // the connection check sees the replies
+  timing.lockout_pause = 10;
+  timing.lockout_gap = 40;
+  timing.lockout_limit = 500;
+  scanner.reply_delay_ms = 25;
+  scanner.memory.lockouts.clear();
+  engine.list().add_typed("162.4");
+  ASSERT_TRUE(run(&lockout_exchange::add_to_scanner));
+  EXPECT_EQ(result, 1) << engine.rejected().join(' ').toStdString();
+  EXPECT_EQ(frequencies(), QStringList{"0162.4000"});
 }
 
 TEST_F(lockouts, an_empty_list_beeps_once) {
@@ -171,12 +211,12 @@ TEST_F(lockouts, connection_check_before_every_exchange) {
     QStringList lines;
     const char* message;
   } cases[] = {
-      {"silent", [](fake_scanner& f) { f.silent = true; }, check, "Scanner not connected."},
+      {"silent", [](fake_scanner& f) { f.silent = true; }, check + QStringList{"EPG"}, "Scanner not connected."},
       {"one character", [](fake_scanner& f) {
          f.truncate_replies = true;
          f.force("KEY", "");
          f.force("PRG", "x");
-       }, check, "Scanner not connected."},
+       }, check + QStringList{"EPG"}, "Scanner not connected."},
       {"busy port", [](fake_scanner& f) { f.busy_devices.append(f.device); }, {}, "Error, comport not available"},
   };
   for (auto& c : cases) {

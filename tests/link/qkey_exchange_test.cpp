@@ -128,7 +128,8 @@ TEST_F(qkeys, not_connected) {
   ASSERT_TRUE(send(pattern()));
   EXPECT_EQ(result, 0);
   EXPECT_EQ(messages, QStringList{"Scanner not connected."});
-  EXPECT_EQ(scanner.received(), (QStringList{"KEY,H,P", "PRG"}));
+  EXPECT_EQ(scanner.received(), (QStringList{"KEY,H,P", "PRG", "EPG"}));
+  EXPECT_FALSE(scanner.is_open());
   EXPECT_EQ(scanner.memory.system_qkeys, QString(100, u'1'));
 
   fake_scanner busy;

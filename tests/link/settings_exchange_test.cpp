@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "link/converters.h"
 #include "link/fake_scanner.h"
 #include "link/settings_exchange.h"
 #include "link_fixture.h"
@@ -209,8 +210,9 @@ TEST_F(settings_link, a_scanner_that_does_not_answer_is_not_connected) {
     QStringList lines;
     const char* message;
   } cases[] = {
-      {"silent", [](fake_scanner& f) { f.silent = true; }, {"KEY,H,P", "PRG"}, "Scanner not connected."},
-      {"switched off", [](fake_scanner& f) { f.memory.answer("POF"); }, {"KEY,H,P", "PRG"}, "Scanner not connected."},
+      {"silent", [](fake_scanner& f) { f.silent = true; }, {"KEY,H,P", "PRG", "EPG"}, "Scanner not connected."},
+      {"switched off", [](fake_scanner& f) { f.memory.answer("POF"); }, {"KEY,H,P", "PRG", "EPG"},
+       "Scanner not connected."},
       {"busy port", [](fake_scanner& f) { f.busy_devices.append(f.device); }, {}, "Error, comport not available"},
       {"absent port", [](fake_scanner& f) { f.absent_devices.append(f.device); }, {}, "Error, comport not available"},
   };
@@ -295,4 +297,73 @@ TEST_F(settings_link, paced_replies_in_pieces) {
   ASSERT_TRUE(read());
   EXPECT_EQ(result, 1) << engine.rejected().join(" ").toStdString();
   EXPECT_EQ(engine.settings().search_step, tidy_for_send(sample()).search_step);
+}
+
+TEST_F(settings_link, a_reply_belongs_to_the_request_that_asked_for_it) {
+  // Replies that come later than the pause after each query: each must still
+  // land in its own setting, and one that never comes must not take the next.
+  timing.settings_pause = 20;
+  timing.short_pause = 10;
+  timing.wide_reply_limit = 300;
+  auto start = [](int n) { return QStringLiteral("0%1000000").arg(n + 1); };
+  for (int n = 0; n <= 9; ++n)
+    scanner.memory.settings[QStringLiteral("CSP%1").arg(n)] =
+        QStringList{QStringLiteral("R%1").arg(n), start(n), "09600000", "AUTO", "FM", "0", "2", "0"};
+  const struct {
+    const char* name;
+    int delay;
+    int silent_range;  // the row whose "CSP" is never answered; 0 none
+    QStringList rejected;
+  } cases[] = {
+      {"on time", 0, 0, {}},
+      {"late", 30, 0, {}},
+      {"late, one never answered", 30, 2, {"CSP,2"}},
+  };
+  for (const auto& c : cases) {
+    fake_scanner f;
+    f.memory.settings = scanner.memory.settings;
+    f.reply_delay_ms = c.delay;
+    if (c.silent_range) f.force_nth("CSP", c.silent_range - 1, "", false);
+    settings_exchange e(f, timing);
+    e.set_target(f.device, f.baud);
+    int ended = -1;
+    QObject::connect(&e, &wide_exchange::finished, [&](bool ok) { ended = ok; });
+    const scanner_settings current = sample();
+    ASSERT_TRUE(e.read(current)) << c.name;
+    ASSERT_TRUE(run_until([&] { return ended >= 0; })) << c.name;
+    EXPECT_EQ(e.rejected(), c.rejected) << c.name;
+    EXPECT_EQ(ended, c.rejected.isEmpty() ? 1 : 0) << c.name;
+    EXPECT_EQ(f.received(), read_lines()) << c.name;
+    const scanner_settings& s = e.settings();
+    EXPECT_EQ(s.model, "USC230") << c.name;
+    EXPECT_EQ(s.opening_message[0], "Welcome") << c.name;
+    for (int row = 1; row <= range_count; ++row) {
+      const search_range& r = s.ranges[row - 1];
+      if (row == c.silent_range) {
+        EXPECT_EQ(r, current.ranges[row - 1]) << c.name;  // stays as it was
+        continue;
+      }
+      EXPECT_EQ(r.tag, QStringLiteral("R%1").arg(range_number(row))) << c.name << " row " << row;
+      EXPECT_EQ(r.start, frequency_from_wire(start(range_number(row)))) << c.name;
+    }
+  }
+}
+
+TEST_F(settings_link, stop_leaves_program_mode_and_fails) {
+  timing.settings_pause = 10;
+  for (bool reading : {true, false}) {
+    scanner.clear_received();
+    result = -1;
+    ASSERT_TRUE(reading ? engine.read({}) : engine.send(sample()));
+    ASSERT_TRUE(run_until([&] { return scanner.received().size() >= 5; }));
+    engine.stop("interrupted by SIGINT");
+    ASSERT_TRUE(wait());
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(statuses.last(), "interrupted by SIGINT");
+    EXPECT_EQ(scanner.received().last(), "EPG");
+    EXPECT_LT(scanner.received().size(), 10);
+    EXPECT_FALSE(scanner.is_open());
+    EXPECT_FALSE(scanner.memory.program_mode());
+    EXPECT_FALSE(engine.busy());
+  }
 }

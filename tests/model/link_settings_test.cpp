@@ -53,6 +53,8 @@ TEST(link_settings, reads_files_of_other_writers) {
       {"; comment\n[com]\n;port=7\nport=7abc\nbaud=fast\n", 7, 115200, 0, ""},
       {"[com]\nport=0\nbaud=-5\nusbc=2\n", 1, 115200, 0, ""},         // nonsense gives defaults
       {"[com]\nport=99999999999999\n", 1, 115200, 0, ""},
+      {"[com]\nport=20\nbaud=4800\n", 1, 115200, 0, ""},           // outside 1..19 and the scanner's speeds
+      {"[com]\nport=19\nbaud=57600\n", 19, 57600, 0, ""},
       {"[com]\nport\nbaud=\n=3\ndevice = \"/dev/ttyUSB0\" \n", 1, 115200, 0, "/dev/ttyUSB0"},
       {"port=6\n[com", 1, 115200, 0, ""},                                // entries outside [com] do not count
       {"", 1, 115200, 0, ""},
@@ -66,6 +68,21 @@ TEST(link_settings, reads_files_of_other_writers) {
     EXPECT_EQ(s.usbc, r.usbc) << r.file;
     EXPECT_EQ(s.device, QString::fromLatin1(r.device)) << r.file;
   }
+}
+
+TEST(link_settings, refused_values_are_named) {
+  test_home home;
+  write_bytes(com_ini(home), "[com]\nport=25\nbaud=12345\n");
+  QStringList refused;
+  const auto s = link_settings::read(com_ini(home), &refused);
+  EXPECT_EQ(s, link_settings{});
+  EXPECT_EQ(refused, (QStringList{"com246.ini: port=25 is not a port number from 1 to 19; port 1 is used",
+                                  "com246.ini: baud=12345 is not a line speed of the scanner (9600, 19200, 38400, "
+                                  "57600, 115200); 115200 is used"}));
+  write_bytes(com_ini(home), "[com]\nport=3\nbaud=38400\n");
+  refused.clear();
+  EXPECT_EQ(link_settings::read(com_ini(home), &refused).port, 3);
+  EXPECT_TRUE(refused.isEmpty());
 }
 
 TEST(link_settings, write_keeps_other_lines) {
