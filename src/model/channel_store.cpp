@@ -17,15 +17,6 @@ int to_count(const QString& s, int lo, int hi) {
   return std::clamp(v, lo, hi);
 }
 
-QString count_line(QChar kind, const std::vector<int>& values) {
-  QString line(kind);
-  for (int v : values) {
-    line += u',';
-    line += QString::number(v);
-  }
-  return line;
-}
-
 QStringList empty_values(QChar kind) {
   QStringList v;
   for (int i = 0; i < values_for_kind(kind); ++i) v.append(QString());
@@ -33,6 +24,15 @@ QStringList empty_values(QChar kind) {
 }
 
 }  // namespace
+
+QString count_line(QChar kind, const QStringList& values) { return quoted_line(QString(kind), values); }
+
+QString count_line(QChar kind, const std::vector<int>& values) {
+  QStringList texts;
+  texts.reserve(qsizetype(values.size()));
+  for (int v : values) texts << QString::number(v);
+  return count_line(kind, texts);
+}
 
 channel_grid channel_grid::empty(QChar kind, int rows_per_group) {
   channel_grid grid;

@@ -25,6 +25,11 @@ struct channel_grid {
   static int stored_lines(const group_table& g);
 };
 
+// A count line (line 1 or 2 of a store): the bare kind letter, then each value
+// in double quotes. Readers also take the values bare.
+QString count_line(QChar kind, const QStringList& values);
+QString count_line(QChar kind, const std::vector<int>& values);
+
 enum class store_load { loaded, missing, wrong_kind };
 
 struct store_load_result {

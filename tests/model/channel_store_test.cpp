@@ -12,7 +12,7 @@ using kav::test::write_bytes;
 
 namespace {
 QStringList lines_of(const QString& path) { return read_lines(path).value_or(QStringList()); }
-QString count_line(QChar k, const QString& v, int n) { return QString(k) + QString(",%1").arg(v).repeated(n); }
+QString count_line(QChar k, const QString& v, int n) { return QString(k) + QString(",\"%1\"").arg(v).repeated(n); }
 }  // namespace
 
 TEST(system_slots, free_slot_search_and_new_systems) {
@@ -76,7 +76,7 @@ TEST(channel_store, new_conventional_and_race_stores) {
   QStringList lines = lines_of(h.model.store_path(1));
   ASSERT_EQ(lines.size(), 22);
   EXPECT_EQ(lines[0], count_line(u'C', "20", 20));
-  EXPECT_EQ(lines[1], "C" + QString(",1").repeated(10) + QString(",0").repeated(10));
+  EXPECT_EQ(lines[1], count_line(u'C', "1", 10) + QString(",\"0\"").repeated(10));
   EXPECT_EQ(lines[2], "CHN" + QString(",\"\"").repeated(12));
   const auto loaded = load_store(h.model.store_path(1), u'C');
   ASSERT_EQ(loaded.status, store_load::loaded);
