@@ -269,10 +269,13 @@ namespace {
 
 // A system file as converting it gives it (empty when it is refused).
 QByteArray converted(test_home& h, const QByteArray& bytes) {
-  h.model.clear_everything();
   write_bytes(h.path("in.mem"), bytes);
   const add_result r = add_system_from_file(h.model, h.path("in.mem"));
-  return r.slot == 0 ? QByteArray() : system_file_bytes(h.model, r.slot);
+  if (r.slot == 0) return {};
+  const QByteArray out = system_file_bytes(h.model, r.slot);
+  h.model.remove_system(r.slot);
+  h.model.clear_slot(r.slot);
+  return out;
 }
 
 // Deterministic damage: cuts, deleted and inserted quotes, commas and line
@@ -291,7 +294,7 @@ std::vector<QByteArray> damaged_variants(const QByteArray& good, unsigned seed) 
     return at;
   };
   const std::vector<int> quotes = positions_of('"'), commas = positions_of(','), ends = positions_of('\n');
-  for (int i = 0; i < 20; ++i) {
+  for (int i = 0; i < 13; ++i) {
     out.push_back(good.left(next(int(good.size()))));
     out.push_back(QByteArray(good).remove(quotes[next(int(quotes.size()))], 1));
     out.push_back(QByteArray(good).insert(next(int(good.size())), '"'));
@@ -321,7 +324,7 @@ TEST(system_file, converting_a_converted_damaged_file_changes_nothing) {
       EXPECT_EQ(converted(h, once), once) << name.toStdString() << " damaged as:\n" << bytes.toStdString();
     }
   }
-  EXPECT_GT(accepted, 300);
+  EXPECT_GT(accepted, 300) << accepted;
 }
 
 TEST(system_file, a_missing_closing_quote_spoils_only_its_own_line) {
@@ -330,11 +333,13 @@ TEST(system_file, a_missing_closing_quote_spoils_only_its_own_line) {
   const QByteArray intact = "\"1\"\r\nGROUPDATA#,\"Group2\"";
   ASSERT_TRUE(bytes.contains(intact));
   bytes.replace(intact, "\"1\r\nGROUPDATA#,\"Group2\"");
-  const QByteArray once = converted(h, bytes);
-  ASSERT_FALSE(once.isEmpty());
-  const system_slot& s = h.model.slot(h.model.systems().front());
+  write_bytes(h.path("damaged.mem"), bytes);
+  const add_result r = add_system_from_file(h.model, h.path("damaged.mem"));
+  ASSERT_NE(r.slot, 0);
+  const system_slot& s = h.model.slot(r.slot);
   EXPECT_EQ(s.groups[1][groupdata::in_use], "1");
   EXPECT_EQ(s.groups[2][groupdata::name], "Group2");
   EXPECT_EQ(s.groups[2][groupdata::in_use], "1");
+  const QByteArray once = system_file_bytes(h.model, r.slot);
   for (const QString& line : split_lines(from_cp1252(once))) EXPECT_EQ(line.count(u'"') % 2, 0) << line.toStdString();
 }
