@@ -37,8 +37,9 @@ struct store_load_result {
   channel_grid grid;
 };
 
-// Reads a store value by value. Rows are clamped to 1..200; a store with too
-// few values leaves the remaining cells empty.
+// Reads a store line by line, each line value by value. Rows are clamped to
+// 1..200; a line with too few values leaves the remaining cells empty, and one
+// with too many spoils no other line.
 store_load_result load_store(const QString& path, QChar expected_kind);
 
 // Writes a store from a grid (see channel_grid::stored_lines).
