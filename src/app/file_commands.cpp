@@ -68,6 +68,8 @@ void file_commands::open_system_file(const QString& path) {
     const add_result r = add_system_from_file(model, path);
     if (r.status == read_status::missing && !r.no_free_slot) report({not_found_text(path)});
     if (r.status == read_status::incompatible) report({QString::fromUtf16(incompatible_text)});
+    if (r.status == read_status::not_a_file) report({not_a_file_text(path)});
+    if (r.status == read_status::store_failed) report({store_failed_text(model, path)});
     if (r.slot == 0) return;
     model.current_system = r.slot;
     browser_.show_system(r.slot);
@@ -75,7 +77,9 @@ void file_commands::open_system_file(const QString& path) {
     const int n = model.find_free_slot();
     if (n == 0) return;
     model.current_system = n;
-    if (import_uasd(model, n, path).added) browser_.show_system(n);
+    const uasd_result r = import_uasd(model, n, path);
+    if (r.store_failed) report({store_failed_text(model, path)});
+    if (r.added) browser_.show_system(n);
   }
   browser_.mark_refresh();
 }
@@ -174,6 +178,7 @@ void file_commands::mem_batch_import() {
       if (r.no_free_slot) break;
       if (r.status == read_status::missing) report({not_found_text(path)});
       if (r.status == read_status::incompatible) report({path + u'\n' + QString::fromUtf16(incompatible_text)});
+      if (r.status == read_status::store_failed) report({store_failed_text(ws_.model(), path)});
     }
   }
   show_first_system();

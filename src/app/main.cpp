@@ -1,9 +1,11 @@
 // Starts the window program: kav230lt [--home DIR]
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QMessageBox>
 #include <QSplashScreen>
 #include <QPainter>
 #include <QTimer>
+#include <csignal>
 
 #include <cstdio>
 
@@ -49,6 +51,8 @@ class unattended_dialogs : public kav::user_dialogs {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit then fails with its reason instead of ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("kav230lt"));
   QApplication::setApplicationVersion(kav::product::version);
@@ -68,6 +72,11 @@ int main(int argc, char** argv) {
   QTimer::singleShot(1000, &splash, &QWidget::close);
 
   kav::workspace ws(parser.value(home_option));
+  if (!ws.paths().problem().isEmpty()) {
+    splash.close();
+    QMessageBox::critical(nullptr, kav::start_caption(), ws.paths().problem());
+    return 1;
+  }
   kav::qt_dialogs dialogs;
   ws.dialogs = &dialogs;
   kav::mainform window(ws);

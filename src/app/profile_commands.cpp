@@ -72,7 +72,8 @@ void file_commands::save_profile() {
     return;
   }
   quick_save(false);
-  write_profile(ws_.model(), ws_.profile_path, save_profile_method, ws_.data_dir);
+  QString error;
+  if (!write_profile(ws_.model(), ws_.profile_path, save_profile_method, ws_.data_dir, &error)) report({error});
 }
 
 void file_commands::save_profile_as() {
@@ -82,7 +83,11 @@ void file_commands::save_profile_as() {
   if (chosen.isEmpty()) return;
   const QString path = with_pfl_extension(chosen);
   quick_save(false);
-  write_profile(ws_.model(), path, save_profile_method, ws_.data_dir);
+  QString error;
+  if (!write_profile(ws_.model(), path, save_profile_method, ws_.data_dir, &error)) {
+    report({error});
+    return;
+  }
   ws_.profile_path = path;
   emit caption_changed(profile_caption(path));
 }

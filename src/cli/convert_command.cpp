@@ -32,7 +32,7 @@ class convert_command : public command {
     }
     const write_result written = write_system_file(ws.model(), loaded.slot, out, true);
     if (!written.ok) {
-      io.err << "kavctl convert: " << written.path << " could not be written\n";
+      io.err << "kavctl convert: " << written.path << " could not be written: " << written.reason << '\n';
       return failed;
     }
     io.err << "Wrote " << written.path << '\n';

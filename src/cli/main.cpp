@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTextStream>
 #include <algorithm>
+#include <csignal>
 
 #include "cli/command.h"
 #include "model/workspace.h"
@@ -25,6 +26,8 @@ void print_overview(QTextStream& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit then fails with its reason instead of ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("kavctl"));
   QCoreApplication::setApplicationVersion(QStringLiteral("1.2.00"));
@@ -76,6 +79,10 @@ int main(int argc, char** argv) {
     return kav::cli::ok;
   }
   kav::workspace ws(parser.value(home));
+  if (!ws.paths().problem().isEmpty()) {
+    err << "kavctl: " << ws.paths().problem() << "; nothing done\n";
+    return kav::cli::failed;
+  }
   const int code = command->run(ws, parser, io);
   ws.model().clear_everything();
   return code;

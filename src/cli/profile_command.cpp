@@ -23,18 +23,21 @@ class profile_command : public command {
       return usage_error;
     }
     const QString path = args.positionalArguments().front();
-    if (!QFileInfo(path).isFile()) {
-      io.err << "kavctl profile: " << not_found_text(path) << '\n';
+    QString error;
+    const auto lines = read_profile_lines(path, &error);
+    if (!lines) {
+      io.err << "kavctl profile: " << error << '\n';
       return failed;
     }
     int missing = 0;
     for (const QString& file : profile_system_lines(path)) {
-      if (QFileInfo(file).isFile()) {
+      const QFileInfo info(file);
+      if (info.isFile()) {
         io.out << "found      " << file << '\n';
-      } else {
-        io.out << not_found_text(file) << '\n';
-        ++missing;
+        continue;
       }
+      io.out << (info.exists() ? not_a_file_text(file) : not_found_text(file)) << '\n';
+      ++missing;
     }
     if (missing > 0) io.err << missing << (missing == 1 ? " system file is missing\n" : " system files are missing\n");
     return ok;

@@ -109,8 +109,9 @@ class read_command : public command {
     }
     if (!written.isEmpty()) {
       const QString profile = QDir(dir).filePath(QStringLiteral("scanner.pfl"));
-      if (!write_profile(model, profile, QStringLiteral("0"), dir)) {
-        io.err << "kavctl read: cannot write " << profile << '\n';
+      QString error;
+      if (!write_profile(model, profile, QStringLiteral("0"), dir, &error)) {
+        io.err << "kavctl read: " << error << '\n';
         return failed;
       }
       io.out << profile << '\n';

@@ -26,6 +26,12 @@ loaded_system load_system(scanner_model& model, const QString& path) {
       return result;
     }
     const uasd_result r = import_uasd(model, slot, path);
+    if (r.store_failed) {
+      model.remove_system(slot);
+      model.clear_slot(slot);
+      result.error = store_failed_text(model, path);
+      return result;
+    }
     if (!r.added) {
       model.clear_slot(slot);
       result.error = path + QStringLiteral(": no system in this UASD file (no \"SystemCT\" line)");
@@ -38,6 +44,7 @@ loaded_system load_system(scanner_model& model, const QString& path) {
   if (r.no_free_slot) result.error = QStringLiteral("No free system slot");
   else if (r.status == read_status::incompatible) result.error = path + QStringLiteral(": ") + QString::fromUtf16(incompatible_text);
   else if (r.status == read_status::missing) result.error = not_found_text(path);
+  else if (r.status == read_status::store_failed) result.error = store_failed_text(model, path);
   result.slot = r.slot;
   return result;
 }

@@ -534,16 +534,16 @@ void comm_session::next_walk_request() {
 void comm_session::complete_system() {
   const QChar kind = entry_->kind == 1 ? u'T' : entry_->race ? u'R' : u'C';
   const int groups = groups_for_kind(kind);
-  QString rows(kind), counts(kind);
+  QStringList rows, counts;
   for (int g = 1; g <= groups; ++g) {
     auto it = current_->groups.find(g);
     const bool read = it != current_->groups.end() && !it->second.count.isEmpty();
-    rows += u',' + QString::number(grid_rows_for(read ? to_int(it->second.count, 0) : 0));
-    counts += u',' + (read ? it->second.count : QString());
+    rows << QString::number(grid_rows_for(read ? to_int(it->second.count, 0) : 0));
+    counts << (read ? it->second.count : QString());
   }
   // The group file of the system just read, for diagnosis; replaced for every system.
   save_lines(model_.paths().temp_file(QStringLiteral("tread.txt")), group_lines_);
-  QStringList out{rows, counts};
+  QStringList out{count_line(kind, rows), count_line(kind, counts)};
   out += group_lines_;
   save_lines(model_.store_path(current_->slot), out);
   read_trace_.line(QStringLiteral("system complete: slot %1, %2 groups").arg(current_->slot).arg(group_no_));

@@ -131,7 +131,7 @@ QString system_qkey_from_scanner(const QString& r3) {
 
 QString channel_line_from_reply(const QString& reply) {
   auto r = [&](int n) { return no_quotes(reply_field(reply, n)); };
-  const QString alert = r(10) == u"0" ? QStringLiteral("Off") : r(10);
+  const QString alert = alert_text(r(10));
   const QString mode = r(4) == u"AUTO" ? QStringLiteral("Auto") : r(4);
   const QString pri = r(8) == u"0" ? QString() : r(8) == u"1" ? QStringLiteral("PRI") : r(8);
   const QString tone = tone_for_code(number_or(r(5), 0));
@@ -141,7 +141,7 @@ QString channel_line_from_reply(const QString& reply) {
 
 QString id_line_from_reply(const QString& reply) {
   auto r = [&](int n) { return no_quotes(reply_field(reply, n)); };
-  const QString alert = r(5) == u"0" ? QStringLiteral("Off") : r(5);
+  const QString alert = alert_text(r(5));
   const QString level = r(6) == u"0" ? QStringLiteral("Auto") : r(6);
   return quoted_line(QStringLiteral("CHN"), {r(2), r(1), on_off(r(3)), alert, level, QString(), QString()});
 }
@@ -236,9 +236,7 @@ QString convert_channel(const QString& line) {
   const QString pri = v(11) == u"On" || v(11) == u"Pri" || v(11) == u"PRI" ? QStringLiteral("1") : QStringLiteral("0");
   QString digits = freq;
   digits.remove(u'.');
-  // The reader keeps a received alert value other than 0 as it came ("1"), so
-  // a positive number counts as on too; otherwise a read alert is lost on the way back.
-  const QString alert = v(7) == u"On" || number_or(v(7), 0) > 0 ? QStringLiteral("1") : QStringLiteral("0");
+  const QString alert = alert_text(v(7)) == u"On" ? QStringLiteral("1") : QStringLiteral("0");
   return QStringList{v(2), digits, QString::number(step), mode, tone, on_one(v(5)), on_one(v(3)), pri,
                      on_one(v(6)), alert}
       .join(u',');

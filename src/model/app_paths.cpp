@@ -2,8 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QRandomGenerator>
 #include <QStandardPaths>
-#include <QTemporaryDir>
+#include <QTemporaryFile>
 
 namespace kav {
 
@@ -14,16 +17,72 @@ QString app_paths::default_home() {
   return loc + QStringLiteral("/kav230lt");
 }
 
-app_paths::app_paths(const QString& home)
-    : home_(QDir::cleanPath(home.isEmpty() ? default_home() : home)) {
-  QDir().mkpath(home_);
-  const QString runs = home_ + QStringLiteral("/temp");
-  QDir().mkpath(runs);
-  temp_dir_ = std::make_unique<QTemporaryDir>(runs + QStringLiteral("/run-XXXXXX"));
-  temp_ = temp_dir_->isValid() ? temp_dir_->path() : runs;
+namespace {
+
+// A working folder "run-…" beside its lock file "run-….lock". The lock is taken
+// before the folder is made, so a folder without a lock, or with a lock whose
+// process has ended, belongs to no running instance.
+const QString run_prefix = QStringLiteral("run-");
+const QString lock_suffix = QStringLiteral(".lock");
+
+std::unique_ptr<QLockFile> lock_for(const QString& path) {
+  auto lock = std::make_unique<QLockFile>(path + lock_suffix);
+  lock->setStaleLockTime(0);  // stale only when its process has ended, however old
+  return lock;
 }
 
-app_paths::~app_paths() = default;
+void remove_abandoned_runs(const QString& runs) {
+  const QDir dir(runs);
+  for (const QString& name : dir.entryList({run_prefix + u'*'}, QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot)) {
+    const QString path = dir.filePath(name);
+    if (name.endsWith(lock_suffix)) {
+      // A lock without its folder: the owner ended before making it.
+      if (!QFileInfo::exists(path.chopped(lock_suffix.size()))) lock_for(path.chopped(lock_suffix.size()))->tryLock(0);
+      continue;
+    }
+    const auto lock = lock_for(path);
+    if (lock->tryLock(0)) QDir(path).removeRecursively();
+  }
+}
+
+bool can_write_in(const QString& folder) {
+  QTemporaryFile probe(folder + QStringLiteral("/probe-XXXXXX"));
+  return probe.open() && probe.write("x", 1) == 1 && probe.flush();
+}
+
+}  // namespace
+
+app_paths::app_paths(const QString& home)
+    : home_(QDir::cleanPath(home.isEmpty() ? default_home() : home)) {
+  const QString runs = home_ + QStringLiteral("/temp");
+  temp_ = runs;
+  if (QFileInfo(home_).exists() && !QFileInfo(home_).isDir()) {
+    problem_ = QStringLiteral("The program folder ") + home_ + QStringLiteral(" is not a folder");
+    return;
+  }
+  if (!QDir().mkpath(home_) || !can_write_in(home_)) {
+    problem_ = QStringLiteral("The program folder ") + home_ + QStringLiteral(" cannot be created or written");
+    return;
+  }
+  if (!QDir().mkpath(runs) || !can_write_in(runs)) {
+    problem_ = QStringLiteral("The folder of the working folders ") + runs + QStringLiteral(" cannot be created or written");
+    return;
+  }
+  remove_abandoned_runs(runs);
+  for (int attempt = 0; attempt < 10 && !lock_; ++attempt) {
+    const QString path = runs + u'/' + run_prefix + QString::number(QRandomGenerator::global()->generate(), 36);
+    auto lock = lock_for(path);
+    if (!lock->tryLock(0)) continue;
+    if (!QDir().mkdir(path)) continue;  // the lock is released, and removed, on leaving
+    temp_ = path;
+    lock_ = std::move(lock);
+  }
+  if (!lock_) problem_ = QStringLiteral("The working folder cannot be created in ") + runs;
+}
+
+app_paths::~app_paths() {
+  if (lock_) QDir(temp_).removeRecursively();
+}
 
 QString app_paths::data() const { return home_ + QStringLiteral("/data"); }
 QString app_paths::backup() const { return home_ + QStringLiteral("/backup"); }

@@ -5,19 +5,24 @@
 #include <QString>
 #include <memory>
 
-class QTemporaryDir;
+class QLockFile;
 
 namespace kav {
 
 class app_paths {
  public:
   // home empty: the KAV230_HOME environment variable, else the per-user data folder.
+  // Creates the working folder of this instance and removes those of instances
+  // that are no longer running.
   explicit app_paths(const QString& home = {});
   ~app_paths();
   app_paths(const app_paths&) = delete;
   app_paths& operator=(const app_paths&) = delete;
 
   static QString default_home();
+
+  // Why the program folder or the working folder cannot be used; empty when both can.
+  const QString& problem() const { return problem_; }
 
   const QString& home() const { return home_; }  // the program folder
   const QString& temp() const { return temp_; }  // working folder of this instance
@@ -33,7 +38,9 @@ class app_paths {
  private:
   QString home_;
   QString temp_;
-  std::unique_ptr<QTemporaryDir> temp_dir_;
+  QString problem_;
+  // Held while this instance runs: it tells a working folder in use from an abandoned one.
+  std::unique_ptr<QLockFile> lock_;
 };
 
 }  // namespace kav

@@ -17,15 +17,6 @@ int to_count(const QString& s, int lo, int hi) {
   return std::clamp(v, lo, hi);
 }
 
-QString count_line(QChar kind, const std::vector<int>& values) {
-  QString line(kind);
-  for (int v : values) {
-    line += u',';
-    line += QString::number(v);
-  }
-  return line;
-}
-
 QStringList empty_values(QChar kind) {
   QStringList v;
   for (int i = 0; i < values_for_kind(kind); ++i) v.append(QString());
@@ -33,6 +24,15 @@ QStringList empty_values(QChar kind) {
 }
 
 }  // namespace
+
+QString count_line(QChar kind, const QStringList& values) { return quoted_line(QString(kind), values); }
+
+QString count_line(QChar kind, const std::vector<int>& values) {
+  QStringList texts;
+  texts.reserve(qsizetype(values.size()));
+  for (int v : values) texts << QString::number(v);
+  return count_line(kind, texts);
+}
 
 channel_grid channel_grid::empty(QChar kind, int rows_per_group) {
   channel_grid grid;
@@ -52,10 +52,13 @@ int channel_grid::stored_lines(const group_table& g) {
 
 store_load_result load_store(const QString& path, QChar expected_kind) {
   store_load_result result;
-  auto text = read_text(path);
-  if (!text) return result;
-  value_reader in(*text);
-  const QString kind = in.next();
+  auto file = read_lines(path);
+  if (!file) return result;
+  // Every line is read on its own: a value too many or too few spoils that line only.
+  qsizetype next_line = 0;
+  const auto line_reader = [&] { return value_reader(next_line < file->size() ? file->at(next_line++) : QString()); };
+  value_reader row_counts = line_reader();
+  const QString kind = row_counts.next();
   if (kind.size() != 1 || kind[0] != expected_kind) {
     result.status = store_load::wrong_kind;
     return result;
@@ -63,9 +66,10 @@ store_load_result load_store(const QString& path, QChar expected_kind) {
   const int groups = groups_for_kind(expected_kind);
   const int values = values_for_kind(expected_kind);
   std::vector<int> rows(groups), lines(groups);
-  for (auto& r : rows) r = to_count(in.next(), 1, max_lines_per_group);
-  in.next();  // kind letter of line 2
-  for (auto& c : lines) c = to_count(in.next(), 0, max_lines_per_group);
+  for (auto& r : rows) r = to_count(row_counts.next(), 1, max_lines_per_group);
+  value_reader line_counts = line_reader();
+  line_counts.next();  // kind letter of line 2
+  for (auto& c : lines) c = to_count(line_counts.next(), 0, max_lines_per_group);
 
   channel_grid& grid = result.grid;
   grid.kind = expected_kind;
@@ -76,6 +80,7 @@ store_load_result load_store(const QString& path, QChar expected_kind) {
   }
   for (int g = 0; g < groups; ++g) {
     for (int r = 0; r < lines[g]; ++r) {
+      value_reader in = line_reader();
       in.next();  // "CHN"
       QStringList& row = grid.groups[g].rows[r];
       for (int v = 0; v < values; ++v) row[v] = in.next();

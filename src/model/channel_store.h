@@ -25,6 +25,11 @@ struct channel_grid {
   static int stored_lines(const group_table& g);
 };
 
+// A count line (line 1 or 2 of a store): the bare kind letter, then each value
+// in double quotes. Readers also take the values bare.
+QString count_line(QChar kind, const QStringList& values);
+QString count_line(QChar kind, const std::vector<int>& values);
+
 enum class store_load { loaded, missing, wrong_kind };
 
 struct store_load_result {
@@ -32,8 +37,9 @@ struct store_load_result {
   channel_grid grid;
 };
 
-// Reads a store value by value. Rows are clamped to 1..200; a store with too
-// few values leaves the remaining cells empty.
+// Reads a store line by line, each line value by value. Rows are clamped to
+// 1..200; a line with too few values leaves the remaining cells empty, and one
+// with too many spoils no other line.
 store_load_result load_store(const QString& path, QChar expected_kind);
 
 // Writes a store from a grid (see channel_grid::stored_lines).

@@ -32,6 +32,12 @@ int cp1252_code(QChar c) {
   return '?';
 }
 
+bool fits_cp1252(QStringView text) {
+  for (QChar c : text)
+    if (cp1252_code(c) == '?' && c != u'?') return false;
+  return true;
+}
+
 QByteArray to_cp1252(QStringView text) {
   QByteArray out(text.size(), Qt::Uninitialized);
   char* dst = out.data();

@@ -14,4 +14,7 @@ QByteArray to_cp1252(QStringView text);
 // The code page byte of one character; 63 ("?") for a character the code page lacks.
 int cp1252_code(QChar c);
 
+// Whether every character of the text has a byte in the code page.
+bool fits_cp1252(QStringView text);
+
 }  // namespace kav

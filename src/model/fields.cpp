@@ -41,7 +41,9 @@ QString quoted_line(const QString& tag, const QStringList& values) {
   line.reserve(total);
   for (const auto& v : values) {
     line += u",\"";
-    line += v;
+    // A value never holds a quote or a line end: either would split it when read back.
+    for (QChar c : v)
+      if (c != u'"' && c != u'\r' && c != u'\n') line += c;
     line += u'"';
   }
   return line;
@@ -60,10 +62,12 @@ QString value_reader::next() {
   if (pos_ >= n) return {};
   QString value;
   if (text_[pos_] == u'"') {
-    const qsizetype close = text_.indexOf(u'"', pos_ + 1);
-    const qsizetype end = close < 0 ? n : close;
+    // A missing closing quote ends the value at the end of its line, so the
+    // damage stays on that line.
+    qsizetype end = pos_ + 1;
+    while (end < n && text_[end] != u'"' && text_[end] != u'\r' && text_[end] != u'\n') ++end;
     value = text_.mid(pos_ + 1, end - pos_ - 1);
-    pos_ = close < 0 ? n : close + 1;
+    pos_ = end < n && text_[end] == u'"' ? end + 1 : end;
     // Anything between the closing quote and the delimiter is dropped.
     while (pos_ < n && text_[pos_] != u',' && text_[pos_] != u'\r' && text_[pos_] != u'\n') ++pos_;
   } else {

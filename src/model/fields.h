@@ -16,13 +16,15 @@ QString line_field(const QString& text, int n, int expected_last);
 // All fields of a reply, split at every comma after CR and LF are removed.
 QStringList split_reply(const QString& text);
 
-// A record line: the bare tag, then every value in double quotes, joined by commas.
+// A record line: the bare tag, then every value in double quotes, joined by
+// commas. Quotes and line ends inside a value are left out.
 QString quoted_line(const QString& tag, const QStringList& values);
 
 // Reads values one after another across line ends, the way the stored files
 // are read back: a value ends at a comma or a line end; a value in double
-// quotes may hold commas and keeps its inner text; blanks around an unquoted
-// value are dropped. Past the end every value is empty.
+// quotes may hold commas and keeps its inner text, and ends at the end of its
+// line when its closing quote is missing; blanks around an unquoted value are
+// dropped. Past the end every value is empty.
 class value_reader {
  public:
   explicit value_reader(QString text);

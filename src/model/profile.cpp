@@ -1,9 +1,11 @@
 #include "model/profile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "model/app_paths.h"
+#include "model/cp1252.h"
 #include "model/records.h"
 #include "model/scanner_model.h"
 #include "model/system_file.h"
@@ -55,13 +57,47 @@ QStringList profile_lines(const scanner_model& model, const QString& path, const
 }
 
 bool write_profile(const scanner_model& model, const QString& path, const QString& save_method,
-                   const QString& data_dir) {
-  return save_lines(path, profile_lines(model, path, save_method, data_dir));
+                   const QString& data_dir, QString* error) {
+  const QStringList lines = profile_lines(model, path, save_method, data_dir);
+  for (const QString& l : lines) {
+    if (fits_cp1252(l)) continue;
+    if (error) {
+      const QString named = l.startsWith(datadir_tag) ? l.mid(9) : l;
+      *error = named + QStringLiteral(": this path holds characters that a profile cannot store; profile ") + path +
+               QStringLiteral(" not written");
+    }
+    return false;
+  }
+  QString reason;
+  if (save_lines(path, lines, &reason)) return true;
+  if (error) *error = path + QStringLiteral(": ") + reason;
+  return false;
+}
+
+std::optional<QStringList> read_profile_lines(const QString& path, QString* error) {
+  if (QFileInfo::exists(path) && !QFileInfo(path).isFile()) {
+    if (error) *error = not_a_file_text(path);
+    return std::nullopt;
+  }
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    if (error) *error = not_found_text(path);
+    return std::nullopt;
+  }
+  const QByteArray bytes = f.readAll();
+  // A profile is text: control characters (NUL bytes of UTF-16 among them) mean another kind of file.
+  for (char b : bytes) {
+    if (static_cast<unsigned char>(b) < 0x20 && b != '\r' && b != '\n' && b != '\t') {
+      if (error) *error = path + QStringLiteral(": not a profile (not text in the profile's code page)");
+      return std::nullopt;
+    }
+  }
+  return split_lines(from_cp1252(bytes));
 }
 
 QStringList profile_system_lines(const QString& path) {
   QStringList out;
-  auto lines = read_lines(path);
+  auto lines = read_profile_lines(path);
   if (!lines) return out;
   for (qsizetype i = 1; i < lines->size(); ++i) {
     const QString& l = lines->at(i);
@@ -74,8 +110,12 @@ QStringList profile_system_lines(const QString& path) {
 profile_read_result read_profile(scanner_model& model, const QString& path) {
   profile_read_result result;
   model.clear_everything();
-  auto lines = read_lines(path);
-  if (!lines) return result;
+  QString error;
+  auto lines = read_profile_lines(path, &error);
+  if (!lines) {
+    if (QFileInfo::exists(path)) result.messages << error;
+    return result;
+  }
   result.found = true;
   for (const QString& l : *lines) {
     if (l.startsWith(datadir_tag)) result.data_dir = l.mid(9);
@@ -92,13 +132,14 @@ profile_read_result read_profile(scanner_model& model, const QString& path) {
     ++slot;
     model.clear_slot(slot);
     const read_status status = read_system_file(model, slot, file);
-    if (status == read_status::missing) {
-      result.messages << not_found_text(file);
+    if (status == read_status::missing || status == read_status::not_a_file) {
+      result.messages << (status == read_status::missing ? not_found_text(file) : not_a_file_text(file));
       continue;
     }
-    if (status == read_status::incompatible) {
+    if (status == read_status::incompatible || status == read_status::store_failed) {
       model.clear_slot(slot);
-      result.messages << file + u'\n' + QString::fromUtf16(incompatible_text);
+      result.messages << (status == read_status::store_failed ? store_failed_text(model, file)
+                                                              : file + u'\n' + QString::fromUtf16(incompatible_text));
       continue;
     }
     model.slot(slot).file_name = file;

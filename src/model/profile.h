@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace kav {
@@ -18,13 +19,20 @@ inline constexpr char16_t profile_header[] = u"KAV396 PRF V1.01";
 // "tempprof.pfl" gets no data folder and no quick-key line.
 QStringList profile_lines(const scanner_model& model, const QString& path, const QString& save_method,
                           const QString& data_dir);
+// Writes the profile. A listed path (or the data folder) that the profile's
+// code page cannot hold would not be found again: then nothing is written and
+// *error names the path. *error also holds the system's reason of a failed write.
 bool write_profile(const scanner_model& model, const QString& path, const QString& save_method,
-                   const QString& data_dir);
+                   const QString& data_dir, QString* error = nullptr);
+
+// The lines of a profile file. No value, with *error set, when it cannot be
+// read or is not a profile at all (binary data, UTF-16 text).
+std::optional<QStringList> read_profile_lines(const QString& path, QString* error = nullptr);
 
 struct profile_read_result {
   bool found = false;          // the profile file could be read
   QString data_dir;            // empty when the profile names none
-  QStringList messages;        // "Not found: " and refused files, in order
+  QStringList messages;        // a refused profile, "Not found: " and refused files, in order
   std::vector<int> filled;     // slots filled, in order
   bool qkey_status_read = false;  // the profile holds a system quick-key status
 };
@@ -34,7 +42,8 @@ struct profile_read_result {
 // Sets the system quick-key status from the profile.
 profile_read_result read_profile(scanner_model& model, const QString& path);
 
-// The system lines of a profile, for the profile creator's list.
+// The system lines of a profile, for the profile creator's list; none for a
+// file that is not a profile.
 QStringList profile_system_lines(const QString& path);
 
 // A profile made by the profile creator: header, entries, empty lines up to

@@ -55,16 +55,14 @@ QString strip_quotes(const QString& s) { return s.size() >= 2 ? s.mid(1, s.size(
 // A store for a slot that never had one: the count lines from the groups in use.
 QStringList empty_store_lines(const system_slot& s, QChar kind) {
   const int groups = groups_for_kind(kind);
-  QString rows(kind), used(kind);
+  std::vector<int> rows(groups, 20), used(groups);
   QStringList chn;
   const QStringList empty(values_for_kind(kind), QString());
   for (int g = 1; g <= groups; ++g) {
-    const bool in_use = s.groups[g][groupdata::in_use] == u"1";
-    rows += QStringLiteral(",20");
-    used += in_use ? QStringLiteral(",1") : QStringLiteral(",0");
-    if (in_use) chn << quoted_line(QStringLiteral("CHN"), empty);
+    used[g - 1] = s.groups[g][groupdata::in_use] == u"1" ? 1 : 0;
+    if (used[g - 1]) chn << quoted_line(QStringLiteral("CHN"), empty);
   }
-  return QStringList{rows, used} + chn;
+  return QStringList{count_line(kind, rows), count_line(kind, used)} + chn;
 }
 
 QStringList record_values(const auto& record, int first, int last) {
@@ -102,6 +100,16 @@ void log_failure(const scanner_model& model, int slot, const QString& path, int 
 
 QString not_found_text(const QString& path) { return QStringLiteral("Not found: ") + path; }
 
+QString not_a_file_text(const QString& path) {
+  const QFileInfo info(path);
+  return path + (info.isDir() ? QStringLiteral(": is a folder, not a system file")
+                              : QStringLiteral(": is not a plain file (a pipe or a device), not a system file"));
+}
+
+QString store_failed_text(const scanner_model& model, const QString& path) {
+  return path + QStringLiteral(": its channels could not be written to the working folder ") + model.paths().temp();
+}
+
 QByteArray system_file_bytes(const scanner_model& model, int slot) {
   const system_slot& s = model.slot(slot);
   const bool race = s.sys[sysdata::sys_class] == sys_class::race;
@@ -126,37 +134,41 @@ write_result write_system_file(const scanner_model& model, int slot, const QStri
   write_result result;
   result.path = path;
   if (path.size() == 4 && path.startsWith(u'.')) result.path = QDir::current().filePath(QStringLiteral("dar246") + path);
-  if (save_file(result.path, system_file_bytes(model, slot))) return result;
+  if (save_file(result.path, system_file_bytes(model, slot), &result.reason)) return result;
 
   result.ok = false;
   if (silent) return result;
   const int code = failure_code(result.path);
   result.message = result.path + QStringLiteral(" NOT SAVED! Error while saving:") + QString::number(code);
-  if (code == 76 || code == 52) {
+  if (code == 76 || code == 52)
     result.message += code == 76 ? QStringLiteral(" Selected Path/Folder does not exist.") : QStringLiteral(" Bad Filename/number.");
+  result.message += u'\n' + result.reason;
+  if (code == 76 || code == 52)
     result.message += QStringLiteral("\nA backup file was saved in ") + QDir::toNativeSeparators(model.paths().emergency()) + QStringLiteral(" .");
-  }
   log_failure(model, slot, result.path, code);
   return result;
 }
 
 read_status read_system_file(scanner_model& model, int slot, const QString& path) {
+  const QFileInfo info(path);
+  if (info.exists() && !info.isFile()) return read_status::not_a_file;
   auto text = read_text(path);
   if (!text) return read_status::missing;
   value_reader in(*text);
   const version v = version_of(in.rest_of_line());
   if (v.level < 0) return read_status::incompatible;
 
+  // Each record is one line: a value too many or too few spoils that record only.
+  const auto read_record = [&in](auto& record, int fields) {
+    value_reader line(in.rest_of_line());
+    line.next();
+    for (int f = 1; f <= fields; ++f) record[f] = line.next();
+  };
   system_slot& s = model.slot(slot);
-  in.next();
-  for (int f = 1; f <= sysdata::count; ++f) s.sys[f] = in.next();
-  in.next();
-  for (int f = 1; f <= trsdata::count; ++f) s.trs[f] = in.next();
+  read_record(s.sys, sysdata::count);
+  read_record(s.trs, trsdata::count);
   const int groups = v.race_layout ? race_groups : conv_groups;
-  for (int g = 1; g <= groups; ++g) {
-    in.next();
-    for (int f = 1; f <= groupdata::count; ++f) s.groups[g][f] = in.next();
-  }
+  for (int g = 1; g <= groups; ++g) read_record(s.groups[g], groupdata::count);
 
   QStringList store;
   QString held;
@@ -174,15 +186,12 @@ read_status read_system_file(scanner_model& model, int slot, const QString& path
     else if (v.level == 0 && line.contains(u"CHN,")) line += QStringLiteral(",\"\"");
     store << line;
   }
-  save_lines(model.store_path(slot), store);
+  if (!save_lines(model.store_path(slot), store)) return read_status::store_failed;
 
   if (v.trkfr_fields > 0 && !held.isEmpty()) {
     const QStringList p = split_reply(held);
     for (int f = 1; f <= v.trkfr_fields; ++f) s.trkfr[1][f] = strip_quotes(piece(p, f));
-    for (int r = 2; r <= trkfr_rows && !in.at_end(); ++r) {
-      in.next();
-      for (int f = 1; f <= v.trkfr_fields; ++f) s.trkfr[r][f] = in.next();
-    }
+    for (int r = 2; r <= trkfr_rows && !in.at_end(); ++r) read_record(s.trkfr[r], v.trkfr_fields);
   }
 
   // Conventional and race systems edit as type 0 or 12 only. A trunk system
@@ -200,6 +209,10 @@ read_status read_system_file(scanner_model& model, int slot, const QString& path
 add_result add_system_from_file(scanner_model& model, const QString& path) {
   add_result result;
   if (!QFileInfo::exists(path)) return result;
+  if (!QFileInfo(path).isFile()) {
+    result.status = read_status::not_a_file;
+    return result;
+  }
   const int slot = model.find_free_slot();
   if (slot == 0) {
     result.no_free_slot = true;

@@ -9,7 +9,9 @@ class scanner_model;
 
 inline constexpr char16_t incompatible_text[] = u"File not compatible, or saved in newer format";
 
-enum class read_status { ok, missing, incompatible };
+// not_a_file: the path is a folder, a pipe or a device. store_failed: the
+// slot's channel store could not be written to the working folder.
+enum class read_status { ok, missing, not_a_file, incompatible, store_failed };
 
 // Reads a system file into `slot` (which the caller found free) and its
 // channel store. The slot is not registered; see add_system_from_file.
@@ -18,6 +20,7 @@ read_status read_system_file(scanner_model& model, int slot, const QString& path
 struct write_result {
   bool ok = true;
   QString path;     // the path actually written (a bare extension becomes "dar246" + it)
+  QString reason;   // the system's reason for a failure
   QString message;  // the failure message for the user; empty on success or in silent mode
 };
 
@@ -43,5 +46,11 @@ add_result add_system_from_file(scanner_model& model, const QString& path);
 
 // The "Not found: " message for a missing file.
 QString not_found_text(const QString& path);
+
+// The message for a path that exists but is no plain file: a folder, a pipe or a device.
+QString not_a_file_text(const QString& path);
+
+// The message for a file whose channels could not be written to the working folder.
+QString store_failed_text(const scanner_model& model, const QString& path);
 
 }  // namespace kav

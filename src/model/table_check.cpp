@@ -30,7 +30,9 @@ void check_field(QStringList& row, int column, table_mode mode, const QString& t
       if (mode == table_mode::race) v = row[0] + QStringLiteral("MHz");
       break;
     case field_kind::on_off:
-      if (v != u"Off" && v != u"On") v = QStringLiteral("Off");
+      // An alert read from the scanner ("1") or a UASD file ("ON") is on.
+      if (table_columns(mode)[column - 1].caption == u"Alert") v = alert_text(v);
+      else if (v != u"Off" && v != u"On") v = QStringLiteral("Off");
       break;
     case field_kind::alert_level: {
       bool ok = false;

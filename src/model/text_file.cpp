@@ -1,6 +1,7 @@
 #include "model/text_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include "model/cp1252.h"
@@ -16,8 +17,11 @@ std::optional<QString> read_text(const QString& path) {
 std::optional<QStringList> read_lines(const QString& path) {
   auto text = read_text(path);
   if (!text) return std::nullopt;
+  return split_lines(*text);
+}
+
+QStringList split_lines(const QString& t) {
   QStringList lines;
-  const QString& t = *text;
   qsizetype start = 0;
   const qsizetype n = t.size();
   for (qsizetype i = 0; i < n; ++i) {
@@ -44,10 +48,41 @@ QByteArray crlf_bytes(const QStringList& lines) {
   return out;
 }
 
+namespace {
+
+// Writes all of `content`, one write after another until it is all out: a
+// short write (a file-size limit, a full disk) is followed by one that fails
+// with the system's reason.
+bool write_all(QFileDevice& f, const QByteArray& content) {
+  qsizetype done = 0;
+  while (done < content.size()) {
+    const qint64 n = f.write(content.constData() + done, content.size() - done);
+    if (n <= 0) return false;
+    done += n;
+  }
+  return true;
+}
+
+QString reason(const QFileDevice& f) {
+  return f.error() == QFileDevice::NoError ? QStringLiteral("the file could not be written completely") : f.errorString();
+}
+
+}  // namespace
+
 bool save_file(const QString& path, const QByteArray& content, QString* error) {
+  // A device or a pipe is written to directly: replacing it with a regular file would destroy it.
+  const QFileInfo info(path);
+  if (info.exists() && !info.isFile() && !info.isDir()) {
+    QFile f(path);
+    const bool ok = f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && write_all(f, content) && f.flush();
+    if (!ok && error) *error = reason(f);
+    return ok;
+  }
+  // Unbuffered, so every write reaches the file at once and its failure is
+  // seen here; QSaveFile would otherwise lose an error of its final flush.
   QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size() || !f.commit()) {
-    if (error) *error = f.errorString();
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !write_all(f, content) || !f.commit()) {
+    if (error) *error = reason(f);
     return false;
   }
   return true;

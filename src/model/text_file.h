@@ -10,15 +10,19 @@ namespace kav {
 // a missing last line end is fine. No value when the file cannot be opened.
 std::optional<QStringList> read_lines(const QString& path);
 
+// Lines of a text, split as read_lines does.
+QStringList split_lines(const QString& text);
+
 // The text of a file, as one string (line ends kept). No value when it cannot be opened.
 std::optional<QString> read_text(const QString& path);
 
 // Joins lines with CR LF after each line.
 QByteArray crlf_bytes(const QStringList& lines);
 
-// Replaces the file only once the new content is completely written, so a
-// failed save leaves the previous file as it was. On failure *error (when
-// given) holds the reason.
+// Replaces the file only once the new content is completely written and
+// committed, so a failed save leaves the previous file as it was. A target
+// that is a device or a pipe is written to directly. On failure *error (when
+// given) holds the system's reason.
 bool save_file(const QString& path, const QByteArray& content, QString* error = nullptr);
 bool save_lines(const QString& path, const QStringList& lines, QString* error = nullptr);
 

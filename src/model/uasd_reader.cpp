@@ -1,13 +1,16 @@
 #include "model/uasd_reader.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
+#include "model/channel_store.h"
 #include "model/fields.h"
 #include "model/records.h"
 #include "model/reference_tables.h"
 #include "model/scanner_model.h"
 #include "model/text_file.h"
+#include "model/value_rules.h"
 
 namespace kav {
 namespace {
@@ -28,14 +31,7 @@ QString value_of(const QString& field) { return unquoted(field).trimmed(); }
 
 QString field(const QStringList& fields, int n) { return n < fields.size() ? fields[n] : QString(); }
 
-QString off_on(const QString& v) { return v == u"OFF" ? QStringLiteral("Off") : v; }
 QString auto_text(const QString& v) { return v == u"AUTO" ? QStringLiteral("Auto") : v; }
-
-QString count_line(QChar kind, const std::array<int, conv_groups>& values) {
-  QString line(kind);
-  for (int v : values) line += u',' + QString::number(v);
-  return line;
-}
 
 struct channel_entry {
   int group;
@@ -64,7 +60,7 @@ QString uasd_frequency(const QString& field) {
 }
 
 bool is_uasd_name(const QString& path) {
-  return path.contains(QStringLiteral(".usd")) || path.contains(QStringLiteral(".USD"));
+  return QFileInfo(path).suffix().compare(QStringLiteral("usd"), Qt::CaseInsensitive) == 0;
 }
 
 uasd_result import_uasd(scanner_model& model, int slot, const QString& path) {
@@ -117,7 +113,7 @@ uasd_result import_uasd(scanner_model& model, int slot, const QString& path) {
           value_of(field(f, 2)),
           channel_name_of(field(f, 1)),
           value_of(field(f, 3)) == u"LOCKOUT" ? QStringLiteral("On") : QStringLiteral("Off"),
-          off_on(value_of(field(f, 4))),
+          alert_text(value_of(field(f, 4))),
           auto_text(value_of(field(f, 5))),
           QString(),
           QString(),
@@ -132,7 +128,7 @@ uasd_result import_uasd(scanner_model& model, int slot, const QString& path) {
           uasd_tone(value_of(field(f, 5))),
           QString(),
           value_of(field(f, 8)) == u"ON" ? QStringLiteral("On") : QStringLiteral("Off"),
-          off_on(value_of(field(f, 10))),
+          alert_text(value_of(field(f, 10))),
           auto_text(value_of(field(f, 11))),
           QString(),
           auto_text(value_of(field(f, 4))),
@@ -156,8 +152,8 @@ uasd_result import_uasd(scanner_model& model, int slot, const QString& path) {
   // group and of groups past the twentieth are never loaded, and a group keeps
   // at most the 200 lines the loader reads.
   const QChar kind = s.sys[sysdata::type] == u"0" ? u'C' : u'T';
-  std::array<int, conv_groups> rows, counts{};
-  rows.fill(max_lines_per_group);  // every group gets 200 grid rows
+  const std::vector<int> rows(conv_groups, max_lines_per_group);  // every group gets 200 grid rows
+  std::vector<int> counts(conv_groups);
   QStringList store{count_line(kind, rows), QString()};  // line 2 is filled below
   for (const auto& e : entries) {
     if (e.group < 1 || e.group > conv_groups || e.trunk != (kind == u'T')) continue;
@@ -166,7 +162,7 @@ uasd_result import_uasd(scanner_model& model, int slot, const QString& path) {
     store.append(e.line);
   }
   store[1] = count_line(kind, counts);
-  save_lines(model.store_path(slot), store);
+  result.store_failed = !save_lines(model.store_path(slot), store);
 
   result.name = s.sys[sysdata::name];
   if (system_seen) {

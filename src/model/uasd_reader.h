@@ -13,6 +13,7 @@ struct uasd_result {
   int slot = 0;
   bool added = false;  // the file had a system line, so the slot was registered
   QString name;        // system name
+  bool store_failed = false;  // the channel store could not be written
 };
 
 // Fills `slot` from the file: the slot is cleared first, then its records and
@@ -27,7 +28,8 @@ uasd_result import_uasd(scanner_model& model, int slot, const QString& path);
 std::vector<uasd_result> import_uasd_folder(scanner_model& model, const QString& folder,
                                             const std::function<void(const uasd_result&)>& on_imported = {});
 
-// A chosen file is imported only when its name contains ".usd" or ".USD".
+// A file is a UASD file when its extension is ".usd" (in any case); a ".usd"
+// elsewhere in the name (y.usd.mem) does not count.
 bool is_uasd_name(const QString& path);
 
 // The value rules of the import, on their own (type words: type_from_uasd_word).

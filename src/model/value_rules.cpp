@@ -321,4 +321,11 @@ QString trunk_id_filter(const QString& text) {
   return out;
 }
 
+QString alert_text(const QString& text) {
+  bool number = false;
+  const int v = text.trimmed().toInt(&number);
+  const bool on = text == u"On" || text == u"ON" || (number && v > 0);
+  return on ? QStringLiteral("On") : QStringLiteral("Off");
+}
+
 }  // namespace kav

@@ -39,6 +39,10 @@ QString trunk_id_format(const QString& trunk_type);
 // character outside codes 32..122 is removed.
 QString text_filter(const QString& text);
 
+// A channel's "Alert" as stored: "On" for an alert that is on, however it
+// came ("On", "ON" from UASD files, a positive number from the scanner), else "Off".
+QString alert_text(const QString& text);
+
 // Trunk IDs: only the digits, "-", ".", "I" and "i" remain.
 QString trunk_id_filter(const QString& text);
 

@@ -1,8 +1,11 @@
 // kavctl end to end: the binary is run as a user would run it.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <sys/stat.h>
 #include <QTemporaryDir>
 
 #include "model/text_file.h"
@@ -23,10 +26,17 @@ class kavctl : public ::testing::Test {
  protected:
   QTemporaryDir home;
 
-  run_result run(QStringList args) {
-    args << QStringLiteral("--home") << home.path();
+  run_result run(const QStringList& args) { return run_in(home.path(), args); }
+  // Runs with the given program folder; a non-empty `shell` line (such as a
+  // lowered file-size limit) is run by the shell first.
+  run_result run_in(const QString& home_dir, QStringList args, const QString& shell = {}) {
+    args << QStringLiteral("--home") << home_dir;
     QProcess p;
-    p.start(QStringLiteral(KAVCTL_PATH), args);
+    if (shell.isEmpty()) {
+      p.start(QStringLiteral(KAVCTL_PATH), args);
+    } else {
+      p.start(QStringLiteral("bash"), QStringList{"-c", shell + "; exec \"$0\" \"$@\"", KAVCTL_PATH} + args);
+    }
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
@@ -191,4 +201,78 @@ TEST_F(kavctl, diff_fails_on_unreadable_input_and_wrong_arguments) {
   const auto help = run({"diff", "--help"});
   EXPECT_EQ(help.code, 0);
   EXPECT_TRUE(help.out.contains("--scanner"));
+}
+
+TEST_F(kavctl, a_failed_write_keeps_the_old_file_and_says_why) {
+  ASSERT_EQ(run({"convert", fixture("mem/v101_conv.mem"), "-o", path("good.mem")}).code, 0);
+  const QByteArray good = file_bytes(path("good.mem"));
+  ASSERT_GT(good.size(), 4096);
+  const struct {
+    QString target, shell;
+    const char* reason;
+  } cases[] = {
+      {path("good.mem"), "trap '' XFSZ; ulimit -f 4", "File too large"},
+      {"/dev/full", "", "No space left on device"},
+  };
+  for (const auto& c : cases) {
+    const auto r = run_in(home.path(), {"convert", fixture("uasd/police.usd"), "-o", c.target}, c.shell);
+    EXPECT_EQ(r.code, 1) << c.reason;
+    EXPECT_EQ(r.err, "kavctl convert: " + c.target + " could not be written: " + c.reason + "\n");
+  }
+  EXPECT_EQ(file_bytes(path("good.mem")), good);
+  EXPECT_EQ(QDir(home.path()).entryList({"good.mem*"}, QDir::Files), QStringList{"good.mem"});
+  EXPECT_FALSE(QFileInfo("/dev/full").isFile());
+  // A device that can be written is written directly.
+  const auto r = run({"convert", fixture("mem/v101_conv.mem"), "-o", "/dev/stdout"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out.toLatin1(), good);
+}
+
+TEST_F(kavctl, an_unusable_program_folder_stops_every_command) {
+  write_bytes(path("plain"), "x");
+  write_bytes(path("p.pfl"), "KAV396 PRF V1.01\r\n");
+  for (const QString& bad : {path("plain"), path("plain/below")}) {
+    for (const QStringList& args : {QStringList{"info", fixture("mem/v101_conv.mem")},
+                                    QStringList{"convert", fixture("uasd/police.usd"), "-o", path("out.mem")},
+                                    QStringList{"profile", path("p.pfl")}}) {
+      const auto r = run_in(bad, args);
+      EXPECT_EQ(r.code, 1) << args.join(' ').toStdString();
+      EXPECT_TRUE(r.err.startsWith("kavctl: The program folder " + bad)) << r.err.toStdString();
+      EXPECT_TRUE(r.out.isEmpty());
+    }
+  }
+  EXPECT_FALSE(QFileInfo::exists(path("out.mem")));
+}
+
+TEST_F(kavctl, a_missing_closing_quote_damages_only_its_line) {
+  QByteArray bytes = file_bytes(fixture("mem/v101_conv.mem"));
+  bytes.replace("\"1\"\r\nGROUPDATA#,\"Group2\"", "\"1\r\nGROUPDATA#,\"Group2\"");
+  write_bytes(path("damaged.mem"), bytes);
+  const auto r = run({"info", path("damaged.mem")});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(r.out.contains("Group1            2 channels")) << r.out.toStdString();
+}
+
+TEST_F(kavctl, the_extension_decides_the_kind_of_file_and_profiles_name_what_is_wrong) {
+  QFile::copy(fixture("mem/v101_conv.mem"), path("y.usd.mem"));
+  auto r = run({"info", path("y.usd.mem")});
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.out.contains("Name:        Old Police"));
+
+  QDir().mkpath(path("folder.mem"));
+  ASSERT_EQ(::mkfifo(path("pipe.mem").toLocal8Bit().constData(), 0600), 0);
+  write_bytes(path("p.pfl"), ("KAV396 PRF V1.01\r\n" + path("folder.mem") + "\r\n" + path("pipe.mem") + "\r\n").toUtf8());
+  r = run({"profile", path("p.pfl")});
+  EXPECT_EQ(r.out, path("folder.mem") + ": is a folder, not a system file\n" + path("pipe.mem") +
+                       ": is not a plain file (a pipe or a device), not a system file\n");
+
+  const QString text = "KAV396 PRF V1.01\r\n/a/x.mem\r\n";
+  write_bytes(path("utf16.pfl"), QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
+  write_bytes(path("junk.pfl"), QByteArray("\x7f" "ELF\x02\x01\x01\x00 .mem\r\n", 16));
+  for (const char* name : {"utf16.pfl", "junk.pfl"}) {
+    r = run({"profile", path(name)});
+    EXPECT_EQ(r.code, 1) << name;
+    EXPECT_EQ(r.err, "kavctl profile: " + path(name) + ": not a profile (not text in the profile's code page)\n");
+    EXPECT_TRUE(r.out.isEmpty());
+  }
 }

@@ -108,7 +108,7 @@ TEST_F(editor_fixture, a_store_is_loaded_and_written_back) {
   form->write_back();
   const auto lines = read_lines(ws.model().store_path(1));
   ASSERT_TRUE(lines);
-  EXPECT_TRUE(lines->at(1).startsWith("C,3,1,1,1,1,1,1,1,1,1,0")) << lines->at(1).toStdString();
+  EXPECT_TRUE(lines->at(1).startsWith(R"(C,"3","1","1","1","1","1","1","1","1","1","0")")) << lines->at(1).toStdString();
   EXPECT_TRUE(lines->at(4).startsWith("CHN,\"154.4300\",\"Fire\",\"Off\",\"\",\"Off\"")) << lines->at(4).toStdString();
 
   // Loaded again into a fresh editor, the channel is there.
@@ -165,7 +165,7 @@ TEST_F(editor_fixture, a_conventional_store_keeps_its_channels_when_the_system_b
 TEST_F(editor_fixture, group_switch_checks_the_group_left_and_loads_the_header) {
   new_system(1, "1");
   cells()->set_cell(1, 1, "154.43");
-  cells()->set_cell(1, 7, "1");  // Alert: not a valid value
+  cells()->set_cell(1, 7, "x");  // Alert: not a valid value
   QSignalSpy shown(form.get(), &form_freq::group_shown);
   form->tab_bar()->click(2);
   EXPECT_EQ(form->current_group(), 2);

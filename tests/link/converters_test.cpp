@@ -156,11 +156,11 @@ TEST(converters, quick_keys_both_ways) {
 
 TEST(converters, read_lines_from_replies) {
   EXPECT_EQ(channel_line_from_reply("CIN,Fire,01544300,625,AUTO,64,1,0,1,1,2,-1,77,5\r"),
-            chn({"0154.4300", "Fire", "Off", "67.0", "On", "On", "2", "", "6.25", "Auto", "PRI", ""}));
+            chn({"0154.4300", "Fire", "Off", "67.0", "On", "On", "On", "", "6.25", "Auto", "PRI", ""}));
   EXPECT_EQ(channel_line_from_reply("CIN,\"q\",04625625,7,NFM,0,x,1,0,0,0,-1,-1,5\r"),
             chn({"0462.5625", "q", "On", "", "x", "Off", "Off", "", "7", "NFM", "", ""}));
   EXPECT_EQ(id_line_from_reply("TIN,Disp,1234,1,-1,0,0,7,-1\r"), chn({"1234", "Disp", "On", "Off", "Auto", "", ""}));
-  EXPECT_EQ(id_line_from_reply("TIN,Disp,1234,0,-1,1,5,7,-1\r"), chn({"1234", "Disp", "Off", "1", "5", "", ""}));
+  EXPECT_EQ(id_line_from_reply("TIN,Disp,1234,0,-1,1,5,7,-1\r"), chn({"1234", "Disp", "Off", "On", "5", "", ""}));
   EXPECT_EQ(empty_channel_line(false), "CHN,,,,,,,,,,,,");
   EXPECT_EQ(empty_channel_line(true), "CHN,,,,,,,");
   // Damaged replies still give a line of the right width.

@@ -49,8 +49,8 @@ TEST_F(read_test, conventional_system_with_a_channel_group_and_an_empty_group) {
             QStringList({"GIN," + n(ga), "CIN, " + n(ch1), "CIN, " + n(ch2), "GIN, " + n(gb), "EPG", "EPG"}));
   const QStringList st = store(1);
   ASSERT_EQ(st.size(), 5);
-  EXPECT_EQ(st[0], "C,10,10" + QString(",10").repeated(18));
-  EXPECT_EQ(st[1], "C,2,1" + QString(",").repeated(18));
+  EXPECT_EQ(st[0], "C,\"10\",\"10\"" + QString(",\"10\"").repeated(18));
+  EXPECT_EQ(st[1], "C,\"2\",\"1\"" + QString(",\"\"").repeated(18));
   EXPECT_EQ(st[2], R"(CHN,"0154.4300","Disp","Off","67.0","Off","Off","Off","","12.5","FM","PRI","")");
   EXPECT_EQ(st[3], R"(CHN,"0462.5625","Tac","On","Search","Off","Off","Off","","Auto","Auto","","")");
   EXPECT_EQ(st[4], "CHN,,,,,,,,,,,,");
@@ -106,14 +106,14 @@ TEST_F(read_test, race_system_and_system_without_groups) {
   ASSERT_TRUE(read_rows({1, 2}));
   const QStringList race = store(1);
   ASSERT_EQ(race.size(), 2 + 4);
-  EXPECT_TRUE(race[0].startsWith("R,10,10,10,10"));
+  EXPECT_TRUE(race[0].startsWith(R"(R,"10","10","10","10")"));
   EXPECT_EQ(race[0].count(u','), 99);
-  EXPECT_EQ(race[1], "R,1,1,2" + QString(",").repeated(96));
+  EXPECT_EQ(race[1], R"(R,"1","1","2")" + QString(",\"\"").repeated(96));
   EXPECT_EQ(home.model.slot(1).sys[sysdata::type], "12");
   EXPECT_EQ(home.model.slot(1).sys[sysdata::sys_class], "3");
   const QStringList empty = store(2);
   ASSERT_GE(empty.size(), 2);
-  EXPECT_EQ(empty[1], "C" + QString(",0").repeated(20));
+  EXPECT_EQ(empty[1], "C" + QString(",\"0\"").repeated(20));
   EXPECT_EQ(home.model.slot(2).groups[1][groupdata::in_use], "0");
   const auto* race_sys = scanner.memory.find_system(r);
   const auto& g = race_sys->groups;
@@ -139,9 +139,9 @@ TEST_F(read_test, trunk_system_reads_frequencies_then_ids) {
                          "TIN, " + n(id2), "EPG", "EPG"}));
   const QStringList st = store(1);
   ASSERT_EQ(st.size(), 4);
-  EXPECT_EQ(st[1], "T,2" + QString(",").repeated(19));
+  EXPECT_EQ(st[1], R"(T,"2")" + QString(",\"\"").repeated(19));
   EXPECT_EQ(st[2], R"(CHN,"1234","Disp","On","Off","Auto","","")");
-  EXPECT_EQ(st[3], R"(CHN,"1250","Tac","Off","1","5","","")");
+  EXPECT_EQ(st[3], R"(CHN,"1250","Tac","Off","On","5","","")");
   const system_slot& slot = home.model.slot(1);
   EXPECT_EQ(slot.sys[sysdata::type], "3");
   EXPECT_EQ(slot.sys[sysdata::sys_class], "2");
@@ -183,7 +183,7 @@ TEST_F(read_test, channel_error_skips_the_rest_of_the_group_and_keeps_numbering)
             QStringList({"GIN," + n(sys->groups[0]), "CIN, " + n(g1->members[0]), "CIN, " + n(g1->members[1]),
                          "GIN, " + n(sys->groups[1]), "CIN, " + n(g2->members[0]), "EPG", "EPG"}));
   const QStringList st = store(1);
-  EXPECT_EQ(st[1], "C,1,1" + QString(",").repeated(18));
+  EXPECT_EQ(st[1], "C,\"1\",\"1\"" + QString(",\"\"").repeated(18));
   ASSERT_EQ(st.size(), 4);
   EXPECT_TRUE(st[2].contains("Ch1"));
   EXPECT_TRUE(st[3].contains("Ch4"));
@@ -199,7 +199,7 @@ TEST_F(read_test, channel_error_on_the_first_channel_keeps_an_empty_line) {
   scanner.force_nth("CIN", 0, "CIN,ERR");
   ASSERT_TRUE(read_rows({1}));
   const QStringList st = store(1);
-  EXPECT_EQ(st[1], "C,1,1" + QString(",").repeated(18));
+  EXPECT_EQ(st[1], "C,\"1\",\"1\"" + QString(",\"\"").repeated(18));
   EXPECT_EQ(st[2], "CHN,,,,,,,,,,,,");
   EXPECT_TRUE(st[3].contains("Ch3"));
 }

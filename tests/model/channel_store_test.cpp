@@ -12,7 +12,7 @@ using kav::test::write_bytes;
 
 namespace {
 QStringList lines_of(const QString& path) { return read_lines(path).value_or(QStringList()); }
-QString count_line(QChar k, const QString& v, int n) { return QString(k) + QString(",%1").arg(v).repeated(n); }
+QString count_line(QChar k, const QString& v, int n) { return QString(k) + QString(",\"%1\"").arg(v).repeated(n); }
 }  // namespace
 
 TEST(system_slots, free_slot_search_and_new_systems) {
@@ -76,7 +76,7 @@ TEST(channel_store, new_conventional_and_race_stores) {
   QStringList lines = lines_of(h.model.store_path(1));
   ASSERT_EQ(lines.size(), 22);
   EXPECT_EQ(lines[0], count_line(u'C', "20", 20));
-  EXPECT_EQ(lines[1], "C" + QString(",1").repeated(10) + QString(",0").repeated(10));
+  EXPECT_EQ(lines[1], count_line(u'C', "1", 10) + QString(",\"0\"").repeated(10));
   EXPECT_EQ(lines[2], "CHN" + QString(",\"\"").repeated(12));
   const auto loaded = load_store(h.model.store_path(1), u'C');
   ASSERT_EQ(loaded.status, store_load::loaded);
@@ -128,6 +128,25 @@ TEST(channel_store, quoted_comma_survives_value_loading) {
   const auto r = load_store(h.path("s.txt"), u'T');
   ASSERT_EQ(r.status, store_load::loaded);
   EXPECT_EQ(r.grid.groups[0].rows[0], (QStringList{"123", "a,b", "Off", "", "", "", "c"}));
+}
+
+TEST(channel_store, a_damaged_line_spoils_no_other_line) {
+  test_home h;
+  const QByteArray counts = "T" + QByteArray(",\"10\"").repeated(20) + "\r\nT,\"2\",\"1\"" + QByteArray(",0").repeated(18);
+  const QByteArray damaged[] = {
+      "CHN,\"1\",\"extra\",\"a\",\"Off\",\"Off\",\"Auto\",\"\",\"\"",  // a value too many
+      "CHN,\"1\",\"short\"",                                              // too few
+      "CHN,\"1\",\"open,\"Off",                                          // closing quote missing
+  };
+  for (const QByteArray& line : damaged) {
+    write_bytes(h.path("s.txt"), counts + "\r\n" + line + "\r\nCHN,\"2\",\"b\",\"Off\",\"Off\",\"Auto\",\"\",\"\"\r\n" +
+                                     "CHN,\"3\",\"c\",\"On\",\"On\",\"5\",\"\",\"\"\r\n");
+    const auto r = load_store(h.path("s.txt"), u'T');
+    ASSERT_EQ(r.status, store_load::loaded);
+    EXPECT_EQ(r.grid.groups[0].rows[0][0], "1") << line.toStdString();
+    EXPECT_EQ(r.grid.groups[0].rows[1], (QStringList{"2", "b", "Off", "Off", "Auto", "", ""})) << line.toStdString();
+    EXPECT_EQ(r.grid.groups[1].rows[0], (QStringList{"3", "c", "On", "On", "5", "", ""})) << line.toStdString();
+  }
 }
 
 TEST(channel_store, damaged_stores_load_without_crash) {

@@ -27,6 +27,24 @@ TEST(fields, value_reader_reads_across_lines_with_quotes) {
   EXPECT_TRUE(in.at_end());
 }
 
-TEST(fields, quoted_line_quotes_every_value) {
+TEST(fields, a_quoted_value_without_its_closing_quote_ends_at_its_line_end) {
+  const struct {
+    const char* text;
+    QStringList values;
+  } cases[] = {
+      {"\"open,x\r\nnext,y", {"open,x", "next", "y"}},
+      {"\"open\nnext", {"open", "next"}},
+      {"a,\"b\rc,\"d\"", {"a", "b", "c", "d"}},
+      {"\"", {""}},
+  };
+  for (const auto& c : cases) {
+    value_reader in(QString::fromLatin1(c.text));
+    for (const auto& v : c.values) EXPECT_EQ(in.next(), v) << c.text;
+    EXPECT_TRUE(in.at_end()) << c.text;
+  }
+}
+
+TEST(fields, quoted_line_quotes_every_value_and_keeps_it_on_one_line) {
   EXPECT_EQ(quoted_line("TRKFR#12", {"a", "", "c"}), "TRKFR#12,\"a\",\"\",\"c\"");
+  EXPECT_EQ(quoted_line("G", {"a\r\nb", "x\"y", "\n"}), "G,\"ab\",\"xy\",\"\"");
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <sys/stat.h>
 
 #include "model/profile.h"
 #include "model/system_file.h"
@@ -129,6 +130,56 @@ TEST(profile, damaged_profiles_do_not_crash) {
     EXPECT_LE(r.messages.size(), 200);
   }
   EXPECT_FALSE(read_profile(h.model, h.path("none.pfl")).found);
+}
+
+TEST(profile, a_path_the_code_page_cannot_hold_is_refused_when_saving) {
+  test_home h;
+  add_named(h.model, "One");
+  const QString pfl = h.path("p.pfl");
+  const QString cyrillic = h.path("\u0416\u0443\u043a");
+  const struct {
+    QString file, data_dir;
+    QString refused;  // the path the failure names; empty: written
+  } cases[] = {
+      {h.path("caf\u00e9/a.mem"), h.path("caf\u00e9"), ""},
+      {cyrillic + "/a.mem", h.path("data"), cyrillic + "/a.mem"},
+      {h.path("data/a.mem"), cyrillic, cyrillic},
+  };
+  for (const auto& c : cases) {
+    QFile::remove(pfl);
+    h.model.slot(1).file_name = c.file;
+    QString error;
+    const bool ok = c.refused.isEmpty();
+    EXPECT_EQ(write_profile(h.model, pfl, "0", c.data_dir, &error), ok) << c.file.toStdString();
+    EXPECT_EQ(QFile::exists(pfl), ok);
+    if (ok) EXPECT_EQ(profile_system_lines(pfl), QStringList{c.file});
+    else EXPECT_TRUE(error.startsWith(c.refused + ": ")) << error.toStdString();
+  }
+}
+
+TEST(profile, entries_that_are_no_files_and_profiles_that_are_no_text_are_reported) {
+  test_home h;
+  QDir().mkpath(h.path("folder.mem"));
+  ASSERT_EQ(::mkfifo(h.path("pipe.mem").toLocal8Bit().constData(), 0600), 0);
+  write_bytes(h.path("p.pfl"), ("KAV396 PRF V1.01\r\n" + h.path("folder.mem") + "\r\n" + h.path("pipe.mem") + "\r\n").toUtf8());
+  auto r = read_profile(h.model, h.path("p.pfl"));
+  ASSERT_EQ(r.messages.size(), 2);
+  EXPECT_EQ(r.messages[0], h.path("folder.mem") + ": is a folder, not a system file");
+  EXPECT_TRUE(r.messages[1].startsWith(h.path("pipe.mem") + ": is not a plain file")) << r.messages[1].toStdString();
+
+  const QString text = "KAV396 PRF V1.01\r\n/a/x.mem\r\n";
+  const QByteArray not_profiles[] = {
+      QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2),
+      QByteArray("\x7f" "ELF\x02\x01\x01\x00\x00 junk .mem\r\n", 24),
+  };
+  for (const QByteArray& bytes : not_profiles) {
+    write_bytes(h.path("bad.pfl"), bytes);
+    r = read_profile(h.model, h.path("bad.pfl"));
+    EXPECT_FALSE(r.found);
+    ASSERT_EQ(r.messages.size(), 1);
+    EXPECT_TRUE(r.messages[0].contains("not a profile")) << r.messages[0].toStdString();
+    EXPECT_TRUE(profile_system_lines(h.path("bad.pfl")).isEmpty());
+  }
 }
 
 TEST(profile, creator_writes_200_entries_and_the_folder) {

@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cstdint>
 
 #include "model/channel_store.h"
+#include "model/cp1252.h"
 #include "model/fields.h"
 #include "model/system_file.h"
 #include "model/text_file.h"
@@ -261,4 +263,83 @@ TEST(system_file, damaged_files_never_crash_and_leave_missing_values_empty) {
   ASSERT_EQ(read_system_file(h.model, 3, h.path("cut.mem")), read_status::ok);
   EXPECT_EQ(h.model.slot(3).sys[sysdata::name], "Fire 1");
   EXPECT_EQ(h.model.slot(3).groups[1][groupdata::name], "");
+}
+
+namespace {
+
+// A system file as converting it gives it (empty when it is refused).
+QByteArray converted(test_home& h, const QByteArray& bytes) {
+  write_bytes(h.path("in.mem"), bytes);
+  const add_result r = add_system_from_file(h.model, h.path("in.mem"));
+  if (r.slot == 0) return {};
+  const QByteArray out = system_file_bytes(h.model, r.slot);
+  h.model.remove_system(r.slot);
+  h.model.clear_slot(r.slot);
+  return out;
+}
+
+// Deterministic damage: cuts, deleted and inserted quotes, commas and line
+// ends, junk bytes.
+std::vector<QByteArray> damaged_variants(const QByteArray& good, unsigned seed) {
+  std::vector<QByteArray> out;
+  std::uint32_t state = seed;
+  const auto next = [&state](int below) {
+    state = state * 1103515245u + 12345u;
+    return int((state >> 8) % std::uint32_t(below));
+  };
+  const auto positions_of = [&good](char c) {
+    std::vector<int> at;
+    for (int i = 0; i < good.size(); ++i)
+      if (good[i] == c) at.push_back(i);
+    return at;
+  };
+  const std::vector<int> quotes = positions_of('"'), commas = positions_of(','), ends = positions_of('\n');
+  for (int i = 0; i < 13; ++i) {
+    out.push_back(good.left(next(int(good.size()))));
+    out.push_back(QByteArray(good).remove(quotes[next(int(quotes.size()))], 1));
+    out.push_back(QByteArray(good).insert(next(int(good.size())), '"'));
+    out.push_back(QByteArray(good).remove(commas[next(int(commas.size()))], 1));
+    out.push_back(QByteArray(good).insert(next(int(good.size())), ','));
+    const char* breaks[] = {"\r", "\n", "\r\n"};
+    out.push_back(QByteArray(good).insert(next(int(good.size())), breaks[next(3)]));
+    out.push_back(QByteArray(good).remove(ends[next(int(ends.size()))], 1));
+    QByteArray junk(1 + next(8), 0);
+    for (char& b : junk) b = char(next(256));
+    out.push_back(QByteArray(good).insert(next(int(good.size())), junk));
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(system_file, converting_a_converted_damaged_file_changes_nothing) {
+  test_home h;
+  int accepted = 0;
+  unsigned seed = 1;
+  for (const QString& name : QDir(fixture("mem")).entryList({"*.mem"}, QDir::Files, QDir::Name)) {
+    for (const QByteArray& bytes : damaged_variants(file_bytes(fixture("mem/" + name)), seed++)) {
+      const QByteArray once = converted(h, bytes);
+      if (once.isEmpty()) continue;
+      ++accepted;
+      EXPECT_EQ(converted(h, once), once) << name.toStdString() << " damaged as:\n" << bytes.toStdString();
+    }
+  }
+  EXPECT_GT(accepted, 300) << accepted;
+}
+
+TEST(system_file, a_missing_closing_quote_spoils_only_its_own_line) {
+  test_home h;
+  QByteArray bytes = file_bytes(fixture("mem/v101_conv.mem"));
+  const QByteArray intact = "\"1\"\r\nGROUPDATA#,\"Group2\"";
+  ASSERT_TRUE(bytes.contains(intact));
+  bytes.replace(intact, "\"1\r\nGROUPDATA#,\"Group2\"");
+  write_bytes(h.path("damaged.mem"), bytes);
+  const add_result r = add_system_from_file(h.model, h.path("damaged.mem"));
+  ASSERT_NE(r.slot, 0);
+  const system_slot& s = h.model.slot(r.slot);
+  EXPECT_EQ(s.groups[1][groupdata::in_use], "1");
+  EXPECT_EQ(s.groups[2][groupdata::name], "Group2");
+  EXPECT_EQ(s.groups[2][groupdata::in_use], "1");
+  const QByteArray once = system_file_bytes(h.model, r.slot);
+  for (const QString& line : split_lines(from_cp1252(once))) EXPECT_EQ(line.count(u'"') % 2, 0) << line.toStdString();
 }

@@ -17,14 +17,14 @@ namespace {
 
 QString rows_line(QChar kind) {
   QString line(kind);
-  for (int g = 0; g < conv_groups; ++g) line += QStringLiteral(",200");
+  for (int g = 0; g < conv_groups; ++g) line += QStringLiteral(",\"200\"");
   return line;
 }
 
 QString counts_line(QChar kind, std::vector<int> counts) {
   counts.resize(conv_groups);
   QString line(kind);
-  for (int c : counts) line += u',' + QString::number(c);
+  for (int c : counts) line += QStringLiteral(",\"%1\"").arg(c);
   return line;
 }
 
@@ -87,7 +87,7 @@ TEST(uasd_reader, conventional_file) {
   const auto load = load_store(home.model.store_path(3), u'C');
   ASSERT_EQ(load.status, store_load::loaded);
   const QStringList first{"0154.4300", "Disp North", "Off", "67.0", "", "Off", "Off", "Auto", "", "Auto", "", ""};
-  const QStringList second{"0460.0250", "Disp South", "On", "023", "", "On", "ON", "5", "", "NFM", "", ""};
+  const QStringList second{"0460.0250", "Disp South", "On", "023", "", "On", "On", "5", "", "NFM", "", ""};
   EXPECT_EQ(load.grid.groups[0].rows[0], first);
   EXPECT_EQ(load.grid.groups[0].rows[1], second);
   EXPECT_EQ(load.grid.groups[0].rows.size(), 200u);
@@ -120,7 +120,7 @@ TEST(uasd_reader, trunk_file_with_talk_groups_and_frequencies) {
   const auto load = load_store(home.model.store_path(1), u'T');
   ASSERT_EQ(load.status, store_load::loaded);
   EXPECT_EQ(load.grid.groups[0].rows[0], (QStringList{"1201", "SO Dispatch", "Off", "Off", "Auto", "", ""}));
-  EXPECT_EQ(load.grid.groups[0].rows[1], (QStringList{"1203", "SO Tac", "On", "ON", "3", "", ""}));
+  EXPECT_EQ(load.grid.groups[0].rows[1], (QStringList{"1203", "SO Tac", "On", "On", "3", "", ""}));
   EXPECT_EQ(load.grid.groups[1].rows[0], (QStringList{"2101", "Fire Main", "Off", "Off", "Auto", "", ""}));
   expect_store_consistent(home, 1, u'T');
 }
@@ -306,7 +306,9 @@ TEST(uasd_reader, long_lines_and_bom) {
 
 TEST(uasd_reader, uasd_names) {
   const std::pair<const char*, bool> rows[] = {
-      {"/a/b.usd", true}, {"/a/B.USD", true}, {"/a/b.Usd", false}, {"/a/b.mem", false}, {"/x.usd/y", true}};
+      {"/a/b.usd", true},      {"/a/B.USD", true},  {"/a/b.Usd", true},
+      {"/a/b.mem", false},     {"/x.usd/y", false}, {"/a/y.usd.mem", false},
+      {"/a/y.usd.txt", false}, {"usd", false}};
   for (const auto& [path, ok] : rows) EXPECT_EQ(is_uasd_name(QString::fromLatin1(path)), ok) << path;
 }
 
