@@ -44,7 +44,7 @@ TEST(read_back, channel_lines_come_back_as_the_scanner_stores_them) {
        {"0154.4300", "Engine 1", "Off", "67.0", "Off", "Off", "Off", "", "7.5", "FM", "PRI", ""}},
       {"modes and tones the scanner has not",
        {"0460.0250", "A name of twenty ch", "On", "66.6", "On", "On", "On", "", "12.5", "WFM", "Off", ""},
-       {"0460.0250", "A name of twenty", "On", "", "On", "On", "1", "", "12.5", "Auto", "", ""}},
+       {"0460.0250", "A name of twenty", "On", "", "On", "On", "On", "", "12.5", "Auto", "", ""}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(channel_read_back(c.in, u'C'), c.out) << c.what;
@@ -52,7 +52,7 @@ TEST(read_back, channel_lines_come_back_as_the_scanner_stores_them) {
     EXPECT_EQ(channel_read_back(c.out, u'C'), c.out) << c.what;
   }
   const QStringList id{"1234", "Dispatch", "On", "On", "5", "On", "note"};
-  EXPECT_EQ(channel_read_back(id, u'T'), (QStringList{"1234", "Dispatch", "On", "1", "", "", ""}));
+  EXPECT_EQ(channel_read_back(id, u'T'), (QStringList{"1234", "Dispatch", "On", "On", "", "", ""}));
   const QStringList id_back = through_scanner(id, true);
   EXPECT_EQ(channel_read_back(id, u'T').mid(0, 4), id_back.mid(0, 4));
 

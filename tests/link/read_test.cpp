@@ -226,7 +226,7 @@ TEST_F(read_test, silence_during_a_read_repeats_then_stands_still_and_closing_ke
   // The interrupted system keeps what was read of it, marked as partial.
   const QStringList st = store(2);
   ASSERT_EQ(st.size(), 4);
-  EXPECT_EQ(st[1], "C,2" + QString(",").repeated(19));
+  EXPECT_EQ(st[1], "C,\"2\"" + QString(",\"\"").repeated(19));
   const transfer_report& r = session->report();
   ASSERT_EQ(r.systems.size(), 2u);
   EXPECT_EQ(r.systems[0].how, transfer_outcome::state::complete);
@@ -243,7 +243,7 @@ TEST_F(read_test, refused_reads_are_reported_and_the_system_is_partial) {
     QStringList counts;  // line 2 of the store, after the kind letter
   } cases[] = {
       {"CIN", 1, "System \"Fire\", group 1 \"G1\", channel 2: missing from read (CIN,ERR); so are the group's later channels",
-       {"1", "1"}},
+       {"\"1\"", "\"1\""}},
       {"GIN", 0, "System \"Fire\", group 1: missing from read (GIN,ERR); so are the system's later groups", {}},
   };
   for (const auto& c : cases) {
@@ -280,7 +280,7 @@ TEST_F(read_test, a_group_over_200_channels_keeps_200_and_names_the_rest) {
   ASSERT_TRUE(read_rows({1}));
   const QStringList st = store(1);
   ASSERT_EQ(st.size(), 2 + 200 + 2);
-  EXPECT_EQ(st[1], "C,200,2" + QString(",").repeated(18));
+  EXPECT_EQ(st[1], "C,\"200\",\"2\"" + QString(",\"\"").repeated(18));
   EXPECT_TRUE(st[2 + 199].contains("\"Ch200\""));
   EXPECT_TRUE(st[2 + 200].contains("\"Ch206\""));  // group 2 starts where it belongs
   EXPECT_EQ(home.model.slot(1).groups[1][groupdata::channel_count], "200");
