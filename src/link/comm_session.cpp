@@ -483,6 +483,8 @@ void comm_session::next_walk_request() {
 }
 
 void comm_session::complete_system() {
+  // The next step counts from the system's last reply; writing its store takes part of that time.
+  schedule(timing_.read_queue, [this] { read_queue_step(); });
   const QChar kind = entry_->kind == 1 ? u'T' : entry_->race ? u'R' : u'C';
   const int groups = groups_for_kind(kind);
   QString rows(kind), counts(kind);
@@ -498,7 +500,6 @@ void comm_session::complete_system() {
   out += group_lines_;
   save_lines(model_.store_path(current_->slot), out);
   read_trace_.line(QStringLiteral("system complete: slot %1, %2 groups").arg(current_->slot).arg(group_no_));
-  schedule(timing_.read_queue, [this] { read_queue_step(); });
 }
 
 std::vector<int> comm_session::read_slots() const {
