@@ -80,7 +80,8 @@ void link_io::repeat() {
 
 void link_io::arm_request_timer() {
   // A timer runs whole milliseconds and fires after them, never before: it
-  // covers the whole milliseconds left, on_timer waits out the fraction.
+  // covers the whole milliseconds left, and on_timer sleeps the fraction,
+  // holding the event loop for less than a millisecond.
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(request_due_ -
                                                                           std::chrono::steady_clock::now());
   timer_.start(std::max(left, std::chrono::milliseconds(0)));
