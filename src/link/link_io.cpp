@@ -41,7 +41,7 @@ void link_io::pause(int ms, done_fn done) {
   cancel();
   op_ = op::pause;
   done_ = std::move(done);
-  timer_.start(std::clamp(ms, 0, timing_.max_pause));
+  run_until(std::chrono::steady_clock::now() + std::chrono::milliseconds(std::clamp(ms, 0, timing_.max_pause)));
 }
 
 void link_io::query(const QString& command, int pause_ms, reply_fn done) {
@@ -49,7 +49,8 @@ void link_io::query(const QString& command, int pause_ms, reply_fn done) {
   send(command);
   op_ = op::query;
   reply_ = std::move(done);
-  timer_.start(std::clamp(pause_ms, 0, timing_.max_pause));
+  run_until(std::chrono::steady_clock::now() +
+            std::chrono::milliseconds(std::clamp(pause_ms, 0, timing_.max_pause)));
 }
 
 void link_io::send_and_wait(const QString& command, const QString& word, int limit_ms, wait_fn done) {
@@ -74,20 +75,28 @@ void link_io::repeat() {
   cancel();
   op_ = op::request_delay;
   pending_command_ = last_.command;
-  request_due_ = from + std::chrono::milliseconds(std::max(last_.delay, 0));
-  arm_request_timer();
+  run_until(from + std::chrono::milliseconds(std::max(last_.delay, 0)));
 }
 
-void link_io::arm_request_timer() {
+void link_io::run_until(std::chrono::steady_clock::time_point due) {
   // A timer runs whole milliseconds and fires after them, never before: it
   // covers the whole milliseconds left, and on_timer sleeps the fraction,
   // holding the event loop for less than a millisecond.
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(request_due_ -
-                                                                          std::chrono::steady_clock::now());
+  due_ = due;
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due_ - std::chrono::steady_clock::now());
   timer_.start(std::max(left, std::chrono::milliseconds(0)));
 }
 
 void link_io::on_timer() {
+  if (op_ != op::wait) {
+    // The timer leaves less than a millisecond; should it ever leave more,
+    // wait for that by timer too rather than block.
+    if (due_ - std::chrono::steady_clock::now() > std::chrono::milliseconds(1)) {
+      run_until(due_);
+      return;
+    }
+    std::this_thread::sleep_until(due_);
+  }
   switch (op_) {
     case op::pause: {
       op_ = op::none;
@@ -113,13 +122,6 @@ void link_io::on_timer() {
       break;
     }
     case op::request_delay:
-      // The timer leaves less than a millisecond; should it ever leave more,
-      // wait for that by timer too rather than block.
-      if (request_due_ - std::chrono::steady_clock::now() > std::chrono::milliseconds(1)) {
-        arm_request_timer();
-        break;
-      }
-      std::this_thread::sleep_until(request_due_);
       op_ = op::request_reply;
       buffer_.clear();
       if (last_.watchdog > 0) watchdog_.start(last_.watchdog);

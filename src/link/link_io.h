@@ -62,7 +62,8 @@ class link_io : public QObject {
   void on_watchdog();
   void on_assembly();
   void finish_request(const QString& reply, std::chrono::steady_clock::time_point arrived);
-  void arm_request_timer();
+  // Starts the timer of a pause, a query or a request to end exactly at `due`.
+  void run_until(std::chrono::steady_clock::time_point due);
 
   scanner_port& port_;
   const link_timing& timing_;
@@ -75,7 +76,7 @@ class link_io : public QObject {
   QString pending_command_, wait_word_;
   // The arrival of the reply whose handler runs, until anything is sent.
   std::optional<std::chrono::steady_clock::time_point> reply_at_;
-  std::chrono::steady_clock::time_point request_due_;
+  std::chrono::steady_clock::time_point due_;
   struct request_spec {
     QString command;
     int delay = 0;
