@@ -13,11 +13,14 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <optional>
+#include <sys/prctl.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 #include "link/demo_memory.h"
@@ -100,8 +103,12 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   QByteArray input;
-  // Time a line takes on the wire at the given rate (10 bits a character).
-  auto line_ms = [&](qsizetype bytes) { return opt.baud > 0 ? int(bytes * 10 * 1000 / opt.baud) : 0; };
+  // Time characters take on the wire at the given rate (10 bits a character).
+  auto wire = [&](qsizetype bytes) { return std::chrono::nanoseconds(bytes * 10 * 1'000'000'000LL / opt.baud); };
+  // A line hands on what it received in pieces of about this many characters.
+  constexpr qsizetype piece = 16;
+  // Wake from those waits on time, not up to the default 50 us later.
+  if (opt.baud > 0) prctl(PR_SET_TIMERSLACK, 1UL);
   auto write_all = [master](const QByteArray& bytes) {
     qsizetype done = 0;
     while (done < bytes.size()) {
@@ -136,9 +143,25 @@ int main(int argc, char** argv) {
       else if (!opt.replies[word].isEmpty()) reply = opt.replies[word] + u'\r';
       if (!reply) continue;
       const QByteArray bytes = reply->toLatin1();
-      const int delay = opt.delay + line_ms(line.size() + 1) + line_ms(bytes.size());
-      if (delay == 0) write_all(bytes);
-      else QTimer::singleShot(delay, Qt::PreciseTimer, &app, [bytes, write_all] { write_all(bytes); });
+      const qsizetype command_size = line.size() + 1;
+      auto deliver = [&, bytes, command_size] {
+        if (opt.baud <= 0) {
+          write_all(bytes);
+          return;
+        }
+        // As on a line: the reply begins once the command has come through and
+        // arrives in pieces, each when its last character would. One exchange
+        // at a time, as on the line, so waiting here holds nothing up.
+        const auto begin = std::chrono::steady_clock::now() + wire(command_size);
+        for (qsizetype at = 0; at < bytes.size(); at += piece) {
+          const QByteArray part = bytes.mid(at, piece);
+          std::this_thread::sleep_until(begin + wire(at + part.size()));
+          write_all(part);
+        }
+      };
+      // A slow scanner answers late without holding up the commands that follow.
+      if (opt.delay > 0) QTimer::singleShot(opt.delay, Qt::PreciseTimer, &app, deliver);
+      else deliver();
     }
   });
   return app.exec();

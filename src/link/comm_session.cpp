@@ -509,9 +509,10 @@ void comm_session::next_walk_request() {
   if ((next_channel_ < 0 && next_group_ <= 0) || runaway) {
     if (runaway) read_trace_.line(QStringLiteral("chain too long, system ends"));
     close_group();
+    // The next step counts from the system's last reply; writing its store takes part of that time.
+    schedule(timing_.read_queue, [this] { read_queue_step(); });
     complete_system();
     current_ = nullptr;
-    schedule(timing_.read_queue, [this] { read_queue_step(); });
     return;
   }
   auto on_reply = [this](const QString& r) { on_walk_reply(r); };

@@ -1,6 +1,7 @@
 #include "link/link_io.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "link/reply.h"
 #include "model/cp1252.h"
@@ -19,7 +20,10 @@ link_io::link_io(scanner_port& port, const link_timing& timing, QObject* parent)
   connect(&port_, &scanner_port::ready_read, this, &link_io::on_ready_read);
 }
 
-void link_io::send(const QString& command) { port_.write(to_cp1252(command) + '\r'); }
+void link_io::send(const QString& command) {
+  reply_at_.reset();  // an interval started from here on counts from this command
+  port_.write(to_cp1252(command) + '\r');
+}
 
 void link_io::flush() { port_.read_all(); }
 
@@ -37,7 +41,7 @@ void link_io::pause(int ms, done_fn done) {
   cancel();
   op_ = op::pause;
   done_ = std::move(done);
-  timer_.start(std::clamp(ms, 0, timing_.max_pause));
+  run_until(std::chrono::steady_clock::now() + std::chrono::milliseconds(std::clamp(ms, 0, timing_.max_pause)));
 }
 
 void link_io::query(const QString& command, int pause_ms, reply_fn done) {
@@ -45,7 +49,8 @@ void link_io::query(const QString& command, int pause_ms, reply_fn done) {
   send(command);
   op_ = op::query;
   reply_ = std::move(done);
-  timer_.start(std::clamp(pause_ms, 0, timing_.max_pause));
+  run_until(std::chrono::steady_clock::now() +
+            std::chrono::milliseconds(std::clamp(pause_ms, 0, timing_.max_pause)));
 }
 
 void link_io::send_and_wait(const QString& command, const QString& word, int limit_ms, wait_fn done) {
@@ -66,13 +71,32 @@ void link_io::request(const QString& command, int delay_ms, int watchdog_ms, rep
 }
 
 void link_io::repeat() {
+  const auto from = reply_at_.value_or(std::chrono::steady_clock::now());
   cancel();
   op_ = op::request_delay;
   pending_command_ = last_.command;
-  timer_.start(std::max(last_.delay, 0));
+  run_until(from + std::chrono::milliseconds(std::max(last_.delay, 0)));
+}
+
+void link_io::run_until(std::chrono::steady_clock::time_point due) {
+  // A timer runs whole milliseconds and fires after them, never before: it
+  // covers the whole milliseconds left, and on_timer sleeps the fraction,
+  // holding the event loop for less than a millisecond.
+  due_ = due;
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due_ - std::chrono::steady_clock::now());
+  timer_.start(std::max(left, std::chrono::milliseconds(0)));
 }
 
 void link_io::on_timer() {
+  if (op_ != op::wait) {
+    // The timer leaves less than a millisecond; should it ever leave more,
+    // wait for that by timer too rather than block.
+    if (due_ - std::chrono::steady_clock::now() > std::chrono::milliseconds(1)) {
+      run_until(due_);
+      return;
+    }
+    std::this_thread::sleep_until(due_);
+  }
   switch (op_) {
     case op::pause: {
       op_ = op::none;
@@ -121,9 +145,11 @@ void link_io::on_ready_read() {
     return;
   }
   if (op_ != op::request_reply) return;  // receive notifications are off: data waits in the port
-  buffer_ += from_cp1252(port_.read_all());
+  const QByteArray bytes = port_.read_all();
+  const auto arrived = std::chrono::steady_clock::now();
+  buffer_ += from_cp1252(bytes);
   if (reply_complete(buffer_)) {
-    finish_request(buffer_);
+    finish_request(buffer_, arrived);
   } else if (!buffer_.isEmpty() && !assembly_.isActive()) {
     // A reply has begun: it now has the assembly limit to end.
     watchdog_.stop();
@@ -131,12 +157,14 @@ void link_io::on_ready_read() {
   }
 }
 
-void link_io::finish_request(const QString& reply) {
+void link_io::finish_request(const QString& reply, std::chrono::steady_clock::time_point arrived) {
   watchdog_.stop();
   assembly_.stop();
   op_ = op::none;
   auto handler = last_.on_reply;  // the handler may start the next request
+  reply_at_ = arrived;
   if (handler) handler(reply);
+  reply_at_.reset();
 }
 
 void link_io::on_watchdog() {

@@ -6,7 +6,9 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <chrono>
 #include <functional>
+#include <optional>
 
 #include "link/link_timing.h"
 #include "link/scanner_port.h"
@@ -40,7 +42,9 @@ class link_io : public QObject {
   // Waits; at most timing().max_pause.
   void pause(int ms, done_fn done);
   // An event-driven request: after `delay_ms` the reply buffer is emptied, the
-  // watchdog armed and the command sent. A complete reply goes to on_reply; no
+  // watchdog armed and the command sent. Started from the handler of a reply,
+  // the delay counts from that reply's arrival, so the handler's own work does
+  // not lengthen it. A complete reply goes to on_reply; no
   // reply within the watchdog time, or a reply that starts but does not end
   // within the assembly limit, goes to on_failure. watchdog_ms 0: no watchdog.
   void request(const QString& command, int delay_ms, int watchdog_ms, reply_fn on_reply, failure_fn on_failure);
@@ -57,7 +61,9 @@ class link_io : public QObject {
   void on_timer();
   void on_watchdog();
   void on_assembly();
-  void finish_request(const QString& reply);
+  void finish_request(const QString& reply, std::chrono::steady_clock::time_point arrived);
+  // Starts the timer of a pause, a query or a request to end exactly at `due`.
+  void run_until(std::chrono::steady_clock::time_point due);
 
   scanner_port& port_;
   const link_timing& timing_;
@@ -68,6 +74,9 @@ class link_io : public QObject {
   reply_fn reply_;
   wait_fn wait_;
   QString pending_command_, wait_word_;
+  // The arrival of the reply whose handler runs, until anything is sent.
+  std::optional<std::chrono::steady_clock::time_point> reply_at_;
+  std::chrono::steady_clock::time_point due_;
   struct request_spec {
     QString command;
     int delay = 0;

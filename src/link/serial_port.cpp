@@ -74,7 +74,11 @@ void serial_port::close() {
 bool serial_port::is_open() const { return port_->isOpen(); }
 
 void serial_port::write(const QByteArray& bytes) {
-  if (port_->isOpen()) port_->write(bytes);
+  if (!port_->isOpen()) return;
+  port_->write(bytes);
+  // Out now rather than on the next pass of the event loop: the command's
+  // timer has already run its course.
+  port_->flush();
 }
 
 QByteArray serial_port::read_all() { return port_->isOpen() ? port_->readAll() : QByteArray(); }

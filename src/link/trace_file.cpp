@@ -8,6 +8,7 @@ void trace_file::open(const QString& path) {
   close();
   file_.setFileName(path);
   (void)file_.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  flushed_.start();
 }
 
 void trace_file::line(const QString& text) {
@@ -15,7 +16,10 @@ void trace_file::line(const QString& text) {
   QString clean = text;
   clean.replace(u'\r', QStringLiteral("<cr>"));
   file_.write(to_cp1252(clean) + "\r\n");
-  file_.flush();
+  if (flushed_.hasExpired(1000)) {
+    file_.flush();
+    flushed_.start();
+  }
 }
 
 void trace_file::close() {

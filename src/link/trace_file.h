@@ -1,6 +1,9 @@
 #pragma once
 // A diagnostic log of one exchange: replaced when its operation starts,
 // closed when it ends. Nothing reads it back, so write errors are ignored.
+// Lines reach the disk at least once a second and on closing, not one by one,
+// so logging costs the exchanges next to nothing.
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 
@@ -20,6 +23,7 @@ class trace_file {
 
  private:
   QFile file_;
+  QElapsedTimer flushed_;
 };
 
 }  // namespace kav

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
 
 #include "link/fake_scanner.h"
 #include "link/link_io.h"
@@ -14,6 +16,24 @@ using kav::test::run_until;
 
 namespace {
 
+// Notes when each command went out and when the last reply ended.
+class stamping_scanner : public fake_scanner {
+ public:
+  stamping_scanner() { clock.start(); }
+  void write(const QByteArray& bytes) override {
+    written_ms.push_back(clock.nsecsElapsed() / 1e6);
+    fake_scanner::write(bytes);
+  }
+  QByteArray read_all() override {
+    QByteArray b = fake_scanner::read_all();
+    if (b.endsWith('\r')) reply_end_ms = clock.nsecsElapsed() / 1e6;
+    return b;
+  }
+  QElapsedTimer clock;
+  std::vector<double> written_ms;
+  double reply_end_ms = -1;
+};
+
 struct transport : ::testing::Test {
   transport() {
     kav::test::app();
@@ -24,7 +44,7 @@ struct transport : ::testing::Test {
     EXPECT_TRUE(scanner.open(scanner.device, 115200).ok());
   }
   link_timing timing = link_timing::zero();
-  fake_scanner scanner;
+  stamping_scanner scanner;
   link_io io{scanner, timing};
 };
 
@@ -174,4 +194,37 @@ TEST_F(transport, cancel_calls_nothing_back) {
   kav::test::run_for(30);
   EXPECT_FALSE(called);
   EXPECT_TRUE(io.idle());
+}
+
+TEST_F(transport, request_never_goes_out_before_its_delay_after_the_reply) {
+  const struct {
+    int delay_ms;
+    int pieces;
+  } cases[] = {{1, 1}, {3, 3}, {12, 1}, {25, 4}};
+  for (const auto& c : cases) {
+    scanner.pieces = c.pieces;
+    scanner.piece_gap_ms = 2;
+    bool done = false;
+    double reply_end = -1;
+    io.request("SIH", 0, 300, [&](const QString&) {
+      reply_end = scanner.reply_end_ms;
+      io.request("SCT", c.delay_ms, 300, [&](const QString&) { done = true; }, nullptr);
+    }, nullptr);
+    ASSERT_TRUE(run_until([&] { return done; })) << c.delay_ms;
+    EXPECT_GE(scanner.written_ms.back() - reply_end, c.delay_ms) << c.delay_ms;
+  }
+}
+
+TEST_F(transport, work_in_a_reply_handler_does_not_lengthen_the_next_delay) {
+  // The handler works as long as the delay; a timer started after it for
+  // less than the delay must find the next command already sent.
+  std::size_t sent_when_checked = 0;
+  io.request("SIH", 0, 300, [&](const QString&) {
+    QThread::msleep(60);
+    io.request("SCT", 60, 300, [](const QString&) {}, nullptr);
+    QTimer::singleShot(40, Qt::PreciseTimer, [&] { sent_when_checked = scanner.received().size(); });
+  }, nullptr);
+  ASSERT_TRUE(run_until([&] { return sent_when_checked > 0; }));
+  EXPECT_EQ(sent_when_checked, 2u);
+  EXPECT_EQ(scanner.received(), QStringList({"SIH", "SCT"}));
 }
