@@ -240,11 +240,12 @@ TEST_F(read_test, refused_reads_are_reported_and_the_system_is_partial) {
     const char* word;
     int nth;
     QString problem;
-    QStringList counts;  // line 2 of the store, after the kind letter
+    QString counts;  // line 2 of the store
   } cases[] = {
       {"CIN", 1, "System \"Fire\", group 1 \"G1\", channel 2: missing from read (CIN,ERR); so are the group's later channels",
-       {"\"1\"", "\"1\""}},
-      {"GIN", 0, "System \"Fire\", group 1: missing from read (GIN,ERR); so are the system's later groups", {}},
+       "C,\"1\",\"1\"" + QString(",\"\"").repeated(18)},
+      {"GIN", 0, "System \"Fire\", group 1: missing from read (GIN,ERR); so are the system's later groups",
+       "C" + QString(",\"\"").repeated(20)},
   };
   for (const auto& c : cases) {
     test_home h;
@@ -271,7 +272,7 @@ TEST_F(read_test, refused_reads_are_reported_and_the_system_is_partial) {
     EXPECT_EQ(r.summary_for_slot(2), c.problem.mid(QStringLiteral("System \"Fire\", ").size()));
     const QStringList st = read_lines(h.model.store_path(2)).value_or(QStringList{});
     ASSERT_GE(st.size(), 2);
-    EXPECT_EQ(st[1].section(u',', 1, 2, QString::SectionSkipEmpty), c.counts.join(u',')) << c.word;
+    EXPECT_EQ(st[1], c.counts) << c.word;
   }
 }
 
