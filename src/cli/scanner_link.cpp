@@ -2,7 +2,6 @@
 
 #include <QEventLoop>
 
-#include "link/serial_port.h"
 #include "link/stop_signals.h"
 #include "model/settings_store.h"
 #include "model/workspace.h"
@@ -18,36 +17,37 @@ void add_link_options(QCommandLineParser& p) {
                QStringLiteral("RATE")});
 }
 
+namespace {
+
+// The options as a request; an error text when one is not a valid value.
 link_target resolve_link(workspace& ws, const QCommandLineParser& args) {
-  link_target t;
-  const link_settings saved = link_settings::read(ws.paths().file(QStringLiteral("com246.ini")), &t.refused);
-  t.baud = saved.baud;
+  port_request request;
   if (args.isSet(QStringLiteral("baud"))) {
     bool ok = false;
-    t.baud = args.value(QStringLiteral("baud")).toInt(&ok);
-    if (!ok || !valid_line_speed(t.baud)) {
+    const int baud = args.value(QStringLiteral("baud")).toInt(&ok);
+    if (!ok || !valid_line_speed(baud)) {
+      link_target t;
       t.error = QStringLiteral("--baud %1 is not a line speed of the scanner (%2)")
                     .arg(args.value(QStringLiteral("baud")), line_speed_list());
       return t;
     }
+    request.baud = baud;
   }
-  int port = saved.port;
   if (args.isSet(QStringLiteral("port"))) {
     bool ok = false;
-    port = args.value(QStringLiteral("port")).toInt(&ok);
+    const int port = args.value(QStringLiteral("port")).toInt(&ok);
     if (!ok || port < 1 || port > max_port) {
+      link_target t;
       t.error = QStringLiteral("--port needs a number from 1 to %1, not %2").arg(max_port).arg(args.value(QStringLiteral("port")));
       return t;
     }
+    request.port = port;
   }
-  const QString explicit_device =
-      args.isSet(QStringLiteral("device")) ? args.value(QStringLiteral("device"))
-      : args.isSet(QStringLiteral("port"))  ? QString()
-                                            : saved.device;
-  t.device = device_for_port(port, serial_devices(), explicit_device);
-  if (t.device.isEmpty()) t.error = QStringLiteral("Serial port is not available or used by other software.");
-  return t;
+  if (args.isSet(QStringLiteral("device"))) request.device = args.value(QStringLiteral("device"));
+  return choose_link(ws.paths().file(QStringLiteral("com246.ini")), request);
 }
+
+}  // namespace
 
 std::optional<link_target> chosen_link(workspace& ws, const QCommandLineParser& args, const QString& command, io& io) {
   link_target target = resolve_link(ws, args);

@@ -8,6 +8,7 @@
 
 #include "cli/command.h"
 #include "link/comm_session.h"
+#include "link/port_choice.h"
 
 namespace kav {
 class settings_store;
@@ -17,18 +18,8 @@ namespace cli {
 // --port N, --device PATH, --baud RATE.
 void add_link_options(QCommandLineParser& parser);
 
-struct link_target {
-  QString device;
-  int baud = 115200;
-  QString error;  // when no device could be chosen
-  QStringList refused;  // values of com246.ini that were not taken
-};
-
-// The device: --device, else the device set in com246.ini, else port number
-// --port (or com246.ini's port) among the machine's serial devices.
-link_target resolve_link(workspace& ws, const QCommandLineParser& args);
-
-// As resolve_link; says on stderr, as "kavctl COMMAND: ...", which values of
+// The device that choose_link picks for --port, --device and --baud over
+// com246.ini. Says on stderr, as "kavctl COMMAND: ...", which values of
 // com246.ini were refused, and why no device can be chosen (then no value).
 std::optional<link_target> chosen_link(workspace& ws, const QCommandLineParser& args, const QString& command, io& io);
 

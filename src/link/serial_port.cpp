@@ -1,6 +1,8 @@
 #include "link/serial_port.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSerialPort>
 #include <QSerialPortInfo>
@@ -114,8 +116,37 @@ QStringList order_devices(QStringList paths) {
 
 QStringList serial_devices() {
   QStringList paths;
-  for (const auto& info : QSerialPortInfo::availablePorts()) paths.append(info.systemLocation());
-  return order_devices(paths);
+  for (const serial_device_info& d : serial_device_infos()) paths.append(d.path);
+  return paths;
+}
+
+QString serial_device_info::text() const {
+  QStringList parts;
+  for (const QString& p : {description, manufacturer}) {
+    if (!p.trimmed().isEmpty()) parts.append(p.trimmed());
+  }
+  if (!serial_number.trimmed().isEmpty()) parts.append(QStringLiteral("serial ") + serial_number.trimmed());
+  return parts.isEmpty() ? path : path + QStringLiteral(": ") + parts.join(QStringLiteral(", "));
+}
+
+std::vector<serial_device_info> serial_device_infos() {
+  QMap<QString, QSerialPortInfo> by_path;
+  for (const auto& info : QSerialPortInfo::availablePorts()) by_path.insert(info.systemLocation(), info);
+  std::vector<serial_device_info> out;
+  for (const QString& path : order_devices(by_path.keys())) {
+    const QSerialPortInfo& info = by_path[path];
+    out.push_back({path, info.description(), info.manufacturer(), info.serialNumber(), fixed_device_name(path)});
+  }
+  return out;
+}
+
+QString fixed_device_name(const QString& device, const QString& by_id_dir) {
+  const QString target = QFileInfo(device).canonicalFilePath();
+  if (target.isEmpty()) return {};
+  for (const QFileInfo& link : QDir(by_id_dir).entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+    if (link.isSymLink() && link.canonicalFilePath() == target) return link.absoluteFilePath();
+  }
+  return {};
 }
 
 QString device_for_port(int n, const QStringList& devices, const QString& explicit_device) {

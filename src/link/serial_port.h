@@ -3,6 +3,7 @@
 // machine's serial devices.
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 #include "link/scanner_port.h"
 
@@ -32,6 +33,24 @@ class serial_port : public scanner_port {
 // device, each kind by its number. The same devices always give the same order;
 // a device that is unplugged moves the ones after it up.
 QStringList serial_devices();
+
+// A serial device and what the system knows about it.
+struct serial_device_info {
+  QString path;           // "/dev/ttyUSB0"
+  QString description;    // "FT232R USB UART"
+  QString manufacturer;   // "FTDI"
+  QString serial_number;
+  QString fixed_name;     // its /dev/serial/by-id link, which stays when adapters are replugged; empty when none
+
+  // "/dev/ttyUSB0: FT232R USB UART, FTDI, serial A12345"
+  QString text() const;
+};
+
+// serial_devices() with their details, in the same order.
+std::vector<serial_device_info> serial_device_infos();
+
+// The link in `by_id_dir` that points at `device`; empty when there is none.
+QString fixed_device_name(const QString& device, const QString& by_id_dir = QStringLiteral("/dev/serial/by-id"));
 
 // Sorts device paths into the order above.
 QStringList order_devices(QStringList paths);
