@@ -1,0 +1,27 @@
+#pragma once
+// What the scanner window tests share: a program folder with scripted
+// answers to the program's questions, and the fake scanner on its device.
+#include <QTemporaryDir>
+#include <ostream>
+
+#include "../app/scripted_dialogs.h"
+#include "link/fake_scanner.h"
+#include "link/port_choice.h"
+#include "model/workspace.h"
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace kav::test {
+
+struct comm_fixture {
+  QTemporaryDir dir;
+  workspace ws{dir.path()};
+  scripted_dialogs script;
+  fake_scanner fake;
+
+  comm_fixture() { ws.dialogs = &script; }
+  link_target target() const { return {fake.device, fake.baud, {}, {}}; }
+};
+
+}  // namespace kav::test
