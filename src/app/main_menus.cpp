@@ -69,15 +69,15 @@ main_menus main_menus::build(QMenuBar* bar) {
   m.virtual_control->setVisible(false);
   m.virtual_control_separator->setVisible(false);
   m.scanner->addSeparator();
-  m.comm_setup = entry(m.scanner, "RS232 &Communication Setup", false);
+  m.comm_setup = entry(m.scanner, "RS232 &Communication Setup");
 
   m.setup = bar->addMenu(QStringLiteral("&Setup"));
-  m.search_lockouts = entry(m.setup, "Search L/O Frequencies", false);
+  m.search_lockouts = entry(m.setup, "Search L/O Frequencies");
   m.software_options = entry(m.setup, "Software Options");
   m.quick_keys = m.setup->addMenu(QStringLiteral("QuickKeys"));
   m.overview_per_system = entry(m.quick_keys, "Overview Per System", false);
   m.overview_per_key = entry(m.quick_keys, "Overview Per QuickKey", false);
-  m.system_qkey_status = entry(m.quick_keys, "System Quickkey Status", false);
+  m.system_qkey_status = entry(m.quick_keys, "System Quickkey Status");
 
   m.internet = bar->addMenu(QStringLiteral("&Internet"));
   m.radio_reference = m.internet->addMenu(QStringLiteral("RadioReference"));

@@ -19,6 +19,10 @@
 #include "app/software_setup_dialog.h"
 #include "app/start_page.h"
 #include "app/system_browser.h"
+#include "comm/lockouts_window.h"
+#include "comm/qkeys_window.h"
+#include "comm/rs232_setup_dialog.h"
+#include "link/serial_port.h"
 #include "model/frame_rules.h"
 #include "model/profile.h"
 #include "model/system_file.h"
@@ -120,6 +124,9 @@ void mainform::connect_menus() {
   connect(m.exit, &QAction::triggered, this, &QWidget::close);
   connect(m.system_editor, &QAction::triggered, this, &mainform::show_system_editor_view);
   connect(m.software_options, &QAction::triggered, this, &mainform::software_options);
+  connect(m.comm_setup, &QAction::triggered, this, &mainform::rs232_setup);
+  connect(m.search_lockouts, &QAction::triggered, this, &mainform::global_lockouts);
+  connect(m.system_qkey_status, &QAction::triggered, this, &mainform::system_quickkeys);
   connect(m.manual, &QAction::triggered, this, &mainform::open_manual);
   connect(m.about, &QAction::triggered, this, &mainform::about);
 }
@@ -289,6 +296,25 @@ void mainform::software_options() {
   if (dialog.exec() != QDialog::Accepted) return;
   software_setup_dialog::apply(ws_, dialog.values());
   editors_->set_default_path(ws_.data_dir);
+}
+
+void mainform::rs232_setup() {
+  serial_port port;
+  rs232_setup_dialog dialog(ws_, port, link_timing{}, serial_device_infos(), this);
+  dialog.exec();
+}
+
+void mainform::global_lockouts() {
+  serial_port port;
+  lockouts_window window(port, link_timing{}, choose_link(ws_.link, {}, serial_devices()), ws_.dialogs, this);
+  window.exec();
+}
+
+void mainform::system_quickkeys() {
+  serial_port port;
+  qkeys_window window(ws_.model(), read_setting(ws_.settings(), u"qkeysrs") == u"0", port, link_timing{},
+                      choose_link(ws_.link, {}, serial_devices()), ws_.dialogs, this);
+  window.exec();
 }
 
 void mainform::profile_creator() {

@@ -46,6 +46,10 @@ class mainform : public QMainWindow {
   void set_pane_width_twips(int twips);
 
   void software_options();
+  // The scanner windows, each on a serial port of its own.
+  void rs232_setup();
+  void global_lockouts();
+  void system_quickkeys();
   void profile_creator();
   void default_path();
 

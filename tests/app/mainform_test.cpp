@@ -86,7 +86,9 @@ TEST_F(mainform_test, menu_bar_captions_and_states) {
       {m.close_profile, "Close profile", true, true},
       {m.read_data, "Read Data", false, true},
       {m.virtual_control, "Virtual Control", false, false},
-      {m.comm_setup, "RS232 &Communication Setup", false, true},
+      {m.comm_setup, "RS232 &Communication Setup", true, true},
+      {m.search_lockouts, "Search L/O Frequencies", true, true},
+      {m.system_qkey_status, "System Quickkey Status", true, true},
       {m.software_options, "Software Options", true, true},
       {m.rr_trunk, "Trunk Systems", false, false},
       {m.manual, "Open Software Manual", true, true},
@@ -101,6 +103,29 @@ TEST_F(mainform_test, menu_bar_captions_and_states) {
   EXPECT_EQ(m.send_data->shortcut(), QKeySequence(Qt::Key_F6));
   EXPECT_EQ(m.virtual_control->shortcut(), QKeySequence(Qt::Key_F12));
   EXPECT_TRUE(m.system_editor->isChecked());
+}
+
+TEST_F(mainform_test, scanner_windows_open_from_their_menu_entries) {
+  const main_menus& m = window->menus();
+  struct { QAction* action; const char* title; } cases[] = {
+      {m.comm_setup, "RS232C setup:"},
+      {m.search_lockouts, "Global L/O Frequencies:"},
+      {m.system_qkey_status, "System Quickkeys "},
+  };
+  for (const auto& c : cases) {
+    QString seen;
+    QTimer answer;  // runs inside the window's own event loop
+    answer.setSingleShot(true);
+    QObject::connect(&answer, &QTimer::timeout, [&seen] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        seen = dialog->windowTitle();
+        dialog->reject();
+      }
+    });
+    answer.start(0);
+    c.action->trigger();
+    EXPECT_EQ(seen, c.title);
+  }
 }
 
 TEST_F(mainform_test, menu_entries_run_their_commands) {
