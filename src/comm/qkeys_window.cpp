@@ -119,7 +119,8 @@ bool qkeys_window::green(int b) const {
 void qkeys_window::set_green(int b, bool on) {
   QCheckBox* box = key_box(b);
   QPalette p = box->palette();
-  p.setColor(QPalette::Window, on ? assigned_colour : QColor(Qt::white));
+  // The caption's background and the tick box itself.
+  for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base}) p.setColor(role, on ? assigned_colour : QColor(Qt::white));
   box->setPalette(p);
 }
 
