@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -120,7 +122,8 @@ TEST_F(qkeys_window_test, a_silent_scanner_changes_nothing) {
 TEST_F(qkeys_window_test, hovering_lists_the_systems_of_the_key) {
   auto w = open();
   EXPECT_EQ(w->assigned_caption()->text(), "Systems assigned to Qkey: --");
-  w->hover(2);
+  QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+  QApplication::sendEvent(w->key_box(2), &enter);  // the mouse moves over key 3
   EXPECT_EQ(w->assigned_caption()->text(), "Systems assigned to Qkey: 3");
   EXPECT_EQ(w->assigned_list()->count(), 0);  // half a second later
   ASSERT_TRUE(QTest::qWaitFor([&] { return w->assigned_list()->count() == 2; }, 2000));
