@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <ostream>
 
-#include "../app/scripted_dialogs.h"
+#include "app/scripted_dialogs.h"
 #include "link/fake_scanner.h"
 #include "link/port_choice.h"
 #include "model/workspace.h"
