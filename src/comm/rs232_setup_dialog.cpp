@@ -117,8 +117,12 @@ rs232_setup_dialog::rs232_setup_dialog(workspace& ws, scanner_port& port, const 
   });
   fixed_name_ = new QCheckBox(QStringLiteral("Keep to this device by its fixed name when adapters are plugged in another order"),
                               device_box);
+  stored_device_note_ = new QLabel(device_box);
+  stored_device_note_->setWordWrap(true);
+  stored_device_note_->hide();
   device_layout->addWidget(device_list_);
   device_layout->addWidget(fixed_name_);
+  device_layout->addWidget(stored_device_note_);
 
   instructions_ = new QLabel(this);
   QStringList lines;
@@ -184,15 +188,19 @@ void rs232_setup_dialog::scan_ports() {
 
 void rs232_setup_dialog::show_settings(int port, int baud, const QString& device) {
   // A device kept by its fixed name shows as the port it has now.
-  bool fixed = false;
+  bool fixed = false, listed = false;
   if (!device.isEmpty()) {
     for (std::size_t i = 0; i < devices_.size() && int(i) < max_port_number; ++i) {
       if (devices_[i].path == device || devices_[i].fixed_name == device) {
         port = int(i) + 1;
         fixed = !devices_[i].fixed_name.isEmpty();
+        listed = true;
       }
     }
   }
+  // A device set by hand (a pseudo-terminal, say) is not among those listed.
+  stored_device_note_->setVisible(!device.isEmpty() && !listed);
+  stored_device_note_->setText(QStringLiteral("com246.ini names the device %1; Ok stores the port chosen here instead.").arg(device));
   if (port >= 1 && port <= option_ports) {
     port_button(port)->setChecked(true);
     other_box_->clear();

@@ -123,6 +123,20 @@ TEST_F(rs232_setup, the_fixed_name_keeps_an_adapter_whatever_its_port) {
   EXPECT_EQ(link_settings::read(ini()).port, 2);
 }
 
+TEST_F(rs232_setup, a_device_set_by_hand_is_named_before_ok_replaces_it) {
+  ws.link.device = "/dev/pts/7";
+  ws.link.port = 2;
+  rs232_setup_dialog dialog(ws, fake, link_timing::zero(), devices);
+  EXPECT_TRUE(dialog.stored_device_note()->isVisibleTo(&dialog));
+  EXPECT_TRUE(dialog.stored_device_note()->text().contains("/dev/pts/7"));
+  EXPECT_TRUE(dialog.port_button(2)->isChecked());
+  dialog.ok_button()->click();
+  EXPECT_EQ(link_settings::read(ini()).device, "");
+  EXPECT_EQ(link_settings::read(ini()).port, 2);
+  rs232_setup_dialog again(ws, fake, link_timing::zero(), devices);
+  EXPECT_FALSE(again.stored_device_note()->isVisibleTo(&again));
+}
+
 TEST_F(rs232_setup, cancel_and_enter_in_the_port_box_change_nothing) {
   rs232_setup_dialog dialog(ws, fake, link_timing::zero(), devices);
   dialog.show();
