@@ -21,7 +21,6 @@ class QTreeWidget;
 namespace kav {
 
 class scanner_detector;
-class scanner_port;
 class workspace;
 
 class rs232_setup_dialog : public QDialog {
