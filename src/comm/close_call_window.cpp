@@ -113,8 +113,19 @@ close_call_window::close_call_window(workspace& ws, std::unique_ptr<scanner_port
   });
 }
 
-// The exchange goes before the port it uses.
-close_call_window::~close_call_window() { exchange_.reset(); }
+close_call_window::~close_call_window() {
+  // Closed while an exchange runs: nothing can wait for a reply any more, but
+  // the scanner must not stay in program mode.
+  if (exchange_->busy()) {
+    exchange_->cancel();
+    if (port_->is_open()) {
+      port_->write(QByteArrayLiteral("EPG\r"));
+      port_->close();
+    }
+  }
+  // The exchange goes before the port it uses.
+  exchange_.reset();
+}
 
 QWidget* close_call_window::build_close_call_tab() {
   auto* page = new QWidget;
@@ -369,7 +380,9 @@ void close_call_window::start(bool reading) {
       device_for_port(link.port, link.device.isEmpty() ? serial_devices() : QStringList{}, link.device);
   exchange_->set_target(device, link.baud);
   reading_ = reading;
-  for (QPushButton* b : {ui_.read, ui_.send, ui_.open, ui_.save}) b->setEnabled(false);
+  // What is shown when the exchange ends replaces the controls, so they wait too.
+  for (QWidget* w : std::initializer_list<QWidget*>{ui_.tabs, ui_.read, ui_.send, ui_.open, ui_.save})
+    w->setEnabled(false);
   setCursor(Qt::WaitCursor);
   ui_.progress->setValue(0);
   ui_.progress->setVisible(reading);
@@ -383,7 +396,8 @@ void close_call_window::finished(bool ok) {
   // send: the tidied values that went out.
   show_settings(exchange_->settings());
   ui_.progress->hide();
-  for (QPushButton* b : {ui_.read, ui_.send, ui_.open, ui_.save}) b->setEnabled(true);
+  for (QWidget* w : std::initializer_list<QWidget*>{ui_.tabs, ui_.read, ui_.send, ui_.open, ui_.save})
+    w->setEnabled(true);
   unsetCursor();
   // A connection failure has had its own message; refused commands are named here.
   if (!exchange_->rejected().isEmpty()) ws_.dialogs->message(ui_.status->text());

@@ -161,6 +161,7 @@ TEST_F(close_call_window_test, read_shows_what_the_scanner_holds) {
   EXPECT_EQ(ui().max_auto_store->text(), "55");
   EXPECT_FALSE(ui().progress->isVisible());
   EXPECT_TRUE(ui().send->isEnabled());
+  EXPECT_TRUE(ui().tabs->isEnabled());
   EXPECT_EQ(read_setting(ws.settings(), u"firmwarescanner"), "1.02.03");
   EXPECT_FALSE(scanner->is_open());
   EXPECT_FALSE(scanner->memory.program_mode());
@@ -229,6 +230,32 @@ TEST_F(close_call_window_test, refused_setting_is_named) {
   EXPECT_TRUE(script.messages[0].contains("not accepted by the scanner: CLC,2,0,A,00000"))
       << script.messages[0].toStdString();
   EXPECT_EQ(ui().status->text(), script.messages[0]);
+}
+
+// Lends the test's fake scanner to a window, so the fake outlives it.
+struct lent_port : scanner_port {
+  explicit lent_port(fake_scanner& f) : fake(f) { connect(&fake, &scanner_port::ready_read, this, &scanner_port::ready_read); }
+  open_result open(const QString& device, int baud) override { return fake.open(device, baud); }
+  void close() override { fake.close(); }
+  bool is_open() const override { return fake.is_open(); }
+  void write(const QByteArray& bytes) override { fake.write(bytes); }
+  QByteArray read_all() override { return fake.read_all(); }
+  fake_scanner& fake;
+};
+
+TEST_F(close_call_window_test, closing_during_a_read_leaves_program_mode) {
+  fake_scanner fake;
+  fake.memory = scanner->memory;
+  auto lent = std::make_unique<close_call_window>(ws, std::make_unique<lent_port>(fake), timing);
+  lent->read_from_scanner();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().contains("CLC"); }, 5000));
+  ASSERT_TRUE(lent->busy());
+  EXPECT_FALSE(lent->ui().tabs->isEnabled());
+  EXPECT_FALSE(lent->ui().send->isEnabled());
+  lent.reset();
+  EXPECT_EQ(fake.received().last(), "EPG");
+  EXPECT_FALSE(fake.is_open());
+  EXPECT_FALSE(fake.memory.program_mode());
 }
 
 TEST_F(close_call_window_test, scanner_not_reached) {
