@@ -391,7 +391,7 @@ void close_call_window::start(bool reading) {
   else exchange_->send(current);
 }
 
-void close_call_window::finished(bool ok) {
+void close_call_window::finished() {
   // After a read: what the scanner answered over what was shown; after a
   // send: the tidied values that went out.
   show_settings(exchange_->settings());
@@ -401,7 +401,6 @@ void close_call_window::finished(bool ok) {
   unsetCursor();
   // A connection failure has had its own message; refused commands are named here.
   if (!exchange_->rejected().isEmpty()) ws_.dialogs->message(ui_.status->text());
-  emit exchange_done(ok);
 }
 
 void close_call_window::open_file() {

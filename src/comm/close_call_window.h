@@ -111,10 +111,6 @@ class close_call_window : public QWidget {
   // The home page of the scanner's firmware downloads.
   static const QString firmware_page;
 
- signals:
-  // A read or a send has ended (also when the scanner was not reached).
-  void exchange_done(bool ok);
-
  protected:
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -126,7 +122,7 @@ class close_call_window : public QWidget {
   QWidget* build_search_tab();
   QWidget* build_weather_tab();
   void start(bool reading);
-  void finished(bool ok);
+  void finished();
   void update_firmware_notice();
 
   workspace& ws_;

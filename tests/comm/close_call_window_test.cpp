@@ -30,7 +30,6 @@ struct close_call_window_test : ::testing::Test {
   link_timing timing = link_timing::zero();
   fake_scanner* scanner = nullptr;
   std::unique_ptr<close_call_window> window;
-  int done = -1;
 
   void SetUp() override {
     ws.dialogs = &script;
@@ -40,7 +39,6 @@ struct close_call_window_test : ::testing::Test {
     ws.link.device = scanner->device;
     ws.link.baud = scanner->baud;
     window = std::make_unique<close_call_window>(ws, std::move(port), timing);
-    QObject::connect(window.get(), &close_call_window::exchange_done, [this](bool ok) { done = ok ? 1 : 0; });
     scanner_memory& m = scanner->memory;
     m.settings["SCO"] = QStringList{"833", "NFM", "1", "4", "0", "1", "0", "1", "55"};
     m.settings["CLC"] = QStringList{"2", "1", "L", "01010"};
@@ -62,9 +60,8 @@ struct close_call_window_test : ::testing::Test {
 
   // Clicks the button and waits for the exchange to end.
   bool click(QPushButton* button) {
-    done = -1;
     QTest::mouseClick(button, Qt::LeftButton);
-    return QTest::qWaitFor([this] { return done >= 0; }, 5000);
+    return QTest::qWaitFor([this] { return !window->busy(); }, 5000);
   }
 };
 
@@ -126,7 +123,7 @@ TEST_F(close_call_window_test, buttons_and_headings_edit_the_controls) {
 TEST_F(close_call_window_test, read_shows_what_the_scanner_holds) {
   window->show();
   ASSERT_TRUE(click(ui().read));
-  EXPECT_EQ(done, 1);
+  EXPECT_EQ(ui().status->text(), "Settings read");
   EXPECT_TRUE(script.messages.isEmpty()) << script.messages.join('|').toStdString();
   EXPECT_EQ(ui().close_call->currentText(), "DoNotDisturb");
   EXPECT_TRUE(ui().close_call_override->isChecked());
@@ -173,7 +170,6 @@ TEST_F(close_call_window_test, refused_query_keeps_the_value_and_is_named) {
   scanner->force("PRI", "PRI,ERR");
   scanner->force("OMS", "OMS,NG");
   ASSERT_TRUE(click(ui().read));
-  EXPECT_EQ(done, 0);
   EXPECT_EQ(ui().priority->currentText(), "Plus");
   EXPECT_EQ(ui().opening_message[0]->text(), "Mine");
   EXPECT_EQ(ui().backlight->currentText(), "KeyPress");  // the rest was read
@@ -200,7 +196,7 @@ TEST_F(close_call_window_test, edit_and_send_reaches_the_scanner) {
   range(10).end->setText("869");
   range(10).delay->setCurrentIndex(5);
   ASSERT_TRUE(click(ui().send));
-  EXPECT_EQ(done, 1);
+  EXPECT_EQ(ui().status->text(), "Settings sent");
   EXPECT_TRUE(script.messages.isEmpty());
 
   const auto& m = scanner->memory.settings;
@@ -224,7 +220,6 @@ TEST_F(close_call_window_test, refused_setting_is_named) {
   scanner->force("CLC", "CLC,NG");
   ui().close_call->setCurrentIndex(2);
   ASSERT_TRUE(click(ui().send));
-  EXPECT_EQ(done, 0);
   EXPECT_EQ(scanner->memory.settings["CLC"], (QStringList{"2", "1", "L", "01010"}));
   ASSERT_EQ(script.messages.size(), 1);
   EXPECT_TRUE(script.messages[0].contains("not accepted by the scanner: CLC,2,0,A,00000"))
@@ -252,6 +247,7 @@ TEST_F(close_call_window_test, closing_during_a_read_leaves_program_mode) {
   ASSERT_TRUE(lent->busy());
   EXPECT_FALSE(lent->ui().tabs->isEnabled());
   EXPECT_FALSE(lent->ui().send->isEnabled());
+  EXPECT_FALSE(lent->ui().progress->isHidden());
   lent.reset();
   EXPECT_EQ(fake.received().last(), "EPG");
   EXPECT_FALSE(fake.is_open());
@@ -272,7 +268,7 @@ TEST_F(close_call_window_test, scanner_not_reached) {
     scanner->absent_devices = c.absent ? QStringList{scanner->device} : QStringList{};
     ui().opening_message[0]->setText("Kept");
     ASSERT_TRUE(click(ui().read)) << c.name;
-    EXPECT_EQ(done, 0) << c.name;
+    EXPECT_TRUE(ui().status->text().startsWith(c.message)) << c.name;
     EXPECT_EQ(script.messages, QStringList{c.message}) << c.name;
     EXPECT_EQ(ui().opening_message[0]->text(), "Kept") << c.name;
     EXPECT_EQ(ui().model->text(), "-") << c.name;
@@ -313,6 +309,13 @@ TEST_F(close_call_window_test, save_names_and_cancel) {
   QTest::mouseClick(ui().open, Qt::LeftButton);
   EXPECT_EQ(ui().opening_message[0]->text(), "Named");
   EXPECT_TRUE(script.messages.isEmpty());
+  // A save that cannot be written says so and leaves the old file.
+  write_bytes(dir.filePath("file"), "x");
+  script.files = {dir.filePath("file/inner.cgf")};
+  QTest::mouseClick(ui().save, Qt::LeftButton);
+  ASSERT_EQ(script.messages.size(), 1);
+  EXPECT_TRUE(script.messages[0].startsWith("Cannot save " + dir.filePath("file/inner.cgf"))) << script.messages[0].toStdString();
+  EXPECT_EQ(file_bytes(dir.filePath("file")), "x");
 }
 
 TEST_F(close_call_window_test, latest_firmware_notice) {
