@@ -379,7 +379,6 @@ void close_call_window::start(bool reading) {
   const QString device =
       device_for_port(link.port, link.device.isEmpty() ? serial_devices() : QStringList{}, link.device);
   exchange_->set_target(device, link.baud);
-  reading_ = reading;
   // What is shown when the exchange ends replaces the controls, so they wait too.
   for (QWidget* w : std::initializer_list<QWidget*>{ui_.tabs, ui_.read, ui_.send, ui_.open, ui_.save})
     w->setEnabled(false);

@@ -130,7 +130,6 @@ class close_call_window : public QWidget {
   std::unique_ptr<scanner_port> port_;
   std::unique_ptr<settings_exchange> exchange_;
   controls ui_;
-  bool reading_ = false;
 };
 
 }  // namespace kav

@@ -98,7 +98,7 @@ int range_number(int row);
 long long whole_number(const QString& text);
 
 // "Latest Firmware:" is shown when a latest version is known ("firmwarelatest"
-// is not "-") and the scanner's firmware of at least four characters is not it.
+// is not "-"), unless the scanner's firmware, of at least four characters, equals it.
 bool firmware_notice_shown(const QString& latest, const QString& firmware);
 
 // What the send does to the values before anything is sent: opening message
