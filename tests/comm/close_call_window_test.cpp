@@ -208,7 +208,8 @@ TEST_F(close_call_window_test, edit_and_send_reaches_the_scanner) {
   EXPECT_EQ(m["CSP1"], (QStringList{"Biz", "04500000", "04600000", "1000", "NFM", "0", "0", "0"}));
   EXPECT_EQ(m["CSP0"], (QStringList{"", "08510125", "08690000", "AUTO", "AUTO", "0", "5", "0"}));
   EXPECT_EQ(m["CSP2"][0], "R2");  // the scanner keeps its old range
-  EXPECT_FALSE(scanner->received().contains("PRI", Qt::CaseSensitive));
+  // No priority mode chosen: none is sent.
+  for (const QString& line : scanner->received()) EXPECT_FALSE(line.startsWith("PRI")) << line.toStdString();
   // The window shows what was sent: the limits exchanged, the empty line as "_".
   EXPECT_EQ(range(1).start->text(), "450.0000");
   EXPECT_EQ(range(1).end->text(), "460.0000");
