@@ -55,7 +55,7 @@ main_menus main_menus::build(QMenuBar* bar) {
   m.system_editor = entry(m.view, "System Editor");
   m.system_editor->setCheckable(true);
   m.system_editor->setChecked(true);
-  m.configuration_editor = entry(m.view, "Configuration Editor", false);
+  m.configuration_editor = entry(m.view, "Configuration Editor");
   m.configuration_editor->setCheckable(true);
 
   m.scanner = bar->addMenu(product::scanner_model);

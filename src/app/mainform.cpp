@@ -19,6 +19,7 @@
 #include "app/software_setup_dialog.h"
 #include "app/start_page.h"
 #include "app/system_browser.h"
+#include "comm/close_call_window.h"
 #include "comm/lockouts_window.h"
 #include "comm/qkeys_window.h"
 #include "comm/rs232_setup_dialog.h"
@@ -57,6 +58,8 @@ void mainform::build_window() {
   pages_->addWidget(start_);
   pages_->addWidget(editors_->general_window());
   pages_->addWidget(editors_->table_window());
+  close_call_ = new close_call_window(ws_, std::make_unique<serial_port>(), link_timing{}, pages_);
+  pages_->addWidget(close_call_);
   splitter_->addWidget(browser_);
   splitter_->addWidget(pages_);
   splitter_->setStretchFactor(0, 0);
@@ -123,6 +126,7 @@ void mainform::connect_menus() {
   connect(m.clear_backups, &QAction::triggered, c, &file_commands::clear_all_backups);
   connect(m.exit, &QAction::triggered, this, &QWidget::close);
   connect(m.system_editor, &QAction::triggered, this, &mainform::show_system_editor_view);
+  connect(m.configuration_editor, &QAction::triggered, this, &mainform::show_configuration_editor_view);
   connect(m.software_options, &QAction::triggered, this, &mainform::software_options);
   connect(m.comm_setup, &QAction::triggered, this, &mainform::rs232_setup);
   connect(m.search_lockouts, &QAction::triggered, this, &mainform::global_lockouts);
@@ -223,6 +227,13 @@ void mainform::show_system_editor_view() {
   browser_->show();
   menus_.system_editor->setChecked(true);
   menus_.configuration_editor->setChecked(false);
+}
+
+void mainform::show_configuration_editor_view() {
+  browser_->hide();
+  show_page(close_call_);
+  menus_.configuration_editor->setChecked(true);
+  menus_.system_editor->setChecked(false);
 }
 
 int mainform::pane_width_twips() const { return px_to_twips(browser_->width(), logicalDpiX()); }

@@ -12,6 +12,7 @@ class QStackedWidget;
 
 namespace kav {
 
+class close_call_window;
 class editor_host;
 class file_commands;
 class start_page;
@@ -36,6 +37,7 @@ class mainform : public QMainWindow {
   QWidget* browser_pane() const;
   QWidget* current_page() const;
   start_page* start() const { return start_; }
+  close_call_window* close_call() const { return close_call_; }
 
   // One tick of the automatic backup timer (a silent quick save on every 21st).
   void backup_tick();
@@ -64,6 +66,7 @@ class mainform : public QMainWindow {
   void write_settings();
   void show_page(QWidget* page);
   void show_system_editor_view();
+  void show_configuration_editor_view();
   void open_manual();
   void about();
 
@@ -75,6 +78,7 @@ class mainform : public QMainWindow {
   QSplitter* splitter_ = nullptr;
   QStackedWidget* pages_ = nullptr;
   start_page* start_ = nullptr;
+  close_call_window* close_call_ = nullptr;
   QLabel* firmware_line_ = nullptr;
 
   QTimer backup_timer_;

@@ -104,6 +104,10 @@ long long whole_number(const QString& text) {
   return static_cast<long long>(std::clamp(v, -999999999.0, 999999999.0));
 }
 
+bool firmware_notice_shown(const QString& latest, const QString& firmware) {
+  return latest != u"-" && !(firmware == latest && firmware.size() >= 4);
+}
+
 scanner_settings tidy_for_send(scanner_settings s) {
   for (QString& line : s.opening_message) {
     line = text_filter(line).left(16);

@@ -97,6 +97,10 @@ int range_number(int row);
 // The leading whole number of a text (0 when there is none), kept within +-999999999.
 long long whole_number(const QString& text);
 
+// "Latest Firmware:" is shown when a latest version is known ("firmwarelatest"
+// is not "-"), unless the scanner's firmware, of at least four characters, equals it.
+bool firmware_notice_shown(const QString& latest, const QString& firmware);
+
 // What the send does to the values before anything is sent: opening message
 // lines filtered, cut to 16 characters, an empty line becomes "_"; FIPS codes as
 // six digits ("------" when empty), SAME names filtered and cut; search range

@@ -10,6 +10,7 @@
 
 #include "app/editor_host.h"
 #include "app/start_page.h"
+#include "comm/close_call_window.h"
 #include "app_fixture.h"
 #include "model/frame_rules.h"
 
@@ -141,6 +142,22 @@ TEST_F(mainform_test, menu_entries_run_their_commands) {
   window->menus().manual->trigger();  // no manual in a fresh folder
   ASSERT_EQ(script.messages.size(), 2);
   EXPECT_TRUE(script.messages[1].startsWith("Not found: "));
+}
+
+TEST_F(mainform_test, configuration_editor_shows_the_close_call_window) {
+  window->show_at_start();
+  const main_menus& m = window->menus();
+  ASSERT_TRUE(m.configuration_editor->isEnabled());
+  m.configuration_editor->trigger();
+  EXPECT_EQ(window->current_page(), window->close_call());
+  EXPECT_TRUE(window->close_call()->isVisible());
+  EXPECT_FALSE(window->browser_pane()->isVisible());
+  EXPECT_TRUE(m.configuration_editor->isChecked());
+  EXPECT_FALSE(m.system_editor->isChecked());
+  m.system_editor->trigger();
+  EXPECT_TRUE(window->browser_pane()->isVisible());
+  EXPECT_FALSE(m.configuration_editor->isChecked());
+  EXPECT_TRUE(m.system_editor->isChecked());
 }
 
 TEST_F(mainform_test, editor_menu_opens_the_band_plan_window) {
