@@ -130,8 +130,9 @@ class com396 : public QDialog {
   int memory_ = 0;
   int memory_ticks_ = 0;
   bool user_closes_ = false;
-  bool name_order_down_ = false;
-  bool type_order_down_ = false;
+  // Each click on "Name" or "Type" reverses the order; the first sorts ascending.
+  bool name_order_down_ = true;
+  bool type_order_down_ = true;
 };
 
 }  // namespace kav

@@ -2,6 +2,7 @@
 // the session, and what its buttons and boxes hand to the session.
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -314,6 +315,66 @@ TEST_F(com396_test, a_refused_channel_stays_in_the_windows_problem_list) {
   EXPECT_FALSE(window->send_button()->isEnabled());
   window->close();
   EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(com396_test, a_read_that_fails_in_part_marks_the_system) {
+  scanner_system("Fire", {3});
+  scanner_system("Marine", {1});
+  scanner.force_nth("CIN", 1, "CIN,ERR");
+  ASSERT_TRUE(open(com396::purpose::read));
+  window->read_all()->setChecked(true);
+  QTest::mouseClick(window->read_button(), Qt::LeftButton);
+  ASSERT_TRUE(wait_closed());
+  EXPECT_TRUE(window->isVisible());
+  const QStringList shown = items(window->problem_list());
+  ASSERT_EQ(shown.size(), 2);
+  EXPECT_TRUE(shown[0].startsWith("System \"Fire\", group 1 \"G1\", channel 2: missing from read")) << shown[0].toStdString();
+  EXPECT_EQ(shown[1], "The program holds now: read in full: \"Marine\"; read in part: \"Fire\"");
+  EXPECT_EQ(ws.model().systems().size(), 2u);  // the partial system is kept
+}
+
+TEST_F(com396_test, delete_ticked_systems_after_asking) {
+  scanner_system("Fire", {1});
+  scanner_system("Marine", {1});
+  scanner_system("Police", {1});
+  for (const answer a : {answer::no, answer::yes}) {
+    script.answers = {a};
+    ASSERT_TRUE(open(com396::purpose::send));
+    window->scanner_list()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    window->scanner_list()->topLevelItem(2)->setCheckState(0, Qt::Checked);
+    QTest::mouseClick(window->delete_button(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->state() == comm_session::phase::connected; }, 5000));
+    const QStringList expected = a == answer::yes ? QStringList{"Marine"} : QStringList{"Fire", "Marine", "Police"};
+    EXPECT_EQ(scanner_names(), expected);
+    EXPECT_EQ(column(window->scanner_list(), 1), expected);
+    window.reset();
+    session->close();
+    ASSERT_TRUE(wait_closed());
+  }
+  EXPECT_EQ(script.asked, QStringList(2, erase_question));
+}
+
+TEST_F(com396_test, upload_list_sorts_by_its_headers) {
+  program_system(1, "Bravo", {});
+  program_system(2, "Alpha", {});
+  program_system(3, "Charlie", {});
+  ws.model().slot(1).sys[sysdata::quick_key] = "1";  // key 0: after 1..9
+  ws.model().slot(3).sys[sysdata::quick_key] = "3";
+  ASSERT_TRUE(open(com396::purpose::send));
+  QHeaderView* header = window->upload_list()->header();
+  emit header->sectionClicked(3);  // not while "Send to Scanner" is disabled
+  EXPECT_EQ(column(window->upload_list(), 1), QStringList({"Bravo", "Alpha", "Charlie"}));
+  window->send_selected()->setChecked(true);
+  emit header->sectionClicked(3);
+  EXPECT_EQ(column(window->upload_list(), 1), QStringList({"Charlie", "Bravo", "Alpha"}));
+  emit header->sectionClicked(1);
+  EXPECT_EQ(column(window->upload_list(), 1), QStringList({"Alpha", "Bravo", "Charlie"}));
+  emit header->sectionClicked(1);
+  EXPECT_EQ(column(window->upload_list(), 1), QStringList({"Charlie", "Bravo", "Alpha"}));
+  EXPECT_EQ(window->ticked_slots(), std::vector<int>{});
+  window->tick_slot(1, true);
+  window->tick_slot(2, true);
+  EXPECT_EQ(window->ticked_slots(), (std::vector<int>{1, 2}));  // in list order: Bravo, Alpha
 }
 
 TEST_F(com396_test, memory_colour_and_lamps) {
