@@ -6,6 +6,7 @@
 #include "app/system_browser.h"
 #include "comm/com396.h"
 #include "editor/form_freq.h"
+#include "link/remember_firmware.h"
 #include "link/serial_port.h"
 #include "model/settings_store.h"
 #include "model/workspace.h"
@@ -57,6 +58,7 @@ void scanner_commands::open_window(bool reading) {
   options.device = device_for_port(ws_.link.port, serial_devices(), ws_.link.device);
   options.baud = ws_.link.baud;
   session_ = std::make_unique<comm_session>(*port, ws_.model(), timing_, options);
+  remember_firmware(*session_, ws_.settings());
   connect(session_.get(), &comm_session::channel_name_read, this,
           [this](const QString& name) { editors_.table_editor()->history().add(name); });
   connect(session_.get(), &comm_session::systems_transferred, this, [this](const std::vector<int>& slot_list) {

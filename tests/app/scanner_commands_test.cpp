@@ -18,6 +18,7 @@
 #include "editor/group_table_model.h"
 #include "link/fake_scanner.h"
 #include "model/browser_rules.h"
+#include "model/settings_store.h"
 #include "sysedit/form_general.h"
 
 namespace kav::test {
@@ -123,6 +124,7 @@ TEST_F(scanner_commands_test, read_selected_adds_to_the_browser) {
   EXPECT_EQ(browser().node_text(system_key(2)), "Marine");
   EXPECT_EQ(browser().shown_system(), 2);
   EXPECT_EQ(general().name_box()->text(), "Marine");
+  EXPECT_EQ(read_setting(ws->settings(), u"firmwarescanner"), scanner.memory.firmware);
 }
 
 TEST_F(scanner_commands_test, send_takes_what_the_editors_hold) {
