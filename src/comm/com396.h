@@ -22,7 +22,6 @@ class QTreeWidget;
 
 namespace kav {
 
-class user_dialogs;
 class workspace;
 
 class com396 : public QDialog {
@@ -76,7 +75,7 @@ class com396 : public QDialog {
 
  private:
   struct asker : link_questions {
-    user_dialogs* dialogs = nullptr;
+    workspace* ws = nullptr;
     bool confirm(const QString& title, const QString& text) override;
   };
 
