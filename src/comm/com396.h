@@ -32,8 +32,6 @@ class com396 : public QDialog {
   // The session must outlive the window; the window closes it when it closes.
   com396(comm_session& session, workspace& ws, purpose p, QWidget* parent = nullptr);
 
-  purpose role() const { return purpose_; }
-
   QTreeWidget* scanner_list() const { return scanner_list_; }
   QTreeWidget* upload_list() const { return upload_list_; }
   QPushButton* connect_button() const { return connect_button_; }

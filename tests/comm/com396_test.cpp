@@ -132,6 +132,10 @@ TEST_F(com396_test, connect_lists_the_scanners_systems) {
   EXPECT_EQ(window->memory_figure()->text(), "60");
   EXPECT_EQ(window->memory_bar()->value(), 60);
   EXPECT_EQ(window->memory_bar()->toolTip(), "Scanner Memory Used (0-100%)");
+  EXPECT_EQ(window->progress_bar()->maximum(), 3 * 2 + 10);
+  EXPECT_EQ(window->progress_bar()->value(), 2);
+  const QString lit = QColor(0, 200, 0).name();  // the last row counted was 2: only the even lamp
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(window->lamp(i)->styleSheet().contains(lit), i == 1) << i;
   EXPECT_TRUE(window->read_frame()->isVisibleTo(window.get()));
   EXPECT_FALSE(window->send_frame()->isVisibleTo(window.get()));
   // "Read from Scanner" waits for one of the two options.
