@@ -337,6 +337,23 @@ TEST_F(com396_test, a_read_that_fails_in_part_marks_the_system) {
   EXPECT_EQ(ws.model().systems().size(), 2u);  // the partial system is kept
 }
 
+TEST_F(com396_test, closing_during_a_read_leaves_program_mode_and_keeps_what_was_read) {
+  scanner_system("Fire", {1});
+  scanner_system("Marine", {40});
+  ASSERT_TRUE(open(com396::purpose::read));
+  scanner.reply_delay_ms = 5;
+  window->read_all()->setChecked(true);
+  QTest::mouseClick(window->read_button(), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return scanner.received().filter("CIN").size() > 5; }, 5000));
+  window->close();
+  ASSERT_TRUE(wait_closed());
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(scanner.received().last(), "EPG");
+  EXPECT_FALSE(scanner.memory.program_mode());
+  ASSERT_EQ(ws.model().systems().size(), 2u);
+  EXPECT_EQ(session->report().systems.at(1).how, transfer_outcome::state::partial);
+}
+
 TEST_F(com396_test, delete_ticked_systems_after_asking) {
   scanner_system("Fire", {1});
   scanner_system("Marine", {1});
