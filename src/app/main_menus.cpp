@@ -59,9 +59,9 @@ main_menus main_menus::build(QMenuBar* bar) {
   m.configuration_editor->setCheckable(true);
 
   m.scanner = bar->addMenu(product::scanner_model);
-  m.read_data = entry(m.scanner, "Read Data", false);
+  m.read_data = entry(m.scanner, "Read Data");
   m.read_data->setShortcut(QKeySequence(Qt::Key_F5));
-  m.send_data = entry(m.scanner, "Send Data", false);
+  m.send_data = entry(m.scanner, "Send Data");
   m.send_data->setShortcut(QKeySequence(Qt::Key_F6));
   m.virtual_control_separator = m.scanner->addSeparator();
   m.virtual_control = entry(m.scanner, "Virtual Control", false);

@@ -16,6 +16,7 @@
 #include "app/editor_host.h"
 #include "app/file_commands.h"
 #include "app/profile_creator_dialog.h"
+#include "app/scanner_commands.h"
 #include "app/software_setup_dialog.h"
 #include "app/start_page.h"
 #include "app/system_browser.h"
@@ -80,6 +81,7 @@ void mainform::build_window() {
   statusBar()->hide();
 
   commands_ = new file_commands(ws_, *browser_, *editors_, this);
+  scanner_ = new scanner_commands(ws_, *browser_, *editors_, this);
   connect(commands_, &file_commands::caption_changed, this, &QWidget::setWindowTitle);
   connect(commands_, &file_commands::editors_hidden, this, [this] { show_page(start_); });
   connect(commands_, &file_commands::table_hidden, this, [this] {
@@ -125,6 +127,8 @@ void mainform::connect_menus() {
   connect(m.profile_creator, &QAction::triggered, this, &mainform::profile_creator);
   connect(m.clear_backups, &QAction::triggered, c, &file_commands::clear_all_backups);
   connect(m.exit, &QAction::triggered, this, &QWidget::close);
+  connect(m.read_data, &QAction::triggered, scanner_, &scanner_commands::read_data);
+  connect(m.send_data, &QAction::triggered, scanner_, &scanner_commands::send_data);
   connect(m.system_editor, &QAction::triggered, this, &mainform::show_system_editor_view);
   connect(m.configuration_editor, &QAction::triggered, this, &mainform::show_configuration_editor_view);
   connect(m.software_options, &QAction::triggered, this, &mainform::software_options);
@@ -276,6 +280,7 @@ void mainform::closeEvent(QCloseEvent* event) {
   ws_.defaults.write(ws_.paths().file(QStringLiteral("defdata.ini")));
   write_settings();
   blink_timer_.stop();
+  scanner_->close_window();
   event->accept();
 }
 

@@ -15,6 +15,7 @@ namespace kav {
 class close_call_window;
 class editor_host;
 class file_commands;
+class scanner_commands;
 class start_page;
 class system_browser;
 class workspace;
@@ -34,6 +35,7 @@ class mainform : public QMainWindow {
   system_browser& browser() { return *browser_; }
   file_commands& commands() { return *commands_; }
   editor_host& editors() { return *editors_; }
+  scanner_commands& scanner() { return *scanner_; }
   QWidget* browser_pane() const;
   QWidget* current_page() const;
   start_page* start() const { return start_; }
@@ -75,6 +77,7 @@ class mainform : public QMainWindow {
   editor_host* editors_ = nullptr;
   system_browser* browser_ = nullptr;
   file_commands* commands_ = nullptr;
+  scanner_commands* scanner_ = nullptr;
   QSplitter* splitter_ = nullptr;
   QStackedWidget* pages_ = nullptr;
   start_page* start_ = nullptr;

@@ -72,15 +72,6 @@ link_timing link_timing_for(workspace& ws) {
   return t;
 }
 
-void remember_firmware(comm_session& session, settings_store& settings) {
-  QObject::connect(&session, &comm_session::firmware, [&settings](const QString& text) {
-    // As the settings read does: a shorter text is no firmware version, and keeps the one known.
-    if (text.trimmed().size() < 4) return;
-    settings.put(QStringLiteral("firmwarescanner"), text.trimmed());
-    settings.sync();
-  });
-}
-
 void print_problems(const transfer_report& report, const QString& command, io& io) {
   if (report.problems.empty()) return;
   io.err << "kavctl " << command << ": " << report.problems.size()

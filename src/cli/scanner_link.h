@@ -9,9 +9,9 @@
 #include "cli/command.h"
 #include "link/comm_session.h"
 #include "link/port_choice.h"
+#include "link/remember_firmware.h"
 
 namespace kav {
-class settings_store;
 class workspace;
 namespace cli {
 
@@ -28,9 +28,6 @@ session_options session_options_for(const link_target& target);
 
 // The session's intervals with the read time-out of the settings.
 link_timing link_timing_for(workspace& ws);
-
-// Keeps the firmware text the session reads at every connect as "firmwarescanner".
-void remember_firmware(comm_session& session, settings_store& settings);
 
 struct session_outcome {
   bool connected = false;  // the list of systems was read

@@ -65,6 +65,8 @@ class comm_session : public QObject {
   phase state() const { return phase_; }
   const std::vector<scanner_entry>& scanner_list() const { return entries_; }
   const link_timing& timing() const { return timing_; }
+  // The window's boxes may change while connected; each option is read when it is used.
+  session_options& options() { return options_; }
   // What the last read or send did not do, and what became of each system.
   const transfer_report& report() const { return report_; }
 

@@ -1,0 +1,62 @@
+#pragma once
+// The main window's one door to the scanner: "Read Data" and "Send Data".
+// It owns the port and the timing of each session, writes the editors back
+// before a read or a send, and opens the communication window. What a read
+// brings reaches the browser and the editors through the model's signals.
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <vector>
+
+#include "comm/com396.h"
+#include "link/comm_session.h"
+#include "link/link_timing.h"
+
+class QWidget;
+
+namespace kav {
+
+class editor_host;
+class scanner_port;
+class system_browser;
+class workspace;
+
+class scanner_commands : public QObject {
+  Q_OBJECT
+ public:
+  scanner_commands(workspace& ws, system_browser& browser, editor_host& editors, QWidget* window);
+  ~scanner_commands() override;
+
+  // Sessions use this port and timing instead of the serial device and the
+  // protocol's own intervals (tests: the fake scanner, short intervals).
+  void use_port(scanner_port& port, const link_timing& timing);
+
+  void read_data();
+  void send_data();
+  // Closes an open communication window (its session leaves program mode).
+  void close_window();
+
+  // The open communication window; null when none.
+  com396* window() const { return window_; }
+  comm_session* session() const { return session_.get(); }
+
+  // The one way a send starts, with the erase that may come first.
+  void send(const std::vector<int>& slot_list, comm_session::clear_mode clear);
+
+ private:
+  void open_window(bool reading);
+  void window_closed();
+
+  workspace& ws_;
+  system_browser& browser_;
+  editor_host& editors_;
+  QWidget* main_window_;
+  scanner_port* injected_port_ = nullptr;
+  link_timing timing_;
+  bool injected_timing_ = false;
+  std::unique_ptr<scanner_port> own_port_;
+  std::unique_ptr<comm_session> session_;
+  QPointer<com396> window_;
+};
+
+}  // namespace kav

@@ -1,0 +1,11 @@
+#pragma once
+// Keeps the firmware text a session reads at every connect as "firmwarescanner".
+namespace kav {
+
+class comm_session;
+class settings_store;
+
+// The settings store must outlive the session.
+void remember_firmware(comm_session& session, settings_store& settings);
+
+}  // namespace kav

@@ -1,0 +1,147 @@
+// "Read Data" and "Send Data" from the main window's menu, on the in-process
+// fake scanner: what a read brings shows in the browser and the editors at
+// once, and a send takes what the editors hold.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <QTreeWidget>
+
+#include "app/scanner_commands.h"
+#include "app_fixture.h"
+#include "comm/com396.h"
+#include "editor/form_freq.h"
+#include "editor/group_table_model.h"
+#include "link/fake_scanner.h"
+#include "model/browser_rules.h"
+#include "model/settings_store.h"
+#include "sysedit/form_general.h"
+
+namespace kav::test {
+namespace {
+
+bool wait_for(const std::function<bool()>& done, int limit_ms = 5000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > limit_ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::usleep(200);
+  }
+  return true;
+}
+
+struct scanner_commands_test : app_fixture {
+  fake_scanner scanner;
+  link_timing timing = [] {
+    link_timing t = link_timing::zero();
+    t.watchdog = t.assembly_limit = t.read_timeout = t.csy_wait = t.agc_wait = 400;
+    t.max_pause = 50;
+    return t;
+  }();
+
+  void SetUp() override {
+    app_fixture::SetUp();
+    ws->link.device = scanner.device;
+    window->scanner().use_port(scanner, timing);
+  }
+
+  void scanner_system(const QString& name, const std::vector<int>& channels) {
+    const int s = scanner.memory.add_system("CNV", name);
+    int n = 0;
+    for (std::size_t g = 0; g < channels.size(); ++g) {
+      const int gi = scanner.memory.add_group(s, QStringLiteral("%1 G%2").arg(name).arg(g + 1));
+      for (int c = 0; c < channels[g]; ++c) {
+        scanner_memory::channel ch;
+        ch.name = QStringLiteral("%1 %2").arg(name).arg(++n);
+        ch.freq = QStringLiteral("%1").arg(1550000 + n * 125, 8, 10, QChar(u'0'));
+        scanner.memory.add_channel(gi, ch);
+      }
+    }
+  }
+
+  // Opens the window from the menu and waits for the scanner's list.
+  com396* open(QAction* entry) {
+    entry->trigger();
+    com396* w = window->scanner().window();
+    if (!w || !wait_for([&] { return window->scanner().session()->state() == comm_session::phase::connected; },
+                               5000))
+      return nullptr;
+    return w;
+  }
+  bool wait_gone() {
+    return wait_for([&] { return !window->scanner().window(); }, 5000);
+  }
+  form_general& general() { return *window->editors().general_editor(); }
+  form_freq& table() { return *window->editors().table_editor(); }
+};
+
+TEST_F(scanner_commands_test, read_all_replaces_what_browser_and_editors_show) {
+  scanner_system("County", {2, 1});
+  scanner_system("Marine", {1});
+  ASSERT_TRUE(window->menus().read_data->isEnabled());
+  ASSERT_TRUE(browser().select_key(group_key(1, 1)));
+  table().table_model()->set_cell(1, 1, "151.0000");  // typed, then replaced by the read
+
+  com396* w = open(window->menus().read_data);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->windowTitle(), "Read Data");
+  w->read_all()->setChecked(true);
+  w->read_button()->click();
+  ASSERT_TRUE(wait_gone());
+
+  EXPECT_EQ(browser().system_keys(), (QStringList{"SYSTEM1", "SYSTEM2"}));
+  EXPECT_EQ(browser().node_text(system_key(1)), "County");
+  EXPECT_EQ(browser().node_text(system_key(2)), "Marine");
+  EXPECT_EQ(browser().group_keys(1).size(), 2);
+  EXPECT_EQ(browser().shown_system(), 1);
+  EXPECT_EQ(general().name_box()->text(), "County");
+  ASSERT_TRUE(browser().select_key(group_key(1, 2)));
+  EXPECT_EQ(table().table_model()->cell(1, 2), "County 3");
+  EXPECT_TRUE(table().history().contains("County 1"));
+  EXPECT_TRUE(table().history().contains("Marine 1"));
+  EXPECT_TRUE(script.messages.isEmpty());
+  EXPECT_EQ(scanner.received().last(), "EPG");
+}
+
+TEST_F(scanner_commands_test, read_selected_adds_to_the_browser) {
+  scanner_system("County", {1});
+  scanner_system("Marine", {1});
+  com396* w = open(window->menus().read_data);
+  ASSERT_NE(w, nullptr);
+  w->read_selected()->setChecked(true);
+  w->add_to_browser()->setChecked(true);
+  w->scanner_list()->topLevelItem(1)->setCheckState(0, Qt::Checked);
+  w->read_button()->click();
+  ASSERT_TRUE(wait_gone());
+
+  EXPECT_EQ(browser().system_keys(), (QStringList{"SYSTEM1", "SYSTEM2"}));
+  EXPECT_EQ(browser().node_text(system_key(1)), "New System 1");
+  EXPECT_EQ(browser().node_text(system_key(2)), "Marine");
+  EXPECT_EQ(browser().shown_system(), 2);
+  EXPECT_EQ(general().name_box()->text(), "Marine");
+  EXPECT_EQ(read_setting(ws->settings(), u"firmwarescanner"), scanner.memory.firmware);
+}
+
+TEST_F(scanner_commands_test, send_takes_what_the_editors_hold) {
+  ASSERT_TRUE(window->menus().send_data->isEnabled());
+  browser().show_system(1);
+  general().name_box()->setText("Typed");  // not yet in the model
+  com396* w = open(window->menus().send_data);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->windowTitle(), "Send Data");
+  EXPECT_EQ(w->upload_list()->topLevelItem(0)->text(1), "Typed");
+  w->send_all()->setChecked(true);
+  w->send_button()->click();
+  ASSERT_TRUE(wait_gone());
+  ASSERT_EQ(scanner.memory.system_order().size(), 1u);
+  EXPECT_EQ(scanner.memory.find_system(scanner.memory.system_order()[0])->name, "Typed");
+  EXPECT_EQ(scanner.received().last(), "EPG");
+}
+
+}  // namespace
+}  // namespace kav::test
