@@ -170,7 +170,7 @@ TEST(profile, entries_that_are_no_files_and_profiles_that_are_no_text_are_report
   const QString text = "KAV396 PRF V1.01\r\n/a/x.mem\r\n";
   const QByteArray not_profiles[] = {
       QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2),
-      QByteArray("\x7f" "ELF\x02\x01\x01\x00\x00 junk .mem\r\n", 24),
+      QByteArray("\x7f" "ELF\x02\x01\x01\x00\x00 junk .mem\r\n", 21),
   };
   for (const QByteArray& bytes : not_profiles) {
     write_bytes(h.path("bad.pfl"), bytes);
