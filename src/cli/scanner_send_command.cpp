@@ -130,7 +130,11 @@ class send_command : public command {
 
     const guarded_send_result& result = send.result();
     if (!result.backup_folder.isEmpty()) io.out << "erased systems kept in " << result.backup_folder << '\n';
-    if (!result.stopped.isEmpty()) return failed;  // its message has said why
+    if (!result.stopped.isEmpty()) {
+      // Its message has said why.
+      io.err << "kavctl send: the scanner is unchanged; --no-backup erases without reading the systems first\n";
+      return failed;
+    }
     const transfer_report& report = result.report;
     if (result.ok(false)) {
       io.out << "sent " << slot_list.size() << (slot_list.size() == 1 ? " system\n" : " systems\n");

@@ -51,8 +51,10 @@ struct guarded_send_test : session_test {
     return files;
   }
 
-  const guarded_send_result& run(const guarded_send_request& r) {
-    sender = std::make_unique<guarded_send>(scanner, home.model, timing, options());
+  const guarded_send_result& run(const guarded_send_request& r, bool switch_off = false) {
+    session_options o = options();
+    o.switch_off = switch_off;
+    sender = std::make_unique<guarded_send>(scanner, home.model, timing, o);
     sender->set_questions(&questions);
     QObject::connect(sender.get(), &guarded_send::message, [this](const QString& m) { said.append(m); });
     sender->start(r, when);
@@ -183,4 +185,19 @@ TEST_F(guarded_send_test, verify_compares_the_system_quick_key_status_sent) {
   const guarded_send_result& refused = run({{1}, comm_session::clear_mode::none, false, true});
   EXPECT_EQ(refused.difference_lines, QStringList{"System quick-key status: the scanner did not report it"});
   EXPECT_FALSE(refused.ok(true));
+}
+
+TEST_F(guarded_send_test, scanner_is_switched_off_only_after_the_last_step) {
+  for (bool verify : {false, true}) {
+    scanner.memory.power_on();
+    scanner.clear_received();
+    const guarded_send_result& r = run({{1}, comm_session::clear_mode::all, true, verify}, true);
+    EXPECT_TRUE(r.ok(verify)) << r.stopped.toStdString() << r.messages.join('\n').toStdString();
+    const QStringList lines = scanner.received();
+    EXPECT_EQ(lines.count("POF"), 1) << verify;
+    // The last step is the read back with verify, else the send.
+    const qsizetype last_request = verify ? lines.lastIndexOf(QRegularExpression("CIN,\\d+"))
+                                          : lines.lastIndexOf(QRegularExpression("QSL,.*"));
+    EXPECT_LT(last_request, lines.indexOf("POF")) << verify;
+  }
 }
