@@ -163,7 +163,9 @@ void guarded_send::step_closed() {
         run_step(stage::verifying, *scratch_, options_.switch_off);
         return;
       }
-      if (request_.verify) result_.verify_failure = QStringLiteral("nothing was sent, so nothing was read back");
+      if (request_.verify)
+        result_.verify_failure = stopping_ ? QStringLiteral("interrupted before the read back")
+                                           : QStringLiteral("nothing was sent, so nothing was read back");
       end();
       return;
     case stage::verifying:

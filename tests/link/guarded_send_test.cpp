@@ -118,7 +118,9 @@ TEST_F(guarded_send_test, erasing_send_first_keeps_the_erased_systems_in_a_dated
     const QStringList lines = scanner.received();
     const qsizetype first_erase = lines.indexOf(QRegularExpression("DSY,\\d+"));
     ASSERT_GE(first_erase, 0) << lines.join('\n').toStdString();
-    EXPECT_LT(lines.lastIndexOf(QRegularExpression("CIN,\\d+")), first_erase);
+    const qsizetype last_read = lines.lastIndexOf(QRegularExpression("CIN, ?\\d+"));
+    ASSERT_GE(last_read, 0);
+    EXPECT_LT(last_read, first_erase);
   }
 }
 
@@ -196,8 +198,25 @@ TEST_F(guarded_send_test, scanner_is_switched_off_only_after_the_last_step) {
     const QStringList lines = scanner.received();
     EXPECT_EQ(lines.count("POF"), 1) << verify;
     // The last step is the read back with verify, else the send.
-    const qsizetype last_request = verify ? lines.lastIndexOf(QRegularExpression("CIN,\\d+"))
+    const qsizetype last_request = verify ? lines.lastIndexOf(QRegularExpression("CIN, ?\\d+"))
                                           : lines.lastIndexOf(QRegularExpression("QSL,.*"));
+    ASSERT_GE(last_request, 0) << verify;
     EXPECT_LT(last_request, lines.indexOf("POF")) << verify;
   }
+}
+
+TEST_F(guarded_send_test, stop_during_the_backup_erases_nothing) {
+  sender = std::make_unique<guarded_send>(scanner, home.model, timing, options());
+  scanner.force("CIN", "", 1, false);  // the backup read waits for this reply when it is stopped
+  sender->start({{1}, comm_session::clear_mode::all, true, true}, when);
+  ASSERT_TRUE(run_until([&] { return !scanner.received().filter(QRegularExpression("^CIN, ?\\d+$")).isEmpty(); }));
+  sender->stop();
+  ASSERT_TRUE(run_until([&] { return sender->current_stage() == guarded_send::stage::done; }));
+  const guarded_send_result& r = sender->result();
+  EXPECT_TRUE(r.interrupted);
+  EXPECT_TRUE(r.stopped.startsWith("Interrupted before the erase")) << r.stopped.toStdString();
+  EXPECT_FALSE(scanner.received().join('\n').contains("DSY"));
+  EXPECT_EQ(scanner_names(), QStringList({"Fire", "Harbour"}));
+  EXPECT_FALSE(scanner.memory.program_mode());
+  EXPECT_FALSE(r.ok(false));
 }
