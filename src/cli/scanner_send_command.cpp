@@ -132,11 +132,13 @@ class send_command : public command {
     if (!result.backup_folder.isEmpty()) io.out << "erased systems kept in " << result.backup_folder << '\n';
     if (!result.stopped.isEmpty()) {
       // Its message has said why.
-      io.err << "kavctl send: the scanner is unchanged; --no-backup erases without reading the systems first\n";
+      io.err << "kavctl send: the scanner is unchanged";
+      if (!result.interrupted) io.err << "; --no-backup erases without reading the systems first";
+      io.err << '\n';
       return failed;
     }
     const transfer_report& report = result.report;
-    if (result.ok(false)) {
+    if (result.sent_in_full()) {
       io.out << "sent " << slot_list.size() << (slot_list.size() == 1 ? " system\n" : " systems\n");
     } else {
       print_problems(report, QStringLiteral("send"), io);
@@ -156,7 +158,7 @@ class send_command : public command {
         io.out << "verified: the scanner holds the sent systems as sent\n";
       }
     }
-    return result.ok(request.verify) ? ok : failed;
+    return result.ok() ? ok : failed;
   }
 };
 

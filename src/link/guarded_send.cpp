@@ -10,10 +10,13 @@
 
 namespace kav {
 
-bool guarded_send_result::ok(bool verify_asked) const {
-  const bool sent = stopped.isEmpty() && connected && send_finished && !declined && !stalled && !interrupted &&
-                    report.ok() && messages.isEmpty();
-  return sent && (!verify_asked || (verified && difference_lines.isEmpty()));
+bool guarded_send_result::sent_in_full() const {
+  return stopped.isEmpty() && connected && send_finished && !declined && !stalled && !interrupted && report.ok() &&
+         messages.isEmpty();
+}
+
+bool guarded_send_result::ok() const {
+  return sent_in_full() && (!verify_asked || (verified && difference_lines.isEmpty()));
 }
 
 guarded_send::guarded_send(scanner_port& port, scanner_model& model, const link_timing& timing,
@@ -38,6 +41,7 @@ void guarded_send::start(const guarded_send_request& request, const QDateTime& w
   when_ = when;
   stopping_ = false;
   result_ = {};
+  result_.verify_asked = request.verify;
   const bool erases = request_.clear != comm_session::clear_mode::none;
   if (erases && request_.backup) {
     make_scratch();

@@ -40,8 +40,12 @@ struct guarded_send_result {
   std::vector<difference> differences;
   QStringList difference_lines;  // one per difference, including the system quick-key status
 
-  // Sent in full, nothing else went wrong and, when asked for, verified without a difference.
-  bool ok(bool verify_asked) const;
+  bool verify_asked = false;
+
+  // The send ran to its end without a problem or a message.
+  bool sent_in_full() const;
+  // Sent in full and, when asked for, verified without a difference.
+  bool ok() const;
 };
 
 class guarded_send : public QObject {

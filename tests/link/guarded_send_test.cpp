@@ -98,7 +98,7 @@ TEST_F(guarded_send_test, erasing_send_first_keeps_the_erased_systems_in_a_dated
     scanner.clear_received();
 
     const guarded_send_result& r = run({{1}, c.clear, c.backup, false});
-    EXPECT_TRUE(r.ok(false)) << r.stopped.toStdString() << r.messages.join(u'\n').toStdString();
+    EXPECT_TRUE(r.sent_in_full()) << r.stopped.toStdString() << r.messages.join(u'\n').toStdString();
     EXPECT_EQ(scanner_names(), c.left);
     if (c.rows_kept.empty()) {
       EXPECT_EQ(r.backup_folder, "");
@@ -141,7 +141,7 @@ TEST_F(guarded_send_test, failed_backup_read_erases_nothing_and_says_why) {
     scanner.clear_received();
     scanner.force(c.word, c.reply, c.times, *c.reply != 0);
     const guarded_send_result& r = run({{1}, comm_session::clear_mode::all, true, false});
-    EXPECT_FALSE(r.ok(false));
+    EXPECT_FALSE(r.sent_in_full());
     EXPECT_TRUE(r.stopped.contains("nothing was erased or sent")) << r.stopped.toStdString();
     EXPECT_TRUE(r.stopped.contains(c.says)) << r.stopped.toStdString();
     EXPECT_TRUE(said.contains(r.stopped));
@@ -172,8 +172,8 @@ TEST_F(guarded_send_test, verify_lists_what_the_scanner_holds_differently) {
     const guarded_send_result& r = run({{1, 2}, comm_session::clear_mode::none, true, true});
     EXPECT_TRUE(r.verified) << r.verify_failure.toStdString();
     EXPECT_EQ(r.difference_lines, c.lines);
-    EXPECT_EQ(r.ok(true), c.lines.isEmpty());
-    EXPECT_TRUE(r.ok(false));
+    EXPECT_EQ(r.ok(), c.lines.isEmpty());
+    EXPECT_TRUE(r.sent_in_full());
   }
   // The scanner's own "Fire" before the sends is not taken for a sent one.
   EXPECT_EQ(scanner_names(), QStringList({"Fire", "Harbour", "Fire", "Marine", "Fire", "Marine"}));
@@ -186,7 +186,7 @@ TEST_F(guarded_send_test, verify_compares_the_system_quick_key_status_sent) {
   scanner.force_always("QSL", "QSL,ERR");
   const guarded_send_result& refused = run({{1}, comm_session::clear_mode::none, false, true});
   EXPECT_EQ(refused.difference_lines, QStringList{"System quick-key status: the scanner did not report it"});
-  EXPECT_FALSE(refused.ok(true));
+  EXPECT_FALSE(refused.ok());
 }
 
 TEST_F(guarded_send_test, scanner_is_switched_off_only_after_the_last_step) {
@@ -194,7 +194,7 @@ TEST_F(guarded_send_test, scanner_is_switched_off_only_after_the_last_step) {
     scanner.memory.power_on();
     scanner.clear_received();
     const guarded_send_result& r = run({{1}, comm_session::clear_mode::all, true, verify}, true);
-    EXPECT_TRUE(r.ok(verify)) << r.stopped.toStdString() << r.messages.join('\n').toStdString();
+    EXPECT_TRUE(r.ok()) << r.stopped.toStdString() << r.messages.join('\n').toStdString();
     const QStringList lines = scanner.received();
     EXPECT_EQ(lines.count("POF"), 1) << verify;
     // The last step is the read back with verify, else the send.
@@ -218,5 +218,5 @@ TEST_F(guarded_send_test, stop_during_the_backup_erases_nothing) {
   EXPECT_FALSE(scanner.received().join('\n').contains("DSY"));
   EXPECT_EQ(scanner_names(), QStringList({"Fire", "Harbour"}));
   EXPECT_FALSE(scanner.memory.program_mode());
-  EXPECT_FALSE(r.ok(false));
+  EXPECT_FALSE(r.sent_in_full());
 }
