@@ -17,6 +17,10 @@ void add_link_options(QCommandLineParser& p) {
                QStringLiteral("RATE")});
 }
 
+void add_switch_off_option(QCommandLineParser& p) {
+  p.addOption({QStringLiteral("switch-off"), QStringLiteral("Switch the scanner off (\"POF\") when done.")});
+}
+
 namespace {
 
 // The options as a request; an error text when one is not a valid value.
@@ -134,6 +138,54 @@ session_outcome run_session(comm_session& s, const std::function<void()>& when_c
   loop.exec();
   end_progress_line();
   return outcome;
+}
+
+void run_guarded_send(guarded_send& send, const guarded_send_request& request, settings_store& settings, io& io) {
+  QEventLoop loop;
+  bool progress_shown = false;
+  auto end_progress_line = [&] {
+    if (progress_shown) io.err << '\n';
+    progress_shown = false;
+  };
+  stop_signals stops;
+  bool interrupted = false;
+  QObject::connect(&stops, &stop_signals::stop_requested, [&](int signal_number) {
+    if (interrupted) return;
+    interrupted = true;
+    end_progress_line();
+    io.err << "interrupted by " << stop_signals::name(signal_number) << '\n';
+    io.err.flush();
+    send.stop();
+  });
+  QObject::connect(&send, &guarded_send::message, [&](const QString& m) {
+    end_progress_line();
+    io.err << m << '\n';
+    io.err.flush();
+  });
+  QObject::connect(&send, &guarded_send::session_started, [&](comm_session* s) {
+    remember_firmware(*s, settings);
+    QObject::connect(s, &comm_session::stalled, [&] {
+      end_progress_line();
+      io.err << "The scanner stopped answering.\n";
+    });
+  });
+  QObject::connect(&send, &guarded_send::progress, [&](int value, int maximum) {
+    const comm_session* s = send.session();
+    if (maximum <= 0 || !s || (s->state() != comm_session::phase::reading && s->state() != comm_session::phase::sending))
+      return;
+    const char* what = send.current_stage() == guarded_send::stage::backing_up ? "backup"
+                       : send.current_stage() == guarded_send::stage::verifying ? "verify"
+                                                                                  : "send";
+    io.err << '\r' << what << " progress " << value << '/' << maximum;
+    io.err.flush();
+    progress_shown = true;
+  });
+  // Each step starts on a line of its own (the erase question follows the backup's progress).
+  QObject::connect(&send, &guarded_send::stage_changed, [&] { end_progress_line(); });
+  QObject::connect(&send, &guarded_send::finished, &loop, &QEventLoop::quit);
+  send.start(request);
+  loop.exec();
+  end_progress_line();
 }
 
 }  // namespace kav::cli

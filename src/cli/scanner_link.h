@@ -10,6 +10,7 @@
 #include "link/comm_session.h"
 #include "link/port_choice.h"
 #include "link/remember_firmware.h"
+#include "link/guarded_send.h"
 
 namespace kav {
 class workspace;
@@ -25,6 +26,9 @@ std::optional<link_target> chosen_link(workspace& ws, const QCommandLineParser& 
 
 // A session on the chosen device.
 session_options session_options_for(const link_target& target);
+
+// --switch-off, for the commands whose session ends by itself (read, send).
+void add_switch_off_option(QCommandLineParser& parser);
 
 // The session's intervals with the read time-out of the settings.
 link_timing link_timing_for(workspace& ws);
@@ -43,6 +47,10 @@ void print_problems(const transfer_report& report, const QString& command, io& i
 // Connects, runs `when_connected` once the list is read, and waits until the
 // session has closed. Messages and progress go to stderr.
 session_outcome run_session(comm_session& session, const std::function<void()>& when_connected, io& io);
+
+// Runs a guarded send to its end (a stop signal ends it as closing a window
+// does). Messages and progress go to stderr; the firmware read is kept.
+void run_guarded_send(guarded_send& send, const guarded_send_request& request, settings_store& settings, io& io);
 
 }  // namespace cli
 }  // namespace kav

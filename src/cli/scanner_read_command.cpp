@@ -38,6 +38,7 @@ class read_command : public command {
     p.addOption({QStringLiteral("systems"),
                  QStringLiteral("Rows of the scanner's list to read, for example 1,3 (see kavctl list); all when left out."),
                  QStringLiteral("ROWS")});
+    add_switch_off_option(p);
   }
 
   int run(workspace& ws, const QCommandLineParser& args, io& io) const override {
@@ -70,7 +71,9 @@ class read_command : public command {
     if (!target) return failed;
     serial_port port;
     const link_timing timing = link_timing_for(ws);
-    comm_session session(port, ws.model(), timing, session_options_for(*target));
+    session_options options = session_options_for(*target);
+    options.switch_off = args.isSet(QStringLiteral("switch-off"));
+    comm_session session(port, ws.model(), timing, options);
     remember_firmware(session, ws.settings());
     bool missing_rows = false;
     const session_outcome outcome = run_session(session, [&] {
@@ -108,6 +111,9 @@ class read_command : public command {
       else io.out << r.path << '\n';
     }
     if (!written.isEmpty()) {
+      // The profile carries the scanner's status, so sending it back keeps the keys as they were.
+      if (!session.scanner_qkey_status().isEmpty()) model.set_qkey_status(session.scanner_qkey_status());
+      else io.err << "kavctl read: the scanner did not report its system quick-key status; the profile holds all keys on\n";
       const QString profile = QDir(dir).filePath(QStringLiteral("scanner.pfl"));
       QString error;
       if (!write_profile(model, profile, QStringLiteral("0"), dir, &error)) {

@@ -4,6 +4,7 @@
 #include "cli/system_loader.h"
 #include "link/serial_port.h"
 #include "model/profile.h"
+#include "model/settings_store.h"
 #include "model/workspace.h"
 
 namespace kav::cli {
@@ -33,7 +34,14 @@ class send_command : public command {
     p.addOption({QStringLiteral("clear-all"), QStringLiteral("Erase every system in the scanner first.")});
     p.addOption({QStringLiteral("overwrite"), QStringLiteral("Erase the scanner's systems with the same names first.")});
     p.addOption({QStringLiteral("quickkeys"),
-                 QStringLiteral("Also send the system quick-key status (that of the profile given).")});
+                 QStringLiteral("Also send the system quick-key status (that of the profile given); the default "
+                                "with a profile when the setting com_updqkeys is 1.")});
+    p.addOption({QStringLiteral("no-quickkeys"), QStringLiteral("Do not send the system quick-key status.")});
+    p.addOption({QStringLiteral("no-backup"),
+                 QStringLiteral("Erase without first reading the systems to be erased into the backup folder.")});
+    p.addOption({QStringLiteral("verify"),
+                 QStringLiteral("Read the sent systems back and list every difference from what was sent.")});
+    add_switch_off_option(p);
   }
 
   int run(workspace& ws, const QCommandLineParser& args, io& io) const override {
@@ -51,12 +59,17 @@ class send_command : public command {
       io.err << "kavctl send: give one profile, or system files\n";
       return usage_error;
     }
-    const bool qkeys = args.isSet(QStringLiteral("quickkeys"));
-    if (qkeys && !profile) {
+    if (args.isSet(QStringLiteral("quickkeys")) && args.isSet(QStringLiteral("no-quickkeys"))) {
+      io.err << "kavctl send: --quickkeys and --no-quickkeys exclude each other\n";
+      return usage_error;
+    }
+    const bool qkeys_asked = args.isSet(QStringLiteral("quickkeys"));
+    if (qkeys_asked && !profile) {
       // System files carry no system quick-key status; a made-up one would overwrite the scanner's.
       io.err << "kavctl send: --quickkeys sends the system quick-key status of a profile; give a profile (.pfl)\n";
       return usage_error;
     }
+    bool qkeys = false;
     std::vector<int> slot_list;
     if (profile) {
       const profile_read_result r = read_profile(ws.model(), files[0]);
@@ -68,9 +81,16 @@ class send_command : public command {
         for (const QString& m : r.messages) io.err << "kavctl send: " << m << '\n';
         return failed;
       }
-      if (qkeys && !r.qkey_status_read) {
+      if (qkeys_asked && !r.qkey_status_read) {
         io.err << "kavctl send: " << files[0] << " holds no system quick-key status; leave out --quickkeys\n";
         return failed;
+      }
+      // Without a choice on the command line, the setting decides, as the box of the window does.
+      qkeys = qkeys_asked ||
+              (!args.isSet(QStringLiteral("no-quickkeys")) && read_setting(ws.settings(), u"com_updqkeys") == u"1");
+      if (qkeys && !r.qkey_status_read) {
+        io.err << "kavctl send: " << files[0] << " holds no system quick-key status; it is not sent\n";
+        qkeys = false;
       }
       slot_list = r.filled;
       if (slot_list.empty()) {
@@ -97,25 +117,48 @@ class send_command : public command {
     const link_timing timing = link_timing_for(ws);
     session_options options = session_options_for(*target);
     options.send_qkeys = qkeys;
-    comm_session session(port, ws.model(), timing, options);
-    remember_firmware(session, ws.settings());
+    options.switch_off = args.isSet(QStringLiteral("switch-off"));
+    guarded_send send(port, ws.model(), timing, options);
     told questions(io);
-    session.set_questions(&questions);
-    bool finished = false;
-    QObject::connect(&session, &comm_session::finished, [&] { finished = true; });
-    const session_outcome outcome = run_session(session, [&] { session.send(slot_list, mode); }, io);
-    const transfer_report& report = session.report();
-    if (outcome.connected && !outcome.stalled && !outcome.declined && finished && report.ok() &&
-        outcome.messages.isEmpty()) {
-      io.out << "sent " << slot_list.size() << (slot_list.size() == 1 ? " system\n" : " systems\n");
-      return ok;
+    send.set_questions(&questions);
+    guarded_send_request request;
+    request.slot_list = slot_list;
+    request.clear = mode;
+    request.backup = !args.isSet(QStringLiteral("no-backup"));
+    request.verify = args.isSet(QStringLiteral("verify"));
+    run_guarded_send(send, request, ws.settings(), io);
+
+    const guarded_send_result& result = send.result();
+    if (!result.backup_folder.isEmpty()) io.out << "erased systems kept in " << result.backup_folder << '\n';
+    if (!result.stopped.isEmpty()) {
+      // Its message has said why.
+      io.err << "kavctl send: the scanner is unchanged";
+      if (!result.interrupted) io.err << "; --no-backup erases without reading the systems first";
+      io.err << '\n';
+      return failed;
     }
-    print_problems(report, QStringLiteral("send"), io);
-    if (outcome.connected)
-      io.err << "Of the systems to send, the scanner holds now "
-             << report.holdings(QStringLiteral("complete"), QStringLiteral("in part"), QStringLiteral("not at all"))
-             << '\n';
-    return failed;
+    const transfer_report& report = result.report;
+    if (result.sent_in_full()) {
+      io.out << "sent " << slot_list.size() << (slot_list.size() == 1 ? " system\n" : " systems\n");
+    } else {
+      print_problems(report, QStringLiteral("send"), io);
+      if (result.connected)
+        io.err << "Of the systems to send, the scanner holds now "
+               << report.holdings(QStringLiteral("complete"), QStringLiteral("in part"), QStringLiteral("not at all"))
+               << '\n';
+    }
+    if (request.verify) {
+      if (!result.verify_failure.isEmpty()) io.err << "kavctl send: not verified: " << result.verify_failure << '\n';
+      if (!result.difference_lines.isEmpty()) {
+        io.out << result.difference_lines.size()
+               << (result.difference_lines.size() == 1 ? " difference" : " differences")
+               << " between the sent systems and the scanner:\n";
+        for (const QString& line : result.difference_lines) io.out << "  " << line << '\n';
+      } else if (result.verified) {
+        io.out << "verified: the scanner holds the sent systems as sent\n";
+      }
+    }
+    return result.ok() ? ok : failed;
   }
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "link/converters.h"
+#include "link/qkey_exchange.h"
 #include "link/reply.h"
 #include "link/serial_port.h"
 #include "model/channel_store.h"
@@ -249,7 +250,11 @@ void comm_session::qgl_phase(int q) {
   if (q > int(entries_.size())) {
     emit connect_caption(QStringLiteral("Connected"));
     emit status(QString());
-    io_.query(QStringLiteral("QSL"), timing_.qsl_query, [this](const QString&) {
+    io_.query(QStringLiteral("QSL"), timing_.qsl_query, [this](const QString& reply) {
+      const QStringList f = split_reply(reply);
+      scanner_qkeys_ = f.size() > 1 && f[0] == u"QSL" && f[1] != u"ERR" && f[1] != u"NG"
+                           ? qkey_status_from_reply(scanner_model::default_qkey_status(), reply)
+                           : QString();
       emit status(QStringLiteral("OK"));
       list_done();
     });
@@ -627,16 +632,19 @@ void comm_session::transfer() {
 
 // ---------------------------------------------------------------- deletion
 
-std::vector<int> comm_session::rows_named_like(const std::vector<int>& slot_list) const {
+std::vector<int> rows_with_names(const std::vector<scanner_entry>& list, const QStringList& names) {
+  QSet<QString> wanted;
+  for (const QString& n : names) wanted.insert(n.trimmed());
   std::vector<int> rows;
-  for (int slot : slot_list) {
-    const QString name = model_.slot(slot).sys[sysdata::name].trimmed();
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-      if (entries_[i].name.trimmed() == name) rows.push_back(int(i) + 1);
-  }
-  std::sort(rows.begin(), rows.end());
-  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (wanted.contains(list[i].name.trimmed())) rows.push_back(int(i) + 1);
   return rows;
+}
+
+std::vector<int> comm_session::rows_named_like(const std::vector<int>& slot_list) const {
+  QStringList names;
+  for (int slot : slot_list) names.append(model_.slot(slot).sys[sysdata::name]);
+  return rows_with_names(entries_, names);
 }
 
 void comm_session::delete_systems(const std::vector<int>& rows) {

@@ -48,6 +48,10 @@ struct scanner_entry {
   bool ticked = false;
 };
 
+// The rows (1-based) of `list` whose names equal one of `names`, blanks
+// around them ignored, case kept; in list order.
+std::vector<int> rows_with_names(const std::vector<scanner_entry>& list, const QStringList& names);
+
 class comm_session : public QObject {
   Q_OBJECT
  public:
@@ -87,6 +91,9 @@ class comm_session : public QObject {
   void send(const std::vector<int>& slot_list, clear_mode clear);
   // The rows whose names equal the names of the slots' systems (blanks trimmed, case kept).
   std::vector<int> rows_named_like(const std::vector<int>& slot_list) const;
+  // The scanner's system quick-key status as the list walk's "QSL" reported
+  // it (100 characters); empty when the reply held none.
+  const QString& scanner_qkey_status() const { return scanner_qkeys_; }
 
   // Ends whatever runs: "EPG", port closed, read systems transferred into the model.
   void close();
@@ -208,6 +215,7 @@ class comm_session : public QObject {
   int rows_ = 0;
   int first_index_ = 0;
   int sct_ = 0;
+  QString scanner_qkeys_;
 
   // read
   bool read_started_ = false;

@@ -324,7 +324,7 @@ QString scanner_memory::reply_channel(const QStringList& f) {
   if (f.size() != 12) return QStringLiteral("CIN,ERR");
   const QString freq = f[3].trimmed();
   if (freq.size() != 8 || freq.toLongLong() <= 0) return QStringLiteral("CIN,ERR");
-  c = {f[2].left(16), freq, f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11]};
+  c = {stored_names.value(f[2], f[2]).left(16), freq, f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11]};
   return QStringLiteral("CIN,OK");
 }
 

@@ -74,6 +74,9 @@ class scanner_memory {
   QString system_qkeys = QString(100, u'1');  // ten blocks of ten
   QStringList lockouts;                       // global lockout frequencies, 8 digits
   QMap<QString, QStringList> settings;        // "CLC", "SCO", "CSP3" ...: the values of the last set
+  // A channel name as sent -> the name stored instead, to play a scanner
+  // that keeps something other than what it was told.
+  QMap<QString, QString> stored_names;
 
  private:
   int allocate();

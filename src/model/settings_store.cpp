@@ -33,6 +33,8 @@ constexpr setting_default fixed_defaults[] = {
     {u"saveprofmethod", u"0x"},
     {u"readtimeout", u"6x"},
     {u"com_updqkeys", u"1x"},
+    // "1": a send that erases systems in the scanner reads them into the backup folder first.
+    {u"com_backupsend", u"1x"},
     {u"qkeysrs", u"0x"},
     {u"csvleft", u"100x"},
     {u"csvtop", u"100x"},
@@ -171,6 +173,7 @@ general_settings general_settings::load(const settings_store& store, const QStri
   const int timeout = to_int(read_setting(store, u"readtimeout"), 6);
   s.read_timeout = timeout > 0 ? timeout : 6;
   s.update_quick_keys = read_setting(store, u"com_updqkeys") == u"1";
+  s.backup_before_send = read_setting(store, u"com_backupsend") != u"0";
   s.quick_key_buttons = read_setting(store, u"qkeysrs") == u"0";
   return s;
 }

@@ -77,6 +77,7 @@ struct general_settings {
   QString save_profile_method = QStringLiteral("0");
   int read_timeout = 6;    // seconds
   bool update_quick_keys = true;   // "com_updqkeys"
+  bool backup_before_send = true;  // "com_backupsend": off only when "0"
   bool quick_key_buttons = true;   // "qkeysrs" == "0"
 
   static general_settings load(const settings_store& store, const QString& program_folder,

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "link_fixture.h"
+#include "model/settings_store.h"
 #include "model/text_file.h"
 #include "support/test_home.h"
 
@@ -132,6 +133,7 @@ TEST_F(kavctl_scanner, failures_exit_non_zero_with_a_message) {
       {{"send"}, 2, "at least one system file"},
       {{"send", "--clear-all", "--overwrite", "x.mem"}, 2, "exclude each other"},
       {{"send", "--quickkeys", "x.mem"}, 2, "give a profile (.pfl)"},
+      {{"send", "--quickkeys", "--no-quickkeys", "x.pfl"}, 2, "exclude each other"},
       {{"read", "-o", "/proc", "--device", "/dev/ttyKAVmissing"}, 1, "cannot write into /proc"},
       {{"send", "--device", "/dev/ttyKAVmissing", "/nonexistent/x.mem"}, 1, "Not found"},
       {{"detect", "--device", "/dev/ttyKAVmissing"}, 1, "has not detected your scanner"},
@@ -140,5 +142,87 @@ TEST_F(kavctl_scanner, failures_exit_non_zero_with_a_message) {
     const run_result r = run(c.args);
     EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString() << "\n" << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(c.says)) << c.args.join(' ').toStdString() << "\n" << r.err.toStdString();
+  }
+}
+
+TEST_F(kavctl_scanner, send_keeps_what_it_erases_and_verifies_what_it_sent) {
+  const QString mem = kav::test::fixture("mem/v101_conv.mem");
+  {
+    // The scanner's systems are read into a dated backup folder before the erase; the read back finds no difference.
+    simulator sim({"--no-trunk"});
+    ASSERT_FALSE(sim.device.isEmpty());
+    const run_result r = run({"send", "--device", sim.device, "--clear-all", "--verify", mem});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    const QRegularExpressionMatch kept =
+        QRegularExpression("erased systems kept in (.*/backup/before-send D\\d+_T\\d\\d_\\d\\d_\\d\\d)\n").match(r.out);
+    ASSERT_TRUE(kept.hasMatch()) << r.out.toStdString();
+    EXPECT_EQ(QDir(kept.captured(1)).entryList(QDir::Files, QDir::Name),
+              QStringList({"Demo Fire.mem", "Demo Marine.mem", "Demo Speedway.mem", "scanner.pfl"}));
+    EXPECT_TRUE(r.out.endsWith("sent 1 system\nverified: the scanner holds the sent systems as sent\n"))
+        << r.out.toStdString();
+    EXPECT_EQ(run({"list", "--device", sim.device}).out, "1\tOld Police\tConv.\n");
+  }
+  {
+    // A scanner that keeps other group quick keys than it was sent.
+    simulator sim({"--empty", "--reply", "QGL=QGL,0000000000"});
+    ASSERT_FALSE(sim.device.isEmpty());
+    const run_result r = run({"send", "--device", sim.device, "--verify", mem});
+    EXPECT_EQ(r.code, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("1 difference between the sent systems and the scanner:\n  Old Police")) << r.out.toStdString();
+  }
+  {
+    // The backup read fails: nothing is erased or sent.
+    const auto backups = [&] { return QDir(home.path() + "/backup").entryList({"before-send*"}, QDir::Dirs); };
+    const QStringList backups_before = backups();
+    simulator sim({"--no-trunk", "--trace", "--reply", "CIN=CIN,ERR"});
+    ASSERT_FALSE(sim.device.isEmpty());
+    const run_result r = run({"send", "--device", sim.device, "--clear-all", mem});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("nothing was erased or sent")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("missing from read (CIN,ERR)")) << r.err.toStdString();
+    sim.process.waitForReadyRead(100);
+    const QString trace = QString::fromLatin1(sim.process.readAllStandardError());
+    EXPECT_TRUE(trace.contains("CIN,"));
+    EXPECT_FALSE(trace.contains("DSY")) << trace.toStdString();
+    EXPECT_FALSE(trace.contains("CSY"));
+    EXPECT_EQ(backups(), backups_before);
+  }
+}
+
+TEST_F(kavctl_scanner, read_keeps_the_scanners_system_quick_key_status_and_switches_off) {
+  const QString status = QString("0120012001").repeated(10);
+  simulator sim({"--no-trunk", "--trace", "--reply", "QSL=QSL" + QString(",0120012001").repeated(10)});
+  ASSERT_FALSE(sim.device.isEmpty());
+  const run_result r = run({"read", "--device", sim.device, "-o", home.path() + "/out", "--switch-off"});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_TRUE(kav::read_lines(home.path() + "/out/scanner.pfl").value_or(QStringList{}).contains("SYSQKEYS#:" + status));
+  sim.process.waitForReadyRead(100);
+  EXPECT_TRUE(QString::fromLatin1(sim.process.readAllStandardError()).split('\n').contains("POF"));
+}
+
+TEST_F(kavctl_scanner, the_setting_decides_whether_a_profile_sends_its_system_quick_key_status) {
+  const QString status = QString("0120012001").repeated(10);
+  const QString profile = home.path() + "/p.pfl";
+  ASSERT_TRUE(kav::save_lines(profile, {"KAV396 PRF V1.01", kav::test::fixture("mem/v101_conv.mem"),
+                                        "DATADIR#:" + home.path(), "SYSQKEYS#:" + status}));
+  const struct {
+    const char* setting;  // com_updqkeys
+    QStringList args;
+    bool sent;
+  } cases[] = {
+      {"1", {}, true}, {"0", {}, false}, {"1", {"--no-quickkeys"}, false}, {"0", {"--quickkeys"}, true}};
+  for (const auto& c : cases) {
+    {
+      kav::settings_store settings(home.path() + "/settings.ini");
+      settings.put("com_updqkeys", c.setting);
+      settings.sync();
+    }
+    simulator sim({"--empty", "--trace"});
+    ASSERT_FALSE(sim.device.isEmpty());
+    const run_result r = run(QStringList{"send", "--device", sim.device, profile} + c.args);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    sim.process.waitForReadyRead(100);
+    const QString trace = QString::fromLatin1(sim.process.readAllStandardError());
+    EXPECT_EQ(trace.contains("QSL,0120012001,"), c.sent) << c.setting << c.args.join(' ').toStdString();
   }
 }

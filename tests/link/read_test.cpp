@@ -386,3 +386,22 @@ TEST_F(read_test, damaged_replies_never_hang_or_crash_the_read) {
     for (int i = 2; i < st.size(); ++i) EXPECT_EQ(split_reply(st[i]).size(), 13) << st[i].left(80).toStdString();
   }
 }
+
+TEST_F(read_test, list_walk_keeps_the_scanners_system_quick_key_status) {
+  const QString status = QString("0120012001").repeated(10);
+  timing.qsl_query = 30;  // the reply is read once this pause is over
+  add_conventional("S", {1});  // an empty scanner is not asked
+  const struct {
+    const char* qsl_reply;  // empty: the scanner's own answer
+    QString expected;
+  } cases[] = {{"", status}, {"QSL,ERR", QString()}, {"MDL,USC230", QString()}};
+  for (const auto& c : cases) {
+    session = std::make_unique<comm_session>(scanner, home.model, timing, options());
+    scanner.memory.system_qkeys = status;
+    if (*c.qsl_reply) scanner.force("QSL", c.qsl_reply);
+    ASSERT_TRUE(connect_now()) << c.qsl_reply;
+    EXPECT_EQ(session->scanner_qkey_status(), c.expected) << c.qsl_reply;
+    session->close();
+    ASSERT_TRUE(wait_closed());
+  }
+}

@@ -159,6 +159,7 @@ TEST(settings_store, first_run_defaults) {
   EXPECT_EQ(g.save_profile_method, "0");
   EXPECT_EQ(g.read_timeout, 6);
   EXPECT_TRUE(g.update_quick_keys);
+  EXPECT_TRUE(g.backup_before_send);
   EXPECT_TRUE(g.quick_key_buttons);
 
   struct row {
@@ -168,7 +169,8 @@ TEST(settings_store, first_run_defaults) {
   const row rows[] = {{u"autosort", "Tru"},     {u"browser_showset", "0"}, {u"winleft", "100"},
                       {u"winheight", "8100"},   {u"csvwidth", "11640"},    {u"csvtop", "100"},
                       {u"com_updqkeys", "1"},   {u"qkeysrs", "0"},         {u"readtimeout", "6"},
-                      {u"gpsstate", ""},        {u"firmwarelatest", "-"},  {u"not_a_setting", ""}};
+                      {u"gpsstate", ""},        {u"firmwarelatest", "-"},  {u"not_a_setting", ""},
+                      {u"com_backupsend", "1"}};
   for (const auto& r : rows) EXPECT_EQ(read_setting(s, r.name), QString::fromUtf8(r.expected));
 }
 
@@ -190,6 +192,7 @@ TEST(settings_store, stored_general_settings_are_checked) {
     store_raw(home, QStringLiteral("winstate"), QString::fromLatin1(r.state));
     store_raw(home, QStringLiteral("autosort"), QStringLiteral("Truex"));
     store_raw(home, QStringLiteral("loadlast"), QStringLiteral("1x"));
+    store_raw(home, QStringLiteral("com_backupsend"), QStringLiteral("0x"));
     store_raw(home, QStringLiteral("datadir"), QStringLiteral("/srv/radio x"));
     settings_store s(ini_path(home));
     const auto g = general_settings::load(s, home.paths.home(), QStringLiteral("/docs"));
@@ -197,6 +200,7 @@ TEST(settings_store, stored_general_settings_are_checked) {
     EXPECT_EQ(g.window_state, r.window_state) << r.state;
     EXPECT_TRUE(g.autosort);
     EXPECT_TRUE(g.load_last);
+    EXPECT_FALSE(g.backup_before_send);
     EXPECT_EQ(g.datadir, "/srv/radio ");
   }
 }

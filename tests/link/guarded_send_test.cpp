@@ -1,0 +1,222 @@
+#include <QDir>
+#include <QRegularExpression>
+
+#include "link/guarded_send.h"
+#include "model/profile.h"
+#include "model/system_file.h"
+#include "model/text_file.h"
+#include "session_fixture.h"
+
+using namespace kav;
+using namespace kav::test;
+
+namespace {
+
+const QString ch1 = R"(CHN,"154.4300","Disp","Off","67.0","Off","Off","Off","","12.5","FM","PRI","")";
+const QString ch2 = R"(CHN,"462.5625","Tac","On","","Off","On","On","","Auto","Auto","","")";
+const QDateTime when(QDate(2026, 3, 13), QTime(14, 30, 5));
+
+struct guarded_send_test : session_test {
+  guarded_send_test() {
+    timing.qsl_query = 30;  // the status reply is read once this pause is over
+    scanner.memory.system_qkeys = QString("0120012001").repeated(10);
+    add_conventional("Fire", {2, 1});
+    add_conventional("Harbour", {3});
+    make_system(1, "Fire", {ch1, ch2});
+  }
+
+  // A conventional system in `slot` with group 1 in use, holding the given lines.
+  void make_system(int slot, const QString& name, const QStringList& lines) {
+    home.model.create_new_system("S", 1, slot, sys_class::conventional);
+    home.model.slot(slot).sys[sysdata::name] = name;
+    QString rows("C"), counts("C");
+    for (int g = 1; g <= conv_groups; ++g) {
+      rows += ",20";
+      counts += g == 1 ? QStringLiteral(",%1").arg(lines.size()) : QStringLiteral(",0");
+    }
+    save_lines(home.model.store_path(slot), QStringList{rows, counts} + lines);
+  }
+
+  // The file bytes of the scanner's systems as a plain read gives them, by file name.
+  std::map<QString, QByteArray> read_as_files(const std::vector<int>& rows) {
+    test_home other;
+    comm_session reader(scanner, other.model, timing, options());
+    reader.connect_to_scanner();
+    EXPECT_TRUE(run_until([&] { return reader.state() == comm_session::phase::connected; }));
+    reader.read(rows, false);
+    EXPECT_TRUE(run_until([&] { return reader.state() == comm_session::phase::closed; }));
+    std::map<QString, QByteArray> files;
+    for (int slot : other.model.systems())
+      files[file_name_from_system_name(other.model.slot(slot).sys[sysdata::name])] = system_file_bytes(other.model, slot);
+    return files;
+  }
+
+  const guarded_send_result& run(const guarded_send_request& r, bool switch_off = false) {
+    session_options o = options();
+    o.switch_off = switch_off;
+    sender = std::make_unique<guarded_send>(scanner, home.model, timing, o);
+    sender->set_questions(&questions);
+    QObject::connect(sender.get(), &guarded_send::message, [this](const QString& m) { said.append(m); });
+    sender->start(r, when);
+    EXPECT_TRUE(run_until([&] { return sender->current_stage() == guarded_send::stage::done; }, 15000));
+    return sender->result();
+  }
+
+  QStringList scanner_names() const {
+    QStringList names;
+    for (int index : scanner.memory.system_order()) names.append(scanner.memory.find_system(index)->name);
+    return names;
+  }
+
+  std::unique_ptr<guarded_send> sender;
+  QStringList said;
+};
+
+}  // namespace
+
+TEST_F(guarded_send_test, erasing_send_first_keeps_the_erased_systems_in_a_dated_folder) {
+  const struct {
+    comm_session::clear_mode clear;
+    bool backup;
+    std::vector<int> rows_kept;  // the scanner's rows that the backup holds
+    QStringList left;            // the scanner's systems afterwards
+  } cases[] = {
+      {comm_session::clear_mode::all, true, {1, 2}, {"Fire"}},
+      {comm_session::clear_mode::same_names, true, {1}, {"Harbour", "Fire"}},
+      {comm_session::clear_mode::all, false, {}, {"Fire"}},
+      {comm_session::clear_mode::none, true, {}, {"Fire", "Harbour", "Fire"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.clear) * 10 + c.backup);
+    scanner.memory.clear();
+    const QString status = QString("0120012001").repeated(10);
+    scanner.memory.system_qkeys = status;
+    add_conventional("Fire", {2, 1});
+    add_conventional("Harbour", {3});
+    QDir(home.paths.backup()).removeRecursively();
+    const std::map<QString, QByteArray> expected = read_as_files(c.rows_kept);
+    scanner.clear_received();
+
+    const guarded_send_result& r = run({{1}, c.clear, c.backup, false});
+    EXPECT_TRUE(r.sent_in_full()) << r.stopped.toStdString() << r.messages.join(u'\n').toStdString();
+    EXPECT_EQ(scanner_names(), c.left);
+    if (c.rows_kept.empty()) {
+      EXPECT_EQ(r.backup_folder, "");
+      EXPECT_TRUE(QDir(home.paths.backup()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+      continue;
+    }
+    const QString folder = home.paths.backup() + "/before-send D13_T14_30_05";
+    EXPECT_EQ(r.backup_folder, folder);
+    QStringList mem_files = QDir(folder).entryList({"*.mem"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(std::size_t(mem_files.size()), expected.size());
+    for (const auto& [name, bytes] : expected) EXPECT_EQ(file_bytes(folder + '/' + name), bytes) << name.toStdString();
+    const QStringList profile = read_lines(folder + "/scanner.pfl").value_or(QStringList{});
+    for (const auto& [name, bytes] : expected) EXPECT_TRUE(profile.contains(folder + '/' + name)) << name.toStdString();
+    EXPECT_TRUE(profile.contains("SYSQKEYS#:" + status));
+    EXPECT_EQ(r.backup_files.size(), mem_files.size() + 1);
+    // Everything was read before the first erase.
+    const QStringList lines = scanner.received();
+    const qsizetype first_erase = lines.indexOf(QRegularExpression("DSY,\\d+"));
+    ASSERT_GE(first_erase, 0) << lines.join('\n').toStdString();
+    const qsizetype last_read = lines.lastIndexOf(QRegularExpression("CIN, ?\\d+"));
+    ASSERT_GE(last_read, 0);
+    EXPECT_LT(last_read, first_erase);
+  }
+}
+
+TEST_F(guarded_send_test, failed_backup_read_erases_nothing_and_says_why) {
+  const struct {
+    const char* word;
+    const char* reply;
+    int times;
+    const char* says;
+  } cases[] = {
+      {"CIN", "CIN,ERR", 1, "missing from read"},
+      {"CIN", "", 20, "stopped answering"},
+      {"GIN", "", 20, "stopped answering"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply);
+    said.clear();
+    scanner.clear_received();
+    scanner.force(c.word, c.reply, c.times, *c.reply != 0);
+    const guarded_send_result& r = run({{1}, comm_session::clear_mode::all, true, false});
+    EXPECT_FALSE(r.sent_in_full());
+    EXPECT_TRUE(r.stopped.contains("nothing was erased or sent")) << r.stopped.toStdString();
+    EXPECT_TRUE(r.stopped.contains(c.says)) << r.stopped.toStdString();
+    EXPECT_TRUE(said.contains(r.stopped));
+    EXPECT_FALSE(scanner.received().join('\n').contains("DSY")) << scanner.received().join('\n').toStdString();
+    EXPECT_FALSE(scanner.received().join('\n').contains("CSY"));
+    EXPECT_EQ(scanner_names(), QStringList({"Fire", "Harbour"}));
+    EXPECT_EQ(r.backup_folder, "");
+    EXPECT_FALSE(QDir(home.paths.backup() + "/before-send D13_T14_30_05").exists());
+    EXPECT_FALSE(scanner.memory.program_mode());
+    run_for(50);
+  }
+}
+
+TEST_F(guarded_send_test, verify_lists_what_the_scanner_holds_differently) {
+  make_system(2, "Marine", {ch2});
+  const struct {
+    const char* sent_name;  // a channel name the scanner stores differently
+    const char* stored_name;
+    QStringList lines;
+  } cases[] = {
+      {"", "", {}},
+      {"Disp", "Dispx", {"Fire / group 1 \"Group1\" / channel 1 (154.4300): Name \"Disp\" != \"Dispx\""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored_name);
+    scanner.memory.stored_names.clear();
+    if (*c.sent_name) scanner.memory.stored_names.insert(c.sent_name, c.stored_name);
+    const guarded_send_result& r = run({{1, 2}, comm_session::clear_mode::none, true, true});
+    EXPECT_TRUE(r.verified) << r.verify_failure.toStdString();
+    EXPECT_EQ(r.difference_lines, c.lines);
+    EXPECT_EQ(r.ok(), c.lines.isEmpty());
+    EXPECT_TRUE(r.sent_in_full());
+  }
+  // The scanner's own "Fire" before the sends is not taken for a sent one.
+  EXPECT_EQ(scanner_names(), QStringList({"Fire", "Harbour", "Fire", "Marine", "Fire", "Marine"}));
+}
+
+TEST_F(guarded_send_test, verify_compares_the_system_quick_key_status_sent) {
+  home.model.set_qkey_status(QString("1212121212").repeated(10));
+  const guarded_send_result& clean = run({{1}, comm_session::clear_mode::none, false, true});
+  EXPECT_TRUE(clean.difference_lines.isEmpty()) << clean.difference_lines.join('\n').toStdString();
+  scanner.force_always("QSL", "QSL,ERR");
+  const guarded_send_result& refused = run({{1}, comm_session::clear_mode::none, false, true});
+  EXPECT_EQ(refused.difference_lines, QStringList{"System quick-key status: the scanner did not report it"});
+  EXPECT_FALSE(refused.ok());
+}
+
+TEST_F(guarded_send_test, scanner_is_switched_off_only_after_the_last_step) {
+  for (bool verify : {false, true}) {
+    scanner.memory.power_on();
+    scanner.clear_received();
+    const guarded_send_result& r = run({{1}, comm_session::clear_mode::all, true, verify}, true);
+    EXPECT_TRUE(r.ok()) << r.stopped.toStdString() << r.messages.join('\n').toStdString();
+    const QStringList lines = scanner.received();
+    EXPECT_EQ(lines.count("POF"), 1) << verify;
+    // The last step is the read back with verify, else the send.
+    const qsizetype last_request = verify ? lines.lastIndexOf(QRegularExpression("CIN, ?\\d+"))
+                                          : lines.lastIndexOf(QRegularExpression("QSL,.*"));
+    ASSERT_GE(last_request, 0) << verify;
+    EXPECT_LT(last_request, lines.indexOf("POF")) << verify;
+  }
+}
+
+TEST_F(guarded_send_test, stop_during_the_backup_erases_nothing) {
+  sender = std::make_unique<guarded_send>(scanner, home.model, timing, options());
+  scanner.force("CIN", "", 1, false);  // the backup read waits for this reply when it is stopped
+  sender->start({{1}, comm_session::clear_mode::all, true, true}, when);
+  ASSERT_TRUE(run_until([&] { return !scanner.received().filter(QRegularExpression("^CIN, ?\\d+$")).isEmpty(); }));
+  sender->stop();
+  ASSERT_TRUE(run_until([&] { return sender->current_stage() == guarded_send::stage::done; }));
+  const guarded_send_result& r = sender->result();
+  EXPECT_TRUE(r.interrupted);
+  EXPECT_TRUE(r.stopped.startsWith("Interrupted before the erase")) << r.stopped.toStdString();
+  EXPECT_FALSE(scanner.received().join('\n').contains("DSY"));
+  EXPECT_EQ(scanner_names(), QStringList({"Fire", "Harbour"}));
+  EXPECT_FALSE(scanner.memory.program_mode());
+  EXPECT_FALSE(r.sent_in_full());
+}
