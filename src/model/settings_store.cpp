@@ -1,10 +1,14 @@
 #include "model/settings_store.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <QVariant>
 #include <algorithm>
+
+#include "model/text_file.h"
 
 namespace kav {
 namespace {
@@ -67,7 +71,7 @@ QString flag_name(int i) { return QStringLiteral("softoption") + QString::number
 settings_store::settings_store(const QString& ini_path)
     : ini_(std::make_unique<QSettings>(ini_path, QSettings::IniFormat)) {}
 
-settings_store::~settings_store() = default;
+settings_store::~settings_store() { sync(); }
 
 QString settings_store::apply_read_rule(const QString& stored, const QString& raw_default) {
   QString v = stored.isEmpty() ? raw_default : stored;
@@ -76,6 +80,7 @@ QString settings_store::apply_read_rule(const QString& stored, const QString& ra
 }
 
 QString settings_store::read_raw(const QString& key) const {
+  if (const auto p = pending_.constFind(key); p != pending_.cend()) return *p;
   const QVariant v = ini_->value(key);
   // A value edited by hand with bare commas comes back as a list; it is still one text.
   if (v.typeId() == QMetaType::QStringList) return v.toStringList().join(u',');
@@ -87,7 +92,7 @@ QString settings_store::get(const QString& name, const QString& raw_default) con
 }
 
 void settings_store::put(const QString& name, const QString& text) {
-  ini_->setValue(key_of(name), QString(text + u'x'));
+  pending_.insert(key_of(name), text + u'x');
 }
 
 QString settings_store::get_sub(const QString& sub, const QString& name, const QString& raw_default) const {
@@ -95,12 +100,49 @@ QString settings_store::get_sub(const QString& sub, const QString& name, const Q
 }
 
 void settings_store::put_sub(const QString& sub, const QString& name, const QString& text) {
-  ini_->setValue(key_of(sub + u'/' + name), QString(text + u'x'));
+  pending_.insert(key_of(sub + u'/' + name), text + u'x');
 }
 
-bool settings_store::sync() {
-  ini_->sync();
-  return ini_->status() == QSettings::NoError;
+bool settings_store::sync(QString* error) {
+  if (pending_.isEmpty()) return true;
+  // QSettings commits its file even when the last part of it could not be
+  // written. So the text is made in a scratch file beside it, read back to
+  // prove it complete, and only then put in place by the checked save.
+  const QString path = ini_->fileName();
+  QString reason;
+  QTemporaryFile scratch(path + QStringLiteral(".new-XXXXXX"));
+  if (!scratch.open()) {
+    reason = scratch.errorString();
+  } else {
+    scratch.close();
+    QVariantMap wanted;
+    for (const QString& key : ini_->allKeys()) wanted.insert(key, ini_->value(key));
+    for (auto p = pending_.cbegin(); p != pending_.cend(); ++p) wanted.insert(p.key(), p.value());
+    {
+      QSettings draft(scratch.fileName(), QSettings::IniFormat);
+      for (auto w = wanted.cbegin(); w != wanted.cend(); ++w) draft.setValue(w.key(), w.value());
+    }
+    // Read back under another name: QSettings would answer the same name from its memory.
+    const QString check = scratch.fileName() + QStringLiteral(".check");
+    bool complete = QFile::link(scratch.fileName(), check);
+    if (complete) {
+      const QSettings written(check, QSettings::IniFormat);
+      complete = written.status() == QSettings::NoError && written.allKeys().size() == wanted.size();
+      for (auto w = wanted.cbegin(); complete && w != wanted.cend(); ++w) complete = written.value(w.key()) == w.value();
+    }
+    QFile::remove(check);
+    QFile made(scratch.fileName());
+    if (complete && made.open(QIODevice::ReadOnly)) {
+      const QByteArray text = made.readAll();
+      if (save_file(path, text, &reason)) {
+        pending_.clear();
+        ini_->sync();  // reads the new file
+        return true;
+      }
+    }
+  }
+  if (error) *error = QStringLiteral("cannot write ") + path + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);
+  return false;
 }
 
 // ---- main key -------------------------------------------------------------

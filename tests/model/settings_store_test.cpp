@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <csignal>
+#include <sys/resource.h>
 
 #include "model/settings_store.h"
 #include "support/test_home.h"
@@ -127,7 +129,9 @@ TEST(settings_store, unusable_store_gives_defaults) {
   settings_store s(blocked);
   EXPECT_EQ(read_setting(s, u"winstate"), "2");
   s.put(QStringLiteral("winstate"), QStringLiteral("0"));
-  EXPECT_FALSE(s.sync());
+  QString error;
+  EXPECT_FALSE(s.sync(&error));
+  EXPECT_TRUE(error.startsWith("cannot write " + blocked + ": ")) << error.toStdString();
   EXPECT_TRUE(QFileInfo(blocked).isDir());
 
   // Junk bytes: whatever the parser makes of them, no crash and defaults for our keys.
@@ -138,6 +142,36 @@ TEST(settings_store, unusable_store_gives_defaults) {
   settings_store j(home.path(QStringLiteral("junk.ini")));
   EXPECT_EQ(read_setting(j, u"panewidth"), "3000");
   EXPECT_EQ(j.get_sub(QStringLiteral("softie"), QStringLiteral("softoption1"), QStringLiteral("1x")), "1");
+}
+
+TEST(settings_store, a_write_cut_short_is_reported_and_keeps_the_old_file) {
+  test_home home;
+  {
+    settings_store s(ini_path(home));
+    s.put(QStringLiteral("loadlast"), QStringLiteral("1"));
+    ASSERT_TRUE(s.sync());
+  }
+  const QByteArray before = kav::test::file_bytes(ini_path(home));
+  settings_store s(ini_path(home));
+  s.put(QStringLiteral("lastprofile"), QString(8000, u'p'));
+  // A disk that fills up: the file may not grow past 4 KiB (EFBIG instead of the signal).
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old_limit{};
+  getrlimit(RLIMIT_FSIZE, &old_limit);
+  rlimit small = old_limit;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  QString error;
+  const bool synced = s.sync(&error);
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_FALSE(synced);
+  EXPECT_EQ(error, "cannot write " + ini_path(home));
+  EXPECT_EQ(kav::test::file_bytes(ini_path(home)), before);
+  // The next write succeeds and leaves no scratch file behind.
+  ASSERT_TRUE(s.sync());
+  EXPECT_EQ(s.get(QStringLiteral("lastprofile"), QStringLiteral("x")), QString(8000, u'p'));
+  EXPECT_EQ(QDir(home.dir.path()).entryList({"settings.ini*"}, QDir::Files | QDir::Hidden), QStringList{"settings.ini"});
 }
 
 TEST(settings_store, first_run_defaults) {
