@@ -38,7 +38,8 @@ session_options session_options_for(const link_target& target);
 // The session's intervals with the read time-out of the settings.
 link_timing link_timing_for(workspace& ws);
 
-// Keeps the firmware text the session reads at every connect as "firmwarescanner".
+// Keeps the firmware text the session reads at every connect as "firmwarescanner"
+// (written to the settings file when the command ends).
 void remember_firmware(comm_session& session, settings_store& settings);
 
 struct session_outcome {

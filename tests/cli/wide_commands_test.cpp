@@ -156,6 +156,17 @@ TEST_F(wide_commands, settings_sent_then_read_back_give_the_same_file) {
   r = run({"settings", "read", "-o", path("again.cg2")}, scanner.device);
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_EQ(kav::test::file_bytes(path("again.cg2")), kav::test::file_bytes(path("back.cgf")));
+
+  // A settings store that cannot be written: the file is still read, the command says so and exits 1.
+  const QByteArray kept = kav::test::file_bytes(path("settings.ini"));
+  ASSERT_TRUE(QFile::rename(path("settings.ini"), path("settings.kept")));
+  ASSERT_TRUE(QDir().mkpath(path("settings.ini")));
+  r = run({"settings", "read", "-o", path("third.cgf")}, scanner.device);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("kavctl settings: cannot write " + path("settings.ini") + ": ")) << r.err.toStdString();
+  EXPECT_TRUE(QFileInfo(path("third.cgf")).isFile());
+  EXPECT_TRUE(QFileInfo(path("settings.ini")).isDir());
+  EXPECT_EQ(kav::test::file_bytes(path("settings.kept")), kept);
 }
 
 TEST_F(wide_commands, quick_keys_sent_and_read) {
@@ -215,7 +226,7 @@ TEST_F(wide_commands, usage_errors_and_failures) {
     QStringList args;
     QString device;
     int code;
-    const char* says;
+    QString says;
   } cases[] = {
       {{"settings"}, {}, 2, "settings read -o FILE"},
       {{"settings", "read"}, {}, 2, "settings read -o FILE"},
@@ -240,11 +251,19 @@ TEST_F(wide_commands, usage_errors_and_failures) {
       {{"quickkeys", "read", "--baud", "12345"}, nobody.device, 1,
        "kavctl quickkeys: --baud 12345 is not a line speed of the scanner (9600, 19200, 38400, 57600, 115200)"},
       {{"lockouts", "read", "--port", "20"}, {}, 1, "kavctl lockouts: --port needs a number from 1 to 19, not 20"},
+      // An output that cannot be written is found before the line is opened.
+      {{"settings", "read", "-o", path("missing/x.cgf")}, "/dev/ttyKAVmissing", 1,
+       "kavctl settings: cannot write into " + path("missing") + ": "},
+      {{"lockouts", "read", "-o", path("missing/list.txt")}, "/dev/ttyKAVmissing", 1,
+       "kavctl lockouts: cannot write into " + path("missing") + ": "},
+      {{"lockouts", "read", "-o", home.path()}, "/dev/ttyKAVmissing", 1,
+       "kavctl lockouts: cannot write " + home.path() + ": it is a folder"},
   };
   for (const auto& c : cases) {
     const run_result r = run(c.args, c.device);
     EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString() << "\n" << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(c.says)) << c.args.join(' ').toStdString() << "\n" << r.err.toStdString();
+    if (c.says.contains("cannot write")) EXPECT_FALSE(r.err.contains("comport")) << r.err.toStdString();
   }
   EXPECT_FALSE(QFileInfo::exists(path("x.cgf")));  // nothing is written when the scanner is not reached
   // Said once, by the command that failed.
