@@ -276,7 +276,7 @@ void mainform::write_settings() {
             isMaximized() ? QStringLiteral("2") : isMinimized() ? QStringLiteral("1") : QStringLiteral("0"));
   store.put(QStringLiteral("autosort"), browser_->autosort() ? QStringLiteral("True") : QStringLiteral("False"));
   if (!ws_.profile_path.isEmpty()) store.put(QStringLiteral("lastprofile"), ws_.profile_path);
-  store.sync();
+  if (ws_.dialogs) save_settings(store, *ws_.dialogs);
 }
 
 void mainform::software_options() {

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "model/text_file.h"
+#include "model/user_dialogs.h"
 
 namespace kav {
 namespace {
@@ -142,6 +143,13 @@ bool settings_store::sync(QString* error) {
     }
   }
   if (error) *error = QStringLiteral("cannot write ") + path + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);
+  return false;
+}
+
+bool save_settings(settings_store& store, user_dialogs& dialogs) {
+  QString error;
+  if (store.sync(&error)) return true;
+  dialogs.message(QStringLiteral("The settings were NOT SAVED: ") + error, QStringLiteral("Warning"));
   return false;
 }
 

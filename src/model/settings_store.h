@@ -45,6 +45,12 @@ class settings_store {
   QMap<QString, QString> pending_;
 };
 
+class user_dialogs;
+
+// Writes the settings; a failure is told to the user ("The settings were NOT
+// SAVED: cannot write ..."). False on failure.
+bool save_settings(settings_store& store, user_dialogs& dialogs);
+
 // ---- main key -------------------------------------------------------------
 
 // A setting of the main key with a fixed default, given as the caller passes

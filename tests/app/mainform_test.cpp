@@ -203,6 +203,17 @@ TEST_F(mainform_test, settings_survive_a_restart) {
   EXPECT_NEAR(window->pane_width_twips(), 4000, 15);
 }
 
+TEST_F(mainform_test, settings_that_cannot_be_written_are_said_at_exit) {
+  const QString ini = ws->paths().file(QStringLiteral("settings.ini"));
+  QFile::remove(ini);
+  ASSERT_TRUE(QDir().mkpath(ini));
+  script.answers = {answer::no};
+  EXPECT_TRUE(window->close());
+  ASSERT_EQ(script.messages.size(), 1) << script.messages.join('|').toStdString();
+  EXPECT_TRUE(script.messages[0].startsWith("The settings were NOT SAVED: cannot write " + ini + ": "))
+      << script.messages[0].toStdString();
+}
+
 TEST_F(mainform_test, refresh_mark_rebuilds_labels_once) {
   const int n = add_system("Fire", "4");
   EXPECT_TRUE(browser().node_text(system_key(n)).endsWith("Q:3"));

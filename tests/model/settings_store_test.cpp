@@ -3,8 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
-#include <csignal>
-#include <sys/resource.h>
 
 #include "model/settings_store.h"
 #include "support/test_home.h"
@@ -154,18 +152,11 @@ TEST(settings_store, a_write_cut_short_is_reported_and_keeps_the_old_file) {
   const QByteArray before = kav::test::file_bytes(ini_path(home));
   settings_store s(ini_path(home));
   s.put(QStringLiteral("lastprofile"), QString(8000, u'p'));
-  // A disk that fills up: the file may not grow past 4 KiB (EFBIG instead of the signal).
-  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old_limit{};
-  getrlimit(RLIMIT_FSIZE, &old_limit);
-  rlimit small = old_limit;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   QString error;
-  const bool synced = s.sync(&error);
-  setrlimit(RLIMIT_FSIZE, &old_limit);
-  std::signal(SIGXFSZ, old_handler);
-  EXPECT_FALSE(synced);
+  {
+    const kav::test::file_size_limit disk_full(4096);
+    EXPECT_FALSE(s.sync(&error));
+  }
   EXPECT_EQ(error, "cannot write " + ini_path(home));
   EXPECT_EQ(kav::test::file_bytes(ini_path(home)), before);
   // The next write succeeds and leaves no scratch file behind.
