@@ -19,6 +19,7 @@
 #include "app/software_setup_dialog.h"
 #include "app/start_page.h"
 #include "app/system_browser.h"
+#include "editor/form_freq.h"
 #include "model/frame_rules.h"
 #include "model/profile.h"
 #include "model/system_file.h"
@@ -256,6 +257,8 @@ void mainform::closeEvent(QCloseEvent* event) {
   }
   ws_.paths().purge_temp();
   ws_.defaults.write(ws_.paths().file(QStringLiteral("defdata.ini")));
+  // The column widths and the channel names met go with the settings.
+  editors_->table_editor()->close_editor();
   write_settings();
   blink_timer_.stop();
   event->accept();
