@@ -81,7 +81,7 @@ QString settings_store::apply_read_rule(const QString& stored, const QString& ra
 }
 
 QString settings_store::read_raw(const QString& key) const {
-  if (const auto p = pending_.constFind(key); p != pending_.cend()) return *p;
+  if (const auto p = put_.constFind(key); p != put_.cend()) return *p;
   const QVariant v = ini_->value(key);
   // A value edited by hand with bare commas comes back as a list; it is still one text.
   if (v.typeId() == QMetaType::QStringList) return v.toStringList().join(u',');
@@ -93,7 +93,8 @@ QString settings_store::get(const QString& name, const QString& raw_default) con
 }
 
 void settings_store::put(const QString& name, const QString& text) {
-  pending_.insert(key_of(name), text + u'x');
+  put_.insert(key_of(name), text + u'x');
+  unsaved_ = true;
 }
 
 QString settings_store::get_sub(const QString& sub, const QString& name, const QString& raw_default) const {
@@ -101,11 +102,12 @@ QString settings_store::get_sub(const QString& sub, const QString& name, const Q
 }
 
 void settings_store::put_sub(const QString& sub, const QString& name, const QString& text) {
-  pending_.insert(key_of(sub + u'/' + name), text + u'x');
+  put_.insert(key_of(sub + u'/' + name), text + u'x');
+  unsaved_ = true;
 }
 
 bool settings_store::sync(QString* error) {
-  if (pending_.isEmpty()) return true;
+  if (!unsaved_) return true;
   // QSettings commits its file even when the last part of it could not be
   // written. So the text is made in a scratch file beside it, read back to
   // prove it complete, and only then put in place by the checked save.
@@ -118,7 +120,7 @@ bool settings_store::sync(QString* error) {
     scratch.close();
     QVariantMap wanted;
     for (const QString& key : ini_->allKeys()) wanted.insert(key, ini_->value(key));
-    for (auto p = pending_.cbegin(); p != pending_.cend(); ++p) wanted.insert(p.key(), p.value());
+    for (auto p = put_.cbegin(); p != put_.cend(); ++p) wanted.insert(p.key(), p.value());
     {
       QSettings draft(scratch.fileName(), QSettings::IniFormat);
       for (auto w = wanted.cbegin(); w != wanted.cend(); ++w) draft.setValue(w.key(), w.value());
@@ -136,8 +138,7 @@ bool settings_store::sync(QString* error) {
     if (complete && made.open(QIODevice::ReadOnly)) {
       const QByteArray text = made.readAll();
       if (save_file(path, text, &reason)) {
-        pending_.clear();
-        ini_->sync();  // reads the new file
+        unsaved_ = false;
         return true;
       }
     }

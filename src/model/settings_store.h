@@ -40,9 +40,11 @@ class settings_store {
 
  private:
   QString read_raw(const QString& key) const;
-  // The file as last read; changes wait in pending_ until sync() has written them.
+  // The file as read at the start; every value put since is kept in put_,
+  // which sync() writes over it while `unsaved_`.
   std::unique_ptr<QSettings> ini_;
-  QMap<QString, QString> pending_;
+  QMap<QString, QString> put_;
+  bool unsaved_ = false;
 };
 
 class user_dialogs;

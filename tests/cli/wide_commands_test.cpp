@@ -97,11 +97,15 @@ struct run_result {
 };
 
 struct wide_commands : ::testing::Test {
-  run_result run(QStringList args, const QString& device = {}) {
+  // `shell`: commands run before kavctl in its shell (a file-size limit).
+  run_result run(QStringList args, const QString& device = {}, const QString& shell = {}) {
     if (!device.isEmpty()) args << "--device" << device;
     args << "--home" << home.path();
     QProcess p;
-    p.start(build_dir() + QStringLiteral("/src/cli/kavctl"), args);
+    if (shell.isEmpty())
+      p.start(build_dir() + QStringLiteral("/src/cli/kavctl"), args);
+    else
+      p.start("bash", QStringList{"-c", shell + "; exec \"$0\" \"$@\"", build_dir() + "/src/cli/kavctl"} + args);
     p.waitForFinished(120000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
@@ -167,6 +171,38 @@ TEST_F(wide_commands, settings_sent_then_read_back_give_the_same_file) {
   EXPECT_TRUE(QFileInfo(path("third.cgf")).isFile());
   EXPECT_TRUE(QFileInfo(path("settings.ini")).isDir());
   EXPECT_EQ(kav::test::file_bytes(path("settings.kept")), kept);
+}
+
+TEST_F(wide_commands, a_file_cut_short_keeps_the_old_one_and_exits_1) {
+  simulator scanner;
+  ASSERT_FALSE(scanner.device.isEmpty());
+  kav::test::write_bytes(path("old.cgf"), "[test]\r\nKONTR=2\r\n");
+  kav::test::write_bytes(path("settings.ini"), "[General]\r\npadding=" + QByteArray(3000, 'p') + "\r\n");
+  const QByteArray ini = kav::test::file_bytes(path("settings.ini"));
+  ASSERT_EQ(run({"lockouts", "add", "162.4"}, scanner.device).code, 0);
+  const struct {
+    QStringList args;
+    const char* limit;
+    QString says;
+    QString kept;
+  } cases[] = {
+      // A settings file of some 1700 bytes past a limit of 1024.
+      {{"settings", "read", "-o", path("old.cgf")}, "1", "kavctl settings: cannot write " + path("old.cgf") + ": File too large",
+       path("old.cgf")},
+      // The settings store, now past 3000 bytes, past a limit of 2048 (the settings file fits).
+      {{"settings", "read", "-o", path("new.cgf")}, "2", "kavctl settings: cannot write " + path("settings.ini"),
+       path("settings.ini")},
+      {{"lockouts", "read", "-o", "/dev/full"}, "", "kavctl lockouts: cannot write /dev/full: No space left on device", {}},
+  };
+  for (const auto& c : cases) {
+    const QByteArray before = kav::test::file_bytes(c.kept);
+    const QString shell = *c.limit ? QStringLiteral("trap '' XFSZ; ulimit -f ") + c.limit : QStringLiteral("true");
+    const run_result r = run(c.args, scanner.device, shell);
+    EXPECT_EQ(r.code, 1) << c.args.join(' ').toStdString() << "\n" << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
+    if (!c.kept.isEmpty()) EXPECT_EQ(kav::test::file_bytes(c.kept), before) << c.kept.toStdString();
+  }
+  EXPECT_EQ(kav::test::file_bytes(path("settings.ini")), ini);
 }
 
 TEST_F(wide_commands, quick_keys_sent_and_read) {
