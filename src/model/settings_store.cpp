@@ -134,16 +134,17 @@ bool settings_store::sync(QString* error) {
       for (auto w = wanted.cbegin(); complete && w != wanted.cend(); ++w) complete = written.value(w.key()) == w.value();
     }
     QFile::remove(check);
+    // The INI writer gives no reason of its own.
+    if (!complete) reason = QStringLiteral("the new text could not be written completely");
     QFile made(scratch.fileName());
-    if (complete && made.open(QIODevice::ReadOnly)) {
-      const QByteArray text = made.readAll();
-      if (save_file(path, text, &reason)) {
-        unsaved_ = false;
-        return true;
-      }
+    if (complete && !made.open(QIODevice::ReadOnly)) {
+      reason = made.errorString();
+    } else if (complete && save_file(path, made.readAll(), &reason)) {
+      unsaved_ = false;
+      return true;
     }
   }
-  if (error) *error = QStringLiteral("cannot write ") + path + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);
+  if (error) *error = QStringLiteral("cannot write ") + path + QStringLiteral(": ") + reason;
   return false;
 }
 

@@ -83,6 +83,18 @@ TEST_F(dialogs_test, setup_ok_stores_load_last_and_folders) {
   EXPECT_EQ(ini.value("Software/Tevor/DAZAVI230LT/settings/datadir").toString(), home() + "/newdatax");
 }
 
+TEST_F(dialogs_test, setup_ok_says_when_the_settings_cannot_be_written) {
+  software_setup_dialog dialog(defaults_for(ws), &script);
+  dialog.load_last_box()->setChecked(true);
+  {
+    const file_size_limit disk_full(0);
+    software_setup_dialog::apply(ws, dialog.values());
+  }
+  ASSERT_EQ(script.messages.size(), 1);
+  EXPECT_EQ(script.messages[0], "The settings were NOT SAVED: cannot write " + home() +
+                                    "/settings.ini: the new text could not be written completely");
+}
+
 TEST_F(dialogs_test, setup_folder_chooser_cancel_keeps_folder) {
   software_setup_dialog dialog(defaults_for(ws), &script);
   dialog.choose_data_button()->click();

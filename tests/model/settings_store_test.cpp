@@ -157,7 +157,7 @@ TEST(settings_store, a_write_cut_short_is_reported_and_keeps_the_old_file) {
     const kav::test::file_size_limit disk_full(4096);
     EXPECT_FALSE(s.sync(&error));
   }
-  EXPECT_EQ(error, "cannot write " + ini_path(home));
+  EXPECT_EQ(error, "cannot write " + ini_path(home) + ": the new text could not be written completely");
   EXPECT_EQ(kav::test::file_bytes(ini_path(home)), before);
   // The next write succeeds and leaves no scratch file behind.
   ASSERT_TRUE(s.sync());
