@@ -125,23 +125,27 @@ bool settings_store::sync(QString* error) {
       QSettings draft(scratch.fileName(), QSettings::IniFormat);
       for (auto w = wanted.cbegin(); w != wanted.cend(); ++w) draft.setValue(w.key(), w.value());
     }
-    // Read back under another name: QSettings would answer the same name from its memory.
-    const QString check = scratch.fileName() + QStringLiteral(".check");
-    bool complete = QFile::link(scratch.fileName(), check);
-    if (complete) {
-      const QSettings written(check, QSettings::IniFormat);
-      complete = written.status() == QSettings::NoError && written.allKeys().size() == wanted.size();
-      for (auto w = wanted.cbegin(); complete && w != wanted.cend(); ++w) complete = written.value(w.key()) == w.value();
-    }
-    QFile::remove(check);
-    // The INI writer gives no reason of its own.
-    if (!complete) reason = QStringLiteral("the new text could not be written completely");
+    // Read back under another name (QSettings would answer the same name from
+    // its memory), from a copy rather than a link, which not every disk has.
     QFile made(scratch.fileName());
-    if (complete && !made.open(QIODevice::ReadOnly)) {
+    if (!made.open(QIODevice::ReadOnly)) {
       reason = made.errorString();
-    } else if (complete && save_file(path, made.readAll(), &reason)) {
-      unsaved_ = false;
-      return true;
+    } else {
+      const QByteArray text = made.readAll();
+      QTemporaryFile check(path + QStringLiteral(".check-XXXXXX"));
+      bool complete = check.open() && check.write(text) == text.size() && check.flush();
+      check.close();
+      if (complete) {
+        const QSettings written(check.fileName(), QSettings::IniFormat);
+        complete = written.status() == QSettings::NoError && written.allKeys().size() == wanted.size();
+        for (auto w = wanted.cbegin(); complete && w != wanted.cend(); ++w) complete = written.value(w.key()) == w.value();
+      }
+      // The INI writer gives no reason of its own.
+      if (!complete) reason = QStringLiteral("the new text could not be written completely");
+      else if (save_file(path, text, &reason)) {
+        unsaved_ = false;
+        return true;
+      }
     }
   }
   if (error) *error = QStringLiteral("cannot write ") + path + QStringLiteral(": ") + reason;
