@@ -24,6 +24,7 @@
 #include "comm/lockouts_window.h"
 #include "comm/qkeys_window.h"
 #include "comm/rs232_setup_dialog.h"
+#include "editor/form_freq.h"
 #include "link/serial_port.h"
 #include "model/frame_rules.h"
 #include "model/profile.h"
@@ -278,6 +279,8 @@ void mainform::closeEvent(QCloseEvent* event) {
   }
   ws_.paths().purge_temp();
   ws_.defaults.write(ws_.paths().file(QStringLiteral("defdata.ini")));
+  // The column widths and the channel names met go with the settings.
+  editors_->table_editor()->close_editor();
   write_settings();
   blink_timer_.stop();
   scanner_->close_window();
@@ -299,7 +302,7 @@ void mainform::write_settings() {
             isMaximized() ? QStringLiteral("2") : isMinimized() ? QStringLiteral("1") : QStringLiteral("0"));
   store.put(QStringLiteral("autosort"), browser_->autosort() ? QStringLiteral("True") : QStringLiteral("False"));
   if (!ws_.profile_path.isEmpty()) store.put(QStringLiteral("lastprofile"), ws_.profile_path);
-  store.sync();
+  if (ws_.dialogs) save_settings(store, *ws_.dialogs);
 }
 
 void mainform::software_options() {

@@ -192,7 +192,10 @@ void profile_creator_dialog::save_profile() {
   const QString chosen = ws_.dialogs->save_file(QStringLiteral("Save Profile As"), ws_.data_dir,
                                                 QStringLiteral("Untitled"), profile_filter);
   if (chosen.isEmpty()) return;
-  save_lines(profile_creator_path(chosen), profile_creator_lines(entries(), folder_));
+  const QString path = profile_creator_path(chosen);
+  QString error;
+  if (!save_lines(path, profile_creator_lines(entries(), folder_), &error))
+    ws_.dialogs->message(not_saved_message(path, error));
 }
 
 }  // namespace kav

@@ -153,7 +153,7 @@ void software_setup_dialog::apply(workspace& ws, const setup_values& values) {
   ws.options.on[firmware_check_flag] = false;
   ws.settings().put(QStringLiteral("loadlast"), values.load_last ? QStringLiteral("1") : QStringLiteral("0"));
   ws.settings().put(QStringLiteral("datadir"), values.data_dir);
-  ws.settings().sync();
+  if (ws.dialogs) save_settings(ws.settings(), *ws.dialogs);
   ws.data_dir = values.data_dir;
   ws.uasd_dir = values.uasd_dir;
 }

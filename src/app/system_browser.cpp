@@ -14,6 +14,7 @@
 #include "app/browser_icons.h"
 #include "app/editor_host.h"
 #include "model/frame_rules.h"
+#include "model/text_file.h"
 #include "model/user_dialogs.h"
 #include "model/workspace.h"
 
@@ -422,7 +423,10 @@ void system_browser::add_group() {
   const int n = shown_;
   if (n < 1 || n > max_slots || !model.in_use(n)) return;
   editors_.write_back(n);
-  if (kav::add_group(model, n).status == group_added::added) mark_refresh();
+  const add_group_result r = kav::add_group(model, n);
+  if (r.status == group_added::not_stored && ws_.dialogs)
+    ws_.dialogs->message(not_saved_message(QStringLiteral("New group"), r.error));
+  if (r.status == group_added::added) mark_refresh();
 }
 
 void system_browser::rename_group() {
@@ -473,6 +477,8 @@ void system_browser::paste_group() {
     if (ws_.dialogs) ws_.dialogs->message(paste_type_message);
     return;
   }
+  if (r.status == group_added::not_stored && ws_.dialogs)
+    ws_.dialogs->message(not_saved_message(copied_group_->name, r.error));
   if (r.status == group_added::added) mark_refresh();
 }
 
@@ -486,7 +492,9 @@ void system_browser::copy_system() {
 void system_browser::paste_system() {
   if (copied_system_ < 1 || copied_system_ > max_slots) return;
   if (copied_system_ == shown_) editors_.write_back(shown_);
-  kav::paste_system(ws_.model(), copied_system_);
+  QString error;
+  if (kav::paste_system(ws_.model(), copied_system_, &error) == 0 && !error.isEmpty() && ws_.dialogs)
+    ws_.dialogs->message(not_saved_message(QStringLiteral("Copy of ") + ws_.model().slot(copied_system_).sys[sysdata::name], error));
 }
 
 void system_browser::follow_order() {

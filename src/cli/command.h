@@ -40,6 +40,12 @@ struct registration {
   registration() { registry().push_back(std::make_unique<T>()); }
 };
 
+// Whether a file can be made in the folder (or, for an output file, its
+// folder), found out before any work; says why not on stderr as
+// "kavctl COMMAND: cannot write ...". A device or pipe as output is taken as it is.
+bool can_write_into(const QString& folder, const QString& command, io& io);
+bool can_write_file(const QString& path, const QString& command, io& io);
+
 // Exit codes.
 constexpr int ok = 0;
 constexpr int failed = 1;

@@ -45,6 +45,7 @@ class lockouts_command : public command {
     lockout_list wanted;
     bool (lockout_exchange::*operation)() = nullptr;
     if (action == u"read" && pos.size() == 1) {
+      if (output && !can_write_file(args.value(QStringLiteral("output")), name(), io)) return failed;
       operation = &lockout_exchange::read;
     } else if (action == u"send" && pos.size() == 2 && !output) {
       if (!parse_file(pos[1], wanted, io)) return failed;

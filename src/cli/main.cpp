@@ -83,7 +83,13 @@ int main(int argc, char** argv) {
     err << "kavctl: " << ws.paths().problem() << "; nothing done\n";
     return kav::cli::failed;
   }
-  const int code = command->run(ws, parser, io);
+  int code = command->run(ws, parser, io);
+  // What a command stored in the settings (the scanner's firmware) is written once, here.
+  QString error;
+  if (!ws.settings().sync(&error)) {
+    err << "kavctl " << name << ": " << error << '\n';
+    if (code == kav::cli::ok) code = kav::cli::failed;
+  }
   ws.model().clear_everything();
   return code;
 }

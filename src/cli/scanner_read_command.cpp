@@ -1,6 +1,5 @@
 // kavctl read -o DIR: reads systems from the scanner into system files and a profile.
 #include <QDir>
-#include <QTemporaryFile>
 
 #include "cli/command.h"
 #include "cli/scanner_link.h"
@@ -59,14 +58,8 @@ class read_command : public command {
       io.err << "kavctl read: cannot create " << dir << '\n';
       return failed;
     }
-    {
-      // Found out now, not after the whole scanner has been read.
-      QTemporaryFile probe(QDir(dir).filePath(QStringLiteral(".kavctl-probe-XXXXXX")));
-      if (!probe.open()) {
-        io.err << "kavctl read: cannot write into " << dir << ": " << probe.errorString() << '\n';
-        return failed;
-      }
-    }
+    // Found out now, not after the whole scanner has been read.
+    if (!can_write_into(dir, name(), io)) return failed;
     const auto target = chosen_link(ws, args, QStringLiteral("read"), io);
     if (!target) return failed;
     serial_port port;

@@ -51,6 +51,7 @@ class settings_command : public command {
 
  private:
   int read(workspace& ws, const QCommandLineParser& args, const QString& path, io& io) const {
+    if (!can_write_file(path, name(), io)) return failed;
     const auto target = chosen_link(ws, args, QStringLiteral("settings"), io);
     if (!target) return failed;
     serial_port port;
@@ -59,7 +60,6 @@ class settings_command : public command {
     exchange.set_target(target->device, target->baud);
     QObject::connect(&exchange, &settings_exchange::firmware_read, [&](const QString& firmware) {
       ws.settings().put(QStringLiteral("firmwarescanner"), firmware);
-      ws.settings().sync();
     });
     // Values the scanner does not report (contrast, weather, hidden boxes) stay as the file has them.
     scanner_settings current;

@@ -23,6 +23,7 @@
 #include "model/race_car_rules.h"
 #include "model/settings_store.h"
 #include "model/table_check.h"
+#include "model/text_file.h"
 #include "model/user_dialogs.h"
 
 namespace kav {
@@ -292,16 +293,21 @@ void form_freq::load_system(int slot) {
     }
 }
 
-void form_freq::write_back() {
-  if (!slot_record()) return;
+bool form_freq::write_back() {
+  if (!slot_record()) return true;
   view_->close_box(true);
   group_opslaan();
   check_memtab(current_);
+  QString error;
+  bool stored = true;
   if (!store_blocked_) {
     wait_cursor busy;
-    write_store(ws_.model().store_path(slot_), grid_);
+    stored = write_store(ws_.model().store_path(slot_), grid_, &error);
   }
   announce();
+  if (!stored && ws_.dialogs)
+    ws_.dialogs->message(not_saved_message(ws_.model().slot(slot_).sys[sysdata::name], error));
+  return stored;
 }
 
 // ---- groups --------------------------------------------------------------------------
@@ -620,7 +626,10 @@ void form_freq::build_menu() {
 void form_freq::close_editor() {
   view_->close_box(false);
   store_widths();
-  history_.save(ws_.paths().file(name_history::file_name));
+  // The names met so far are the user's own collection: losing them is said.
+  const QString history = ws_.paths().file(name_history::file_name);
+  QString error;
+  if (!history_.save(history, &error) && ws_.dialogs) ws_.dialogs->message(not_saved_message(history, error));
 }
 
 QList<QAction*> form_freq::editor_actions() const { return menu_->actions(); }

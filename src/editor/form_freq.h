@@ -60,8 +60,9 @@ class form_freq : public QWidget {
   // Loads the channel store of a slot into the tables. Whatever the editor writes into the model
   // (records, the store) it announces with itself as the origin.
   void load_system(int slot);
-  // Checks the shown group, stores its header and writes the tables into the slot's store.
-  void write_back();
+  // Checks the shown group, stores its header and writes the tables into the
+  // slot's store; a store that cannot be written is told to the user (false).
+  bool write_back();
   int current_slot() const { return slot_; }
   // Forgets the shown system (after it was closed) and shows empty tables.
   void clear_system();

@@ -40,6 +40,8 @@ comm_session::comm_session(scanner_port& port, scanner_model& model, const link_
     : QObject(parent), port_(port), model_(model), timing_(timing), options_(std::move(options)), io_(port, timing) {
   step_timer_.setSingleShot(true);
   step_timer_.setTimerType(Qt::PreciseTimer);
+  for (trace_file* t : {&read_trace_, &send_trace_, &group_trace_, &overwrite_trace_})
+    t->set_reporter([this](const QString& text) { emit message(text); });
   connect(&step_timer_, &QTimer::timeout, this, [this] {
     auto step = std::move(step_);
     step_ = nullptr;

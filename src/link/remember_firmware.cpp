@@ -10,7 +10,6 @@ void remember_firmware(comm_session& session, settings_store& settings) {
     // As the settings read does: a shorter text is no firmware version, and keeps the one known.
     if (text.trimmed().size() < 4) return;
     settings.put(QStringLiteral("firmwarescanner"), text.trimmed());
-    settings.sync();
   });
 }
 

@@ -5,7 +5,8 @@ namespace kav {
 class comm_session;
 class settings_store;
 
-// The settings store must outlive the session.
+// Keeps the firmware text the session reads at every connect as "firmwarescanner";
+// the settings store writes it with the other settings. It must outlive the session.
 void remember_firmware(comm_session& session, settings_store& settings);
 
 }  // namespace kav

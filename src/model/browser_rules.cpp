@@ -183,9 +183,11 @@ group_clip copy_group(const scanner_model& model, int slot, int g) {
 
 namespace {
 
-// Puts a group into slot's store and records; the table is fitted to the system's kind.
-void place_group(scanner_model& model, int slot, int g, const QString& name, const QString& quick_key,
-                 group_table table) {
+// Puts a group into slot's store and then its records; the table is fitted to
+// the system's kind. When the store cannot be written the records stay as they were.
+add_group_result place_group(scanner_model& model, int slot, int g, const QString& name, const QString& quick_key,
+                             group_table table) {
+  add_group_result result;
   system_slot& s = model.slot(slot);
   channel_grid grid = grid_of_slot(model, slot);
   const int values = values_for_kind(grid.kind);
@@ -197,11 +199,17 @@ void place_group(scanner_model& model, int slot, int g, const QString& name, con
   if (table.rows.size() > std::size_t(max_lines_per_group)) table.rows.resize(max_lines_per_group);
   table.visible = true;
   grid.groups[g - 1] = table;
-  write_store(model.store_path(slot), grid);
+  if (!write_store(model.store_path(slot), grid, &result.error)) {
+    result.status = group_added::not_stored;
+    return result;
+  }
   s.groups[g][groupdata::name] = name;
   s.groups[g][groupdata::quick_key] = quick_key;
   s.groups[g][groupdata::in_use] = QStringLiteral("1");
   model.notify_changed(slot);
+  result.status = group_added::added;
+  result.group = g;
+  return result;
 }
 
 }  // namespace
@@ -213,10 +221,7 @@ add_group_result add_group(scanner_model& model, int slot) {
   if (g == 0) return result;
   const QChar kind = kind_for_class(model.slot(slot).sys[sysdata::sys_class]);
   group_table table = channel_grid::empty(kind).groups[0];
-  place_group(model, slot, g, QStringLiteral("New Group") + QString::number(g), QString(), table);
-  result.status = group_added::added;
-  result.group = g;
-  return result;
+  return place_group(model, slot, g, QStringLiteral("New Group") + QString::number(g), QString(), table);
 }
 
 add_group_result paste_group(scanner_model& model, int slot, const group_clip& clip) {
@@ -228,18 +233,16 @@ add_group_result paste_group(scanner_model& model, int slot, const group_clip& c
     result.status = group_added::wrong_type;
     return result;
   }
-  place_group(model, slot, g, clip.name, clip.quick_key, clip.table);
-  result.status = group_added::added;
-  result.group = g;
-  return result;
+  return place_group(model, slot, g, clip.name, clip.quick_key, clip.table);
 }
 
-int paste_system(scanner_model& model, int from) {
+int paste_system(scanner_model& model, int from, QString* error) {
   if (from < 1 || from > max_slots || !model.in_use(from)) return 0;
   const int to = model.find_free_slot();
   if (to == 0) return 0;
   model.clear_slot(to);
-  if (QFileInfo::exists(model.store_path(from))) copy_store(model.store_path(from), model.store_path(to));
+  if (QFileInfo::exists(model.store_path(from)) && !copy_store(model.store_path(from), model.store_path(to), error))
+    return 0;
   const system_slot& a = model.slot(from);
   system_slot& b = model.slot(to);
   // The whole records travel: a copy that dropped the location or the call

@@ -90,10 +90,11 @@ channel_grid grid_of_slot(const scanner_model& model, int slot);
 // Takes group g of a slot (from its channel store) into a clip.
 group_clip copy_group(const scanner_model& model, int slot, int g);
 
-enum class group_added { added, no_free_group, wrong_type };
+enum class group_added { added, no_free_group, wrong_type, not_stored };
 struct add_group_result {
   group_added status = group_added::no_free_group;
   int group = 0;
+  QString error;  // not_stored: why the channel store could not be written (nothing was added)
 };
 
 // Adds the lowest free group "New Group" + g to a slot and its channel store.
@@ -101,8 +102,9 @@ add_group_result add_group(scanner_model& model, int slot);
 // Pastes a clip as the lowest free group of a slot, when the types suit.
 add_group_result paste_group(scanner_model& model, int slot, const group_clip& clip);
 
-// Copies a system into the lowest free slot and registers it; 0 when no slot is free
-// or the source is not an open system.
-int paste_system(scanner_model& model, int from);
+// Copies a system into the lowest free slot and registers it; 0 when no slot is free,
+// the source is not an open system, or its channel store could not be copied
+// (*error then says why, and the slot stays free).
+int paste_system(scanner_model& model, int from, QString* error = nullptr);
 
 }  // namespace kav

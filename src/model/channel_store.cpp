@@ -90,7 +90,7 @@ store_load_result load_store(const QString& path, QChar expected_kind) {
   return result;
 }
 
-bool write_store(const QString& path, const channel_grid& grid) {
+bool write_store(const QString& path, const channel_grid& grid, QString* error) {
   std::vector<int> rows, lines;
   for (const auto& g : grid.groups) {
     rows.push_back(int(g.rows.size()));
@@ -108,7 +108,7 @@ bool write_store(const QString& path, const channel_grid& grid) {
       out.append(quoted_line(QStringLiteral("CHN"), v.mid(0, values)));
     }
   }
-  return save_lines(path, out);
+  return save_lines(path, out, error);
 }
 
 bool create_empty_store(const QString& path, int rows, int used, QChar kind) {
@@ -121,10 +121,13 @@ bool create_empty_store(const QString& path, int rows, int used, QChar kind) {
   return save_lines(path, out);
 }
 
-bool copy_store(const QString& from, const QString& to) {
+bool copy_store(const QString& from, const QString& to, QString* error) {
   auto lines = read_lines(from);
-  if (!lines) return false;
-  return save_lines(to, *lines);
+  if (!lines) {
+    if (error) *error = QStringLiteral("cannot read ") + from;
+    return false;
+  }
+  return save_lines(to, *lines, error);
 }
 
 store_counts read_store_counts(const QString& path) {

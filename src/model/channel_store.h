@@ -42,13 +42,14 @@ struct store_load_result {
 // with too many spoils no other line.
 store_load_result load_store(const QString& path, QChar expected_kind);
 
-// Writes a store from a grid (see channel_grid::stored_lines).
-bool write_store(const QString& path, const channel_grid& grid);
+// Writes a store from a grid (see channel_grid::stored_lines); on failure
+// *error holds the system's reason and the old store is kept.
+bool write_store(const QString& path, const channel_grid& grid, QString* error = nullptr);
 
 // A new store: `rows` for every group, groups 1..used in use, one empty line per group.
 bool create_empty_store(const QString& path, int rows, int used, QChar kind);
 
-bool copy_store(const QString& from, const QString& to);
+bool copy_store(const QString& from, const QString& to, QString* error = nullptr);
 
 // The whole lines of group g (1-based) as the scanner writer takes them: the
 // system counts as race when line 1 holds an "R".

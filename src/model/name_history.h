@@ -13,7 +13,8 @@ class name_history {
 
   // Reads one name per line, up to 3500 lines; a missing file gives an empty list.
   void load(const QString& path);
-  bool save(const QString& path) const;
+  // Written through the checked save: on failure the old file stays and *error says why.
+  bool save(const QString& path, QString* error = nullptr) const;
 
   // Adds a name that is not listed yet (compared after trimming blanks); false when it was listed or the list is full.
   bool add(const QString& name);

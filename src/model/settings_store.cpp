@@ -1,10 +1,15 @@
 #include "model/settings_store.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <QVariant>
 #include <algorithm>
+
+#include "model/text_file.h"
+#include "model/user_dialogs.h"
 
 namespace kav {
 namespace {
@@ -69,7 +74,7 @@ QString flag_name(int i) { return QStringLiteral("softoption") + QString::number
 settings_store::settings_store(const QString& ini_path)
     : ini_(std::make_unique<QSettings>(ini_path, QSettings::IniFormat)) {}
 
-settings_store::~settings_store() = default;
+settings_store::~settings_store() { sync(); }
 
 QString settings_store::apply_read_rule(const QString& stored, const QString& raw_default) {
   QString v = stored.isEmpty() ? raw_default : stored;
@@ -78,6 +83,7 @@ QString settings_store::apply_read_rule(const QString& stored, const QString& ra
 }
 
 QString settings_store::read_raw(const QString& key) const {
+  if (const auto p = put_.constFind(key); p != put_.cend()) return *p;
   const QVariant v = ini_->value(key);
   // A value edited by hand with bare commas comes back as a list; it is still one text.
   if (v.typeId() == QMetaType::QStringList) return v.toStringList().join(u',');
@@ -89,7 +95,8 @@ QString settings_store::get(const QString& name, const QString& raw_default) con
 }
 
 void settings_store::put(const QString& name, const QString& text) {
-  ini_->setValue(key_of(name), QString(text + u'x'));
+  put_.insert(key_of(name), text + u'x');
+  unsaved_ = true;
 }
 
 QString settings_store::get_sub(const QString& sub, const QString& name, const QString& raw_default) const {
@@ -97,12 +104,61 @@ QString settings_store::get_sub(const QString& sub, const QString& name, const Q
 }
 
 void settings_store::put_sub(const QString& sub, const QString& name, const QString& text) {
-  ini_->setValue(key_of(sub + u'/' + name), QString(text + u'x'));
+  put_.insert(key_of(sub + u'/' + name), text + u'x');
+  unsaved_ = true;
 }
 
-bool settings_store::sync() {
-  ini_->sync();
-  return ini_->status() == QSettings::NoError;
+bool settings_store::sync(QString* error) {
+  if (!unsaved_) return true;
+  // QSettings commits its file even when the last part of it could not be
+  // written. So the text is made in a scratch file beside it, read back to
+  // prove it complete, and only then put in place by the checked save.
+  const QString path = ini_->fileName();
+  QString reason;
+  QTemporaryFile scratch(path + QStringLiteral(".new-XXXXXX"));
+  if (!scratch.open()) {
+    reason = scratch.errorString();
+  } else {
+    scratch.close();
+    QVariantMap wanted;
+    for (const QString& key : ini_->allKeys()) wanted.insert(key, ini_->value(key));
+    for (auto p = put_.cbegin(); p != put_.cend(); ++p) wanted.insert(p.key(), p.value());
+    {
+      QSettings draft(scratch.fileName(), QSettings::IniFormat);
+      for (auto w = wanted.cbegin(); w != wanted.cend(); ++w) draft.setValue(w.key(), w.value());
+    }
+    // Read back under another name (QSettings would answer the same name from
+    // its memory), from a copy rather than a link, which not every disk has.
+    QFile made(scratch.fileName());
+    if (!made.open(QIODevice::ReadOnly)) {
+      reason = made.errorString();
+    } else {
+      const QByteArray text = made.readAll();
+      QTemporaryFile check(path + QStringLiteral(".check-XXXXXX"));
+      bool complete = check.open() && check.write(text) == text.size() && check.flush();
+      check.close();
+      if (complete) {
+        const QSettings written(check.fileName(), QSettings::IniFormat);
+        complete = written.status() == QSettings::NoError && written.allKeys().size() == wanted.size();
+        for (auto w = wanted.cbegin(); complete && w != wanted.cend(); ++w) complete = written.value(w.key()) == w.value();
+      }
+      // The INI writer gives no reason of its own.
+      if (!complete) reason = QStringLiteral("the new text could not be written completely");
+      else if (save_file(path, text, &reason)) {
+        unsaved_ = false;
+        return true;
+      }
+    }
+  }
+  if (error) *error = QStringLiteral("cannot write ") + path + QStringLiteral(": ") + reason;
+  return false;
+}
+
+bool save_settings(settings_store& store, user_dialogs& dialogs) {
+  QString error;
+  if (store.sync(&error)) return true;
+  dialogs.message(QStringLiteral("The settings were NOT SAVED: ") + error, QStringLiteral("Warning"));
+  return false;
 }
 
 // ---- main key -------------------------------------------------------------

@@ -3,6 +3,7 @@
 // value under one key and two sub-keys. Every value is text; writing appends
 // an "x" and reading removes the last character, so defaults are passed with
 // their "x" ("3000x" reads "3000", a default "True" reads "Tru").
+#include <QMap>
 #include <QString>
 #include <QStringView>
 #include <array>
@@ -20,6 +21,7 @@ class settings_store {
   static constexpr QStringView root = u"Software/Tevor/DAZAVI230LT/settings";
 
   explicit settings_store(const QString& ini_path);
+  // Writes what is still pending, as QSettings does.
   ~settings_store();
   settings_store(const settings_store&) = delete;
   settings_store& operator=(const settings_store&) = delete;
@@ -28,16 +30,28 @@ class settings_store {
   void put(const QString& name, const QString& text);
   QString get_sub(const QString& sub, const QString& name, const QString& raw_default) const;
   void put_sub(const QString& sub, const QString& name, const QString& text);
-  // Writes pending changes to the file; false when the file could not be written (ignored by callers).
-  bool sync();
+  // Writes pending changes to the file; false when it could not be written
+  // completely (the previous file then stays), *error saying which file and,
+  // where it can be known, why.
+  bool sync(QString* error = nullptr);
 
   // The value rule on its own: what a stored value reads as.
   static QString apply_read_rule(const QString& stored, const QString& raw_default);
 
  private:
   QString read_raw(const QString& key) const;
+  // The file as read at the start; every value put since is kept in put_,
+  // which sync() writes over it while `unsaved_`.
   std::unique_ptr<QSettings> ini_;
+  QMap<QString, QString> put_;
+  bool unsaved_ = false;
 };
+
+class user_dialogs;
+
+// Writes the settings; a failure is told to the user ("The settings were NOT
+// SAVED: cannot write ..."). False on failure.
+bool save_settings(settings_store& store, user_dialogs& dialogs);
 
 // ---- main key -------------------------------------------------------------
 

@@ -92,4 +92,8 @@ bool save_lines(const QString& path, const QStringList& lines, QString* error) {
   return save_file(path, crlf_bytes(lines), error);
 }
 
+QString not_saved_message(const QString& what, const QString& reason) {
+  return what + QStringLiteral(" NOT SAVED! Error while saving: ") + reason;
+}
+
 }  // namespace kav

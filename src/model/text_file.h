@@ -26,4 +26,7 @@ QByteArray crlf_bytes(const QStringList& lines);
 bool save_file(const QString& path, const QByteArray& content, QString* error = nullptr);
 bool save_lines(const QString& path, const QStringList& lines, QString* error = nullptr);
 
+// What the user is told when a save failed: "<what> NOT SAVED! Error while saving: <reason>".
+QString not_saved_message(const QString& what, const QString& reason);
+
 }  // namespace kav

@@ -6,6 +6,7 @@
 #include "app/browser_menu.h"
 #include "app_fixture.h"
 #include "model/channel_store.h"
+#include "support/test_home.h"
 
 namespace kav::test {
 namespace {
@@ -129,6 +130,40 @@ TEST_F(browser_test, copy_and_paste_group_by_target_type) {
     } else {
       EXPECT_EQ(script.messages, QStringList{"Can't paste group, system type is different."});
     }
+  }
+}
+
+TEST_F(browser_test, a_store_that_cannot_be_written_is_said_and_nothing_is_added) {
+  model().slot(1).groups[2][groupdata::name] = "Dispatch";
+  model().notify_changed(1);
+  ASSERT_TRUE(browser().select_key(group_key(1, 2)));
+  browser().copy_group();
+  ASSERT_TRUE(browser().select_key(system_key(1)));
+  browser().copy_system();
+  const QByteArray store = file_bytes(model().store_path(1));
+  const QStringList groups = browser().group_keys(1);
+  const struct {
+    const char* action;
+    void (system_browser::*run)();
+    QString says;
+  } cases[] = {
+      {"add group", &system_browser::add_group, "New group NOT SAVED! Error while saving: File too large"},
+      {"paste group", &system_browser::paste_group, "Dispatch NOT SAVED! Error while saving: File too large"},
+      {"paste system", &system_browser::paste_system,
+       "Copy of New System 1 NOT SAVED! Error while saving: File too large"},
+  };
+  for (const auto& c : cases) {
+    script.messages.clear();
+    {
+      const file_size_limit disk_full(0);
+      (browser().*c.run)();
+    }
+    EXPECT_TRUE(script.messages.contains(c.says)) << c.action << ": " << script.messages.join('|').toStdString();
+    // The edited system's own store could not be written either, and says so.
+    EXPECT_TRUE(script.messages.contains("New System 1 NOT SAVED! Error while saving: File too large")) << c.action;
+    EXPECT_EQ(browser().system_keys(), QStringList{"SYSTEM1"}) << c.action;
+    EXPECT_EQ(browser().group_keys(1), groups) << c.action;
+    EXPECT_EQ(file_bytes(model().store_path(1)), store) << c.action;
   }
 }
 

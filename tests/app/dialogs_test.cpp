@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <optional>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -81,6 +83,18 @@ TEST_F(dialogs_test, setup_ok_stores_load_last_and_folders) {
   EXPECT_EQ(ini.value("Software/Tevor/DAZAVI230LT/settings/datadir").toString(), home() + "/newdatax");
 }
 
+TEST_F(dialogs_test, setup_ok_says_when_the_settings_cannot_be_written) {
+  software_setup_dialog dialog(defaults_for(ws), &script);
+  dialog.load_last_box()->setChecked(true);
+  {
+    const file_size_limit disk_full(0);
+    software_setup_dialog::apply(ws, dialog.values());
+  }
+  ASSERT_EQ(script.messages.size(), 1);
+  EXPECT_EQ(script.messages[0], "The settings were NOT SAVED: cannot write " + home() +
+                                    "/settings.ini: the new text could not be written completely");
+}
+
 TEST_F(dialogs_test, setup_folder_chooser_cancel_keeps_folder) {
   software_setup_dialog dialog(defaults_for(ws), &script);
   dialog.choose_data_button()->click();
@@ -134,6 +148,36 @@ TEST_F(dialogs_test, profile_creator_builds_and_saves_a_profile) {
   script.files = {home() + "/246profile.pfl"};
   dialog.open_existing();
   EXPECT_EQ(dialog.entries(), QStringList{folder + "/a.mem"});
+}
+
+TEST_F(dialogs_test, profile_creator_says_when_the_profile_was_not_saved) {
+  const QString folder = home() + "/sys";
+  write_bytes(folder + "/a.mem", "x");
+  write_bytes(home() + "/old.pfl", "old profile\r\n");
+  profile_creator_dialog dialog(ws);
+  dialog.set_folder(folder);
+  dialog.import_all();
+  const struct {
+    QString chosen;
+    long long size_limit;  // 0: none
+    QString says;
+  } cases[] = {
+      {home() + "/gone/p.pfl", 0, home() + "/gone/p.pfl NOT SAVED! Error while saving: "},
+      {home() + "/old.pfl", 1, home() + "/old.pfl NOT SAVED! Error while saving: File too large"},
+  };
+  for (const auto& c : cases) {
+    script.messages.clear();
+    script.files = {c.chosen};
+    {
+      std::optional<file_size_limit> disk_full;
+      if (c.size_limit) disk_full.emplace(c.size_limit);
+      dialog.save_profile();
+    }
+    ASSERT_EQ(script.messages.size(), 1) << c.chosen.toStdString();
+    EXPECT_TRUE(script.messages[0].startsWith(c.says)) << script.messages[0].toStdString();
+  }
+  EXPECT_FALSE(QFileInfo::exists(home() + "/gone"));
+  EXPECT_EQ(file_bytes(home() + "/old.pfl"), "old profile\r\n");
 }
 
 TEST_F(dialogs_test, profile_creator_stops_at_200_entries) {

@@ -12,7 +12,9 @@
 #include "app/start_page.h"
 #include "comm/close_call_window.h"
 #include "app_fixture.h"
+#include "editor/form_freq.h"
 #include "model/frame_rules.h"
+#include "model/text_file.h"
 
 namespace kav::test {
 namespace {
@@ -244,6 +246,34 @@ TEST_F(mainform_test, settings_survive_a_restart) {
   EXPECT_TRUE(browser().autosort());
   window->show_at_start();
   EXPECT_NEAR(window->pane_width_twips(), 4000, 15);
+}
+
+TEST_F(mainform_test, settings_that_cannot_be_written_are_said_at_exit) {
+  const QString ini = ws->paths().file(QStringLiteral("settings.ini"));
+  QFile::remove(ini);
+  ASSERT_TRUE(QDir().mkpath(ini));
+  script.answers = {answer::no};
+  EXPECT_TRUE(window->close());
+  ASSERT_EQ(script.messages.size(), 1) << script.messages.join('|').toStdString();
+  EXPECT_TRUE(script.messages[0].startsWith("The settings were NOT SAVED: cannot write " + ini + ": "))
+      << script.messages[0].toStdString();
+}
+
+TEST_F(mainform_test, the_channel_names_met_are_kept_at_exit_or_their_loss_is_said) {
+  const QString history = ws->paths().file(QStringLiteral("history.txt"));
+  window->editors().table_editor()->history().add(QStringLiteral("Fire 1"));
+  script.answers = {answer::no};
+  ASSERT_TRUE(window->close());
+  EXPECT_EQ(read_lines(history).value_or(QStringList{}), QStringList{"Fire 1"});
+  EXPECT_TRUE(script.messages.isEmpty()) << script.messages.join('|').toStdString();
+
+  start();
+  ASSERT_TRUE(QFile::remove(history));
+  ASSERT_TRUE(QDir().mkpath(history));
+  script.answers = {answer::no};
+  EXPECT_TRUE(window->close());
+  EXPECT_EQ(script.messages.filter(history + " NOT SAVED! Error while saving: ").size(), 1)
+      << script.messages.join('|').toStdString();
 }
 
 TEST_F(mainform_test, refresh_mark_rebuilds_labels_once) {

@@ -97,11 +97,15 @@ struct run_result {
 };
 
 struct wide_commands : ::testing::Test {
-  run_result run(QStringList args, const QString& device = {}) {
+  // `shell`: commands run before kavctl in its shell (a file-size limit).
+  run_result run(QStringList args, const QString& device = {}, const QString& shell = {}) {
     if (!device.isEmpty()) args << "--device" << device;
     args << "--home" << home.path();
     QProcess p;
-    p.start(build_dir() + QStringLiteral("/src/cli/kavctl"), args);
+    if (shell.isEmpty())
+      p.start(build_dir() + QStringLiteral("/src/cli/kavctl"), args);
+    else
+      p.start("bash", QStringList{"-c", shell + "; exec \"$0\" \"$@\"", build_dir() + "/src/cli/kavctl"} + args);
     p.waitForFinished(120000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
@@ -156,6 +160,49 @@ TEST_F(wide_commands, settings_sent_then_read_back_give_the_same_file) {
   r = run({"settings", "read", "-o", path("again.cg2")}, scanner.device);
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_EQ(kav::test::file_bytes(path("again.cg2")), kav::test::file_bytes(path("back.cgf")));
+
+  // A settings store that cannot be written: the file is still read, the command says so and exits 1.
+  const QByteArray kept = kav::test::file_bytes(path("settings.ini"));
+  ASSERT_TRUE(QFile::rename(path("settings.ini"), path("settings.kept")));
+  ASSERT_TRUE(QDir().mkpath(path("settings.ini")));
+  r = run({"settings", "read", "-o", path("third.cgf")}, scanner.device);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("kavctl settings: cannot write " + path("settings.ini") + ": ")) << r.err.toStdString();
+  EXPECT_TRUE(QFileInfo(path("third.cgf")).isFile());
+  EXPECT_TRUE(QFileInfo(path("settings.ini")).isDir());
+  EXPECT_EQ(kav::test::file_bytes(path("settings.kept")), kept);
+}
+
+TEST_F(wide_commands, a_file_cut_short_keeps_the_old_one_and_exits_1) {
+  simulator scanner;
+  ASSERT_FALSE(scanner.device.isEmpty());
+  kav::test::write_bytes(path("old.cgf"), "[test]\r\nKONTR=2\r\n");
+  kav::test::write_bytes(path("settings.ini"), "[General]\r\npadding=" + QByteArray(3000, 'p') + "\r\n");
+  const QByteArray ini = kav::test::file_bytes(path("settings.ini"));
+  ASSERT_EQ(run({"lockouts", "add", "162.4"}, scanner.device).code, 0);
+  const struct {
+    QStringList args;
+    const char* limit;
+    QString says;
+    QString kept;
+  } cases[] = {
+      // A settings file of some 1700 bytes past a limit of 1024.
+      {{"settings", "read", "-o", path("old.cgf")}, "1", "kavctl settings: cannot write " + path("old.cgf") + ": File too large",
+       path("old.cgf")},
+      // The settings store, now past 3000 bytes, past a limit of 2048 (the settings file fits).
+      {{"settings", "read", "-o", path("new.cgf")}, "2", "kavctl settings: cannot write " + path("settings.ini"),
+       path("settings.ini")},
+      {{"lockouts", "read", "-o", "/dev/full"}, "", "kavctl lockouts: cannot write /dev/full: No space left on device", {}},
+  };
+  for (const auto& c : cases) {
+    const QByteArray before = kav::test::file_bytes(c.kept);
+    const QString shell = *c.limit ? QStringLiteral("trap '' XFSZ; ulimit -f ") + c.limit : QStringLiteral("true");
+    const run_result r = run(c.args, scanner.device, shell);
+    EXPECT_EQ(r.code, 1) << c.args.join(' ').toStdString() << "\n" << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
+    if (!c.kept.isEmpty()) EXPECT_EQ(kav::test::file_bytes(c.kept), before) << c.kept.toStdString();
+  }
+  EXPECT_EQ(kav::test::file_bytes(path("settings.ini")), ini);
 }
 
 TEST_F(wide_commands, quick_keys_sent_and_read) {
@@ -215,7 +262,7 @@ TEST_F(wide_commands, usage_errors_and_failures) {
     QStringList args;
     QString device;
     int code;
-    const char* says;
+    QString says;
   } cases[] = {
       {{"settings"}, {}, 2, "settings read -o FILE"},
       {{"settings", "read"}, {}, 2, "settings read -o FILE"},
@@ -240,11 +287,19 @@ TEST_F(wide_commands, usage_errors_and_failures) {
       {{"quickkeys", "read", "--baud", "12345"}, nobody.device, 1,
        "kavctl quickkeys: --baud 12345 is not a line speed of the scanner (9600, 19200, 38400, 57600, 115200)"},
       {{"lockouts", "read", "--port", "20"}, {}, 1, "kavctl lockouts: --port needs a number from 1 to 19, not 20"},
+      // An output that cannot be written is found before the line is opened.
+      {{"settings", "read", "-o", path("missing/x.cgf")}, "/dev/ttyKAVmissing", 1,
+       "kavctl settings: cannot write into " + path("missing") + ": "},
+      {{"lockouts", "read", "-o", path("missing/list.txt")}, "/dev/ttyKAVmissing", 1,
+       "kavctl lockouts: cannot write into " + path("missing") + ": "},
+      {{"lockouts", "read", "-o", home.path()}, "/dev/ttyKAVmissing", 1,
+       "kavctl lockouts: cannot write " + home.path() + ": it is a folder"},
   };
   for (const auto& c : cases) {
     const run_result r = run(c.args, c.device);
     EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString() << "\n" << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(c.says)) << c.args.join(' ').toStdString() << "\n" << r.err.toStdString();
+    if (c.says.contains("cannot write")) EXPECT_FALSE(r.err.contains("comport")) << r.err.toStdString();
   }
   EXPECT_FALSE(QFileInfo::exists(path("x.cgf")));  // nothing is written when the scanner is not reached
   // Said once, by the command that failed.

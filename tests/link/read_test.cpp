@@ -76,6 +76,19 @@ TEST_F(read_test, conventional_system_with_a_channel_group_and_an_empty_group) {
   EXPECT_TRUE(QFile::exists(home.paths.file("readdata.txt")));
 }
 
+TEST_F(read_test, a_trace_file_that_cannot_be_written_is_said_once_and_the_read_goes_on) {
+  const int s = scanner.memory.add_system("CNV", "Fire");
+  scanner.memory.add_group(s, "A");
+  ASSERT_TRUE(QDir().mkpath(home.paths.file("readdata.txt")));
+  QStringList messages;
+  QObject::connect(session.get(), &comm_session::message, [&](const QString& m) { messages << m; });
+  ASSERT_TRUE(read_rows({1}));
+  EXPECT_EQ(home.model.slot(1).sys[sysdata::name], "Fire");
+  EXPECT_EQ(messages.filter("readdata.txt").size(), 1) << messages.join('|').toStdString();
+  EXPECT_TRUE(messages.filter("readdata.txt").value(0).startsWith(
+      "The diagnostic file " + home.paths.file("readdata.txt") + " could not be written ("));
+}
+
 TEST_F(read_test, system_and_group_quick_keys_read_into_the_model) {
   const struct {
     const char* system_key;

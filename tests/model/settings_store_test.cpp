@@ -127,7 +127,9 @@ TEST(settings_store, unusable_store_gives_defaults) {
   settings_store s(blocked);
   EXPECT_EQ(read_setting(s, u"winstate"), "2");
   s.put(QStringLiteral("winstate"), QStringLiteral("0"));
-  EXPECT_FALSE(s.sync());
+  QString error;
+  EXPECT_FALSE(s.sync(&error));
+  EXPECT_TRUE(error.startsWith("cannot write " + blocked + ": ")) << error.toStdString();
   EXPECT_TRUE(QFileInfo(blocked).isDir());
 
   // Junk bytes: whatever the parser makes of them, no crash and defaults for our keys.
@@ -138,6 +140,29 @@ TEST(settings_store, unusable_store_gives_defaults) {
   settings_store j(home.path(QStringLiteral("junk.ini")));
   EXPECT_EQ(read_setting(j, u"panewidth"), "3000");
   EXPECT_EQ(j.get_sub(QStringLiteral("softie"), QStringLiteral("softoption1"), QStringLiteral("1x")), "1");
+}
+
+TEST(settings_store, a_write_cut_short_is_reported_and_keeps_the_old_file) {
+  test_home home;
+  {
+    settings_store s(ini_path(home));
+    s.put(QStringLiteral("loadlast"), QStringLiteral("1"));
+    ASSERT_TRUE(s.sync());
+  }
+  const QByteArray before = kav::test::file_bytes(ini_path(home));
+  settings_store s(ini_path(home));
+  s.put(QStringLiteral("lastprofile"), QString(8000, u'p'));
+  QString error;
+  {
+    const kav::test::file_size_limit disk_full(4096);
+    EXPECT_FALSE(s.sync(&error));
+  }
+  EXPECT_EQ(error, "cannot write " + ini_path(home) + ": the new text could not be written completely");
+  EXPECT_EQ(kav::test::file_bytes(ini_path(home)), before);
+  // The next write succeeds and leaves no scratch file behind.
+  ASSERT_TRUE(s.sync());
+  EXPECT_EQ(s.get(QStringLiteral("lastprofile"), QStringLiteral("x")), QString(8000, u'p'));
+  EXPECT_EQ(QDir(home.dir.path()).entryList({"settings.ini*"}, QDir::Files | QDir::Hidden), QStringList{"settings.ini"});
 }
 
 TEST(settings_store, first_run_defaults) {

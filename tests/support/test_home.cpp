@@ -1,5 +1,7 @@
 #include "support/test_home.h"
 
+#include <csignal>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,5 +20,18 @@ void write_bytes(const QString& path, const QByteArray& bytes) {
 }
 
 QString fixture(const QString& name) { return QStringLiteral(KAV_TEST_DATA) + u'/' + name; }
+
+file_size_limit::file_size_limit(long long bytes) {
+  old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+  getrlimit(RLIMIT_FSIZE, &old_);
+  rlimit small = old_;
+  small.rlim_cur = rlim_t(bytes);
+  setrlimit(RLIMIT_FSIZE, &small);
+}
+
+file_size_limit::~file_size_limit() {
+  setrlimit(RLIMIT_FSIZE, &old_);
+  std::signal(SIGXFSZ, old_handler_);
+}
 
 }  // namespace kav::test

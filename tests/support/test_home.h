@@ -2,6 +2,7 @@
 // A fresh program folder for one test, removed afterwards.
 #include <QString>
 #include <QTemporaryDir>
+#include <sys/resource.h>
 
 #include "model/app_paths.h"
 #include "model/scanner_model.h"
@@ -22,5 +23,19 @@ QByteArray file_bytes(const QString& path);
 void write_bytes(const QString& path, const QByteArray& bytes);
 // Path of a fixture under tests/data.
 QString fixture(const QString& name);
+
+// While it lives, no file of this process may grow past `bytes`: a write
+// beyond fails with EFBIG (SIGXFSZ is ignored meanwhile), as on a full disk.
+class file_size_limit {
+ public:
+  explicit file_size_limit(long long bytes);
+  ~file_size_limit();
+  file_size_limit(const file_size_limit&) = delete;
+  file_size_limit& operator=(const file_size_limit&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*old_handler_)(int) = nullptr;
+};
 
 }  // namespace kav::test
