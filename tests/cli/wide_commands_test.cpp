@@ -200,7 +200,9 @@ TEST_F(wide_commands, a_file_cut_short_keeps_the_old_one_and_exits_1) {
     const run_result r = run(c.args, scanner.device, shell);
     EXPECT_EQ(r.code, 1) << c.args.join(' ').toStdString() << "\n" << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
-    if (!c.kept.isEmpty()) EXPECT_EQ(kav::test::file_bytes(c.kept), before) << c.kept.toStdString();
+    if (!c.kept.isEmpty()) {
+      EXPECT_EQ(kav::test::file_bytes(c.kept), before) << c.kept.toStdString();
+    }
   }
   EXPECT_EQ(kav::test::file_bytes(path("settings.ini")), ini);
 }
@@ -299,7 +301,9 @@ TEST_F(wide_commands, usage_errors_and_failures) {
     const run_result r = run(c.args, c.device);
     EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString() << "\n" << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(c.says)) << c.args.join(' ').toStdString() << "\n" << r.err.toStdString();
-    if (c.says.contains("cannot write")) EXPECT_FALSE(r.err.contains("comport")) << r.err.toStdString();
+    if (c.says.contains("cannot write")) {
+      EXPECT_FALSE(r.err.contains("comport")) << r.err.toStdString();
+    }
   }
   EXPECT_FALSE(QFileInfo::exists(path("x.cgf")));  // nothing is written when the scanner is not reached
   // Said once, by the command that failed.
