@@ -1,5 +1,7 @@
 #include "app/scanner_commands.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <algorithm>
 
 #include "app/editor_host.h"
@@ -18,6 +20,7 @@ scanner_commands::scanner_commands(workspace& ws, system_browser& browser, edito
 
 scanner_commands::~scanner_commands() {
   delete window_.data();
+  guarded_.reset();
   session_.reset();
 }
 
@@ -35,7 +38,36 @@ void scanner_commands::close_window() {
 }
 
 void scanner_commands::send(const std::vector<int>& slot_list, comm_session::clear_mode clear) {
-  if (session_) session_->send(slot_list, clear);
+  if (!session_ || guarded_ || session_->state() != comm_session::phase::connected) return;
+  guarded_send_request request;
+  request.slot_list = slot_list;
+  request.clear = clear;
+  request.backup = read_setting(ws_.settings(), u"com_backupsend") != u"0";
+  request.verify = window_ && window_->verify_send()->isChecked();
+  guarded_ = std::make_unique<guarded_send>(*port_, ws_.model(), timing_, session_->options());
+  guarded_send* sequence = guarded_.get();
+  connect(sequence, &guarded_send::session_started, this,
+          [this](comm_session* s) { remember_firmware(*s, ws_.settings()); });
+  if (window_) {
+    com396* w = window_;
+    w->hand_over();
+    sequence->set_questions(&w->questions());
+    connect(sequence, &guarded_send::session_started, w, [w](comm_session* s) { w->follow(*s); });
+    connect(sequence, &guarded_send::stage_changed, w, [w](guarded_send::stage st) {
+      if (st == guarded_send::stage::backing_up)
+        w->status_line()->setText(QStringLiteral("Reading the systems to be erased into the backup folder..."));
+      else if (st == guarded_send::stage::verifying)
+        w->status_line()->setText(QStringLiteral("Reading the sent systems back..."));
+    });
+    connect(sequence, &guarded_send::status, w->status_line(), &QLabel::setText);
+    connect(sequence, &guarded_send::finished, w, [w, sequence] { w->show_send_result(sequence->result()); });
+    connect(w, &com396::stop_requested, sequence, &guarded_send::stop);
+  }
+  // The sequence's sessions open the port again once this one has left program mode.
+  connect(
+      session_.get(), &comm_session::closed, sequence, [sequence, request] { sequence->start(request); },
+      Qt::QueuedConnection);
+  session_->close();
 }
 
 void scanner_commands::open_window(bool reading) {
@@ -45,10 +77,10 @@ void scanner_commands::open_window(bool reading) {
   const int shown = browser_.shown_system();
   if (shown >= 1 && shown <= max_slots && ws_.model().in_use(shown)) editors_.write_back(shown);
 
-  scanner_port* port = injected_port_;
-  if (!port) {
+  port_ = injected_port_;
+  if (!port_) {
     own_port_ = std::make_unique<serial_port>();
-    port = own_port_.get();
+    port_ = own_port_.get();
   }
   if (!injected_timing_) {
     timing_ = link_timing{};
@@ -57,7 +89,7 @@ void scanner_commands::open_window(bool reading) {
   session_options options;
   options.device = device_for_port(ws_.link.port, serial_devices(), ws_.link.device);
   options.baud = ws_.link.baud;
-  session_ = std::make_unique<comm_session>(*port, ws_.model(), timing_, options);
+  session_ = std::make_unique<comm_session>(*port_, ws_.model(), timing_, options);
   remember_firmware(*session_, ws_.settings());
   connect(session_.get(), &comm_session::channel_name_read, this,
           [this](const QString& name) { editors_.table_editor()->history().add(name); });
@@ -75,6 +107,7 @@ void scanner_commands::open_window(bool reading) {
 
 void scanner_commands::window_closed() {
   // The session has closed; it is still inside its own signal, so it goes later.
+  if (guarded_) guarded_.release()->deleteLater();
   if (session_) session_.release()->deleteLater();
   if (own_port_) own_port_.release()->deleteLater();
 }

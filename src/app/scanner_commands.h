@@ -10,6 +10,7 @@
 
 #include "comm/com396.h"
 #include "link/comm_session.h"
+#include "link/guarded_send.h"
 #include "link/link_timing.h"
 
 class QWidget;
@@ -39,8 +40,11 @@ class scanner_commands : public QObject {
   // The open communication window; null when none.
   com396* window() const { return window_; }
   comm_session* session() const { return session_.get(); }
+  // The running or last send sequence of the open window; null before a send.
+  guarded_send* sequence() const { return guarded_.get(); }
 
-  // The one way a send starts, with the erase that may come first.
+  // The one way a send starts: the window's session leaves program mode, then
+  // the backup of what will be erased, the send and the read back follow.
   void send(const std::vector<int>& slot_list, comm_session::clear_mode clear);
 
  private:
@@ -55,7 +59,9 @@ class scanner_commands : public QObject {
   link_timing timing_;
   bool injected_timing_ = false;
   std::unique_ptr<scanner_port> own_port_;
+  scanner_port* port_ = nullptr;
   std::unique_ptr<comm_session> session_;
+  std::unique_ptr<guarded_send> guarded_;
   QPointer<com396> window_;
 };
 
