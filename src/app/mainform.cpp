@@ -308,6 +308,7 @@ void mainform::software_options() {
   v.data_dir = ws_.data_dir;
   v.uasd_dir = ws_.uasd_dir;
   v.load_last = read_setting(ws_.settings(), u"loadlast") == u"1";
+  v.backup_before_send = read_setting(ws_.settings(), u"com_backupsend") != u"0";
   software_setup_dialog dialog(v, ws_.dialogs, this);
   if (dialog.exec() != QDialog::Accepted) return;
   software_setup_dialog::apply(ws_, dialog.values());

@@ -204,6 +204,15 @@ TEST_F(guarded_window_test, clear_all_keeps_the_erased_systems_then_sends_and_ve
   EXPECT_EQ(read_setting(ws->settings(), u"com_verifysend"), "1");
 }
 
+TEST_F(guarded_window_test, backup_setting_off_erases_without_a_backup) {
+  ws->settings().put("com_backupsend", "0");
+  script.answers = {answer::yes};
+  ASSERT_TRUE(send(true, true));
+  EXPECT_TRUE(QDir(home() + "/backup").entryList({"before-send *"}, QDir::Dirs).isEmpty());
+  EXPECT_TRUE(window->scanner().sequence()->result().backup_folder.isEmpty());
+  EXPECT_EQ(scanner_names(), QStringList{model().slot(1).sys[sysdata::name]});
+}
+
 TEST_F(guarded_window_test, failed_backup_erases_nothing_and_says_why) {
   scanner.force("CIN", "CIN,ERR", 1);
   ASSERT_TRUE(send(true, true));
