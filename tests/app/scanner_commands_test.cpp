@@ -5,7 +5,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QCheckBox>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -17,7 +19,10 @@
 
 #include "app/scanner_commands.h"
 #include "app_fixture.h"
+#include "comm/close_call_window.h"
 #include "comm/com396.h"
+#include "comm/lockouts_window.h"
+#include "comm/qkeys_window.h"
 #include "editor/form_freq.h"
 #include "editor/group_table_model.h"
 #include "link/fake_scanner.h"
@@ -145,6 +150,39 @@ TEST_F(scanner_commands_test, send_takes_what_the_editors_hold) {
   ASSERT_TRUE(wait_gone());
   ASSERT_EQ(scanner.memory.system_order().size(), 1u);
   EXPECT_EQ(scanner.memory.find_system(scanner.memory.system_order()[0])->name, "Typed");
+  EXPECT_EQ(scanner.received().last(), "EPG");
+}
+
+// The scanner-wide windows talk through the door's port: here the fake scanner.
+TEST_F(scanner_commands_test, scanner_wide_windows_use_the_port_of_the_door) {
+  const main_menus& m = window->menus();
+  for (QAction* action : {m.search_lockouts, m.system_qkey_status}) {
+    scanner.clear_received();
+    bool exchanged = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      QPushButton* read = qobject_cast<lockouts_window*>(dialog) ? qobject_cast<lockouts_window*>(dialog)->read_button()
+                                                                 : qobject_cast<qkeys_window*>(dialog)->read_button();
+      read->click();
+      exchanged = wait_for([&] { return read->isEnabled(); }) && scanner.received().contains("KEY,H,P");
+      dialog->reject();
+    });
+    action->trigger();
+    EXPECT_TRUE(exchanged) << action->text().toStdString();
+  }
+
+  // While the close call page talks to the scanner, no other window starts.
+  m.configuration_editor->trigger();
+  scanner.clear_received();
+  scanner.force("CLC", "", 1, false);  // the page waits for this reply
+  window->close_call()->read_from_scanner();
+  ASSERT_TRUE(wait_for([&] { return scanner.received().contains("CLC"); }));
+  ASSERT_TRUE(window->close_call()->busy());
+  m.read_data->trigger();
+  EXPECT_EQ(window->scanner().window(), nullptr);
+  EXPECT_EQ(script.messages.value(0), "The scanner is busy with the Close Call settings: wait until they are done.");
+  window.reset();  // the page leaves program mode while the fake scanner is still there
   EXPECT_EQ(scanner.received().last(), "EPG");
 }
 
