@@ -12,9 +12,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QRegularExpression>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QThread>
 #include <QTreeWidget>
 
 #include "app/scanner_commands.h"
@@ -32,17 +29,6 @@
 
 namespace kav::test {
 namespace {
-
-bool wait_for(const std::function<bool()>& done, int limit_ms = 5000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > limit_ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::usleep(200);
-  }
-  return true;
-}
 
 struct scanner_commands_test : app_fixture {
   fake_scanner scanner;
