@@ -249,6 +249,38 @@ TEST_F(guarded_window_test, failed_backup_erases_nothing_and_says_why) {
   EXPECT_TRUE(QDir(home() + "/backup").entryList({"before-send *"}, QDir::Dirs).isEmpty());
 }
 
+// Closing the window ends the sequence: no later step starts.
+TEST_F(guarded_window_test, closing_the_window_ends_the_sequence) {
+  struct {
+    const char* word;  // the request left without a reply when the window is closed
+    bool backup;
+    int key_presses;  // "KEY,H,P": the window's own session, each step that ran, the list read after an erase
+    QStringList names;  // in the scanner afterwards
+  } cases[] = {
+      {"CIN", true, 2, {"County", "Marine"}},  // during the backup: nothing erased
+      {"CSY", false, 3, {}},                   // during the send: no read back
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    ws->settings().put("com_backupsend", c.backup ? "1" : "0");
+    scanner.clear_received();
+    scanner.force(c.word, "", 1, false);
+    script.answers = {answer::yes};
+    w = open(window->menus().send_data);
+    ASSERT_NE(w, nullptr);
+    w->send_all()->setChecked(true);
+    w->clear_first()->setChecked(true);
+    w->verify_send()->setChecked(true);
+    w->send_button()->click();
+    ASSERT_TRUE(wait_for([&] { return !scanner.received().filter(QRegularExpression(QString("^") + c.word)).isEmpty(); }));
+    window->scanner().close_window();
+    ASSERT_TRUE(wait_gone());
+    EXPECT_EQ(scanner.received().filter("KEY,H,P").size(), c.key_presses) << scanner.received().join(" ").toStdString();
+    EXPECT_EQ(scanner.received().last(), "EPG");
+    if (c.backup) EXPECT_EQ(scanner_names(), c.names);
+  }
+}
+
 TEST_F(guarded_window_test, verify_lists_what_the_scanner_keeps_otherwise) {
   scanner.memory.stored_names.insert("Disp", "Dispx");
   ASSERT_TRUE(send(false, true));
