@@ -21,11 +21,7 @@
 #include "app/start_page.h"
 #include "app/system_browser.h"
 #include "comm/close_call_window.h"
-#include "comm/lockouts_window.h"
-#include "comm/qkeys_window.h"
-#include "comm/rs232_setup_dialog.h"
 #include "editor/form_freq.h"
-#include "link/serial_port.h"
 #include "model/frame_rules.h"
 #include "model/profile.h"
 #include "model/system_file.h"
@@ -60,8 +56,6 @@ void mainform::build_window() {
   pages_->addWidget(start_);
   pages_->addWidget(editors_->general_window());
   pages_->addWidget(editors_->table_window());
-  close_call_ = new close_call_window(ws_, std::make_unique<serial_port>(), link_timing{}, pages_);
-  pages_->addWidget(close_call_);
   splitter_->addWidget(browser_);
   splitter_->addWidget(pages_);
   splitter_->setStretchFactor(0, 0);
@@ -133,9 +127,9 @@ void mainform::connect_menus() {
   connect(m.system_editor, &QAction::triggered, this, &mainform::show_system_editor_view);
   connect(m.configuration_editor, &QAction::triggered, this, &mainform::show_configuration_editor_view);
   connect(m.software_options, &QAction::triggered, this, &mainform::software_options);
-  connect(m.comm_setup, &QAction::triggered, this, &mainform::rs232_setup);
-  connect(m.search_lockouts, &QAction::triggered, this, &mainform::global_lockouts);
-  connect(m.system_qkey_status, &QAction::triggered, this, &mainform::system_quickkeys);
+  connect(m.comm_setup, &QAction::triggered, scanner_, &scanner_commands::rs232_setup);
+  connect(m.search_lockouts, &QAction::triggered, scanner_, &scanner_commands::global_lockouts);
+  connect(m.system_qkey_status, &QAction::triggered, scanner_, &scanner_commands::system_quickkeys);
   connect(m.manual, &QAction::triggered, this, &mainform::open_manual);
   connect(m.about, &QAction::triggered, this, &mainform::about);
 }
@@ -236,6 +230,10 @@ void mainform::show_system_editor_view() {
 
 void mainform::show_configuration_editor_view() {
   browser_->hide();
+  if (!close_call_) {
+    close_call_ = scanner_->close_call_page(pages_);
+    pages_->addWidget(close_call_);
+  }
   show_page(close_call_);
   menus_.configuration_editor->setChecked(true);
   menus_.system_editor->setChecked(false);
@@ -311,29 +309,11 @@ void mainform::software_options() {
   v.data_dir = ws_.data_dir;
   v.uasd_dir = ws_.uasd_dir;
   v.load_last = read_setting(ws_.settings(), u"loadlast") == u"1";
+  v.backup_before_send = read_setting(ws_.settings(), u"com_backupsend") != u"0";
   software_setup_dialog dialog(v, ws_.dialogs, this);
   if (dialog.exec() != QDialog::Accepted) return;
   software_setup_dialog::apply(ws_, dialog.values());
   editors_->set_default_path(ws_.data_dir);
-}
-
-void mainform::rs232_setup() {
-  serial_port port;
-  rs232_setup_dialog dialog(ws_, port, link_timing{}, serial_device_infos(), this);
-  dialog.exec();
-}
-
-void mainform::global_lockouts() {
-  serial_port port;
-  lockouts_window window(port, link_timing{}, choose_link(ws_.link, {}, serial_devices()), ws_.dialogs, this);
-  window.exec();
-}
-
-void mainform::system_quickkeys() {
-  serial_port port;
-  qkeys_window window(ws_.model(), read_setting(ws_.settings(), u"qkeysrs") == u"0", port, link_timing{},
-                      choose_link(ws_.link, {}, serial_devices()), ws_.dialogs, this);
-  window.exec();
 }
 
 void mainform::profile_creator() {

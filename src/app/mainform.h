@@ -39,6 +39,7 @@ class mainform : public QMainWindow {
   QWidget* browser_pane() const;
   QWidget* current_page() const;
   start_page* start() const { return start_; }
+  // Made when the configuration editor is first shown.
   close_call_window* close_call() const { return close_call_; }
 
   // One tick of the automatic backup timer (a silent quick save on every 21st).
@@ -51,9 +52,6 @@ class mainform : public QMainWindow {
 
   void software_options();
   // The scanner windows, each on a serial port of its own.
-  void rs232_setup();
-  void global_lockouts();
-  void system_quickkeys();
   void profile_creator();
   void default_path();
 

@@ -1,14 +1,22 @@
 #include "app/scanner_commands.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <algorithm>
 
 #include "app/editor_host.h"
 #include "app/system_browser.h"
+#include "comm/close_call_window.h"
 #include "comm/com396.h"
+#include "comm/lockouts_window.h"
+#include "comm/qkeys_window.h"
+#include "comm/rs232_setup_dialog.h"
 #include "editor/form_freq.h"
 #include "link/remember_firmware.h"
 #include "link/serial_port.h"
+#include "link/port_choice.h"
 #include "model/settings_store.h"
+#include "model/user_dialogs.h"
 #include "model/workspace.h"
 
 namespace kav {
@@ -18,7 +26,49 @@ scanner_commands::scanner_commands(workspace& ws, system_browser& browser, edito
 
 scanner_commands::~scanner_commands() {
   delete window_.data();
+  delete close_call_.data();  // it writes to the port when it goes during an exchange
+  guarded_.reset();
   session_.reset();
+}
+
+scanner_port& scanner_commands::port() {
+  if (injected_port_) return *injected_port_;
+  if (!own_port_) own_port_ = std::make_unique<serial_port>();
+  return *own_port_;
+}
+
+link_timing scanner_commands::wide_timing() const { return injected_timing_ ? timing_ : link_timing{}; }
+
+bool scanner_commands::port_free() {
+  if (!close_call_ || !close_call_->busy()) return true;
+  if (ws_.dialogs)
+    ws_.dialogs->message(QStringLiteral("The scanner is busy with the Close Call settings: wait until they are done."));
+  return false;
+}
+
+void scanner_commands::rs232_setup() {
+  if (!port_free()) return;
+  rs232_setup_dialog dialog(ws_, port(), wide_timing(), serial_device_infos(), main_window_);
+  dialog.exec();
+}
+
+void scanner_commands::global_lockouts() {
+  if (!port_free()) return;
+  lockouts_window window(port(), wide_timing(), choose_link(ws_.link, {}, serial_devices()), ws_.dialogs,
+                         main_window_);
+  window.exec();
+}
+
+void scanner_commands::system_quickkeys() {
+  if (!port_free()) return;
+  qkeys_window window(ws_.model(), read_setting(ws_.settings(), u"qkeysrs") == u"0", port(), wide_timing(),
+                      choose_link(ws_.link, {}, serial_devices()), ws_.dialogs, main_window_);
+  window.exec();
+}
+
+close_call_window* scanner_commands::close_call_page(QWidget* parent) {
+  if (!close_call_) close_call_ = new close_call_window(ws_, port(), wide_timing(), parent);
+  return close_call_;
 }
 
 void scanner_commands::use_port(scanner_port& port, const link_timing& timing) {
@@ -35,21 +85,47 @@ void scanner_commands::close_window() {
 }
 
 void scanner_commands::send(const std::vector<int>& slot_list, comm_session::clear_mode clear) {
-  if (session_) session_->send(slot_list, clear);
+  if (!session_ || guarded_ || session_->state() != comm_session::phase::connected) return;
+  guarded_send_request request;
+  request.slot_list = slot_list;
+  request.clear = clear;
+  request.backup = read_setting(ws_.settings(), u"com_backupsend") != u"0";
+  request.verify = window_ && window_->verify_send()->isChecked();
+  guarded_ = std::make_unique<guarded_send>(*port_, ws_.model(), timing_, session_->options());
+  guarded_send* sequence = guarded_.get();
+  connect(sequence, &guarded_send::session_started, this,
+          [this](comm_session* s) { remember_firmware(*s, ws_.settings()); });
+  if (window_) {
+    com396* w = window_;
+    w->hand_over();
+    sequence->set_questions(&w->questions());
+    connect(sequence, &guarded_send::session_started, w, [w](comm_session* s) { w->follow(*s); });
+    connect(sequence, &guarded_send::stage_changed, w, [w](guarded_send::stage st) {
+      if (st == guarded_send::stage::backing_up)
+        w->status_line()->setText(QStringLiteral("Reading the systems to be erased into the backup folder..."));
+      else if (st == guarded_send::stage::verifying)
+        w->status_line()->setText(QStringLiteral("Reading the sent systems back..."));
+    });
+    connect(sequence, &guarded_send::status, w->status_line(), &QLabel::setText);
+    connect(sequence, &guarded_send::finished, w, [w, sequence] { w->show_send_result(sequence->result()); });
+    connect(w, &com396::stop_requested, sequence, &guarded_send::stop);
+  }
+  // The sequence's sessions open the port again once this one has left program mode.
+  connect(
+      session_.get(), &comm_session::closed, sequence, [sequence, request] { sequence->start(request); },
+      Qt::QueuedConnection);
+  session_->close();
 }
 
 void scanner_commands::open_window(bool reading) {
   close_window();
   if (window_ || session_) return;  // the previous session is still leaving program mode
+  if (!port_free()) return;
   // What the user typed reaches the model before the scanner gets it or a read replaces it.
   const int shown = browser_.shown_system();
   if (shown >= 1 && shown <= max_slots && ws_.model().in_use(shown)) editors_.write_back(shown);
 
-  scanner_port* port = injected_port_;
-  if (!port) {
-    own_port_ = std::make_unique<serial_port>();
-    port = own_port_.get();
-  }
+  port_ = &port();
   if (!injected_timing_) {
     timing_ = link_timing{};
     timing_.read_timeout = read_timeout_ms(read_setting(ws_.settings(), u"readtimeout").toInt());
@@ -57,7 +133,7 @@ void scanner_commands::open_window(bool reading) {
   session_options options;
   options.device = device_for_port(ws_.link.port, serial_devices(), ws_.link.device);
   options.baud = ws_.link.baud;
-  session_ = std::make_unique<comm_session>(*port, ws_.model(), timing_, options);
+  session_ = std::make_unique<comm_session>(*port_, ws_.model(), timing_, options);
   remember_firmware(*session_, ws_.settings());
   connect(session_.get(), &comm_session::channel_name_read, this,
           [this](const QString& name) { editors_.table_editor()->history().add(name); });
@@ -75,8 +151,8 @@ void scanner_commands::open_window(bool reading) {
 
 void scanner_commands::window_closed() {
   // The session has closed; it is still inside its own signal, so it goes later.
+  if (guarded_) guarded_.release()->deleteLater();
   if (session_) session_.release()->deleteLater();
-  if (own_port_) own_port_.release()->deleteLater();
 }
 
 }  // namespace kav

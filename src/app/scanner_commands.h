@@ -1,7 +1,8 @@
 #pragma once
-// The main window's one door to the scanner: "Read Data" and "Send Data".
-// It owns the port and the timing of each session, writes the editors back
-// before a read or a send, and opens the communication window. What a read
+// The main window's one door to the scanner: "Read Data", "Send Data" and the
+// scanner-wide windows (RS232C setup, global lockouts, system quick keys, close
+// call). It owns the port and the timing they all use, writes the editors back
+// before a read or a send, and opens the windows. What a read
 // brings reaches the browser and the editors through the model's signals.
 #include <QObject>
 #include <QPointer>
@@ -10,12 +11,14 @@
 
 #include "comm/com396.h"
 #include "link/comm_session.h"
+#include "link/guarded_send.h"
 #include "link/link_timing.h"
 
 class QWidget;
 
 namespace kav {
 
+class close_call_window;
 class editor_host;
 class scanner_port;
 class system_browser;
@@ -27,25 +30,39 @@ class scanner_commands : public QObject {
   scanner_commands(workspace& ws, system_browser& browser, editor_host& editors, QWidget* window);
   ~scanner_commands() override;
 
-  // Sessions use this port and timing instead of the serial device and the
-  // protocol's own intervals (tests: the fake scanner, short intervals).
+  // Every window uses this port and timing instead of the serial device and
+  // the protocol's own intervals (tests: the fake scanner, short intervals).
+  // Before the close call page is made.
   void use_port(scanner_port& port, const link_timing& timing);
 
   void read_data();
   void send_data();
+  void rs232_setup();
+  void global_lockouts();
+  void system_quickkeys();
+  // The close call settings page, made on first use as a child of `parent`.
+  close_call_window* close_call_page(QWidget* parent);
   // Closes an open communication window (its session leaves program mode).
   void close_window();
 
   // The open communication window; null when none.
   com396* window() const { return window_; }
   comm_session* session() const { return session_.get(); }
+  // The running or last send sequence of the open window; null before a send.
+  guarded_send* sequence() const { return guarded_.get(); }
 
-  // The one way a send starts, with the erase that may come first.
+  // The one way a send starts: the window's session leaves program mode, then
+  // the backup of what will be erased, the send and the read back follow.
   void send(const std::vector<int>& slot_list, comm_session::clear_mode clear);
 
  private:
   void open_window(bool reading);
   void window_closed();
+  scanner_port& port();
+  // The timing of the scanner-wide windows: the protocol's own unless injected.
+  link_timing wide_timing() const;
+  // The close call page talks to the scanner: no other window may start then.
+  bool port_free();
 
   workspace& ws_;
   system_browser& browser_;
@@ -54,9 +71,12 @@ class scanner_commands : public QObject {
   scanner_port* injected_port_ = nullptr;
   link_timing timing_;
   bool injected_timing_ = false;
-  std::unique_ptr<scanner_port> own_port_;
+  std::unique_ptr<scanner_port> own_port_;  // the serial port, made on first use
+  scanner_port* port_ = nullptr;
   std::unique_ptr<comm_session> session_;
+  std::unique_ptr<guarded_send> guarded_;
   QPointer<com396> window_;
+  QPointer<close_call_window> close_call_;
 };
 
 }  // namespace kav

@@ -94,7 +94,11 @@ software_setup_dialog::software_setup_dialog(const setup_values& values, user_di
   load_last_ = new QCheckBox(QStringLiteral("Load Last Used Profile At Start-Up"), folders);
   load_last_->setChecked(values.load_last);
   grid->addWidget(load_last_, 4, 0, 1, 2);
-  grid->setRowStretch(5, 1);
+  backup_ = new QCheckBox(QStringLiteral("Back Up Scanner Systems Before A Send Erases Them"), folders);
+  backup_->setToolTip(QStringLiteral("Read them into a dated folder beside the automatic backups first"));
+  backup_->setChecked(values.backup_before_send);
+  grid->addWidget(backup_, 5, 0, 1, 2);
+  grid->setRowStretch(6, 1);
   grid->setColumnMinimumWidth(0, 360);
 
   const auto choose = [this](QLineEdit* edit) {
@@ -145,6 +149,7 @@ setup_values software_setup_dialog::values() const {
   v.data_dir = data_dir_->text();
   v.uasd_dir = uasd_dir_->text();
   v.load_last = load_last_->isChecked();
+  v.backup_before_send = backup_->isChecked();
   return v;
 }
 
@@ -152,6 +157,7 @@ void software_setup_dialog::apply(workspace& ws, const setup_values& values) {
   for (int f = 0; f < setup_flag_count; ++f) ws.options.on[std::size_t(f)] = values.flags[f];
   ws.options.on[firmware_check_flag] = false;
   ws.settings().put(QStringLiteral("loadlast"), values.load_last ? QStringLiteral("1") : QStringLiteral("0"));
+  ws.settings().put(QStringLiteral("com_backupsend"), values.backup_before_send ? QStringLiteral("1") : QStringLiteral("0"));
   ws.settings().put(QStringLiteral("datadir"), values.data_dir);
   if (ws.dialogs) save_settings(ws.settings(), *ws.dialogs);
   ws.data_dir = values.data_dir;

@@ -1,6 +1,6 @@
 #pragma once
 // "Software Setup": the option flags of the channel tables, the two folders
-// and "Load Last Used Profile At Start-Up".
+// "Load Last Used Profile At Start-Up" and the backup before a send erases.
 #include <QDialog>
 #include <array>
 
@@ -22,6 +22,7 @@ struct setup_values {
   QString data_dir;
   QString uasd_dir;
   bool load_last = false;
+  bool backup_before_send = true;  // "com_backupsend"
 };
 
 class software_setup_dialog : public QDialog {
@@ -31,13 +32,14 @@ class software_setup_dialog : public QDialog {
 
   QCheckBox* flag_box(int flag) const { return boxes_.at(std::size_t(flag)); }
   QCheckBox* load_last_box() const { return load_last_; }
+  QCheckBox* backup_box() const { return backup_; }
   QPushButton* choose_data_button() const { return choose_data_; }
   QPushButton* choose_uasd_button() const { return choose_uasd_; }
   QPushButton* ok_button() const { return ok_; }
   QPushButton* cancel_button() const { return cancel_; }
 
   setup_values values() const;
-  // "Ok": the flags into memory, "loadlast" and "datadir" into the store at once,
+  // "Ok": the flags into memory, "loadlast", "com_backupsend" and "datadir" into the store at once,
   // the folders into force.
   static void apply(workspace& ws, const setup_values& values);
 
@@ -51,6 +53,7 @@ class software_setup_dialog : public QDialog {
   option_flags flags_;
   std::array<QCheckBox*, setup_flag_count> boxes_{};
   QCheckBox* load_last_ = nullptr;
+  QCheckBox* backup_ = nullptr;
   QLineEdit* data_dir_ = nullptr;
   QLineEdit* uasd_dir_ = nullptr;
   QPushButton* choose_data_ = nullptr;

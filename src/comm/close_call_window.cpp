@@ -62,13 +62,13 @@ void choose(QComboBox* box, int index) { box->setCurrentIndex(index >= 0 && inde
 
 const QString close_call_window::firmware_page = QStringLiteral("https://www.uniden.com/");
 
-close_call_window::close_call_window(workspace& ws, std::unique_ptr<scanner_port> port, const link_timing& timing,
+close_call_window::close_call_window(workspace& ws, scanner_port& port, const link_timing& timing,
                                      QWidget* parent)
     : QWidget(parent),
       ws_(ws),
       timing_(timing),
-      port_(std::move(port)),
-      exchange_(std::make_unique<settings_exchange>(*port_, timing_)) {
+      port_(port),
+      exchange_(std::make_unique<settings_exchange>(port_, timing_)) {
   setWindowTitle(QStringLiteral("Close Call Settings"));
   ui_.tabs = new QTabWidget(this);
   ui_.tabs->addTab(build_close_call_tab(), QStringLiteral("Close Call"));
@@ -118,13 +118,11 @@ close_call_window::~close_call_window() {
   // the scanner must not stay in program mode.
   if (exchange_->busy()) {
     exchange_->cancel();
-    if (port_->is_open()) {
-      port_->write(QByteArrayLiteral("EPG\r"));
-      port_->close();
+    if (port_.is_open()) {
+      port_.write(QByteArrayLiteral("EPG\r"));
+      port_.close();
     }
   }
-  // The exchange goes before the port it uses.
-  exchange_.reset();
 }
 
 QWidget* close_call_window::build_close_call_tab() {

@@ -92,7 +92,8 @@ class close_call_window : public QWidget {
 
   // The window talks to the scanner through `port` (the serial port in the
   // program, a fake scanner in tests) with the given intervals.
-  close_call_window(workspace& ws, std::unique_ptr<scanner_port> port, const link_timing& timing,
+  // The port is used by reference and must outlive the window.
+  close_call_window(workspace& ws, scanner_port& port, const link_timing& timing,
                     QWidget* parent = nullptr);
   ~close_call_window() override;
 
@@ -127,7 +128,7 @@ class close_call_window : public QWidget {
 
   workspace& ws_;
   link_timing timing_;
-  std::unique_ptr<scanner_port> port_;
+  scanner_port& port_;
   std::unique_ptr<settings_exchange> exchange_;
   controls ui_;
 };

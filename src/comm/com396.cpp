@@ -54,16 +54,16 @@ bool com396::asker::confirm(const QString& title, const QString& text) {
 }
 
 com396::com396(comm_session& session, workspace& ws, purpose p, QWidget* parent)
-    : QDialog(parent), session_(session), ws_(ws), purpose_(p) {
+    : QDialog(parent), session_(&session), ws_(ws), purpose_(p) {
   setWindowTitle(p == purpose::read ? QStringLiteral("Read Data") : QStringLiteral("Send Data"));
   setModal(true);
   asker_.ws = &ws;
-  session_.set_questions(&asker_);
+  session.set_questions(&asker_);
   build();
   fill_upload_list();
   connect_session();
-  session_.options().send_qkeys = send_qkeys_->isChecked();
-  session_.options().switch_off = switch_off_->isChecked();
+  session.options().send_qkeys = send_qkeys_->isChecked();
+  session.options().switch_off = switch_off_->isChecked();
   memory_timer_.setInterval(500);
   connect(&memory_timer_, &QTimer::timeout, this, &com396::blink_memory);
   memory_timer_.start();
@@ -90,8 +90,12 @@ void com396::build() {
   connect(select_all, &QPushButton::clicked, this, [this] { tick_all(scanner_list_, true); });
   connect(unselect_all, &QPushButton::clicked, this, [this] { tick_all(scanner_list_, false); });
   connect(scanner_list_, &QTreeWidget::itemDoubleClicked, this, [this] { tick_all(scanner_list_, false); });
-  connect(delete_button_, &QPushButton::clicked, this, [this] { session_.delete_systems(ticked_rows()); });
-  connect(delete_all_button_, &QPushButton::clicked, this, [this] { session_.delete_all(); });
+  connect(delete_button_, &QPushButton::clicked, this, [this] {
+    if (session_) session_->delete_systems(ticked_rows());
+  });
+  connect(delete_all_button_, &QPushButton::clicked, this, [this] {
+    if (session_) session_->delete_all();
+  });
 
   auto* side = new QVBoxLayout;
   read_frame_ = new QGroupBox(QStringLiteral("Read Data:"), this);
@@ -137,9 +141,13 @@ void com396::build() {
 
   auto* connect_row = new QHBoxLayout;
   connect_button_ = small_button(QStringLiteral("Connect To Scanner"), this);
-  connect(connect_button_, &QPushButton::clicked, &session_, &comm_session::connect_to_scanner);
+  connect(connect_button_, &QPushButton::clicked, this, [this] {
+    if (session_) session_->connect_to_scanner();
+  });
   switch_off_ = new QCheckBox(QStringLiteral("Switch Scanner Off"), this);
-  connect(switch_off_, &QCheckBox::toggled, this, [this](bool on) { session_.options().switch_off = on; });
+  connect(switch_off_, &QCheckBox::toggled, this, [this](bool on) {
+    if (session_) session_->options().switch_off = on;
+  });
   connect_row->addWidget(connect_button_);
   connect_row->addWidget(switch_off_);
   connect_row->addStretch();
@@ -188,10 +196,13 @@ void com396::build() {
   overwrite_same_ = new QCheckBox(QStringLiteral("Overwrite Systems with same name"), send_frame_);
   send_qkeys_ = new QCheckBox(QStringLiteral("Send System Quickkey Status"), send_frame_);
   send_qkeys_->setChecked(read_setting(ws_.settings(), u"com_updqkeys") == u"1");
+  verify_send_ = new QCheckBox(QStringLiteral("Verify after sending"), send_frame_);
+  verify_send_->setToolTip(QStringLiteral("Read the sent systems back and compare them with what was sent"));
+  verify_send_->setChecked(read_setting(ws_.settings(), u"com_verifysend") == u"1");
   send_button_ = small_button(QStringLiteral("Send to Scanner"), send_frame_);
   send_status_ = new QLabel(send_frame_);
   for (QWidget* w : std::initializer_list<QWidget*>{send_all_, send_selected_, clear_first_, overwrite_same_,
-                                                    send_qkeys_, send_button_, send_status_})
+                                                    send_qkeys_, verify_send_, send_button_, send_status_})
     send_layout->addWidget(w);
   lower_row->addWidget(send_frame_);
   lower->addLayout(lower_row);
@@ -207,7 +218,9 @@ void com396::build() {
   connect(overwrite_same_, &QCheckBox::toggled, this, [this](bool on) {
     if (on) clear_first_->setChecked(false);
   });
-  connect(send_qkeys_, &QCheckBox::toggled, this, [this](bool on) { session_.options().send_qkeys = on; });
+  connect(send_qkeys_, &QCheckBox::toggled, this, [this](bool on) {
+    if (session_) session_->options().send_qkeys = on;
+  });
   connect(send_button_, &QPushButton::clicked, this, &com396::send_clicked);
 
   problems_ = new QListWidget(this);
@@ -223,40 +236,79 @@ void com396::build() {
   resize(purpose_ == purpose::send ? QSize(640, 560) : QSize(640, 320));
 }
 
+void com396::hand_over() {
+  handed_over_ = true;
+  sequence_over_ = false;
+  update_buttons();
+}
+
+void com396::follow(comm_session& s) {
+  for (const QMetaObject::Connection& c : session_links_) disconnect(c);
+  session_links_.clear();
+  session_ = &s;
+  connect_session();
+  update_buttons();
+}
+
+void com396::show_send_result(const guarded_send_result& result) {
+  sequence_over_ = true;
+  update_buttons();
+  const auto add = [this](const QString& line) {
+    problems_->addItem(line);
+    problems_->show();
+  };
+  if (!result.backup_folder.isEmpty()) add(QStringLiteral("The erased systems are kept in ") + result.backup_folder);
+  if (!result.stopped.isEmpty()) add(result.stopped);
+  if (session_ && result.connected) show_outcome();
+  if (result.verify_asked && result.stopped.isEmpty()) {
+    if (!result.verify_failure.isEmpty())
+      add(QStringLiteral("Not verified: ") + result.verify_failure);
+    for (const QString& line : result.difference_lines) add(QStringLiteral("Difference: ") + line);
+    if (result.verified && result.difference_lines.isEmpty()) add(QStringLiteral("verified"));
+  }
+  if (user_closes_ || (result.ok() && !result.verify_asked)) {
+    done(QDialog::Accepted);
+    return;
+  }
+  status_->setText(result.ok() ? QStringLiteral("Sent and verified: the scanner holds what was sent.")
+                   : result.stopped.isEmpty() ? QStringLiteral("The send is incomplete or differs: see the list below.")
+                                              : QStringLiteral("Nothing was erased or sent: see the list below."));
+}
+
 void com396::connect_session() {
-  comm_session* s = &session_;
-  connect(s, &comm_session::connect_caption, connect_button_, &QPushButton::setText);
-  connect(s, &comm_session::status, status_, &QLabel::setText);
-  connect(s, &comm_session::send_status, send_status_, &QLabel::setText);
+  comm_session* s = session_.data();
+  session_links_ << connect(s, &comm_session::connect_caption, connect_button_, &QPushButton::setText);
+  session_links_ << connect(s, &comm_session::status, status_, &QLabel::setText);
+  session_links_ << connect(s, &comm_session::send_status, send_status_, &QLabel::setText);
   // Shown once the session's step is over, so no message box runs inside it.
-  connect(
+  session_links_ << connect(
       s, &comm_session::message, this,
       [this](const QString& text) {
         if (ws_.dialogs) ws_.dialogs->message(text, windowTitle());
       },
       Qt::QueuedConnection);
-  connect(s, &comm_session::progress, this, [this](int value, int maximum) {
+  session_links_ << connect(s, &comm_session::progress, this, [this](int value, int maximum) {
     progress_->setMaximum(std::max(maximum, 1));
     progress_->setValue(std::clamp(value, 0, std::max(maximum, 1)));
   });
-  connect(s, &comm_session::activity, this, &com396::show_activity);
-  connect(s, &comm_session::memory_used, this, &com396::show_memory);
-  connect(s, &comm_session::list_cleared, scanner_list_, &QTreeWidget::clear);
-  connect(s, &comm_session::list_row, this, [this](int row, const QString& name, const QString& label) {
+  session_links_ << connect(s, &comm_session::activity, this, &com396::show_activity);
+  session_links_ << connect(s, &comm_session::memory_used, this, &com396::show_memory);
+  session_links_ << connect(s, &comm_session::list_cleared, scanner_list_, &QTreeWidget::clear);
+  session_links_ << connect(s, &comm_session::list_row, this, [this](int row, const QString& name, const QString& label) {
     auto* item = new QTreeWidgetItem(scanner_list_, {QString::number(row), name, label});
     item->setCheckState(0, read_all_->isChecked() ? Qt::Checked : Qt::Unchecked);
   });
-  connect(s, &comm_session::list_row_removed, this, [this](int row) { delete scanner_list_->topLevelItem(row - 1); });
-  connect(s, &comm_session::list_ready, this, [this] {
+  session_links_ << connect(s, &comm_session::list_row_removed, this, [this](int row) { delete scanner_list_->topLevelItem(row - 1); });
+  session_links_ << connect(s, &comm_session::list_ready, this, [this] {
     read_button_->setStyleSheet(QStringLiteral("QPushButton { background: #7fdc7f; }"));
     update_buttons();
   });
-  connect(s, &comm_session::problem, this, [this](const transfer_problem& p) {
+  session_links_ << connect(s, &comm_session::problem, this, [this](const transfer_problem& p) {
     problems_->show();
     problems_->addItem(p.text());
   });
-  connect(s, &comm_session::phase_changed, this, &com396::update_buttons);
-  connect(s, &comm_session::closed, this, &com396::session_closed);
+  session_links_ << connect(s, &comm_session::phase_changed, this, &com396::update_buttons);
+  session_links_ << connect(s, &comm_session::closed, this, &com396::session_closed);
 }
 
 void com396::fill_upload_list() {
@@ -269,8 +321,9 @@ void com396::fill_upload_list() {
 }
 
 void com396::update_buttons() {
-  const bool ready = session_.state() == comm_session::phase::connected;
-  connect_button_->setEnabled(ready || session_.state() == comm_session::phase::idle);
+  const comm_session::phase p = session_ ? session_->state() : comm_session::phase::closed;
+  const bool ready = p == comm_session::phase::connected && !handed_over_;
+  connect_button_->setEnabled(ready || (p == comm_session::phase::idle && !handed_over_));
   read_frame_->setEnabled(ready);
   send_frame_->setEnabled(ready);
   read_button_->setEnabled(ready && (read_all_->isChecked() || read_selected_->isChecked()));
@@ -347,7 +400,7 @@ void com396::read_clicked() {
     return;
   }
   problems_->clear();
-  session_.read(rows, add_to_browser_->isChecked());
+  session_->read(rows, add_to_browser_->isChecked());
 }
 
 void com396::send_clicked() {
@@ -361,7 +414,7 @@ void com396::send_clicked() {
 }
 
 void com396::show_outcome() {
-  const transfer_report& report = session_.report();
+  const transfer_report& report = session_->report();
   if (report.systems.empty()) return;
   const bool read = purpose_ == purpose::read;
   const QString holdings =
@@ -373,10 +426,11 @@ void com396::show_outcome() {
 }
 
 void com396::session_closed() {
-  show_outcome();
   update_buttons();
+  if (handed_over_) return;  // the send sequence reports when it is over
+  show_outcome();
   // With failures the window stays open, so the list of them can be read.
-  if (user_closes_ || session_.report().ok()) {
+  if (user_closes_ || session_->report().ok()) {
     done(QDialog::Accepted);
     return;
   }
@@ -385,15 +439,22 @@ void com396::session_closed() {
 }
 
 void com396::done(int result) {
-  const comm_session::phase p = session_.state();
+  if (handed_over_ && !sequence_over_) {
+    user_closes_ = true;
+    emit stop_requested();
+    return;
+  }
+  const comm_session::phase p = session_ ? session_->state() : comm_session::phase::closed;
   if (p != comm_session::phase::closed) {
     user_closes_ = true;
     // Program mode is left first; the window goes once the session has closed.
-    if (p != comm_session::phase::closing) session_.close();
+    if (p != comm_session::phase::closing) session_->close();
     return;
   }
   memory_timer_.stop();
-  ws_.settings().put(QStringLiteral("com_updqkeys"), send_qkeys_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+  const auto flag = [](const QCheckBox* box) { return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); };
+  ws_.settings().put(QStringLiteral("com_updqkeys"), flag(send_qkeys_));
+  ws_.settings().put(QStringLiteral("com_verifysend"), flag(verify_send_));
   ws_.settings().sync();
   QDialog::done(result);
 }

@@ -5,11 +5,13 @@
 // reports and hands the user's choices to the session; it decides nothing
 // about the scanner itself. Questions of the session go to the user's dialogs.
 #include <QDialog>
+#include <QPointer>
 #include <QTimer>
 #include <array>
 #include <vector>
 
 #include "link/comm_session.h"
+#include "link/guarded_send.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -51,6 +53,7 @@ class com396 : public QDialog {
   QCheckBox* clear_first() const { return clear_first_; }
   QCheckBox* overwrite_same() const { return overwrite_same_; }
   QCheckBox* send_qkeys() const { return send_qkeys_; }
+  QCheckBox* verify_send() const { return verify_send_; }
   QCheckBox* switch_off() const { return switch_off_; }
   QPushButton* send_button() const { return send_button_; }
   QPushButton* delete_button() const { return delete_button_; }
@@ -65,11 +68,21 @@ class com396 : public QDialog {
   // Ticks the upload entry of a slot.
   void tick_slot(int slot, bool on);
 
+  // The send runs as a sequence of sessions of its own (backup, send, read
+  // back): the window lets go of its session and shows each step's instead.
+  void hand_over();
+  void follow(comm_session& s);
+  // What the sequence kept, sent and found; the window stays open unless all went well unverified.
+  void show_send_result(const guarded_send_result& result);
+  link_questions& questions() { return asker_; }
+
   void done(int result) override;
 
  signals:
   // "Send to Scanner": the caller starts the send (and whatever must come before it).
   void send_requested(const std::vector<int>& slot_list, kav::comm_session::clear_mode clear);
+  // The user closes the window while a handed-over send runs.
+  void stop_requested();
 
  private:
   struct asker : link_questions {
@@ -91,7 +104,8 @@ class com396 : public QDialog {
   void session_closed();
   void show_outcome();
 
-  comm_session& session_;
+  QPointer<comm_session> session_;
+  QList<QMetaObject::Connection> session_links_;
   workspace& ws_;
   purpose purpose_;
   asker asker_;
@@ -117,6 +131,7 @@ class com396 : public QDialog {
   QCheckBox* clear_first_ = nullptr;
   QCheckBox* overwrite_same_ = nullptr;
   QCheckBox* send_qkeys_ = nullptr;
+  QCheckBox* verify_send_ = nullptr;
   QCheckBox* switch_off_ = nullptr;
   QPushButton* send_button_ = nullptr;
   QPushButton* delete_button_ = nullptr;
@@ -127,6 +142,8 @@ class com396 : public QDialog {
   int memory_ = 0;
   int memory_ticks_ = 0;
   bool user_closes_ = false;
+  bool handed_over_ = false;  // a send sequence owns the port until its result is shown
+  bool sequence_over_ = false;
   // Each click on "Name" or "Type" reverses the order; the first sorts ascending.
   bool name_order_down_ = true;
   bool type_order_down_ = true;

@@ -40,6 +40,8 @@ constexpr setting_default fixed_defaults[] = {
     {u"com_updqkeys", u"1x"},
     // "1": a send that erases systems in the scanner reads them into the backup folder first.
     {u"com_backupsend", u"1x"},
+    // "1": the communication window reads the sent systems back and compares them.
+    {u"com_verifysend", u"1x"},
     {u"qkeysrs", u"0x"},
     {u"csvleft", u"100x"},
     {u"csvtop", u"100x"},

@@ -73,6 +73,8 @@ TEST_F(dialogs_test, setup_ok_stores_load_last_and_folders) {
   dialog.choose_data_button()->click();
   dialog.choose_uasd_button()->click();
   dialog.load_last_box()->setChecked(true);
+  EXPECT_TRUE(dialog.backup_box()->isChecked());
+  dialog.backup_box()->setChecked(false);
   dialog.flag_box(9)->setChecked(true);
   software_setup_dialog::apply(ws, dialog.values());
   EXPECT_EQ(ws.data_dir, home() + "/newdata");
@@ -80,6 +82,7 @@ TEST_F(dialogs_test, setup_ok_stores_load_last_and_folders) {
   EXPECT_TRUE(ws.options[9]);
   QSettings ini(home() + "/settings.ini", QSettings::IniFormat);
   EXPECT_EQ(ini.value("Software/Tevor/DAZAVI230LT/settings/loadlast").toString(), "1x");
+  EXPECT_EQ(ini.value("Software/Tevor/DAZAVI230LT/settings/com_backupsend").toString(), "0x");
   EXPECT_EQ(ini.value("Software/Tevor/DAZAVI230LT/settings/datadir").toString(), home() + "/newdatax");
 }
 

@@ -5,15 +5,21 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QCheckBox>
+#include <QApplication>
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QThread>
+#include <QTimer>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 #include "app/scanner_commands.h"
 #include "app_fixture.h"
+#include "comm/close_call_window.h"
 #include "comm/com396.h"
+#include "comm/lockouts_window.h"
+#include "comm/qkeys_window.h"
 #include "editor/form_freq.h"
 #include "editor/group_table_model.h"
 #include "link/fake_scanner.h"
@@ -23,17 +29,6 @@
 
 namespace kav::test {
 namespace {
-
-bool wait_for(const std::function<bool()>& done, int limit_ms = 5000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > limit_ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::usleep(200);
-  }
-  return true;
-}
 
 struct scanner_commands_test : app_fixture {
   fake_scanner scanner;
@@ -135,12 +130,166 @@ TEST_F(scanner_commands_test, send_takes_what_the_editors_hold) {
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle(), "Send Data");
   EXPECT_EQ(w->upload_list()->topLevelItem(0)->text(1), "Typed");
+  w->verify_send()->setChecked(false);  // unverified and in full: nothing left to read, the window goes
   w->send_all()->setChecked(true);
   w->send_button()->click();
   ASSERT_TRUE(wait_gone());
   ASSERT_EQ(scanner.memory.system_order().size(), 1u);
   EXPECT_EQ(scanner.memory.find_system(scanner.memory.system_order()[0])->name, "Typed");
   EXPECT_EQ(scanner.received().last(), "EPG");
+}
+
+// The scanner-wide windows talk through the door's port: here the fake scanner.
+TEST_F(scanner_commands_test, scanner_wide_windows_use_the_port_of_the_door) {
+  const main_menus& m = window->menus();
+  for (QAction* action : {m.search_lockouts, m.system_qkey_status}) {
+    scanner.clear_received();
+    bool exchanged = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      QPushButton* read = qobject_cast<lockouts_window*>(dialog) ? qobject_cast<lockouts_window*>(dialog)->read_button()
+                                                                 : qobject_cast<qkeys_window*>(dialog)->read_button();
+      read->click();
+      exchanged = wait_for([&] { return read->isEnabled(); }) && scanner.received().contains("KEY,H,P");
+      dialog->reject();
+    });
+    action->trigger();
+    EXPECT_TRUE(exchanged) << action->text().toStdString();
+  }
+
+  // While the close call page talks to the scanner, no other window starts.
+  m.configuration_editor->trigger();
+  scanner.clear_received();
+  scanner.force("CLC", "", 1, false);  // the page waits for this reply
+  window->close_call()->read_from_scanner();
+  ASSERT_TRUE(wait_for([&] { return scanner.received().contains("CLC"); }));
+  ASSERT_TRUE(window->close_call()->busy());
+  m.read_data->trigger();
+  EXPECT_EQ(window->scanner().window(), nullptr);
+  EXPECT_EQ(script.messages.value(0), "The scanner is busy with the Close Call settings: wait until they are done.");
+  window.reset();  // the page leaves program mode while the fake scanner is still there
+  EXPECT_EQ(scanner.received().last(), "EPG");
+}
+
+// System 1 of the program with one channel typed into the table, the window
+// open for a send of all systems with the given erase and verify boxes.
+struct guarded_window_test : scanner_commands_test {
+  com396* w = nullptr;
+
+  void SetUp() override {
+    scanner_commands_test::SetUp();
+    scanner_system("County", {2});
+    scanner_system("Marine", {1});
+    ASSERT_TRUE(browser().select_key(group_key(1, 1)));
+    table().table_model()->set_cell(1, 1, "154.4300");
+    table().table_model()->set_cell(1, 2, "Disp");
+  }
+  bool send(bool clear_all, bool verify) {
+    w = open(window->menus().send_data);
+    if (!w) return false;
+    w->send_all()->setChecked(true);
+    w->clear_first()->setChecked(clear_all);
+    w->verify_send()->setChecked(verify);
+    w->send_button()->click();
+    return wait_for([&] {
+      const guarded_send* seq = window->scanner().sequence();
+      return seq && seq->current_stage() == guarded_send::stage::done;
+    }, 10000);
+  }
+  QStringList listed() const {
+    QStringList lines;
+    for (int i = 0; i < w->problem_list()->count(); ++i) lines.append(w->problem_list()->item(i)->text());
+    return lines;
+  }
+  QStringList scanner_names() const {
+    QStringList names;
+    for (int index : scanner.memory.system_order()) names.append(scanner.memory.find_system(index)->name);
+    return names;
+  }
+};
+
+TEST_F(guarded_window_test, clear_all_keeps_the_erased_systems_then_sends_and_verifies) {
+  script.answers = {answer::yes};  // the erase is asked for once, after the backup
+  ASSERT_TRUE(send(true, true));
+  EXPECT_EQ(script.asked.size(), 1);
+  const guarded_send_result& r = window->scanner().sequence()->result();
+  const QString folder = QDir(home() + "/backup").entryList({"before-send *"}, QDir::Dirs).value(0);
+  ASSERT_FALSE(folder.isEmpty());
+  EXPECT_EQ(QDir(home() + "/backup/" + folder).entryList(QDir::Files, QDir::Name),
+            (QStringList{"County.mem", "Marine.mem", "scanner.pfl"}));
+  EXPECT_EQ(scanner_names(), QStringList{model().slot(1).sys[sysdata::name]});
+  EXPECT_EQ(listed().value(0), "The erased systems are kept in " + r.backup_folder);
+  EXPECT_EQ(listed().last(), "verified");
+  EXPECT_EQ(w->status_line()->text(), "Sent and verified: the scanner holds what was sent.");
+  EXPECT_TRUE(window->scanner().window());  // stays open so the result can be read
+  window->scanner().close_window();
+  EXPECT_TRUE(wait_gone());
+  EXPECT_EQ(read_setting(ws->settings(), u"com_verifysend"), "1");
+}
+
+TEST_F(guarded_window_test, backup_setting_off_erases_without_a_backup) {
+  ws->settings().put("com_backupsend", "0");
+  script.answers = {answer::yes};
+  ASSERT_TRUE(send(true, true));
+  EXPECT_TRUE(QDir(home() + "/backup").entryList({"before-send *"}, QDir::Dirs).isEmpty());
+  EXPECT_TRUE(window->scanner().sequence()->result().backup_folder.isEmpty());
+  EXPECT_EQ(scanner_names(), QStringList{model().slot(1).sys[sysdata::name]});
+}
+
+TEST_F(guarded_window_test, failed_backup_erases_nothing_and_says_why) {
+  scanner.force("CIN", "CIN,ERR", 1);
+  ASSERT_TRUE(send(true, true));
+  EXPECT_TRUE(scanner.received().filter(QRegularExpression("^DSY")).isEmpty());
+  EXPECT_EQ(scanner_names(), (QStringList{"County", "Marine"}));
+  EXPECT_TRUE(listed().join('\n').contains("could not all be read for the backup: nothing was erased or sent."))
+      << listed().join('\n').toStdString();
+  EXPECT_EQ(w->status_line()->text(), "Nothing was erased or sent: see the list below.");
+  EXPECT_FALSE(listed().contains("verified"));
+  EXPECT_TRUE(QDir(home() + "/backup").entryList({"before-send *"}, QDir::Dirs).isEmpty());
+}
+
+// Closing the window ends the sequence: no later step starts.
+TEST_F(guarded_window_test, closing_the_window_ends_the_sequence) {
+  struct {
+    const char* word;  // the request left without a reply when the window is closed
+    bool backup;
+    int key_presses;  // "KEY,H,P": the window's own session, each step that ran, the list read after an erase
+    QStringList names;  // in the scanner afterwards
+  } cases[] = {
+      {"CIN", true, 2, {"County", "Marine"}},  // during the backup: nothing erased
+      {"CSY", false, 3, {}},                   // during the send: no read back
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    ws->settings().put("com_backupsend", c.backup ? "1" : "0");
+    scanner.clear_received();
+    scanner.force(c.word, "", 1, false);
+    script.answers = {answer::yes};
+    w = open(window->menus().send_data);
+    ASSERT_NE(w, nullptr);
+    w->send_all()->setChecked(true);
+    w->clear_first()->setChecked(true);
+    w->verify_send()->setChecked(true);
+    w->send_button()->click();
+    ASSERT_TRUE(wait_for([&] { return !scanner.received().filter(QRegularExpression(QString("^") + c.word)).isEmpty(); }));
+    window->scanner().close_window();
+    ASSERT_TRUE(wait_gone());
+    EXPECT_EQ(scanner.received().filter("KEY,H,P").size(), c.key_presses) << scanner.received().join(" ").toStdString();
+    EXPECT_EQ(scanner.received().last(), "EPG");
+    if (c.backup) EXPECT_EQ(scanner_names(), c.names);
+  }
+}
+
+TEST_F(guarded_window_test, verify_lists_what_the_scanner_keeps_otherwise) {
+  scanner.memory.stored_names.insert("Disp", "Dispx");
+  ASSERT_TRUE(send(false, true));
+  const QStringList found = listed().filter("Difference: ");
+  ASSERT_EQ(found.size(), 1) << listed().join('\n').toStdString();
+  EXPECT_TRUE(found[0].startsWith("Difference: " + model().slot(1).sys[sysdata::name] + " / group 1 "));
+  EXPECT_TRUE(found[0].endsWith(" / channel 1 (154.4300): Name \"Disp\" != \"Dispx\"")) << found[0].toStdString();
+  EXPECT_FALSE(listed().contains("verified"));
+  EXPECT_EQ(w->status_line()->text(), "The send is incomplete or differs: see the list below.");
 }
 
 }  // namespace

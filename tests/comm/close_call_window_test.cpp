@@ -28,17 +28,16 @@ struct close_call_window_test : ::testing::Test {
   workspace ws{dir.path()};
   scripted_dialogs script;
   link_timing timing = link_timing::zero();
-  fake_scanner* scanner = nullptr;
+  std::unique_ptr<fake_scanner> port = std::make_unique<fake_scanner>();
+  fake_scanner* scanner = port.get();
   std::unique_ptr<close_call_window> window;
 
   void SetUp() override {
     ws.dialogs = &script;
     ws.data_dir = dir.path();
-    auto port = std::make_unique<fake_scanner>();
-    scanner = port.get();
     ws.link.device = scanner->device;
     ws.link.baud = scanner->baud;
-    window = std::make_unique<close_call_window>(ws, std::move(port), timing);
+    window = std::make_unique<close_call_window>(ws, *scanner, timing);
     scanner_memory& m = scanner->memory;
     m.settings["SCO"] = QStringList{"833", "NFM", "1", "4", "0", "1", "0", "1", "55"};
     m.settings["CLC"] = QStringList{"2", "1", "L", "01010"};
@@ -228,21 +227,10 @@ TEST_F(close_call_window_test, refused_setting_is_named) {
   EXPECT_EQ(ui().status->text(), script.messages[0]);
 }
 
-// Lends the test's fake scanner to a window, so the fake outlives it.
-struct lent_port : scanner_port {
-  explicit lent_port(fake_scanner& f) : fake(f) { connect(&fake, &scanner_port::ready_read, this, &scanner_port::ready_read); }
-  open_result open(const QString& device, int baud) override { return fake.open(device, baud); }
-  void close() override { fake.close(); }
-  bool is_open() const override { return fake.is_open(); }
-  void write(const QByteArray& bytes) override { fake.write(bytes); }
-  QByteArray read_all() override { return fake.read_all(); }
-  fake_scanner& fake;
-};
-
 TEST_F(close_call_window_test, closing_during_a_read_leaves_program_mode) {
   fake_scanner fake;
   fake.memory = scanner->memory;
-  auto lent = std::make_unique<close_call_window>(ws, std::make_unique<lent_port>(fake), timing);
+  auto lent = std::make_unique<close_call_window>(ws, fake, timing);
   lent->read_from_scanner();
   ASSERT_TRUE(QTest::qWaitFor([&] { return fake.received().contains("CLC"); }, 5000));
   ASSERT_TRUE(lent->busy());

@@ -1,0 +1,102 @@
+// The main window against the scanner simulator on a pseudo-terminal, through
+// the serial port with the protocol's own intervals: read, change a channel,
+// send it back with a backup and a verify, read again.
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "app/scanner_commands.h"
+#include "app_fixture.h"
+#include "comm/com396.h"
+#include "editor/form_freq.h"
+#include "editor/group_table_model.h"
+#include "model/browser_rules.h"
+
+namespace kav::test {
+namespace {
+
+QString simulator_path() { return QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/kav_scanner_sim"); }
+
+struct scanner_e2e_test : app_fixture {
+  QProcess simulator;
+
+  void SetUp() override {
+    app_fixture::SetUp();
+    ASSERT_TRUE(QFileInfo::exists(simulator_path())) << simulator_path().toStdString();
+    simulator.start(simulator_path(), {"--no-trunk"});
+    ASSERT_TRUE(simulator.waitForStarted(5000) && simulator.waitForReadyRead(5000));
+    ws->link.device = QString::fromLocal8Bit(simulator.readLine()).trimmed();
+  }
+  void TearDown() override {
+    window.reset();  // leaves program mode while the simulator still runs
+    simulator.kill();
+    simulator.waitForFinished(5000);
+  }
+
+  com396* open(QAction* entry) {
+    entry->trigger();
+    com396* w = window->scanner().window();
+    if (!w || !wait_for([&] { return window->scanner().session()->state() == comm_session::phase::connected; }, 30000))
+      return nullptr;
+    return w;
+  }
+  bool read_all() {
+    com396* w = open(window->menus().read_data);
+    if (!w) return false;
+    w->read_all()->setChecked(true);
+    w->read_button()->click();
+    return wait_for([&] { return !window->scanner().window(); }, 60000);
+  }
+  int slot_named(const QString& name) {
+    for (int slot : model().systems())
+      if (model().slot(slot).sys[sysdata::name] == name) return slot;
+    return 0;
+  }
+  QString first_channel_name(int slot) {
+    if (!browser().select_key(group_key(slot, 1))) return {};
+    return window->editors().table_editor()->table_model()->cell(1, 2);
+  }
+};
+
+TEST_F(scanner_e2e_test, a_channel_changed_in_the_editor_comes_back_from_the_scanner) {
+  ASSERT_TRUE(read_all());
+  const int fire = slot_named("Demo Fire");
+  ASSERT_NE(fire, 0);
+  EXPECT_EQ(first_channel_name(fire), "County Fire");
+  window->editors().table_editor()->table_model()->set_cell(1, 2, "Changed Fire");
+
+  com396* w = open(window->menus().send_data);
+  ASSERT_NE(w, nullptr);
+  w->send_selected()->setChecked(true);
+  w->tick_slot(fire, true);
+  w->overwrite_same()->setChecked(true);
+  w->verify_send()->setChecked(true);
+  script.answers = {answer::yes, answer::yes};
+  w->send_button()->click();
+  ASSERT_TRUE(wait_for(
+      [&] {
+        const guarded_send* seq = window->scanner().sequence();
+        return seq && seq->current_stage() == guarded_send::stage::done;
+      },
+      120000));
+  const guarded_send_result& r = window->scanner().sequence()->result();
+  EXPECT_TRUE(r.ok()) << r.messages.join('|').toStdString() << r.verify_failure.toStdString();
+  EXPECT_EQ(QDir(r.backup_folder).entryList(QDir::Files, QDir::Name), (QStringList{"Demo Fire.mem", "scanner.pfl"}));
+  EXPECT_EQ(w->problem_list()->item(w->problem_list()->count() - 1)->text(), "verified");
+  window->scanner().close_window();
+  ASSERT_TRUE(wait_for([&] { return !window->scanner().window(); }, 30000));
+
+  ASSERT_TRUE(read_all());
+  const int again = slot_named("Demo Fire");
+  ASSERT_NE(again, 0);
+  EXPECT_EQ(first_channel_name(again), "Changed Fire");
+  EXPECT_EQ(model().systems().size(), 3u);
+  EXPECT_TRUE(script.messages.isEmpty()) << script.messages.join('|').toStdString();
+}
+
+}  // namespace
+}  // namespace kav::test
