@@ -151,7 +151,8 @@ void read_against_simulator(benchmark::State& state) {
     session_options o;
     o.device = device;
     o.baud = baud;
-    comm_session s(port, model, timing, o);
+    refuse_questions reading_only;
+    comm_session s(port, model, timing, o, reading_only);
     QObject::connect(&s, &comm_session::list_ready, [&] { s.read(all_rows(s), false); });
     QElapsedTimer clock;
     clock.start();
@@ -205,7 +206,8 @@ void exchange_cost(benchmark::State& state) {
     fill_bulk_memory(fake.memory, channels);
     session_options o;
     o.device = fake.device;
-    comm_session s(fake, model, timing, o);
+    refuse_questions reading_only;
+    comm_session s(fake, model, timing, o, reading_only);
     QObject::connect(&s, &comm_session::list_ready, [&] { s.read(all_rows(s), false); });
     s.connect_to_scanner();
     run_until_closed(s);

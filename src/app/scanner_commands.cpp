@@ -91,14 +91,13 @@ void scanner_commands::send(const std::vector<int>& slot_list, comm_session::cle
   request.clear = clear;
   request.backup = read_setting(ws_.settings(), u"com_backupsend") != u"0";
   request.verify = window_ && window_->verify_send()->isChecked();
-  guarded_ = std::make_unique<guarded_send>(*port_, ws_.model(), timing_, session_->options());
+  guarded_ = std::make_unique<guarded_send>(*port_, ws_.model(), timing_, session_->options(), questions_);
   guarded_send* sequence = guarded_.get();
   connect(sequence, &guarded_send::session_started, this,
           [this](comm_session* s) { remember_firmware(*s, ws_.settings()); });
   if (window_) {
     com396* w = window_;
     w->hand_over();
-    sequence->set_questions(&w->questions());
     connect(sequence, &guarded_send::session_started, w, [w](comm_session* s) { w->follow(*s); });
     connect(sequence, &guarded_send::stage_changed, w, [w](guarded_send::stage st) {
       if (st == guarded_send::stage::backing_up)
@@ -133,7 +132,7 @@ void scanner_commands::open_window(bool reading) {
   session_options options;
   options.device = device_for_port(ws_.link.port, serial_devices(), ws_.link.device);
   options.baud = ws_.link.baud;
-  session_ = std::make_unique<comm_session>(*port_, ws_.model(), timing_, options);
+  session_ = std::make_unique<comm_session>(*port_, ws_.model(), timing_, options, questions_);
   remember_firmware(*session_, ws_.settings());
   connect(session_.get(), &comm_session::channel_name_read, this,
           [this](const QString& name) { editors_.table_editor()->history().add(name); });

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "comm/com396.h"
+#include "comm/dialog_questions.h"
 #include "link/comm_session.h"
 #include "link/guarded_send.h"
 #include "link/link_timing.h"
@@ -65,6 +66,7 @@ class scanner_commands : public QObject {
   bool port_free();
 
   workspace& ws_;
+  dialog_questions questions_{ws_};
   system_browser& browser_;
   editor_host& editors_;
   QWidget* main_window_;

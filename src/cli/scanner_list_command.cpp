@@ -18,7 +18,8 @@ class list_command : public command {
     if (!target) return failed;
     serial_port port;
     const link_timing timing = link_timing_for(ws);
-    comm_session session(port, ws.model(), timing, session_options_for(*target));
+    refuse_questions nothing_is_erased;
+    comm_session session(port, ws.model(), timing, session_options_for(*target), nothing_is_erased);
     remember_firmware(session, ws.settings());
     const session_outcome outcome = run_session(session, [&] { session.close(); }, io);
     if (!outcome.connected) return failed;

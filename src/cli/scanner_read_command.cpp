@@ -66,7 +66,8 @@ class read_command : public command {
     const link_timing timing = link_timing_for(ws);
     session_options options = session_options_for(*target);
     options.switch_off = args.isSet(QStringLiteral("switch-off"));
-    comm_session session(port, ws.model(), timing, options);
+    refuse_questions nothing_is_erased;
+    comm_session session(port, ws.model(), timing, options, nothing_is_erased);
     remember_firmware(session, ws.settings());
     bool missing_rows = false;
     const session_outcome outcome = run_session(session, [&] {

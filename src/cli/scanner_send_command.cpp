@@ -10,14 +10,15 @@
 namespace kav::cli {
 namespace {
 
-// Deletion inside a send was asked for on the command line: say so and go on.
+// The erase question is answered by the command line: yes with --clear-all or --overwrite.
 struct told : link_questions {
-  explicit told(io& i) : io_(i) {}
+  told(io& i, bool erase) : io_(i), erase_(erase) {}
   bool confirm(const QString&, const QString& text) override {
-    io_.err << text << " (yes: asked for on the command line)\n";
-    return true;
+    io_.err << text << (erase_ ? " (yes: asked for on the command line)\n" : " (no: not asked for on the command line)\n");
+    return erase_;
   }
   io& io_;
+  bool erase_;
 };
 
 class send_command : public command {
@@ -118,9 +119,8 @@ class send_command : public command {
     session_options options = session_options_for(*target);
     options.send_qkeys = qkeys;
     options.switch_off = args.isSet(QStringLiteral("switch-off"));
-    guarded_send send(port, ws.model(), timing, options);
-    told questions(io);
-    send.set_questions(&questions);
+    told questions(io, mode != comm_session::clear_mode::none);
+    guarded_send send(port, ws.model(), timing, options, questions);
     guarded_send_request request;
     request.slot_list = slot_list;
     request.clear = mode;

@@ -47,18 +47,10 @@ QPushButton* small_button(const QString& caption, QWidget* parent) {
 
 }  // namespace
 
-bool com396::asker::confirm(const QString& title, const QString& text) {
-  // Nobody to ask means nobody agreed.
-  user_dialogs* dialogs = ws->dialogs;
-  return dialogs && dialogs->ask(text, title, dialog_buttons::yes_no, dialog_icon::error) == answer::yes;
-}
-
 com396::com396(comm_session& session, workspace& ws, purpose p, QWidget* parent)
     : QDialog(parent), session_(&session), ws_(ws), purpose_(p) {
   setWindowTitle(p == purpose::read ? QStringLiteral("Read Data") : QStringLiteral("Send Data"));
   setModal(true);
-  asker_.ws = &ws;
-  session.set_questions(&asker_);
   build();
   fill_upload_list();
   connect_session();

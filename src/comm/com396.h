@@ -74,7 +74,6 @@ class com396 : public QDialog {
   void follow(comm_session& s);
   // What the sequence kept, sent and found; the window stays open unless all went well unverified.
   void show_send_result(const guarded_send_result& result);
-  link_questions& questions() { return asker_; }
 
   void done(int result) override;
 
@@ -85,11 +84,6 @@ class com396 : public QDialog {
   void stop_requested();
 
  private:
-  struct asker : link_questions {
-    workspace* ws = nullptr;
-    bool confirm(const QString& title, const QString& text) override;
-  };
-
   void build();
   void connect_session();
   void fill_upload_list();
@@ -108,7 +102,6 @@ class com396 : public QDialog {
   QList<QMetaObject::Connection> session_links_;
   workspace& ws_;
   purpose purpose_;
-  asker asker_;
 
   QTreeWidget* scanner_list_ = nullptr;
   QTreeWidget* upload_list_ = nullptr;

@@ -36,8 +36,14 @@ QString refusal(const QString& reply, bool complete) {
 }  // namespace
 
 comm_session::comm_session(scanner_port& port, scanner_model& model, const link_timing& timing,
-                           session_options options, QObject* parent)
-    : QObject(parent), port_(port), model_(model), timing_(timing), options_(std::move(options)), io_(port, timing) {
+                           session_options options, link_questions& questions, QObject* parent)
+    : QObject(parent),
+      port_(port),
+      model_(model),
+      timing_(timing),
+      options_(std::move(options)),
+      io_(port, timing),
+      questions_(questions) {
   step_timer_.setSingleShot(true);
   step_timer_.setTimerType(Qt::PreciseTimer);
   for (trace_file* t : {&read_trace_, &send_trace_, &group_trace_, &overwrite_trace_})
@@ -663,9 +669,8 @@ void comm_session::delete_all() {
 void comm_session::start_deletion(const std::vector<int>& rows, bool for_send) {
   for (std::size_t i = 0; i < entries_.size(); ++i)
     entries_[i].ticked = std::find(rows.begin(), rows.end(), int(i) + 1) != rows.end();
-  if (questions_ &&
-      !questions_->confirm(QStringLiteral("Warning"),
-                           QStringLiteral("This will erase the selected System(s), Select YES to continue."))) {
+  if (!questions_.confirm(QStringLiteral("Warning"),
+                          QStringLiteral("This will erase the selected System(s), Select YES to continue."))) {
     if (for_send) decline_send(QString());
     else set_phase(phase::connected);
     return;

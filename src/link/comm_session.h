@@ -20,11 +20,18 @@
 
 namespace kav {
 
-// Yes/no questions of the session. Without one, every question is answered yes.
+// Yes/no questions of the session: the user's dialogs in the window, the
+// command-line flags in kavctl. Every session has one.
 class link_questions {
  public:
   virtual ~link_questions() = default;
   virtual bool confirm(const QString& title, const QString& text) = 0;
+};
+
+// For a session that is not meant to erase anything: every question is answered no.
+class refuse_questions : public link_questions {
+ public:
+  bool confirm(const QString&, const QString&) override { return false; }
 };
 
 struct session_options {
@@ -58,14 +65,13 @@ class comm_session : public QObject {
   enum class phase { idle, connecting, listing, connected, reading, deleting, sending, closing, closed };
   Q_ENUM(phase)
 
-  // The port, the model and the timing are used by reference and must outlive
-  // the session. Call close() and wait for closed() before destroying it, so
-  // program mode is left and what was read reaches the model.
+  // The port, the model, the timing and the questions are used by reference
+  // and must outlive the session. Call close() and wait for closed() before
+  // destroying it, so program mode is left and what was read reaches the model.
   comm_session(scanner_port& port, scanner_model& model, const link_timing& timing, session_options options,
-               QObject* parent = nullptr);
+               link_questions& questions, QObject* parent = nullptr);
   ~comm_session() override;
 
-  void set_questions(link_questions* q) { questions_ = q; }
   phase state() const { return phase_; }
   const std::vector<scanner_entry>& scanner_list() const { return entries_; }
   const link_timing& timing() const { return timing_; }
@@ -200,7 +206,7 @@ class comm_session : public QObject {
   link_io io_;
   QTimer step_timer_;
   std::function<void()> step_;
-  link_questions* questions_ = nullptr;
+  link_questions& questions_;
   phase phase_ = phase::idle;
   bool stopping_ = false;
   bool abort_ = false;

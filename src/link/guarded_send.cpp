@@ -20,8 +20,13 @@ bool guarded_send_result::ok() const {
 }
 
 guarded_send::guarded_send(scanner_port& port, scanner_model& model, const link_timing& timing,
-                           session_options options, QObject* parent)
-    : QObject(parent), port_(port), model_(model), timing_(timing), options_(std::move(options)) {}
+                           session_options options, link_questions& questions, QObject* parent)
+    : QObject(parent),
+      port_(port),
+      model_(model),
+      timing_(timing),
+      options_(std::move(options)),
+      questions_(questions) {}
 
 guarded_send::~guarded_send() = default;
 
@@ -70,9 +75,9 @@ void guarded_send::run_step(stage s, scanner_model& model, bool switch_off) {
   set_stage(s);
   session_options options = options_;
   options.switch_off = switch_off;
-  session_ = std::make_unique<comm_session>(port_, model, timing_, options);
+  session_ = std::make_unique<comm_session>(port_, model, timing_, options,
+                                            s == stage::sending ? questions_ : reading_only_);
   comm_session* session = session_.get();
-  if (s == stage::sending) session->set_questions(questions_);
   step_connected_ = step_finished_ = step_stalled_ = step_declined_ = false;
   rows_asked_ = 0;
   connect(session, &comm_session::status, this, &guarded_send::status);

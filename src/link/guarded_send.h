@@ -54,12 +54,13 @@ class guarded_send : public QObject {
   enum class stage { idle, backing_up, sending, verifying, done };
   Q_ENUM(stage)
 
-  // Port, model and timing are used by reference and must outlive this object.
+  // Port, model, timing and questions are used by reference and must outlive
+  // this object. The questions are asked by the send's erase; the backup and
+  // the read-back erase nothing.
   guarded_send(scanner_port& port, scanner_model& model, const link_timing& timing, session_options options,
-               QObject* parent = nullptr);
+               link_questions& questions, QObject* parent = nullptr);
   ~guarded_send() override;
 
-  void set_questions(link_questions* q) { questions_ = q; }
   void start(const guarded_send_request& request, const QDateTime& when = QDateTime::currentDateTime());
   // Ends the step that runs as closing its session does; no later step starts.
   void stop();
@@ -96,7 +97,8 @@ class guarded_send : public QObject {
   scanner_model& model_;
   const link_timing& timing_;
   session_options options_;
-  link_questions* questions_ = nullptr;
+  link_questions& questions_;
+  refuse_questions reading_only_;
   guarded_send_request request_;
   QDateTime when_;
   stage stage_ = stage::idle;

@@ -14,6 +14,7 @@
 #include "app/scripted_dialogs.h"
 #include "comm/com396.h"
 #include "comm/com396_rules.h"
+#include "comm/dialog_questions.h"
 #include "link/session_fixture.h"
 #include "model/fields.h"
 #include "model/settings_store.h"
@@ -42,6 +43,7 @@ QStringList items(const QListWidget* list) {
 struct com396_test : ::testing::Test {
   QTemporaryDir dir;
   workspace ws{dir.path()};
+  dialog_questions questions{ws};
   scripted_dialogs script;
   fake_scanner scanner;
   link_timing timing = fast_timing();
@@ -94,7 +96,7 @@ struct com396_test : ::testing::Test {
     session_options o;
     o.device = scanner.device;
     o.baud = scanner.baud;
-    session = std::make_unique<comm_session>(scanner, ws.model(), timing, o);
+    session = std::make_unique<comm_session>(scanner, ws.model(), timing, o, questions);
     window = std::make_unique<com396>(*session, ws, p);
     QObject::connect(window.get(), &com396::send_requested, session.get(), &comm_session::send);
     window->show();

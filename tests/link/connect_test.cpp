@@ -67,7 +67,7 @@ TEST_F(connect_test, failures_before_the_list) {
   for (auto& c : cases) {
     fake_scanner fake;
     c.setup(fake);
-    comm_session s(fake, home.model, timing, options());
+    comm_session s(fake, home.model, timing, options(), questions);
     QStringList said;
     QObject::connect(&s, &comm_session::message, [&](const QString& m) { said.append(m); });
     s.connect_to_scanner();

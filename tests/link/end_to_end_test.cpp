@@ -57,7 +57,8 @@ struct e2e : ::testing::Test {
     serial_port port;
     session_options o;
     o.device = device;
-    comm_session s(port, home.model, timing, o);
+    refuse_questions reading_only;
+    comm_session s(port, home.model, timing, o, reading_only);
     QObject::connect(&s, &comm_session::message, [said](const QString& m) {
       if (said) said->append(m);
     });
@@ -131,7 +132,8 @@ TEST_F(e2e, trunk_system_and_a_device_that_is_not_there) {
   serial_port port;
   session_options o;
   o.device = "/dev/ttyKAVmissing";
-  comm_session s(port, home.model, timing, o);
+  refuse_questions reading_only;
+  comm_session s(port, home.model, timing, o, reading_only);
   QStringList said;
   QObject::connect(&s, &comm_session::message, [&](const QString& m) { said.append(m); });
   s.connect_to_scanner();
@@ -147,7 +149,8 @@ TEST_F(e2e, scanner_gone_in_the_middle_of_a_read_keeps_what_was_read) {
   session_options o;
   o.device = source->device;
   timing.watchdog = 500;
-  comm_session s(port, home.model, timing, o);
+  refuse_questions reading_only;
+  comm_session s(port, home.model, timing, o, reading_only);
   QStringList said;
   QObject::connect(&s, &comm_session::message, [&](const QString& m) { said.append(m); });
   QObject::connect(&s, &comm_session::list_ready, [&] { s.read({1}, false); });

@@ -40,7 +40,8 @@ struct guarded_send_test : session_test {
   // The file bytes of the scanner's systems as a plain read gives them, by file name.
   std::map<QString, QByteArray> read_as_files(const std::vector<int>& rows) {
     test_home other;
-    comm_session reader(scanner, other.model, timing, options());
+    refuse_questions reading_only;
+    comm_session reader(scanner, other.model, timing, options(), reading_only);
     reader.connect_to_scanner();
     EXPECT_TRUE(run_until([&] { return reader.state() == comm_session::phase::connected; }));
     reader.read(rows, false);
@@ -54,8 +55,7 @@ struct guarded_send_test : session_test {
   const guarded_send_result& run(const guarded_send_request& r, bool switch_off = false) {
     session_options o = options();
     o.switch_off = switch_off;
-    sender = std::make_unique<guarded_send>(scanner, home.model, timing, o);
-    sender->set_questions(&questions);
+    sender = std::make_unique<guarded_send>(scanner, home.model, timing, o, questions);
     QObject::connect(sender.get(), &guarded_send::message, [this](const QString& m) { said.append(m); });
     sender->start(r, when);
     EXPECT_TRUE(run_until([&] { return sender->current_stage() == guarded_send::stage::done; }, 15000));
@@ -206,7 +206,7 @@ TEST_F(guarded_send_test, scanner_is_switched_off_only_after_the_last_step) {
 }
 
 TEST_F(guarded_send_test, stop_during_the_backup_erases_nothing) {
-  sender = std::make_unique<guarded_send>(scanner, home.model, timing, options());
+  sender = std::make_unique<guarded_send>(scanner, home.model, timing, options(), questions);
   scanner.force("CIN", "", 1, false);  // the backup read waits for this reply when it is stopped
   sender->start({{1}, comm_session::clear_mode::all, true, true}, when);
   ASSERT_TRUE(run_until([&] { return !scanner.received().filter(QRegularExpression("^CIN, ?\\d+$")).isEmpty(); }));

@@ -269,7 +269,7 @@ TEST_F(read_test, refused_reads_are_reported_and_the_system_is_partial) {
       const int gi = fake.memory.add_group(s, QStringLiteral("G%1").arg(g + 1));
       for (int ch = 0; ch < 3 - 2 * g; ++ch) fake.memory.add_channel(gi, scanner_memory::channel{"C", "01550000"});
     }
-    comm_session s2(fake, h.model, timing, options());
+    comm_session s2(fake, h.model, timing, options(), questions);
     s2.connect_to_scanner();
     ASSERT_TRUE(run_until([&] { return s2.state() == comm_session::phase::connected; })) << c.word;
     fake.force_nth(c.word, c.nth, QString(c.word) + ",ERR");
@@ -386,7 +386,7 @@ TEST_F(read_test, damaged_replies_never_hang_or_crash_the_read) {
       const int gi = fake.memory.add_group(s, "G");
       for (int ch = 0; ch < 3; ++ch) fake.memory.add_channel(gi, scanner_memory::channel{"C", "01550000"});
     }
-    comm_session session2(fake, h.model, timing, options());
+    comm_session session2(fake, h.model, timing, options(), questions);
     session2.connect_to_scanner();
     ASSERT_TRUE(run_until([&] { return session2.state() == comm_session::phase::connected; })) << c.word << c.nth;
     fake.force_nth(c.word, c.nth, c.reply);
@@ -409,7 +409,7 @@ TEST_F(read_test, list_walk_keeps_the_scanners_system_quick_key_status) {
     QString expected;
   } cases[] = {{"", status}, {"QSL,ERR", QString()}, {"MDL,USC230", QString()}};
   for (const auto& c : cases) {
-    session = std::make_unique<comm_session>(scanner, home.model, timing, options());
+    session = std::make_unique<comm_session>(scanner, home.model, timing, options(), questions);
     scanner.memory.system_qkeys = status;
     if (*c.qsl_reply) scanner.force("QSL", c.qsl_reply);
     ASSERT_TRUE(connect_now()) << c.qsl_reply;

@@ -75,7 +75,7 @@ TEST_F(send_test, race_and_trunk_systems) {
     o.send_qkeys = false;
     o.switch_off = true;
     return o;
-  }());
+  }(), questions);
   ASSERT_TRUE(send_now({1, 2}));
   const QStringList expected{"MDL",
                              "PRG",
@@ -151,10 +151,9 @@ TEST_F(send_test, refused_or_failed_deletion_sends_nothing_and_a_failure_ends_th
     fake_scanner fake;
     fake.memory.add_system("CNV", "Old");
     fake.force_always("DSY", c.dsy_reply ? c.dsy_reply : "");
-    comm_session s(fake, home.model, timing, options());
     yes_no q;
     q.answer = c.answer;
-    s.set_questions(&q);
+    comm_session s(fake, home.model, timing, options(), q);
     QStringList said;
     int declined = 0;
     QObject::connect(&s, &comm_session::message, [&](const QString& m) { said.append(m); });
@@ -239,7 +238,7 @@ TEST_F(send_test, error_replies_at_each_create_step_end_the_send_and_are_reporte
   for (const auto& c : cases) {
     fake_scanner fake;
     fake.force_always(c.word, c.reply ? c.reply : "");  // an empty line: no reply with the word
-    comm_session s(fake, home.model, timing, options());
+    comm_session s(fake, home.model, timing, options(), questions);
     QStringList said;
     std::vector<transfer_problem> signalled;
     QObject::connect(&s, &comm_session::message, [&](const QString& m) { said.append(m); });
@@ -282,7 +281,7 @@ TEST_F(send_test, refused_parameters_are_reported_and_the_send_goes_on) {
     fake_scanner fake;
     if (c.nth < 0) fake.force_always(c.word, c.reply);
     else fake.force_nth(c.word, c.nth, c.reply);
-    comm_session s(fake, home.model, timing, options());
+    comm_session s(fake, home.model, timing, options(), questions);
     s.connect_to_scanner();
     ASSERT_TRUE(run_until([&] { return s.state() == comm_session::phase::connected; })) << c.word;
     s.send({1}, comm_session::clear_mode::none);
@@ -321,7 +320,7 @@ TEST_F(send_test, channel_create_error_is_tried_five_times) {
   scanner.memory.clear();
   scanner.clear_received();
   scanner.force_always("ACC", "ACC,ERR");
-  session = std::make_unique<comm_session>(scanner, home.model, timing, options());
+  session = std::make_unique<comm_session>(scanner, home.model, timing, options(), questions);
   ASSERT_TRUE(send_now({1}));
   EXPECT_EQ(lines_from(start_line).filter("ACC").size(), 5);
   EXPECT_TRUE(lines_from(start_line).filter("CIN").isEmpty());

@@ -34,8 +34,7 @@ struct yes_no : link_questions {
 struct session_test : ::testing::Test {
   session_test() {
     app();
-    session = std::make_unique<comm_session>(scanner, home.model, timing, options());
-    session->set_questions(&questions);
+    session = std::make_unique<comm_session>(scanner, home.model, timing, options(), questions);
     QObject::connect(session.get(), &comm_session::message, [this](const QString& m) { messages.append(m); });
     QObject::connect(session.get(), &comm_session::stalled, [this] { ++stalls; });
   }

@@ -1,0 +1,14 @@
+#include "comm/dialog_questions.h"
+
+#include "model/user_dialogs.h"
+#include "model/workspace.h"
+
+namespace kav {
+
+bool dialog_questions::confirm(const QString& title, const QString& text) {
+  // Nobody to ask means nobody agreed.
+  user_dialogs* dialogs = ws_.dialogs;
+  return dialogs && dialogs->ask(text, title, dialog_buttons::yes_no, dialog_icon::error) == answer::yes;
+}
+
+}  // namespace kav
