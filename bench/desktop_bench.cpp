@@ -331,6 +331,9 @@ struct window_read {
   double longest_event_ms = 0;
   double longest_event_at_s = 0;  // since "Read Data"
   QString longest_event;
+  // How much of the longest gap went to the program's events; the rest the
+  // process waited for the processor or in the event dispatcher.
+  double busy_in_longest_gap_ms = 0;
 };
 
 // The application, timing each outermost event it delivers while `timing` is set.
@@ -341,6 +344,7 @@ class timed_application : public QApplication {
   QElapsedTimer clock;
   qint64 longest_ns = 0;
   qint64 longest_at_ns = 0;
+  qint64 busy_ns = 0;  // all timed events together
   QString longest;
 
   bool notify(QObject* receiver, QEvent* event) override {
@@ -353,6 +357,7 @@ class timed_application : public QApplication {
     ++depth_;
     const bool result = QApplication::notify(receiver, event);
     --depth_;
+    busy_ns += clock.nsecsElapsed() - start;
     if (clock.nsecsElapsed() - start > longest_ns) {
       longest_ns = clock.nsecsElapsed() - start;
       longest_at_ns = start;
@@ -375,20 +380,28 @@ window_read read_through_window(desktop& d) {
   window_read r;
   QElapsedTimer& clock = application->clock;
   clock.start();
-  qint64 last_tick = -1;
+  qint64 last_tick = -1, busy_at_last_tick = 0;
   qint64 longest = 0;
   bool reading = false;
+  const auto gap_ends = [&](qint64 now) {
+    const qint64 gap = now - last_tick;
+    if (gap > longest) {
+      longest = gap;
+      r.busy_in_longest_gap_ms = double(application->busy_ns - busy_at_last_tick) / 1e6;
+    }
+    if (gap >= 50'000'000) ++r.long_gaps;
+  };
   QTimer ticker;
   ticker.setTimerType(Qt::PreciseTimer);
   ticker.setInterval(1);
   QObject::connect(&ticker, &QTimer::timeout, [&] {
     const qint64 now = clock.nsecsElapsed();
     if (reading) {
-      longest = std::max(longest, now - last_tick);
-      if (now - last_tick >= 50'000'000) ++r.long_gaps;
+      gap_ends(now);
       ++r.ticks;
     }
     last_tick = now;
+    busy_at_last_tick = application->busy_ns;
   });
   ticker.start();
 
@@ -408,7 +421,7 @@ window_read read_through_window(desktop& d) {
         w->read_all()->setChecked(true);
         if (!w->read_button()->isEnabled()) return;
         reading = application->timing = true;
-        application->longest_ns = 0;
+        application->longest_ns = application->busy_ns = busy_at_last_tick = 0;
         last_tick = clock.nsecsElapsed();
         w->read_button()->click();
       },
@@ -426,11 +439,7 @@ window_read read_through_window(desktop& d) {
   loop.exec();
   // What the program did once the session had closed (the window closing,
   // the browser and editors showing the new system) is part of the read too.
-  if (reading) {
-    const qint64 gap = clock.nsecsElapsed() - last_tick;
-    longest = std::max(longest, gap);
-    if (gap >= 50'000'000) ++r.long_gaps;
-  }
+  if (reading) gap_ends(clock.nsecsElapsed());
   reading = application->timing = false;
   ticker.stop();
   if (!r.error.isEmpty()) {
@@ -516,6 +525,7 @@ void read_window_against_kavctl(benchmark::State& state) {
     state.counters["ticks"] = w.ticks;
     state.counters["long_gaps"] = w.long_gaps;
     state.counters["longest_event_at_s"] = w.longest_event_at_s;
+    state.counters["busy_in_longest_gap_ms"] = w.busy_in_longest_gap_ms;
     state.counters["longest_event_ms"] = w.longest_event_ms;
     state.SetLabel(("longest event: " + w.longest_event).toStdString());
   }
@@ -523,12 +533,12 @@ void read_window_against_kavctl(benchmark::State& state) {
 }
 BENCHMARK(read_window_against_kavctl)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
-// Ten reads of the same 1000 channels through the window, each replacing the
-// systems. Memory does not depend on the pacing, so the line runs unpaced, the
+// Reads of the same 1000 channels through the window, each replacing the
+// systems: ten, and thirty to tell a one-time growth from one per read. Memory does not depend on the pacing, so the line runs unpaced, the
 // command timers are zero and the queries' pauses short, just long enough for
 // the replies to come through the real serial port. Run alone for a clean
 // figure: the sizes are the whole process's.
-void resident_ten_reads(benchmark::State& state) {
+void resident_reads(benchmark::State& state) {
   simulator sim({});
   desktop d;
   if (sim.device.isEmpty() || !d.ready) {
@@ -541,7 +551,7 @@ void resident_ten_reads(benchmark::State& state) {
       timing.epg_pause = 50;
   d.ws->link.device = sim.device;
   d.window->scanner().use_port(port, timing);
-  constexpr int reads = 10;
+  const int reads = int(state.range(0));
   for (auto _ : state) {
     const double before = resident_mb();
     double after_first = 0;
@@ -562,10 +572,11 @@ void resident_ten_reads(benchmark::State& state) {
     state.counters["growth_MB"] = after - before;
     state.counters["first_read_MB"] = after_first - before;
     state.counters["later_reads_MB"] = after - after_first;
+    state.counters["per_later_read_KB"] = (after - after_first) * 1024.0 / (reads - 1);
   }
   if (d.dialogs.questions != 0) state.SkipWithError("a read asked a question");
 }
-BENCHMARK(resident_ten_reads)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(resident_reads)->ArgName("reads")->Arg(10)->Arg(30)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 QtMessageHandler default_handler = nullptr;
 
