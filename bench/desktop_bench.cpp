@@ -334,6 +334,10 @@ struct window_read {
   // How much of the longest gap went to the program's events; the rest the
   // process waited for the processor or in the event dispatcher.
   double busy_in_longest_gap_ms = 0;
+  // The event in which the session closed: from its start until the new
+  // systems were in the model and shown in the browser, and until the window had closed.
+  double shown_in_closing_event_ms = 0;
+  double closing_event_ms = 0;
 };
 
 // The application, timing each outermost event it delivers while `timing` is set.
@@ -345,6 +349,7 @@ class timed_application : public QApplication {
   qint64 longest_ns = 0;
   qint64 longest_at_ns = 0;
   qint64 busy_ns = 0;  // all timed events together
+  qint64 event_start_ns = 0;  // of the outermost event being delivered
   QString longest;
 
   bool notify(QObject* receiver, QEvent* event) override {
@@ -353,7 +358,7 @@ class timed_application : public QApplication {
     if (const QObject* owner = receiver->parent())
       what += QStringLiteral(" in ") + QString::fromLatin1(owner->metaObject()->className());
     what += QStringLiteral(" (event %1)").arg(int(event->type()));
-    const qint64 start = clock.nsecsElapsed();
+    const qint64 start = event_start_ns = clock.nsecsElapsed();
     ++depth_;
     const bool result = QApplication::notify(receiver, event);
     --depth_;
@@ -426,6 +431,10 @@ window_read read_through_window(desktop& d) {
         w->read_button()->click();
       },
       Qt::QueuedConnection);
+  // After the main window's own handler, which shows the first system read.
+  QObject::connect(s, &kav::comm_session::systems_transferred, &loop, [&] {
+    r.shown_in_closing_event_ms = double(clock.nsecsElapsed() - application->event_start_ns) / 1e6;
+  });
   QObject::connect(s, &kav::comm_session::closed, &loop, [&] {
     if (!s->report().ok()) r.error = s->report().problems.front().text();
     loop.quit();  // the window stays open after a failure
@@ -433,6 +442,7 @@ window_read read_through_window(desktop& d) {
   QObject::connect(w, &QDialog::finished, &loop, [&] {
     finished = true;
     r.seconds = double(clock.nsecsElapsed()) / 1e9;
+    r.closing_event_ms = double(clock.nsecsElapsed() - application->event_start_ns) / 1e6;
     loop.quit();
   });
   QTimer::singleShot(300000, &loop, &QEventLoop::quit);
@@ -526,6 +536,8 @@ void read_window_against_kavctl(benchmark::State& state) {
     state.counters["long_gaps"] = w.long_gaps;
     state.counters["longest_event_at_s"] = w.longest_event_at_s;
     state.counters["busy_in_longest_gap_ms"] = w.busy_in_longest_gap_ms;
+    state.counters["closing_event_ms"] = w.closing_event_ms;
+    state.counters["shown_in_closing_event_ms"] = w.shown_in_closing_event_ms;
     state.counters["longest_event_ms"] = w.longest_event_ms;
     state.SetLabel(("longest event: " + w.longest_event).toStdString());
   }
