@@ -71,7 +71,9 @@ TEST_F(file_commands_test, open_system_files) {
     commands().open_system();
     EXPECT_EQ(browser().system_keys().size(), before + (c.added ? 1 : 0)) << c.path.toStdString();
     EXPECT_EQ(script.messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
-    if (c.added) EXPECT_EQ(browser().system_keys().last(), system_key(model().current_system));
+    if (c.added) {
+      EXPECT_EQ(browser().system_keys().last(), system_key(model().current_system));
+    }
   }
   EXPECT_EQ(model().slot(2).file_name, saved);
   EXPECT_EQ(model().slot(2).sys[sysdata::name], "Saved");
@@ -93,7 +95,9 @@ TEST_F(file_commands_test, close_system_answers) {
     EXPECT_EQ(model().in_use(n), !c.removed);
     EXPECT_EQ(browser().system_keys().contains(system_key(n)), !c.removed);
     EXPECT_EQ(QFileInfo::exists(home() + "/data/Closing.mem"), c.saved);
-    if (c.removed) EXPECT_TRUE(model().slot(n).sys[sysdata::name].isEmpty());
+    if (c.removed) {
+      EXPECT_TRUE(model().slot(n).sys[sysdata::name].isEmpty());
+    }
   }
   EXPECT_GE(QDir(home() + "/backup").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
 }

@@ -277,7 +277,9 @@ TEST_F(guarded_window_test, closing_the_window_ends_the_sequence) {
     ASSERT_TRUE(wait_gone());
     EXPECT_EQ(scanner.received().filter("KEY,H,P").size(), c.key_presses) << scanner.received().join(" ").toStdString();
     EXPECT_EQ(scanner.received().last(), "EPG");
-    if (c.backup) EXPECT_EQ(scanner_names(), c.names);
+    if (c.backup) {
+      EXPECT_EQ(scanner_names(), c.names);
+    }
   }
 }
 

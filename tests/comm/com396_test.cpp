@@ -54,7 +54,7 @@ struct com396_test : ::testing::Test {
   ~com396_test() override {
     if (session && session->state() != comm_session::phase::closed) {
       session->close();
-      QTest::qWaitFor([&] { return session->state() == comm_session::phase::closed; }, 2000);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return session->state() == comm_session::phase::closed; }, 2000));
     }
   }
 
@@ -273,7 +273,9 @@ TEST_F(com396_test, send_with_each_way_of_clearing) {
       EXPECT_TRUE(scanner.received().filter("CSY").isEmpty()) << row;
     }
     EXPECT_EQ(script.asked.size(), c.asked) << row;
-    if (c.asked) EXPECT_EQ(script.asked.first(), erase_question) << row;
+    if (c.asked) {
+      EXPECT_EQ(script.asked.first(), erase_question) << row;
+    }
     EXPECT_EQ(scanner.received().filter(QRegularExpression("^DSY,")).size(), c.erased) << row;
     EXPECT_EQ(scanner_names(), c.scanner_after) << row;
     window.reset();
