@@ -31,7 +31,7 @@ guarded_send::guarded_send(scanner_port& port, scanner_model& model, const link_
 guarded_send::~guarded_send() = default;
 
 QString guarded_send::folder_name(const QDateTime& when) {
-  return QStringLiteral("before-send ") + backup_folder_name(when);
+  return QString::fromUtf16(before_send_prefix) + backup_folder_name(when);
 }
 
 void guarded_send::set_stage(stage s) {

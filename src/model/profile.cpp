@@ -198,7 +198,10 @@ quick_save_result quick_save_all(scanner_model& model, const QString& data_dir, 
 
 void tidy_backups(const app_paths& paths) {
   QDir backup(paths.backup());
-  if (backup.exists() && backup.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() >= 21) clear_backups(paths);
+  QStringList automatic = backup.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  automatic.removeIf([](const QString& name) { return name.startsWith(QStringView(before_send_prefix)); });
+  if (automatic.size() >= 21)
+    for (const QString& name : automatic) QDir(backup.filePath(name)).removeRecursively();
   QDir().mkpath(paths.backup());
 }
 

@@ -69,7 +69,11 @@ struct quick_save_result {
 quick_save_result quick_save_all(scanner_model& model, const QString& data_dir, bool silent,
                                  const QDateTime& when = QDateTime::currentDateTime());
 
-// At start-up: a backup folder with 21 or more sub-folders is emptied.
+// Backup folders of the systems a send erased start with this; they are the
+// user's only copy, so the start-up tidy leaves them alone.
+inline constexpr char16_t before_send_prefix[] = u"before-send ";
+
+// At start-up: with 21 or more automatic backup folders, they are all removed.
 void tidy_backups(const app_paths& paths);
 
 // Deletes the backup folder with everything in it and creates it again empty.

@@ -67,15 +67,18 @@ TEST(quick_save, silent_mode_writes_a_dated_backup_and_keeps_file_names) {
   EXPECT_FALSE(QFile::exists(h.path("mine.mem")));
 }
 
-TEST(backups, housekeeping_empties_a_folder_of_21_backups) {
+TEST(backups, housekeeping_empties_a_folder_of_21_backups_and_keeps_what_sends_erased) {
   test_home h;
+  const QString kept = "before-send D14_T09_00_00";
+  QDir().mkpath(h.paths.backup() + "/" + kept + "/Fire");
   for (int i = 0; i < 20; ++i) QDir().mkpath(h.paths.backup() + "/D" + QString::number(i));
   tidy_backups(h.paths);
-  EXPECT_EQ(QDir(h.paths.backup()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 20);
+  EXPECT_EQ(QDir(h.paths.backup()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 21);
   QDir().mkpath(h.paths.backup() + "/D20");
   tidy_backups(h.paths);
   EXPECT_TRUE(QDir(h.paths.backup()).exists());
-  EXPECT_EQ(QDir(h.paths.backup()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 0);
+  EXPECT_EQ(QDir(h.paths.backup()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{kept});
+  EXPECT_TRUE(QDir(h.paths.backup() + "/" + kept + "/Fire").exists());
 }
 
 TEST(profile, browser_order_method_and_temp_profile) {
