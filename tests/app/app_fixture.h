@@ -2,12 +2,7 @@
 // A main window on a fresh program folder, with scripted answers.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTemporaryDir>
-#include <QThread>
-#include <functional>
 #include <memory>
 
 #include "app/editor_host.h"
@@ -16,23 +11,12 @@
 #include "app/system_browser.h"
 #include "model/workspace.h"
 #include "scripted_dialogs.h"
+#include "support/wait_for.h"
 
 // Readable QStrings in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace kav::test {
-
-// Runs the event loop until `done` holds or `limit_ms` has passed; true when it held.
-inline bool wait_for(const std::function<bool()>& done, int limit_ms = 5000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > limit_ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::usleep(200);
-  }
-  return true;
-}
 
 struct app_fixture : ::testing::Test {
   QTemporaryDir dir;

@@ -2,11 +2,10 @@
 // Helpers of the link tests: a Qt application for the event loop, and
 // running that loop until a condition holds.
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QThread>
 #include <functional>
 #include <ostream>
+
+#include "support/wait_for.h"
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -24,14 +23,7 @@ inline QCoreApplication& app() {
 // Runs the event loop until `done` holds or `limit_ms` has passed; true when it held.
 inline bool run_until(const std::function<bool()>& done, int limit_ms = 5000) {
   app();
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > limit_ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::usleep(200);
-  }
-  return true;
+  return wait_for(done, limit_ms);
 }
 
 // Runs the event loop for a while.
