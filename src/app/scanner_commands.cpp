@@ -37,8 +37,6 @@ scanner_port& scanner_commands::port() {
   return *own_port_;
 }
 
-link_timing scanner_commands::wide_timing() const { return injected_timing_ ? timing_ : link_timing{}; }
-
 bool scanner_commands::port_free() {
   if (!close_call_ || !close_call_->busy()) return true;
   if (ws_.dialogs)
@@ -48,32 +46,33 @@ bool scanner_commands::port_free() {
 
 void scanner_commands::rs232_setup() {
   if (!port_free()) return;
-  rs232_setup_dialog dialog(ws_, port(), wide_timing(), serial_device_infos(), main_window_);
+  rs232_setup_dialog dialog(ws_, port(), wide_timing_, serial_device_infos(), main_window_);
   dialog.exec();
 }
 
 void scanner_commands::global_lockouts() {
   if (!port_free()) return;
-  lockouts_window window(port(), wide_timing(), choose_link(ws_.link, {}, serial_devices()), ws_.dialogs,
+  lockouts_window window(port(), wide_timing_, choose_link(ws_.link, {}, serial_devices()), ws_.dialogs,
                          main_window_);
   window.exec();
 }
 
 void scanner_commands::system_quickkeys() {
   if (!port_free()) return;
-  qkeys_window window(ws_.model(), read_setting(ws_.settings(), u"qkeysrs") == u"0", port(), wide_timing(),
+  qkeys_window window(ws_.model(), read_setting(ws_.settings(), u"qkeysrs") == u"0", port(), wide_timing_,
                       choose_link(ws_.link, {}, serial_devices()), ws_.dialogs, main_window_);
   window.exec();
 }
 
 close_call_window* scanner_commands::close_call_page(QWidget* parent) {
-  if (!close_call_) close_call_ = new close_call_window(ws_, port(), wide_timing(), parent);
+  if (!close_call_) close_call_ = new close_call_window(ws_, port(), wide_timing_, parent);
   return close_call_;
 }
 
 void scanner_commands::use_port(scanner_port& port, const link_timing& timing) {
   injected_port_ = &port;
   timing_ = timing;
+  wide_timing_ = timing;
   injected_timing_ = true;
 }
 

@@ -60,8 +60,6 @@ class scanner_commands : public QObject {
   void open_window(bool reading);
   void window_closed();
   scanner_port& port();
-  // The timing of the scanner-wide windows: the protocol's own unless injected.
-  link_timing wide_timing() const;
   // The close call page talks to the scanner: no other window may start then.
   bool port_free();
 
@@ -73,6 +71,9 @@ class scanner_commands : public QObject {
   scanner_port* injected_port_ = nullptr;
   link_timing timing_;
   bool injected_timing_ = false;
+  // The timing of the scanner-wide windows: the protocol's own unless injected.
+  // Their exchanges keep it by reference, so it lives as long as the door.
+  link_timing wide_timing_;
   std::unique_ptr<scanner_port> own_port_;  // the serial port, made on first use
   scanner_port* port_ = nullptr;
   std::unique_ptr<comm_session> session_;

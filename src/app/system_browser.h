@@ -84,7 +84,6 @@ class system_browser : public QWidget {
   void show_general();          // a system node was selected
   void show_table(int group);   // a group node was selected
   void show_configuration();
-  void nothing_shown();         // the last system left
   void delete_system_requested();
   void overview_requested();
   void status_message(const QString& text);

@@ -305,10 +305,7 @@ void comm_session::read(const std::vector<int>& rows, bool add) {
     entries_[i].ticked = std::find(rows.begin(), rows.end(), row) != rows.end();
     if (entries_[i].ticked) queue_rows_.push_back(row);
   }
-  if (!add) {
-    model_.clear_everything();
-    emit model_cleared();
-  }
+  if (!add) model_.clear_everything();
   taken_slots_.clear();
   for (int s : model_.systems()) taken_slots_.insert(s);
   read_trace_.open(model_.paths().file(QStringLiteral("readdata.txt")));

@@ -126,7 +126,6 @@ class comm_session : public QObject {
   void finished();                                // a read or send ended; the session closes by itself
   void send_declined();  // a send did nothing (no systems, wrong model, erase declined); still connected
   void problem(const kav::transfer_problem& p);  // each failure of a read or send, as it happens
-  void model_cleared();  // a replacing read emptied the model
   void systems_transferred(const std::vector<int>& slot_list);
   void closed();
 
