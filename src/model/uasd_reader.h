@@ -5,21 +5,19 @@
 #include <functional>
 #include <vector>
 
+#include "model/import_step.h"
+
 namespace kav {
 
-class scanner_model;
+using uasd_result = import_result;
 
-struct uasd_result {
-  int slot = 0;
-  bool added = false;  // the file had a system line, so the slot was registered
-  QString name;        // system name
-  bool store_failed = false;  // the channel store could not be written
-};
+// The records of a UASD file's lines, with problems named by line number.
+import_system parse_uasd(const QStringList& lines);
 
 // Fills `slot` from the file: the slot is cleared first, then its records and
 // channel store are written. The slot is registered only when the file holds
 // a "SystemCT" line; a file that cannot be read leaves the records at their
-// defaults and the slot free.
+// defaults and the slot free. What was left out is listed by line number.
 uasd_result import_uasd(scanner_model& model, int slot, const QString& path);
 
 // Imports every "*.usd" file of a folder, sorted by name, each into the next

@@ -360,3 +360,33 @@ TEST(uasd_reader, batch_reuses_the_slot_of_a_file_without_system) {
 
   EXPECT_TRUE(import_uasd_folder(home.model, home.path(QStringLiteral("none"))).empty());
 }
+
+// What the import leaves out is listed by line number, in file order.
+TEST(uasd_reader, problems_name_their_lines) {
+  test_home home;
+  const auto r = import_text(home,
+                             "SystemCT,XYZ,Odd,1\n"
+                             "Channel,Early,01544300\n"
+                             "TGroup,G\n"
+                             "TGID,T,100\n"
+                             "Channel,Conv,01550000\n"
+                             "LCN,1,0851x\n");
+  QStringList texts;
+  for (const auto& p : r.problems) texts << problem_text(p);
+  EXPECT_EQ(texts, (QStringList{
+                       "line 1: unknown system type \"XYZ\"",
+                       "line 6: trunk frequency \"0851x\" not understood",
+                       "line 2: channel \"Early\" not imported: it comes before any group",
+                       "line 5: channel \"Conv\" not imported: the system is a trunk system",
+                   }));
+  EXPECT_TRUE(r.added);
+
+  test_home clean;
+  EXPECT_TRUE(import_uasd(clean.model, 1, fixture(QStringLiteral("uasd/police.usd"))).problems.empty());
+
+  test_home none;
+  const auto missing = import_uasd(none.model, 1, none.path(QStringLiteral("missing.usd")));
+  ASSERT_EQ(missing.problems.size(), 2u);
+  EXPECT_EQ(missing.problems[0].what, "cannot be read");
+  EXPECT_EQ(missing.problems[1].what, "no system in this file (no \"SystemCT\" line)");
+}
