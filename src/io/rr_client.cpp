@@ -7,6 +7,8 @@
 #include <QSslConfiguration>
 #include <QSslError>
 
+#include "model/settings_store.h"
+
 namespace kav::rr {
 namespace {
 
@@ -20,6 +22,19 @@ bool is_loopback(const QString& host) {
 }
 
 }  // namespace
+
+service_settings service_settings::load(const settings_store& store) {
+  return {store.get(QStringLiteral("country"), QStringLiteral("1x")),
+          store.get(QStringLiteral("url"), QStringLiteral("https://www.radioreference.comx")),
+          store.get(QStringLiteral("cafile"), QStringLiteral("x"))};
+}
+
+void service_settings::save(settings_store& store) const {
+  store.put(QStringLiteral("country"), country);
+  store.put(QStringLiteral("url"), url);
+  store.put(QStringLiteral("cafile"), ca_file);
+  store.put(QStringLiteral("save"), QStringLiteral("1"));
+}
 
 QString state_text(link_state s) {
   switch (s) {

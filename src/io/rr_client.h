@@ -17,6 +17,10 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 
+namespace kav {
+class settings_store;
+}
+
 namespace kav::rr {
 
 enum class link_state {
@@ -39,6 +43,19 @@ struct failure {
 };
 
 constexpr int default_time_limit_ms = 30000;
+
+// The importer's settings in the settings store: "country" (code, default
+// "1"), "url" (the service's address), "cafile" (certificate authorities
+// trusted besides the system's) and "save". The password is never among them.
+struct service_settings {
+  QString country;
+  QString url;
+  QString ca_file;
+
+  static service_settings load(const settings_store& store);
+  // Written when the window closes.
+  void save(settings_store& store) const;
+};
 
 // The address of a request: the path of `kind` on the host of `base`.
 QUrl request_url(const QString& base, request_kind kind, const QString& id);
