@@ -75,24 +75,48 @@ QByteArray normalise(const QByteArray& raw) {
   t.replace(',', ';');
   t.replace("/><bandplan", "/>\r\n<bandplan");
   t.replace("\"\n", "\"");
-  qsizetype kept = 0;
-  for (char c : t) {
-    const auto b = static_cast<unsigned char>(c);
+  char* out = t.data();
+  const char* const end = out + t.size();
+  char* kept = out;
+  for (const char* in = out; in != end; ++in) {
+    const auto b = static_cast<unsigned char>(*in);
     const bool removed = (b >= 1 && b <= 31 && b != 10 && b != 13) || b >= 128;
-    if (!removed) t[kept++] = c;
+    if (!removed) *kept++ = *in;
   }
-  t.truncate(kept);
+  t.truncate(kept - out);
   return t;
 }
 
-QString attribute(QByteArrayView element, QByteArrayView name) {
+namespace {
+
+QByteArrayView attribute_view(QByteArrayView element, QByteArrayView name) {
   const qsizetype at = element.indexOf(name);
   if (at < 0) return {};
   const qsizetype open = element.indexOf('"', at + name.size());
   if (open < 0) return {};
   const qsizetype close = element.indexOf('"', open + 1);
   if (close < 0) return {};
-  return QString::fromLatin1(element.sliced(open + 1, close - open - 1));
+  return element.sliced(open + 1, close - open - 1);
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The number a text begins with, after blanks; 0 when none.
+double leading_number(QByteArrayView t) {
+  t = t.trimmed();
+  qsizetype n = 0;
+  bool dot = false;
+  for (; n < t.size(); ++n) {
+    if (t[n] == '.' && !dot) dot = true;
+    else if (!is_digit(t[n])) break;
+  }
+  return t.first(n).toByteArray().toDouble();
+}
+
+}  // namespace
+
+QString attribute(QByteArrayView element, QByteArrayView name) {
+  return QString::fromLatin1(attribute_view(element, name));
 }
 
 QString id_number(const QString& value) {
@@ -101,16 +125,7 @@ QString id_number(const QString& value) {
   return value.left(n);
 }
 
-double leading_value(const QString& text) {
-  const QString t = text.trimmed();
-  qsizetype n = 0;
-  bool dot = false;
-  for (; n < t.size(); ++n) {
-    if (t[n] == u'.' && !dot) dot = true;
-    else if (!(t[n].isDigit() && t[n].unicode() < 128)) break;
-  }
-  return t.left(n).toDouble();
-}
+double leading_value(const QString& text) { return leading_number(text.toLatin1()); }
 
 const std::vector<country>& countries() {
   static const std::vector<country> list{
@@ -211,8 +226,10 @@ parsed<frequency_list> parse_frequencies(const QByteArray& raw) {
     from = end + 1;
     if (!line.contains("<freq ")) continue;
     ++result.value.lines;
-    frequency f{attribute(line, "freq_out"), attribute(line, "desc"), attribute(line, "tone"), attribute(line, "fcc")};
-    if (leading_value(f.freq_out) > 0) result.value.listed.push_back(std::move(f));
+    const QByteArrayView freq_out = attribute_view(line, "freq_out");
+    if (leading_number(freq_out) > 0)
+      result.value.listed.push_back(
+          {QString::fromLatin1(freq_out), attribute(line, "desc"), attribute(line, "tone"), attribute(line, "fcc")});
   }
   return result;
 }
