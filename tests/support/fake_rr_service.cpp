@@ -119,6 +119,7 @@ void fake_rr_service::respond(QTcpSocket* socket, const QByteArray& head) {
   }
 
   QByteArray out = "HTTP/1.1 " + QByteArray::number(a.status) + ' ' + a.reason + "\r\n" +
+                   (a.status == 401 ? "WWW-Authenticate: Basic realm=\"RadioReference\"\r\n" : "") +
                    "Content-Type: text/xml\r\nConnection: close\r\nContent-Length: " +
                    QByteArray::number(a.body.size()) + "\r\n\r\n";
   if (a.sent == how::whole) {
