@@ -61,6 +61,23 @@ TEST(rr_import, group_quick_keys_go_round_and_at_most_twenty_groups_are_made) {
             QStringLiteral("Sub21/Cat: 1 frequencies not imported: one import creates at most 20 groups"));
 }
 
+TEST(rr_import, only_ticked_frequencies_become_channels_and_a_group_needs_one) {
+  test_home home;
+  rr::preview p = one_frequency_each(3);
+  p.entries.push_back({{QStringLiteral("152.0000"), QStringLiteral("Extra"), {}, {}}, 1, {}, true});
+  p.entries[1].ticked = false;  // the only frequency of group 2
+  p.entries[3].ticked = false;  // the extra one of group 1
+  const import_result r = rr::create_system(home.model, p, {QStringLiteral("Ticks"), {}, {}});
+  ASSERT_TRUE(r.added);
+  const system_slot& s = home.model.slot(r.slot);
+  EXPECT_EQ(s.groups[2][groupdata::in_use], QStringLiteral("0"));
+  EXPECT_EQ(s.groups[2][groupdata::name], QString());
+  EXPECT_EQ(s.groups[3][groupdata::quick_key], QStringLiteral("2"));
+  const auto counts = read_store_counts(home.model.store_path(r.slot)).lines;
+  EXPECT_EQ(std::vector<int>(counts.begin(), counts.begin() + 4), (std::vector<int>{1, 0, 1, 0}));
+  EXPECT_FALSE(file_bytes(home.model.store_path(r.slot)).contains("Extra"));
+}
+
 TEST(rr_import, no_free_slot_creates_nothing) {
   test_home home;
   for (int n = 1; n <= max_slots; ++n) home.model.add_system(n);
