@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 
 namespace kav::rr {
 namespace {
@@ -164,6 +165,26 @@ TEST(rr_parser, damaged_replies_give_a_clear_error) {
     EXPECT_TRUE(p.error.contains(r.error_contains)) << r.what << ": " << p.error.toStdString();
     EXPECT_TRUE(p.value.listed.empty()) << r.what;
     EXPECT_LT(clock.elapsed(), 2000) << r.what;
+  }
+}
+
+TEST(rr_parser, any_bytes_are_read_without_harm) {
+  QRandomGenerator random(230);
+  const QByteArray pieces[] = {"<freq ", "freq_out=\"", "\"", ">", "\n", "<subcat scid=", "cat cid=", "name=\"",
+                               "</scid_result>", "</county_trs_result>", "</state_result>", "state stid", QByteArray(1, '\0'),
+                               "\xff", "&amp;", "/><bandplan", ","};
+  for (int round = 0; round < 2000; ++round) {
+    QByteArray reply;
+    const int n = random.bounded(40);
+    for (int i = 0; i < n; ++i) reply += pieces[random.bounded(int(std::size(pieces)))];
+    parse_states(reply);
+    parse_counties(reply);
+    parse_state_agencies(reply);
+    parse_agency(reply);
+    parse_county(reply);
+    const auto f = parse_frequencies(reply);
+    EXPECT_LE(int(f.value.listed.size()), f.value.lines);
+    EXPECT_EQ(f.ok(), reply.contains("</scid_result>") && !reply.contains('\0')) << reply.toStdString();
   }
 }
 
