@@ -181,7 +181,6 @@ void client::finish() {
 
   failure why;
   bool failed_request = true;
-  const QByteArray text = normalise(body.left(max_reply_bytes));
   if (timed_out_) {
     why = {transfer_title,
            QStringLiteral("The service did not answer completely within %1 seconds.").arg(time_limit_ms_ / 1000.0),
@@ -195,9 +194,9 @@ void client::finish() {
                           "authority file (setting \"cafile\", kavctl --cafile).")
                .arg(r->url().host(), certificate_problem_),
            QStringLiteral("No connection, the certificate of the service is not trusted")};
-  } else if (text.contains("Authorization Required")) {
+  } else if (body.contains("Authorization Required")) {
     why = {{}, refused_message, no_connection, true};
-  } else if (text.contains("Access Denied")) {
+  } else if (body.contains("Access Denied")) {
     why = {{}, not_member_message, no_connection, true};
   } else if (status == 401 || status == 407) {
     why = {{}, access_denied_message, no_connection, true};
