@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringBuilder>
 #include <algorithm>
 #include <cmath>
 
@@ -58,40 +59,42 @@ int column_by_caption(table_mode mode, QStringView caption) {
 
 int name_column(table_mode mode) { return column_of(mode, field_kind::name); }
 
-// The last column that moves with its channel (the Comments column stays).
+// Columns that move with a shifted channel: conventional and race rows leave their Comments in place.
 int shifted_columns(table_mode mode) { return mode == table_mode::trunk ? 7 : 11; }
 
 QString key_of(const QStringList& row) { return row.isEmpty() ? QString() : row[0].trimmed(); }
 
-// ---- sort comparisons ----
+// ---- sort keys ----
 
-bool is_number(const QString& text, double* value) {
-  bool ok = false;
-  *value = text.trimmed().toDouble(&ok);
-  return ok;
+// A cell's sort key, worked out once per row rather than per comparison.
+struct sort_key {
+  int rank = 0;  // kinds 1/2: 0 empty, 1 number, 2 other text
+  double value = 0;
+  QString text;
+};
+
+sort_key key_for(const QString& cell, int kind) {
+  sort_key k;
+  k.text = cell;
+  if (kind <= 2) {
+    bool ok = false;
+    k.value = cell.trimmed().toDouble(&ok);
+    k.rank = cell.isEmpty() ? 0 : ok ? 1 : 2;
+  } else if (kind <= 4) {
+    k.value = leading_value(cell);
+  }
+  return k;
 }
 
-// Kinds 1/2: empty cells first, then numbers by value, then other text.
-int generic_compare(const QString& a, const QString& b) {
-  double x = 0, y = 0;
-  const int ra = a.isEmpty() ? 0 : is_number(a, &x) ? 1 : 2;
-  const int rb = b.isEmpty() ? 0 : is_number(b, &y) ? 1 : 2;
-  if (ra != rb) return ra < rb ? -1 : 1;
-  if (ra == 1) return x < y ? -1 : (y < x ? 1 : 0);
-  return a.compare(b);
-}
-
-int numeric_compare(const QString& a, const QString& b) {
-  const double x = leading_value(a), y = leading_value(b);
-  return x < y ? -1 : (y < x ? 1 : 0);
-}
-
-int compare_by_kind(const QString& a, const QString& b, int kind) {
+int compare_keys(const sort_key& a, const sort_key& b, int kind) {
   switch ((kind + 1) / 2) {
-    case 1: return generic_compare(a, b);
-    case 2: return numeric_compare(a, b);
-    case 3: return a.compare(b, Qt::CaseInsensitive);
-    default: return a.compare(b, Qt::CaseSensitive);
+    case 1:
+      if (a.rank != b.rank) return a.rank < b.rank ? -1 : 1;
+      if (a.rank == 1) return a.value < b.value ? -1 : (b.value < a.value ? 1 : 0);
+      return a.text.compare(b.text);
+    case 2: return a.value < b.value ? -1 : (b.value < a.value ? 1 : 0);
+    case 3: return a.text.compare(b.text, Qt::CaseInsensitive);
+    default: return a.text.compare(b.text, Qt::CaseSensitive);
   }
 }
 
@@ -105,17 +108,29 @@ struct key_position {
 // later positions of a key come from one hash instead of a scan.
 template <typename Visit>
 void for_each_duplicate(const std::vector<std::vector<QString>>& keys, Visit visit) {
-  QHash<QString, std::vector<key_position>> by_key;
-  for (int t = 0; t < int(keys.size()); ++t)
-    for (int r = 0; r < int(keys[t].size()); ++r)
-      if (!keys[t][r].isEmpty()) by_key[keys[t][r]].push_back({t, r});
-  QHash<QString, std::size_t> met;  // how often each key was passed so far
+  QHash<QString, int> ids;
+  std::vector<std::vector<key_position>> positions;  // per key id, in search order
+  std::vector<std::vector<int>> id_at(keys.size());
+  for (int t = 0; t < int(keys.size()); ++t) {
+    id_at[t].assign(keys[t].size(), -1);
+    for (int r = 0; r < int(keys[t].size()); ++r) {
+      if (keys[t][r].isEmpty()) continue;
+      auto it = ids.constFind(keys[t][r]);
+      if (it == ids.constEnd()) {
+        it = ids.insert(keys[t][r], int(positions.size()));
+        positions.emplace_back();
+      }
+      id_at[t][r] = *it;
+      positions[*it].push_back({t, r});
+    }
+  }
+  std::vector<std::size_t> passed(positions.size(), 0);
   for (int t = 0; t < int(keys.size()); ++t)
     for (int r = 0; r < int(keys[t].size()); ++r) {
-      const QString& key = keys[t][r];
-      if (key.isEmpty()) continue;
-      const auto& same = by_key[key];
-      for (std::size_t i = ++met[key]; i < same.size(); ++i) visit(key_position{t, r}, same[i], key);
+      const int id = id_at[t][r];
+      if (id < 0) continue;
+      const auto& same = positions[id];
+      for (std::size_t i = ++passed[id]; i < same.size(); ++i) visit(key_position{t, r}, same[i], keys[t][r]);
     }
 }
 
@@ -218,7 +233,8 @@ bool remove_empty_line(table_rows& rows, table_mode mode) {
   for (const auto& row : rows)
     if (!row_is_empty(row, mode)) used.push_back(row);
   if (!used.empty()) {
-    for (auto& row : rows) row = empty_row(mode);
+    const QStringList blank = empty_row(mode);
+    for (auto& row : rows) row = blank;
     std::copy(used.begin(), used.end(), rows.begin());
   }
   cleanup_table(rows);
@@ -265,7 +281,7 @@ bool clear_lockout_channels(table_rows& rows, table_mode mode) {
   const int lockout = column_by_caption(mode, u"L/Out");
   bool changed = false;
   for (auto& row : rows)
-    if (row.size() >= lockout && row[lockout - 1] == u"On") changed = clear_row(row) || changed;
+    if (lockout > 0 && row.size() >= lockout && row[lockout - 1] == u"On") changed = clear_row(row) || changed;
   return changed;
 }
 
@@ -424,11 +440,20 @@ table_edit sort_rows(table_rows& rows, table_mode mode, table_range sel, int col
   if (column == name_column(mode))
     for (auto& row : rows) row[column - 1] = row[column - 1].left(16).trimmed();
   const bool ascending = kind % 2 == 1;
+  std::vector<sort_key> sort_keys;
+  std::vector<int> order;
+  for (int r = top; r <= bottom; ++r) {
+    sort_keys.push_back(key_for(rows[r - 1][column - 1], kind));
+    order.push_back(r - 1);
+  }
   // Stable: rows with equal keys keep their order, in both directions.
-  std::stable_sort(rows.begin() + top - 1, rows.begin() + bottom, [&](const QStringList& a, const QStringList& b) {
-    const int c = compare_by_kind(a[column - 1], b[column - 1], kind);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    const int c = compare_keys(sort_keys[a - top + 1], sort_keys[b - top + 1], kind);
     return ascending ? c < 0 : c > 0;
   });
+  table_rows sorted;
+  for (int i : order) sorted.push_back(std::move(rows[i]));
+  std::move(sorted.begin(), sorted.end(), rows.begin() + top - 1);
   if (kind == 1 || kind == 3 || kind == 5) {
     int empties = 0;
     while (top + empties <= bottom && row_is_empty(rows[top + empties - 1], mode)) ++empties;
@@ -464,11 +489,12 @@ std::optional<sort_codes> sort_codes_for(table_mode mode, const QString& trunk_t
 
 // ---- duplicates ---------------------------------------------------------------------
 
+// The reports are built with QStringBuilder: one allocation each, as a search can report thousands.
 QStringList find_duplicates(const table_rows& rows) {
   QStringList reports;
   for_each_duplicate({table_keys(rows)}, [&](key_position a, key_position b, const QString& key) {
-    reports.append(QStringLiteral("Duplicate Channel Found: %1 and %2 / Data: %3")
-                       .arg(QString::number(a.row + 1), QString::number(b.row + 1), key));
+    reports.append(u"Duplicate Channel Found: " % QString::number(a.row + 1) % u" and " % QString::number(b.row + 1) %
+                   u" / Data: " % key);
   });
   return reports;
 }
@@ -476,9 +502,8 @@ QStringList find_duplicates(const table_rows& rows) {
 QStringList find_duplicates_all(const channel_grid& grid, const QStringList& group_names) {
   QStringList reports;
   for_each_duplicate(grid_keys(grid), [&](key_position a, key_position b, const QString& key) {
-    reports.append(QStringLiteral("Duplicate Channel Found Line: %1 / %2 and %3 / %4 / Frequency: %5")
-                       .arg(QString::number(a.row + 1), group_names.value(a.table), QString::number(b.row + 1),
-                            group_names.value(b.table), key));
+    reports.append(u"Duplicate Channel Found Line: " % QString::number(a.row + 1) % u" / " % group_names.value(a.table) %
+                   u" and " % QString::number(b.row + 1) % u" / " % group_names.value(b.table) % u" / Frequency: " % key);
   });
   return reports;
 }

@@ -64,8 +64,8 @@ bool add_channel(table_rows& rows, table_mode mode);
 // Decrease Channels: the last row goes, with its content.
 bool rem_channel(table_rows& rows);
 // Shift Channel Up/Down of the one selected row; the selection follows the row.
-// The Comments column stays in place. Down on the last row first adds a row
-// (not beyond 200).
+// In conventional and race tables the Comments column stays in place. Down on
+// the last row first adds a row (not beyond 200).
 enum class shift_direction { up, down };
 table_edit shift_channel(table_rows& rows, table_mode mode, table_range sel, shift_direction direction);
 // Clear All Lockout Channels: rows with L/Out "On" are emptied.
