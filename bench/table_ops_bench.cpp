@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <string>
 
 #include "model/table_ops.h"
 
@@ -145,11 +146,12 @@ void bm_find_duplicates_all(benchmark::State& s) {
   const kav::channel_grid grid = full_system();
   QStringList names;
   for (int g = 1; g <= 20; ++g) names.append(QString("Group %1").arg(g));
+  qsizetype reports = 0;
   for (auto _ : s) {
-    const QStringList reports = kav::find_duplicates_all(grid, names);
-    benchmark::DoNotOptimize(reports.size());
-    s.counters["reports"] = double(reports.size());
+    reports = kav::find_duplicates_all(grid, names).size();
+    benchmark::DoNotOptimize(reports);
   }
+  s.SetLabel(std::to_string(reports) + " reports");
 }
 void bm_remove_duplicates_all(benchmark::State& s) {
   on_copies(s, full_system(), [](kav::channel_grid& g) { return kav::remove_duplicates_all(g); });

@@ -238,6 +238,8 @@ TEST(table_ops, paste_lays_a_block_or_fills_one_cell_down) {
       // Tabs per row rounded; characters above "z" and LF dropped.
       {2, {1, 2, 1, 2}, "F{i}re\tx\tq\r\nP~d\r\n", 2, {1, 2, 2, 3}, 1, {"1", "2"}, {"Fire", "Pd"}},
       {2, {1, 1, 1, 1}, "\n", 2, {1, 1, 1, 1}, 1, {"1", "2"}, {"N1", "N2"}},
+      // A selection dragged up and left: the block starts at the current cell, its first corner.
+      {3, {3, 2, 1, 1}, "a\tb\rc\td", 5, {3, 2, 4, 3}, 1, {"1", "2", "3", "", ""}, {"N1", "N2", "a", "c", ""}},
   };
   for (const auto& c : cases) {
     table_rows rows = numbered(c.rows);
