@@ -164,8 +164,7 @@ void mainform::startup() {
   scanner_model& model = ws_.model();
   model.fill_new_system(QStringLiteral("New System "), 10, 1, sys_class::conventional);
   model.add_system(1);
-  model.current_system = 1;
-  editors_->load(1);
+  browser_->load_system(1);
 
   load_last_ = general.load_last;
   last_profile_ = general.last_profile;
