@@ -5,12 +5,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
-#include <QToolButton>
 #include <QTreeWidget>
 
 #include "app/browser_menu.h"
 #include "app_fixture.h"
-#include "editor/car_strip.h"
 #include "editor/form_freq.h"
 #include "editor/group_header_strip.h"
 #include "editor/group_tab_bar.h"
