@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -171,6 +172,59 @@ TEST_F(rr_window_test, a_county_walked_to_from_the_menu_becomes_a_system_in_the_
   EXPECT_EQ(w->quick_key_list()->currentIndex(), 4);
   EXPECT_EQ(w->status_line()->text(), QStringLiteral("System LakeCounty created"));
   snapshot(w, "6_created");
+}
+
+TEST_F(rr_window_test, agencies_fill_the_categories_and_at_most_twenty_are_ticked) {
+  QByteArray many = "<agency_conv_cat_result><cat cid=\"5\" name=\"Ops\">";
+  for (int i = 22; i >= 1; --i)
+    many += QStringLiteral("<subcat scid=\"%1\" name=\"S%2\"/>").arg(300 + i).arg(i, 2, 10, QChar(u'0')).toLatin1();
+  service.set_answer(QStringLiteral("aid=7"), {many + "</cat></agency_conv_cat_result>"});
+  service.set_answer(QStringLiteral("aid=900"),
+                     {"<agency_conv_cat_result><cat cid=\"6\" name=\"Ground\"><subcat scid=\"401\" name=\"Tower\"/>"
+                      "</cat></agency_conv_cat_result>"});
+  rr_form1_conv* w = open_importer();
+  walk_to_county(w);
+
+  w->county_agency_list()->setCurrentIndex(1);  // Lake Airport, an agency of the county
+  ASSERT_TRUE(wait_for([&] { return w->categories()->topLevelItemCount() == 1; }));
+  EXPECT_EQ(column(w->categories(), 0), QStringList{"Tower"});
+  EXPECT_EQ(w->system_name_box()->text(), QStringLiteral("LakeAirport"));
+
+  w->state_agency_list()->setCurrentIndex(1);  // Highway Patrol
+  EXPECT_EQ(w->county_list()->currentIndex(), 0);
+  EXPECT_FALSE(w->county_agency_list()->isVisible());
+  EXPECT_EQ(w->system_name_box()->text(), QStringLiteral("HighwayPatrol"));
+  ASSERT_TRUE(wait_for([&] { return w->categories()->topLevelItemCount() == 22; }));
+  EXPECT_EQ(service.requests.last(), QStringLiteral("/apps/xml1.1/?aid=7"));
+  const auto ticked = [&] {
+    QList<int> rows;
+    for (int i = 0; i < w->categories()->topLevelItemCount(); ++i)
+      if (w->categories()->topLevelItem(i)->checkState(0) == Qt::Checked) rows << i;
+    return rows;
+  };
+  QList<int> first_twenty;
+  for (int i = 0; i < 20; ++i) first_twenty << i;
+  EXPECT_EQ(column(w->categories(), 0).first(), QStringLiteral("S01"));
+  EXPECT_EQ(ticked(), first_twenty);
+  const auto button = [&](const char* caption) {
+    for (QPushButton* b : w->categories()->parentWidget()->findChildren<QPushButton*>())
+      if (b->text() == QLatin1String(caption)) return b;
+    return static_cast<QPushButton*>(nullptr);
+  };
+  button("UnSelect All")->click();
+  EXPECT_TRUE(ticked().isEmpty());
+  // Clicks on a header sort by its column, ascending and descending in turn.
+  QHeaderView* header = w->categories()->header();
+  const QPoint on_first(header->sectionViewportPosition(0) + 5, header->height() / 2);
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, on_first);
+  EXPECT_EQ(column(w->categories(), 0).first(), QStringLiteral("S01"));
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, on_first);
+  EXPECT_EQ(column(w->categories(), 0).first(), QStringLiteral("S22"));
+  button("Select All")->click();
+  EXPECT_EQ(column(w->categories(), 0).value(ticked().last()), QStringLiteral("S03"));
+
+  w->view_agency_button()->click();
+  EXPECT_EQ(opened.value(0).toString(), page("aid", "7"));
 }
 
 TEST_F(rr_window_test, a_refused_account_is_told_and_connect_can_be_pressed_again) {
