@@ -261,6 +261,10 @@ void rr_form1_conv::set_status(const QString& text) const { status_->setText(tex
 
 void rr_form1_conv::connect_account() {
   if (client_.busy() && !connect_->isEnabled()) return;
+  // The states request takes the client over: a preview under way ends here.
+  preview_.cancel();
+  create_after_preview_ = false;
+  progress_->hide();
   client_.set_account(user_->text(), password_->text());
   connect_->setEnabled(false);
   set_status(QStringLiteral("Fill States"));
