@@ -81,7 +81,7 @@ main_menus main_menus::build(QMenuBar* bar) {
 
   m.internet = bar->addMenu(QStringLiteral("&Internet"));
   m.radio_reference = m.internet->addMenu(QStringLiteral("RadioReference"));
-  m.rr_conventional = entry(m.radio_reference, "Conventional System", false);
+  m.rr_conventional = entry(m.radio_reference, "Conventional System");
   m.rr_trunk = entry(m.radio_reference, "Trunk Systems", false);
   m.rr_trunk->setVisible(false);
 

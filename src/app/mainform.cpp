@@ -22,6 +22,8 @@
 #include "app/system_browser.h"
 #include "comm/close_call_window.h"
 #include "editor/form_freq.h"
+#include "io_ui/fcclook.h"
+#include "io_ui/rr_form1_conv.h"
 #include "model/frame_rules.h"
 #include "model/profile.h"
 #include "model/system_file.h"
@@ -100,6 +102,7 @@ void mainform::build_window() {
   connect(editors_, &editor_host::system_renamed, browser_, &system_browser::show_typed_name);
   connect(editors_, &editor_host::labels_changed, browser_, &system_browser::mark_refresh);
   connect(editors_, &editor_host::default_path_requested, this, &mainform::default_path);
+  connect(editors_->table_editor(), &form_freq::fcc_lookup_requested, this, &mainform::fcc_lookup);
 }
 
 void mainform::connect_menus() {
@@ -133,6 +136,7 @@ void mainform::connect_menus() {
   connect(m.comm_setup, &QAction::triggered, scanner_, &scanner_commands::rs232_setup);
   connect(m.search_lockouts, &QAction::triggered, scanner_, &scanner_commands::global_lockouts);
   connect(m.system_qkey_status, &QAction::triggered, scanner_, &scanner_commands::system_quickkeys);
+  connect(m.rr_conventional, &QAction::triggered, this, &mainform::radio_reference);
   connect(m.manual, &QAction::triggered, this, &mainform::open_manual);
   connect(m.about, &QAction::triggered, this, &mainform::about);
 }
@@ -281,6 +285,9 @@ void mainform::closeEvent(QCloseEvent* event) {
   ws_.defaults.write(ws_.paths().file(QStringLiteral("defdata.ini")));
   // The column widths and the channel names met go with the settings.
   editors_->table_editor()->close_editor();
+  // The web windows store their settings as they close.
+  for (QWidget* w : std::initializer_list<QWidget*>{importer(), fcc_window()})
+    if (w) w->close();
   write_settings();
   blink_timer_.stop();
   scanner_->close_window();
@@ -327,6 +334,29 @@ void mainform::default_path() {
   default_path_dialog dialog(ws_, this);
   dialog.exec();
   editors_->set_default_path(ws_.data_dir);
+}
+
+void mainform::radio_reference() {
+  if (!importer_) {
+    importer_ = new rr_form1_conv(ws_, this);
+    importer_->setAttribute(Qt::WA_DeleteOnClose);
+    importer_->set_url_opener(open_url_);
+  }
+  importer_->show();
+  importer_->raise();
+  importer_->activateWindow();
+}
+
+rr_form1_conv* mainform::importer() const { return importer_; }
+fcclook* mainform::fcc_window() const { return fcc_window_; }
+
+void mainform::fcc_lookup(const QString& frequency) {
+  if (!fcc_window_) {
+    fcc_window_ = new fcclook(ws_.settings(), this);
+    fcc_window_->setAttribute(Qt::WA_DeleteOnClose);
+    fcc_window_->set_url_opener(open_url_);
+  }
+  fcc_window_->look_up(frequency);
 }
 
 void mainform::open_manual() {

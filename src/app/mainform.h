@@ -2,9 +2,11 @@
 // The main window `mainform`: browser pane on the left, one child window at a
 // time on the right, the menu bar, the timers, start-up and shutdown.
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 
 #include "app/main_menus.h"
+#include "io_ui/url_opener.h"
 
 class QLabel;
 class QSplitter;
@@ -14,6 +16,8 @@ namespace kav {
 
 class close_call_window;
 class editor_host;
+class fcclook;
+class rr_form1_conv;
 class file_commands;
 class scanner_commands;
 class start_page;
@@ -54,6 +58,13 @@ class mainform : public QMainWindow {
   // The scanner windows, each on a serial port of its own.
   void profile_creator();
   void default_path();
+  // The RadioReference importer and the FCC lookup: one window each, not modal.
+  void radio_reference();
+  void fcc_lookup(const QString& frequency);
+  rr_form1_conv* importer() const;
+  fcclook* fcc_window() const;
+  // Where web addresses go (the browser; tests record them).
+  void set_url_opener(url_opener open) { open_url_ = std::move(open); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -81,6 +92,9 @@ class mainform : public QMainWindow {
   start_page* start_ = nullptr;
   close_call_window* close_call_ = nullptr;
   QLabel* firmware_line_ = nullptr;
+  QPointer<rr_form1_conv> importer_;
+  QPointer<fcclook> fcc_window_;
+  url_opener open_url_ = open_in_browser;
 
   QTimer backup_timer_;
   QTimer blink_timer_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "model/records.h"
+#include "model/system_params_rules.h"
 #include "model/scanner_model.h"
 
 namespace kav::rr {
@@ -58,13 +59,32 @@ QString system_name_text(const QString& typed) {
   return without_blanks(typed).replace(u',', u';').left(name_length);
 }
 
-QString web_page(const QString& base, const QString& key, const QString& id) {
+namespace {
+
+QString modules_page(const QString& base, const QList<std::pair<QString, QString>>& items) {
   QUrl page = QUrl(base.trimmed()).resolved(QUrl(QStringLiteral("/modules.php")));
   QUrlQuery query;
   query.addQueryItem(QStringLiteral("name"), QStringLiteral("RR"));
-  query.addQueryItem(key, id);
+  for (const auto& [key, value] : items) query.addQueryItem(key, value);
   page.setQuery(query);
   return page.toString();
+}
+
+}  // namespace
+
+QString web_page(const QString& base, const QString& key, const QString& id) { return modules_page(base, {{key, id}}); }
+
+QString call_sign_page(const QString& base, const QString& call_sign) {
+  return modules_page(base, {{QStringLiteral("action"), QStringLiteral("fcc")}, {QStringLiteral("cs"), call_sign}});
+}
+
+QStringList quick_key_list(const scanner_model& model) {
+  std::vector<const system_record*> records;
+  for (int slot : model.systems()) records.push_back(&model.slot(slot).sys);
+  const std::array<int, 10> users = quick_key_users(records);
+  QStringList out{QStringLiteral("None")};
+  for (int k = 0; k <= 9; ++k) out << (users[k] > 0 ? QString::number(k) : QString::number(k) + QStringLiteral("    /Free"));
+  return out;
 }
 
 import_system plan_system(const preview& p, const system_choice& choice) {

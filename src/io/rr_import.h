@@ -5,6 +5,7 @@
 // import step. The window and kavctl both create systems here.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "io/rr_client.h"
@@ -50,6 +51,11 @@ QString system_name_text(const QString& typed);
 // The service's web page of a state, agency or county ("stid", "aid", "ctid")
 // on the host of the service's address.
 QString web_page(const QString& base, const QString& key, const QString& id);
+// The service's licence page of a call sign.
+QString call_sign_page(const QString& base, const QString& call_sign);
+// The "System QuickKey:" list: "None", then keys 0..9, "k    /Free" when no
+// system of `model` uses key k; position k + 1 is key k.
+QStringList quick_key_list(const scanner_model& model);
 
 struct system_choice {
   QString name;       // as the system name box holds it

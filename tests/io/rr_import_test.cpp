@@ -33,6 +33,23 @@ TEST(rr_import, value_rules) {
             QStringLiteral("https://service.example:8443/modules.php?name=RR&ctid=12"));
 }
 
+TEST(rr_import, call_sign_page_and_quick_key_list) {
+  EXPECT_EQ(rr::call_sign_page(QStringLiteral("https://service.example"), QStringLiteral("KAB123")),
+            QStringLiteral("https://service.example/modules.php?name=RR&action=fcc&cs=KAB123"));
+  test_home home;
+  for (const auto& [slot, key] : {std::pair{1, "1"}, {2, "4"}, {3, ""}}) {
+    home.model.add_system(slot);
+    home.model.slot(slot).sys[sysdata::quick_key] = QLatin1String(key);
+  }
+  const QStringList list = rr::quick_key_list(home.model);
+  ASSERT_EQ(list.size(), 11);
+  EXPECT_EQ(list[0], QStringLiteral("None"));
+  EXPECT_EQ(list[1], QStringLiteral("0"));  // position 1 is key 0
+  EXPECT_EQ(list[2], QStringLiteral("1    /Free"));
+  EXPECT_EQ(list[4], QStringLiteral("3"));
+  EXPECT_EQ(list[10], QStringLiteral("9    /Free"));
+}
+
 // n subcategories of one frequency each.
 rr::preview one_frequency_each(int n) {
   rr::preview p;

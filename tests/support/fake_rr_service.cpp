@@ -10,6 +10,7 @@
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace kav::test {
 namespace {
@@ -122,6 +123,13 @@ void fake_rr_service::respond(QTcpSocket* socket, const QByteArray& head) {
                    (a.status == 401 ? "WWW-Authenticate: Basic realm=\"RadioReference\"\r\n" : "") +
                    "Content-Type: text/xml\r\nConnection: close\r\nContent-Length: " +
                    QByteArray::number(a.body.size()) + "\r\n\r\n";
+  if (a.sent == how::late) {
+    QTimer::singleShot(late_ms, socket, [socket, all = out + a.body] {
+      socket->write(all);
+      socket->disconnectFromHost();
+    });
+    return;
+  }
   if (a.sent == how::whole) {
     socket->write(out + a.body);
     socket->disconnectFromHost();

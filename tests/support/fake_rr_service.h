@@ -22,6 +22,7 @@ class fake_rr_service : public QObject {
     whole,  // the whole answer, then the connection closes
     hang,   // the headers and half the body, then nothing more
     drop,   // the headers and half the body, then the connection breaks
+    late,   // the whole answer, but only after late_ms
   };
   struct answer {
     QByteArray body;
@@ -49,6 +50,7 @@ class fake_rr_service : public QObject {
   // What arrived: the path and query of each request, and its Authorization header.
   QStringList requests;
   QList<QByteArray> authorizations;
+  int late_ms = 400;
   // TLS connections whose handshake failed (the client refused the certificate).
   int failed_handshakes = 0;
 

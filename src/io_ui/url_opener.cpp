@@ -1,0 +1,9 @@
+#include "io_ui/url_opener.h"
+
+#include <QDesktopServices>
+
+namespace kav {
+
+void open_in_browser(const QUrl& url) { QDesktopServices::openUrl(url); }
+
+}  // namespace kav
