@@ -54,6 +54,8 @@ class mainform : public QMainWindow {
   // The scanner windows, each on a serial port of its own.
   void profile_creator();
   void default_path();
+  // "Create System(s)": the System Creator replaces the open systems by new ones.
+  void create_systems();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

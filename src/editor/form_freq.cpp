@@ -504,6 +504,33 @@ void form_freq::sorteercar() {
   announce();
 }
 
+// ---- edits -------------------------------------------------------------------------------
+
+bool form_freq::edit_tables(
+    [[maybe_unused]] const QString& what,
+    const std::function<void(channel_grid& grid, std::array<group_record, race_groups + 1>& groups)>& change) {
+  system_slot* rec = slot_record();
+  if (!rec) return false;
+  view_->close_box(true);
+  group_opslaan();
+  const channel_grid grid_before = grid_;
+  const auto groups_before = rec->groups;
+  model_->show_table(nullptr, mode_);  // the rows may be replaced
+  change(grid_, rec->groups);
+  bool changed = rec->groups != groups_before;
+  for (std::size_t g = 0; g < grid_.groups.size() && !changed; ++g)
+    changed = grid_.groups[g].visible != grid_before.groups[g].visible || grid_.groups[g].rows != grid_before.groups[g].rows;
+  int table = current_;
+  if (!grid_.groups[table].visible) {
+    const auto first = std::find_if(grid_.groups.begin(), grid_.groups.end(), [](const group_table& g) { return g.visible; });
+    table = first == grid_.groups.end() ? 0 : int(first - grid_.groups.begin());
+  }
+  rebuild_tabs();
+  show_table(table);
+  if (changed) announce();
+  return changed;
+}
+
 // ---- scratch copy ---------------------------------------------------------------------
 
 table_scratch form_freq::vultabel() const {

@@ -5,6 +5,7 @@
 // written back to the system's channel store.
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "model/channel_entry_rules.h"
@@ -82,6 +83,11 @@ class form_freq : public QWidget {
   void delete_car();
   void sorteercar();
   void step_car(int direction);
+
+  // One edit of the tables and group records of the shown system, named `what` ("Easy Fill", ...):
+  // applied, shown and announced to the model. Returns false when nothing changed.
+  bool edit_tables(const QString& what,
+                   const std::function<void(channel_grid& grid, std::array<group_record, race_groups + 1>& groups)>& change);
 
   table_scratch vultabel() const;
   void createdata_fromtab(const table_scratch& scratch);

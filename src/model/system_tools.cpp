@@ -34,9 +34,9 @@ void apply_system_settings(system_record& sys, const system_settings_change& cha
   if (change.lockout) sys[sysdata::lockout] = flag(*change.lockout);
 }
 
-void apply_system_settings(scanner_model& model, const system_settings_change& change) {
+void apply_system_settings(scanner_model& model, const system_settings_change& change, const QObject* origin) {
   for (int n = 1; n <= max_slots; ++n) apply_system_settings(model.slot(n).sys, change);
-  for (int n : model.systems()) model.notify_changed(n);
+  for (int n : model.systems()) model.notify_changed(n, origin);
 }
 
 // ---- System Creator -----------------------------------------------------------------------

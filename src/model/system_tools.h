@@ -7,6 +7,8 @@
 
 #include "model/records.h"
 
+class QObject;
+
 namespace kav {
 
 class scanner_model;
@@ -22,8 +24,8 @@ struct system_settings_change {
   std::optional<bool> lockout;
 };
 void apply_system_settings(system_record& sys, const system_settings_change& change);
-// Every slot 1..200; the systems in use are announced to the model's listeners.
-void apply_system_settings(scanner_model& model, const system_settings_change& change);
+// Every slot 1..200; the systems in use are announced to the model's listeners as changed by `origin`.
+void apply_system_settings(scanner_model& model, const system_settings_change& change, const QObject* origin = nullptr);
 
 // ---- System Creator ----------------------------------------------------------------------
 
