@@ -1,6 +1,7 @@
 #include "editor/editor_tools.h"
 
 #include <QItemSelectionModel>
+#include <QMenu>
 
 #include "editor/channel_table_view.h"
 #include "editor/copy_move_dialog.h"
@@ -18,7 +19,23 @@
 namespace kav {
 
 editor_tools::editor_tools(workspace& ws, form_freq& editor, QWidget* parent_widget)
-    : QObject(parent_widget), ws_(ws), editor_(editor), parent_(parent_widget) {}
+    : QObject(parent_widget), ws_(ws), editor_(editor), parent_(parent_widget) {
+  connect(&editor_, &form_freq::group_shown, this, &editor_tools::show_found);
+}
+
+void editor_tools::add_entries(QMenu* menu) {
+  menu->addSeparator();
+  menu->addAction(tr("&Groups"), this, &editor_tools::open_group_setup);
+  menu->addAction(tr("Setup &Default Data"), this, &editor_tools::open_default_data);
+  QMenu* justify = menu->addMenu(tr("Justify Name Tags"));
+  justify->addAction(tr("Center"), this, [this] { justify_names(true); });
+  justify->addAction(tr("Left"), this, [this] { justify_names(false); });
+  menu->addAction(tr("&Easy Fill"), this, &editor_tools::open_easy_fill);
+  menu->addAction(tr("&Find..."), this, [this] { open_find(false); });
+  menu->addAction(tr("Replace"), this, [this] { open_find(true); });
+  menu->addAction(tr("Copy/Move/Swap Memory &Channels"), this, &editor_tools::open_copy_channels);
+  menu->addAction(tr("Copy/Move/Swap Groups"), this, &editor_tools::open_copy_groups);
+}
 
 bool editor_tools::has_system() const {
   const int slot = editor_.current_slot();
@@ -76,22 +93,31 @@ void editor_tools::open_find(bool replace) {
 }
 
 void editor_tools::find(int column, const QString& text) {
-  channel_table_view* view = editor_.table_view();
-  view->go_to({1, 1});
+  found_.clear();
+  found_column_ = column;
+  editor_.table_model()->set_found({}, column);
+  editor_.table_view()->go_to({1, 1});
   if (text.isEmpty()) return;
-  const std::vector<found_cell> hits = find_in_groups(editor_.grid(), column, text);
-  if (hits.empty()) {
+  found_ = find_in_groups(editor_.grid(), column, text);
+  if (found_.empty()) {
     if (ws_.dialogs) ws_.dialogs->message(QStringLiteral("Nothing Found"));
     return;
   }
-  // The shown table's matches become its selection.
-  QItemSelection found;
-  for (const found_cell& hit : hits) {
-    if (hit.table != editor_.current_group()) continue;
-    const QModelIndex i = editor_.table_model()->index(hit.row - 1, column - 1);
-    found.select(i, i);
+  show_found(editor_.current_group());
+}
+
+void editor_tools::show_found(int table) {
+  QList<int> rows;
+  QItemSelection selection;
+  for (const found_cell& hit : found_) {
+    if (hit.table != table) continue;
+    rows << hit.row;
+    const QModelIndex i = editor_.table_model()->index(hit.row - 1, found_column_ - 1);
+    selection.select(i, i);
   }
-  view->selectionModel()->select(found, QItemSelectionModel::ClearAndSelect);
+  if (rows.isEmpty()) return;
+  editor_.table_model()->set_found(rows, found_column_);
+  editor_.table_view()->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
 void editor_tools::step_find(int column, const QString& text) {

@@ -6,7 +6,9 @@
 #include <QPointer>
 
 #include "editor/find_dialog.h"
+#include "model/group_tools.h"
 
+class QMenu;
 class QWidget;
 
 namespace kav {
@@ -18,6 +20,9 @@ class editor_tools : public QObject {
   Q_OBJECT
  public:
   editor_tools(workspace& ws, form_freq& editor, QWidget* parent_widget);
+
+  // The tools' entries under their menu captions, for a menu of the editor.
+  void add_entries(QMenu* menu);
 
   // The Find/Replace window while it is open.
   find_dialog* find_window() const { return find_; }
@@ -37,12 +42,16 @@ class editor_tools : public QObject {
   void find(int column, const QString& text);
   void step_find(int column, const QString& text);
   void replace(int column, const QString& find, const QString& replace);
+  // Colours and selects the matches of the last Find in the shown table.
+  void show_found(int table);
 
   workspace& ws_;
   form_freq& editor_;
   QWidget* parent_;
   QPointer<find_dialog> find_;
   int search_row_ = 0;
+  std::vector<found_cell> found_;
+  int found_column_ = 1;
 };
 
 }  // namespace kav

@@ -8,6 +8,8 @@
 
 #include "app_fixture.h"
 #include "editor/system_creator_dialog.h"
+#include "app/editor_host.h"
+#include <QMenu>
 #include "model/channel_store.h"
 #include "support/modal_dialog.h"
 #include "sysedit/form_general.h"
@@ -87,6 +89,31 @@ TEST_F(system_tools_window_test, settings_for_all_systems_reach_every_record_and
   }
   EXPECT_EQ(general->hold_box()->text(), "255");
   EXPECT_TRUE(general->data_skip_box()->isChecked());
+}
+
+TEST_F(system_tools_window_test, editor_menu_opens_the_group_tools) {
+  browser().show_system(add_system("A"));
+  struct entry_case {
+    const char* caption;
+    const char* title;
+  };
+  const entry_case cases[] = {
+      {"&Groups", "Setup/Enable Groups:"},
+      {"Setup &Default Data", "Default data per channel:"},
+      {"&Easy Fill", "Easy Fill USC230"},
+      {"Copy/Move/Swap Memory &Channels", "Edit Memory Data"},
+      {"Copy/Move/Swap Groups", "Edit Groups"},
+  };
+  for (const auto& c : cases) {
+    QAction* entry = nullptr;
+    for (QAction* a : window->editors().table_menu()->actions())
+      if (a->text() == c.caption) entry = a;
+    ASSERT_NE(entry, nullptr) << c.caption;
+    QString title;
+    when_open<QDialog>([&title](QDialog* d) { title = d->windowTitle(); });
+    entry->trigger();
+    EXPECT_EQ(title, c.title);
+  }
 }
 
 TEST_F(system_tools_window_test, default_data_that_cannot_be_written_at_exit_is_told) {

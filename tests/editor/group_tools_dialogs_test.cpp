@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QBrush>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QItemSelectionModel>
@@ -9,6 +10,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "editor/channel_table_view.h"
 #include "editor/copy_move_dialog.h"
@@ -191,9 +193,29 @@ TEST_F(tools_fixture, find_selects_matches_and_replace_changes_the_current_group
   }
   std::sort(selected_rows.begin(), selected_rows.end());
   EXPECT_EQ(selected_rows, (QList<int>{1, 3}));
+  const auto background = [this](int row, int column) {
+    return form->table_model()->data(form->table_model()->index(row - 1, column - 1), Qt::BackgroundRole).value<QBrush>().color();
+  };
+  EXPECT_EQ(background(1, 2), QColor(0xc0, 0xff, 0xc0));
+  EXPECT_EQ(background(2, 2), QColor(Qt::black));  // no colour: an empty brush
+  // The other group's match shows when that group comes up.
+  form->show_group(1);
+  EXPECT_EQ(background(1, 2), QColor(0xc0, 0xff, 0xc0));
+  EXPECT_TRUE(form->table_view()->selectionModel()->isSelected(form->table_model()->index(0, 1)));
+  form->show_group(0);
   find->find_box()->setText("fire");
   find->find_button()->click();
   EXPECT_EQ(said.messages, QStringList{"Nothing Found"});
+
+  // Enter steps one row at a time through the current group and starts over after the last.
+  find->find_box()->setText("Police");
+  std::vector<int> rows_at;
+  for (int i = 0; i < 4; ++i) {
+    form->table_view()->go_to({1, 1});
+    QTest::keyClick(find->find_box(), Qt::Key_Return);
+    rows_at.push_back(form->table_view()->current_cell().row * 10 + form->table_view()->current_cell().column);
+  }
+  EXPECT_EQ(rows_at, (std::vector<int>{11, 22, 11, 11}));
 
   tools->open_find(true);
   EXPECT_TRUE(find->replace_box()->isVisible());
