@@ -8,6 +8,8 @@
 
 #include "app_fixture.h"
 #include "editor/system_creator_dialog.h"
+#include "editor/editor_tools.h"
+#include "editor/group_setup_dialog.h"
 #include "app/editor_host.h"
 #include <QMenu>
 #include "model/channel_store.h"
@@ -114,6 +116,22 @@ TEST_F(system_tools_window_test, editor_menu_opens_the_group_tools) {
     entry->trigger();
     EXPECT_EQ(title, c.title);
   }
+}
+
+TEST_F(system_tools_window_test, group_setup_rebuilds_the_browser_groups) {
+  const int a = add_system("A");
+  browser().show_system(a);
+  ASSERT_EQ(browser().group_keys(a).size(), 10);
+  when_open<group_setup_dialog>([](group_setup_dialog* d) {
+    d->button("DeSelect All")->click();
+    d->active_box(2)->setChecked(true);
+    d->name_box(2)->setText("Fire");
+    d->button("Ok")->click();
+  });
+  window->editors().tools()->open_group_setup();
+  ASSERT_EQ(browser().group_keys(a).size(), 1);
+  EXPECT_TRUE(browser().node_text(browser().group_keys(a).front()).contains("Fire"));
+  EXPECT_EQ(model().slot(a).groups[3][groupdata::in_use], "1");
 }
 
 TEST_F(system_tools_window_test, default_data_that_cannot_be_written_at_exit_is_told) {
