@@ -63,6 +63,18 @@ TEST_F(system_tools_window_test, creator_replaces_the_systems_in_the_browser) {
   window->menus().create_systems->trigger();
   EXPECT_EQ(script.messages, QStringList{"You must enter a name for this new system"});
   EXPECT_EQ(model().systems().size(), 3u);
+
+  when_open<system_creator_dialog>([](system_creator_dialog* d) {
+    d->name_box()->setText("Base");
+    d->type_list()->setCurrentText("Conventional");
+    d->systems_list()->setCurrentText("1");
+    d->create_button()->click();
+  });
+  window->menus().create_systems->trigger();
+  EXPECT_EQ(model().systems(), std::vector<int>{1});
+  EXPECT_EQ(browser().node_text(browser().system_keys().front()), "Base");
+  EXPECT_EQ(model().slot(1).sys[sysdata::name], "Base1");
+  EXPECT_EQ(model().slot(1).sys[sysdata::sys_class], "1");
 }
 
 TEST_F(system_tools_window_test, settings_for_all_systems_reach_every_record_and_the_editor) {
