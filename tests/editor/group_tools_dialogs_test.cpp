@@ -313,3 +313,19 @@ TEST_F(tools_fixture, default_data_ok_stores_the_shown_items) {
   EXPECT_EQ(cell(0, 1, 6), "On");
   EXPECT_EQ(cell(0, 1, 7), "X");
 }
+
+TEST(default_data_dialog_test, trunk_systems_show_their_two_items) {
+  default_data data;
+  data.use.fill(false);
+  data.value[default_data::trunk_alert] = 1;
+  default_data_dialog dialog(data, true);
+  EXPECT_EQ(dialog.use_box(default_data::trunk_lockout)->text(), "Lockout:");
+  EXPECT_EQ(dialog.use_box(default_data::trunk_alert)->text(), "Alert:");
+  EXPECT_EQ(dialog.value_box(default_data::trunk_alert)->currentText(), "On");
+  EXPECT_EQ(dialog.use_box(default_data::lockout), nullptr);
+  dialog.use_box(default_data::trunk_lockout)->setChecked(true);
+  const default_data out = dialog.result();
+  EXPECT_TRUE(out.use[default_data::trunk_lockout]);
+  EXPECT_FALSE(out.use[default_data::lockout]);
+  EXPECT_EQ(out.value[default_data::trunk_alert], 1);
+}
