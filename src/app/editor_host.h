@@ -16,6 +16,7 @@ class QWidget;
 
 namespace kav {
 
+class editor_tools;
 class form_freq;
 class form_general;
 class workspace;
@@ -30,6 +31,8 @@ class editor_host : public QObject {
   QWidget* table_window() const;
   form_freq* table_editor() const { return table_; }
   form_general* general_editor() const { return general_; }
+  // The group setup and fill tools of the table editor.
+  editor_tools* tools() const { return tools_; }
   // The editors' own menus for the menu bar while they are shown.
   QMenu* general_menu() const;
   QMenu* table_menu() const;
@@ -65,6 +68,7 @@ class editor_host : public QObject {
   workspace& ws_;
   form_general* general_ = nullptr;
   form_freq* table_ = nullptr;
+  editor_tools* tools_ = nullptr;
   int loaded_ = 0;
 };
 

@@ -47,7 +47,7 @@ main_menus main_menus::build(QMenuBar* bar) {
   m.file->addSeparator();
   m.profile_creator = entry(m.file, "Profile Creator");
   m.clear_backups = entry(m.file, "Clear All Backup Files");
-  m.create_systems = entry(m.file, "Create System(s)", false);
+  m.create_systems = entry(m.file, "Create System(s)");
   m.file->addSeparator();
   m.exit = entry(m.file, "Exit");
 

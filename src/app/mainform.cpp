@@ -21,12 +21,15 @@
 #include "app/start_page.h"
 #include "app/system_browser.h"
 #include "comm/close_call_window.h"
+#include "editor/system_creator_dialog.h"
 #include "editor/form_freq.h"
 #include "io_ui/fcclook.h"
 #include "io_ui/rr_form1_conv.h"
 #include "model/frame_rules.h"
 #include "model/profile.h"
 #include "model/system_file.h"
+#include "model/system_tools.h"
+#include "model/text_file.h"
 #include "model/user_dialogs.h"
 #include "model/workspace.h"
 
@@ -127,6 +130,7 @@ void mainform::connect_menus() {
   connect(m.import_uasd_batch, &QAction::triggered, c, &file_commands::uasd_batch);
   connect(m.profile_creator, &QAction::triggered, this, &mainform::profile_creator);
   connect(m.clear_backups, &QAction::triggered, c, &file_commands::clear_all_backups);
+  connect(m.create_systems, &QAction::triggered, this, &mainform::create_systems);
   connect(m.exit, &QAction::triggered, this, &QWidget::close);
   connect(m.read_data, &QAction::triggered, scanner_, &scanner_commands::read_data);
   connect(m.send_data, &QAction::triggered, scanner_, &scanner_commands::send_data);
@@ -282,7 +286,10 @@ void mainform::closeEvent(QCloseEvent* event) {
     if (a == answer::yes) commands_->quick_save(false);
   }
   ws_.paths().purge_temp();
-  ws_.defaults.write(ws_.paths().file(QStringLiteral("defdata.ini")));
+  const QString defaults_file = ws_.paths().file(QStringLiteral("defdata.ini"));
+  QString defaults_error;
+  if (!ws_.defaults.write(defaults_file, &defaults_error) && ws_.dialogs)
+    ws_.dialogs->message(not_saved_message(defaults_file, defaults_error));
   // The column widths and the channel names met go with the settings.
   editors_->table_editor()->close_editor();
   // The web windows store their settings as they close.
@@ -357,6 +364,19 @@ void mainform::fcc_lookup(const QString& frequency) {
     fcc_window_->set_url_opener(open_url_);
   }
   fcc_window_->look_up(frequency);
+}
+
+void mainform::create_systems() {
+  system_creator_dialog dialog(load_creator_choice(ws_.settings()), ws_.dialogs, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const creator_choice choice = dialog.choice();
+  store_creator_choice(ws_.settings(), choice);
+  QString error;
+  const bool stored = kav::create_systems(ws_.model(), choice, &error);
+  if (!stored && ws_.dialogs) ws_.dialogs->message(not_saved_message(QStringLiteral("New system"), error));
+  browser_->show_system(1);
+  // A single new system's node is labelled with the bare name until the labels are next rebuilt.
+  if (choice.systems == 1) browser_->show_typed_name(1, choice.name);
 }
 
 void mainform::open_manual() {

@@ -65,6 +65,8 @@ class mainform : public QMainWindow {
   fcclook* fcc_window() const;
   // Where web addresses go (the browser; tests record them).
   void set_url_opener(url_opener open) { open_url_ = std::move(open); }
+  // "Create System(s)": the System Creator replaces the open systems by new ones.
+  void create_systems();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

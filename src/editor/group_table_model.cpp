@@ -17,6 +17,7 @@ void group_table_model::show_table(group_table* table, table_mode mode) {
   table_ = table;
   mode_ = mode;
   marked_.clear();
+  found_.clear();
   endResetModel();
 }
 
@@ -31,6 +32,8 @@ int group_table_model::columnCount(const QModelIndex& parent) const {
 QVariant group_table_model::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   if (role == Qt::DisplayRole || role == Qt::EditRole) return cell(index.row() + 1, index.column() + 1);
+  if (role == Qt::BackgroundRole && found_.contains(key(index.row() + 1, index.column() + 1)))
+    return QBrush(QColor(0xc0, 0xff, 0xc0));  // light green
   if (role == Qt::BackgroundRole && marked(index.row() + 1, index.column() + 1))
     return QBrush(QColor(0xff, 0xff, 0xc0));  // light yellow
   if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignVCenter);
@@ -107,6 +110,12 @@ void group_table_model::set_marked(int row, int column, bool on) {
   else marked_.remove(key(row, column));
   const QModelIndex i = index(row - 1, column - 1);
   emit dataChanged(i, i, {Qt::BackgroundRole});
+}
+
+void group_table_model::set_found(const QList<int>& rows, int column) {
+  found_.clear();
+  for (int r : rows) found_.insert(key(r, column));
+  if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
 }
 
 bool group_table_model::marked(int row, int column) const { return marked_.contains(key(row, column)); }

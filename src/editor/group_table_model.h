@@ -36,6 +36,8 @@ class group_table_model : public QAbstractTableModel {
   void remove_last_row();
   void set_marked(int row, int column, bool marked);
   bool marked(int row, int column) const;
+  // Cells Find matched in one column, light green until the next table is shown.
+  void set_found(const QList<int>& rows, int column);
   // After the table was changed behind the model's back.
   void refresh();
 
@@ -43,6 +45,7 @@ class group_table_model : public QAbstractTableModel {
   group_table* table_ = nullptr;
   table_mode mode_ = table_mode::conventional;
   QSet<quint64> marked_;
+  QSet<quint64> found_;
 };
 
 }  // namespace kav

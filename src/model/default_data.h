@@ -21,7 +21,7 @@ struct default_data {
   // A missing file: every item used with position 0. A flag other than 0/1 reads
   // as 0, a value outside 0..2 as 0; missing values read as 0.
   static default_data read(const QString& path);
-  bool write(const QString& path) const;
+  bool write(const QString& path, QString* error = nullptr) const;
 };
 
 }  // namespace kav

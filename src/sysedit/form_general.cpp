@@ -24,6 +24,7 @@
 #include "model/user_dialogs.h"
 #include "model/value_rules.h"
 #include "sysedit/quick_key_panel.h"
+#include "sysedit/system_settings_dialog.h"
 
 namespace kav {
 namespace {
@@ -268,6 +269,7 @@ QWidget* form_general::build_general_page() {
 void form_general::build_menu() {
   menu_->addAction(QStringLiteral("Clear Filenames of All Systems"), this, &form_general::clear_filenames);
   menu_->addAction(QStringLiteral("Enable Group Qkeys for all Systems"), this, &form_general::enable_group_qkeys_for_all);
+  menu_->addAction(QStringLiteral("Set Parameters for All Systems"), this, &form_general::set_parameters_for_all);
 }
 
 system_slot* form_general::record() {
@@ -503,6 +505,16 @@ void form_general::enable_group_qkeys_for_all() {
   for (int n = 1; n <= max_slots; ++n) model.slot(n).sys[sysdata::group_qkeys] = QStringLiteral("1111111111");
   for (int n : model.systems()) model.notify_changed(n, this);
   for (auto* b : boxes_) b->setChecked(true);
+}
+
+void form_general::set_parameters_for_all() {
+  // What is typed for the shown system goes in first, so the change applies on top of it.
+  if (record()) bewaar_global(slot_);
+  system_settings_dialog dialog([this](const system_settings_change& change) {
+    apply_system_settings(ws_.model(), change, this);
+    if (record()) vulmetdata(slot_);
+  }, this);
+  dialog.exec();
 }
 
 void form_general::showEvent(QShowEvent* event) {

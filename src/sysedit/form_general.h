@@ -86,6 +86,8 @@ class form_general : public QWidget {
   void open_website();
   void clear_filenames();
   void enable_group_qkeys_for_all();
+  // "Set Parameters for All Systems": the Change System Settings dialog.
+  void set_parameters_for_all();
 
  signals:
   void system_renamed(int slot, const QString& node_text);

@@ -1,0 +1,57 @@
+#pragma once
+// The group setup and fill tools of the channel table editor: each slot opens its
+// dialog with the shown system's data and applies the result through the editor's
+// one edit path, so every change is one step the editor shows and announces.
+#include <QObject>
+#include <QPointer>
+
+#include "editor/find_dialog.h"
+#include "model/group_tools.h"
+
+class QMenu;
+class QWidget;
+
+namespace kav {
+
+class form_freq;
+class workspace;
+
+class editor_tools : public QObject {
+  Q_OBJECT
+ public:
+  editor_tools(workspace& ws, form_freq& editor, QWidget* parent_widget);
+
+  // The tools' entries under their menu captions, for a menu of the editor.
+  void add_entries(QMenu* menu);
+
+  // The Find/Replace window while it is open.
+  find_dialog* find_window() const { return find_; }
+
+ public slots:
+  void open_group_setup();
+  // "Justify Name Tags" on the current table.
+  void justify_names(bool center);
+  void open_easy_fill();
+  void open_find(bool replace);
+  void open_copy_channels();
+  void open_copy_groups();
+  void open_default_data();
+
+ private:
+  bool has_system() const;
+  void find(int column, const QString& text);
+  void step_find(int column, const QString& text);
+  void replace(int column, const QString& find, const QString& replace);
+  // Colours and selects the matches of the last Find in the shown table.
+  void show_found(int table);
+
+  workspace& ws_;
+  form_freq& editor_;
+  QWidget* parent_;
+  QPointer<find_dialog> find_;
+  int search_row_ = 0;
+  std::vector<found_cell> found_;
+  int found_column_ = 1;
+};
+
+}  // namespace kav

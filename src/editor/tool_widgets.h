@@ -1,0 +1,10 @@
+#pragma once
+// Small helpers shared by the editor's tool dialogs.
+class QWidget;
+
+namespace kav {
+
+// Enter in a box of the dialog does nothing: no button is pressed by default.
+void drop_enter(QWidget* dialog);
+
+}  // namespace kav
