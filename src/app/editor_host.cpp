@@ -64,9 +64,7 @@ QMenu* editor_host::general_menu() const {
   return general_->sysedit_menu();
 }
 
-QMenu* editor_host::table_menu() const {
-  return table_->editor_menu();
-}
+QList<QMenu*> editor_host::table_menus() const { return table_->editor_menus(); }
 
 void editor_host::write_back(int slot) {
   // Only the system the editors hold is written: a slot closed meanwhile must
