@@ -1,6 +1,7 @@
 #include "editor/form_freq.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -28,6 +29,7 @@
 #include "model/race_car_rules.h"
 #include "model/settings_store.h"
 #include "model/table_check.h"
+#include "model/table_ops.h"
 #include "model/text_file.h"
 #include "model/user_dialogs.h"
 
@@ -129,7 +131,15 @@ form_freq::form_freq(workspace& ws, QWidget* parent)
   history_.load(ws_.paths().file(name_history::file_name));
   view_->set_history(&history_);
   connect(view_, &channel_table_view::help_changed, this, [this](const QString& t) { status_->set_panel(1, t); });
-  connect(view_, &channel_table_view::sort_requested, this, &form_freq::sort_requested);
+  // A double-click on several rows sorts them, ascending and descending in turn.
+  connect(view_, &channel_table_view::sort_requested, this, [this](int column) {
+    const bool down = std::exchange(sort_down_next_, !sort_down_next_);
+    if (column == 2) {
+      sort_by(2, down ? 6 : 5);
+    } else if (const auto codes = sort_codes_for(mode_, context().trunk_type, ws_.sort_methods)) {
+      sort_by(1, down ? codes->descending : codes->ascending);
+    }
+  });
   connect(view_, &channel_table_view::fcc_lookup_requested, this,
           [this] { emit fcc_lookup_requested(strip_->kind() == field_kind::frequency ? strip_->text_box()->text() : QString()); });
   connect(view_, &channel_table_view::cells_changed, this, [this] {
@@ -404,7 +414,9 @@ void form_freq::load_system(int slot) {
   const place keep = left_.slot == slot ? left_ : place{};
   left_ = {};
   wait_cursor busy;
-  slot_ = slot;
+  // Until its tables are read the system is not the editor's: nothing (the
+  // status pass's group marks, say) is written into it from the old tables.
+  slot_ = 0;
   store_blocked_ = false;
   system_slot& rec = ws_.model().slot(slot);
   std::vector<QString> in_use_before;
@@ -446,6 +458,7 @@ void form_freq::load_system(int slot) {
       break;
     }
   }
+  slot_ = slot;
   int first = -1;
   for (int g = 0; g < int(grid_.groups.size()); ++g)
     if (grid_.groups[g].visible && first < 0) first = g;
@@ -814,53 +827,68 @@ void form_freq::build_menu() {
   e->addAction(undo_);
   e->addAction(redo_);
   e->addSeparator();
-  commands_["cut"] = entry(e, tr("Cu&t"), this, {}, {QKeySequence(Qt::CTRL | Qt::Key_X)});
-  commands_["copy"] = entry(e, tr("&Copy"), this, {}, {QKeySequence(Qt::CTRL | Qt::Key_C)});
-  commands_["paste"] = entry(e, tr("&Paste"), this, {}, {QKeySequence(Qt::CTRL | Qt::Key_V)});
-  entry(e, tr("Paste &Frequencies"), this, {}, {QKeySequence(Qt::Key_F7)});
+  commands_["cut"] = entry(e, tr("Cu&t"), this, [this] { cut(false); }, {QKeySequence(Qt::CTRL | Qt::Key_X)});
+  commands_["copy"] = entry(e, tr("&Copy"), this, [this] { copy(false); }, {QKeySequence(Qt::CTRL | Qt::Key_C)});
+  commands_["paste"] = entry(e, tr("&Paste"), this, [this] { paste(false); }, {QKeySequence(Qt::CTRL | Qt::Key_V)});
+  entry(e, tr("Paste &Frequencies"), this, [this] { paste_frequencies(); }, {QKeySequence(Qt::Key_F7)});
   // The Del key itself is the table's: the caption only names it.
   commands_["delete"] = entry(e, QStringLiteral("&Delete                              Del"), this,
-        [this] { view_->set_selected(QString(), tr("Delete")); });
+        [this] { run(tr("Delete"), [this](table_rows& r, table_range s) { return clear_cells(r, mode_, s); }); });
   e->addSeparator();
-  commands_["cut_lines"] = entry(e, tr("Cut Line(s)"), this);
-  commands_["copy_lines"] = entry(e, tr("Copy Line(s)"), this);
-  commands_["paste_lines"] = entry(e, tr("Paste Line(s)"), this);
+  commands_["cut_lines"] = entry(e, tr("Cut Line(s)"), this, [this] { cut(true); });
+  commands_["copy_lines"] = entry(e, tr("Copy Line(s)"), this, [this] { copy(true); });
+  commands_["paste_lines"] = entry(e, tr("Paste Line(s)"), this, [this] { paste(true); });
   e->addSeparator();
   entry(e, tr("Copy/Move/Swap Memory &Channels"), this);
   entry(e, tr("Copy/Move/Swap Groups"), this);
-  commands_["shift_up"] = entry(e, tr("Shift Channel Up"), this);
-  commands_["shift_down"] = entry(e, tr("Shift Channel Down"), this);
+  commands_["shift_up"] = entry(e, tr("Shift Channel Up"), this, [this] { shift(shift_direction::up); });
+  commands_["shift_down"] = entry(e, tr("Shift Channel Down"), this, [this] { shift(shift_direction::down); });
   e->addSeparator();
   entry(e, tr("Select &All"), this, [this] { view_->selectAll(); }, {QKeySequence(Qt::CTRL | Qt::Key_A)});
   entry(e, tr("&Find..."), this, {}, {QKeySequence(Qt::CTRL | Qt::Key_F)});
   entry(e, tr("Replace"), this, {}, {QKeySequence(Qt::CTRL | Qt::Key_R)});
   e->addSeparator();
-  entry(e, tr("C&lear Current Group"), this);
-  commands_["clear_lines"] = entry(e, QStringLiteral("&Clear Selected Lines          Shift Del"), this);
-  commands_["insert_line"] = entry(e, tr("&Insert Empty Line"), this);
+  entry(e, tr("C&lear Current Group"), this, [this] { clear_current_group(); });
+  commands_["clear_lines"] = entry(e, QStringLiteral("&Clear Selected Lines          Shift Del"), this, [this] {
+    run(tr("Clear Selected Lines"), [this](table_rows& r, table_range s) { return clear_selected_lines(r, mode_, s); });
+  });
+  commands_["insert_line"] = entry(e, tr("&Insert Empty Line"), this, [this] {
+    run(tr("Insert Empty Line"), [this](table_rows& r, table_range s) { return insert_line(r, mode_, s); });
+  });
   QMenu* empty = e->addMenu(tr("Remove &All Empty Lines"));
-  commands_["empty_current"] = entry(empty, tr("Current Group"), this);
-  entry(empty, tr("All Groups"), this);
-  commands_["remove_lines"] = entry(e, QStringLiteral("&Remove Selected Lines  "), this);
-  entry(e, tr("CleanUp Grid's"), this);
-  entry(e, tr("Clear All &Lockout Channels"), this);
+  commands_["empty_current"] = entry(empty, tr("Current Group"), this, [this] {
+    edit_tables(tr("Remove All Empty Lines"), [this](channel_grid& g, group_records&) { remove_empty_line(g.groups[current_].rows, mode_); });
+  });
+  entry(empty, tr("All Groups"), this, [this] {
+    edit_tables(tr("Remove All Empty Lines"), [this](channel_grid& g, group_records&) { remove_empty_lines_all(g, mode_); });
+  });
+  commands_["remove_lines"] = entry(e, QStringLiteral("&Remove Selected Lines  "), this, [this] {
+    run(tr("Remove Selected Lines"), [this](table_rows& r, table_range s) { return remove_selected_lines(r, mode_, s); });
+  });
+  entry(e, tr("CleanUp Grid's"), this, [this] {
+    edit_tables(tr("CleanUp Grid's"), [](channel_grid& g, group_records&) { cleanup_grids(g); });
+  });
+  entry(e, tr("Clear All &Lockout Channels"), this, [this] {
+    edit_tables(tr("Clear All Lockout Channels"),
+                [this](channel_grid& g, group_records&) { clear_lockout_channels(g.groups[current_].rows, mode_); });
+  });
   e->addSeparator();
-  commands_["fill_down"] = entry(e, tr("&Fill Down"), this, {}, {QKeySequence(Qt::CTRL | Qt::Key_D)});
-  commands_["fill_series"] = entry(e, tr("Fill Series"), this, {}, {QKeySequence(Qt::CTRL | Qt::Key_T)});
+  commands_["fill_down"] = entry(e, tr("&Fill Down"), this, [this] { run(tr("Fill Down"), [this](table_rows& r, table_range s) { return fill_down(r, mode_, s); }); }, {QKeySequence(Qt::CTRL | Qt::Key_D)});
+  commands_["fill_series"] = entry(e, tr("Fill Series"), this, [this] { run(tr("Fill Series"), [this](table_rows& r, table_range s) { return fill_series(r, mode_, s); }); }, {QKeySequence(Qt::CTRL | Qt::Key_T)});
   e->addSeparator();
   QMenu* find = e->addMenu(tr("Find &Duplicate Channels"));
-  entry(find, tr("in Current Group"), this);
-  commands_["find_all"] = entry(find, tr("in All Groups"), this);
+  entry(find, tr("in Current Group"), this, [this] { duplicates(false, false); });
+  commands_["find_all"] = entry(find, tr("in All Groups"), this, [this] { duplicates(true, false); });
   QMenu* remove = e->addMenu(tr("Remove D&uplicate Channels"));
-  entry(remove, tr("in Current Group"), this);
-  commands_["remove_all"] = entry(remove, tr("in All Groups"), this);
+  entry(remove, tr("in Current Group"), this, [this] { duplicates(false, true); });
+  commands_["remove_all"] = entry(remove, tr("in All Groups"), this, [this] { duplicates(true, true); });
   QMenu* sort = e->addMenu(tr("&Sort"));
   QMenu* by_frequency = sort->addMenu(tr("Frequency"));
-  entry(by_frequency, tr("Ascending"), this);
-  entry(by_frequency, tr("Descending"), this);
+  entry(by_frequency, tr("Ascending"), this, [this] { sort_by(1, 3); });
+  entry(by_frequency, tr("Descending"), this, [this] { sort_by(1, 4); });
   QMenu* by_name = sort->addMenu(tr("Name"));
-  entry(by_name, tr("&Ascending"), this);
-  entry(by_name, tr("&Descending"), this);
+  entry(by_name, tr("&Ascending"), this, [this] { sort_by(2, 5); });
+  entry(by_name, tr("&Descending"), this, [this] { sort_by(2, 6); });
 
   QMenu* t = tools_menu_;
   entry(t, tr("&Easy Fill"), this);
@@ -874,8 +902,14 @@ void form_freq::build_menu() {
   t->addSeparator();
   entry(t, tr("BandPlan"), this, [this] { emit band_plan_requested(); });
   entry(t, tr("&Groups"), this);
-  commands_["increase"] = entry(t, tr("Increase Channels"), this);
-  commands_["decrease"] = entry(t, tr("Decrease Channels"), this);
+  commands_["increase"] = entry(t, tr("Increase Channels"), this, [this] {
+    const int before = model_->rowCount();
+    if (edit_tables(tr("Increase Channels"), [this](channel_grid& g, group_records&) { add_channel(g.groups[current_].rows, mode_); }) && before > 10)
+      view_->scrollTo(model_->index(std::min(model_->rowCount() - 1, view_->rowAt(view_->viewport()->height()) + 2), 0));
+  });
+  commands_["decrease"] = entry(t, tr("Decrease Channels"), this, [this] {
+    edit_tables(tr("Decrease Channels"), [this](channel_grid& g, group_records&) { rem_channel(g.groups[current_].rows); });
+  });
   t->addSeparator();
   entry(t, tr("Setup &Default Data"), this);
   entry(t, tr("&Software Options"), this, [this] { emit software_options_requested(); });
@@ -886,27 +920,138 @@ void form_freq::build_menu() {
   shortcuts_ = new QAction(tr("&Keyboard Shortcuts"), this);
   connect(shortcuts_, &QAction::triggered, this, &form_freq::show_keyboard_shortcuts);
 
-  entry(popup_, tr("Cut "), this);
-  entry(popup_, tr("Copy"), this);
-  entry(popup_, tr("Paste"), this);
-  entry(popup_, tr("Paste Frequencies"), this);
-  entry(popup_, tr("Delete"), this, [this] { view_->set_selected(QString(), tr("Delete")); });
+  entry(popup_, tr("Cut "), this, [this] { cut(false); });
+  entry(popup_, tr("Copy"), this, [this] { copy(false); });
+  entry(popup_, tr("Paste"), this, [this] { paste(false); });
+  entry(popup_, tr("Paste Frequencies"), this, [this] { paste_frequencies(); });
+  entry(popup_, tr("Delete"), this, [this] { commands_["delete"]->trigger(); });
   popup_->addSeparator();
-  entry(popup_, tr("Cut Line"), this);
-  entry(popup_, tr("Copy Line"), this);
-  entry(popup_, tr("Paste Line"), this);
+  entry(popup_, tr("Cut Line"), this, [this] { cut(true); });
+  entry(popup_, tr("Copy Line"), this, [this] { copy(true); });
+  entry(popup_, tr("Paste Line"), this, [this] { paste(true); });
   popup_->addSeparator();
-  entry(popup_, tr("Clear Selected Lines"), this);
-  entry(popup_, tr("Insert Line"), this);
-  entry(popup_, tr("Remove Selected Lines"), this);
+  entry(popup_, tr("Clear Selected Lines"), this, [this] { commands_["clear_lines"]->trigger(); });
+  entry(popup_, tr("Insert Line"), this, [this] { commands_["insert_line"]->trigger(); });
+  entry(popup_, tr("Remove Selected Lines"), this, [this] { commands_["remove_lines"]->trigger(); });
   popup_->addSeparator();
-  entry(popup_, tr("Fill Down"), this);
+  entry(popup_, tr("Fill Down"), this, [this] { commands_["fill_down"]->trigger(); });
   entry(popup_, tr("Easy Fill"), this);
 
   // Shortcuts work wherever the editor has the focus, its menus shown in the menu bar or not.
   for (QMenu* m : {edit_menu_, tools_menu_})
     for (QAction* a : m->actions())
       if (!a->shortcuts().isEmpty()) addAction(a);
+}
+
+// ---- table operations --------------------------------------------------------------------
+
+table_range form_freq::selection() const {
+  const cell_pos at = view_->current_cell();
+  const QList<int> rows = view_->selected_rows();
+  const QList<int> cols = view_->selected_columns();
+  if (at.row == 0) return {};
+  if (rows.isEmpty() || cols.isEmpty()) return {at.row, at.column, at.row, at.column};
+  // The current cell is the corner the selection started from.
+  table_range r;
+  r.top = at.row;
+  r.bottom = at.row == rows.first() ? rows.last() : rows.first();
+  r.left = at.column;
+  r.right = at.column == cols.first() ? cols.last() : cols.first();
+  return r;
+}
+
+void form_freq::show_selection(const table_range& sel) {
+  const table_range n = normalised(sel);
+  view_->go_to({sel.top, sel.left});
+  const QModelIndex from = model_->index(n.top - 1, n.left - 1);
+  const QModelIndex to = model_->index(n.bottom - 1, n.right - 1);
+  if (from.isValid() && to.isValid())
+    view_->selectionModel()->select(QItemSelection(from, to), QItemSelectionModel::ClearAndSelect);
+}
+
+void form_freq::run(const QString& what, const std::function<table_edit(table_rows&, table_range)>& op,
+                    std::optional<table_range> at) {
+  const table_range sel = at ? *at : selection();
+  view_->close_box(true);
+  table_edit result;
+  edit_tables(what, [&](channel_grid& grid, group_records&) { result = op(grid.groups[current_].rows, sel); });
+  if (result.changed) show_selection(result.selection);
+}
+
+void form_freq::copy(bool lines) {
+  const table_range sel = lines ? whole_rows(selection(), mode_) : selection();
+  const QString text = copy_text(grid_.groups[current_].rows, mode_, sel);
+  // An empty selection text leaves the clipboard as it was.
+  if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+  if (lines) show_selection(sel);
+}
+
+void form_freq::cut(bool lines) {
+  copy(lines);
+  const table_range sel = lines ? whole_rows(selection(), mode_) : selection();
+  run(lines ? tr("Cut Line(s)") : tr("Cut"), [this](table_rows& r, table_range s) { return clear_cells(r, mode_, s); }, sel);
+}
+
+void form_freq::paste(bool lines) {
+  const table_range sel = lines ? whole_rows(selection(), mode_) : selection();
+  const QString text = QGuiApplication::clipboard()->text();
+  run(lines ? tr("Paste Line(s)") : tr("Paste"),
+      [&](table_rows& r, table_range s) { return paste_text(r, mode_, s, text); }, sel);
+}
+
+void form_freq::paste_frequencies() {
+  const QString text = QGuiApplication::clipboard()->text();
+  run(tr("Paste Frequencies"), [&](table_rows& r, table_range s) { return kav::paste_frequencies(r, mode_, s, text); });
+}
+
+void form_freq::shift(shift_direction direction) {
+  if (view_->selected_rows().size() > 1) return;
+  run(direction == shift_direction::up ? tr("Shift Channel Up") : tr("Shift Channel Down"),
+      [&](table_rows& r, table_range s) { return shift_channel(r, mode_, s, direction); });
+}
+
+void form_freq::clear_current_group() {
+  const QString question = QStringLiteral("This will clear the current group.\r\nAre you sure?");
+  const bool yes = ws_.dialogs ? ws_.dialogs->ask(question, QStringLiteral(" "), dialog_buttons::yes_no,
+                                                  dialog_icon::question) == answer::yes
+                               : QMessageBox::question(this, QStringLiteral(" "), question) == QMessageBox::Yes;
+  if (yes) run(tr("Clear Current Group"), [](table_rows& r, table_range) { return clear_group(r); });
+}
+
+void form_freq::sort_by(int column, int kind) {
+  run(tr("Sort"), [&](table_rows& r, table_range s) { return sort_rows(r, mode_, s, column, kind); });
+}
+
+void form_freq::sort_by_settings(bool ascending) {
+  const auto codes = sort_codes_for(mode_, context().trunk_type, ws_.sort_methods);
+  if (codes) sort_by(1, ascending ? codes->ascending : codes->descending);
+}
+
+void form_freq::duplicates(bool all, bool remove) {
+  // The keys are compared as the table check leaves them.
+  for (int g = 0; g < int(grid_.groups.size()) && g < conv_groups; ++g)
+    if (grid_.groups[g].visible) check_memtab(g);
+  if (remove) {
+    edit_tables(tr("Remove Duplicate Channels"), [&](channel_grid& grid, group_records&) {
+      if (all) remove_duplicates_all(grid);
+      else remove_duplicates(grid.groups[current_].rows);
+    });
+    return;
+  }
+  QStringList names;
+  if (const system_slot* rec = slot_record())
+    for (int g = 1; g <= conv_groups; ++g) names.append(rec->groups[g][groupdata::name]);
+  const QStringList reports = all ? find_duplicates_all(grid_, names) : find_duplicates(grid_.groups[current_].rows);
+  if (!ws_.dialogs) return;
+  if (reports.isEmpty()) {
+    ws_.dialogs->message(QStringLiteral("No duplicates found."));
+    return;
+  }
+  const QString file = ws_.paths().file(QStringLiteral("dupl.txt"));
+  QString error;
+  if (!save_lines(file, reports, &error)) ws_.dialogs->message(not_saved_message(file, error));
+  for (const QString& report : reports)
+    if (ws_.dialogs->ask(report, QString(), dialog_buttons::ok_cancel, dialog_icon::information) == answer::cancel) break;
 }
 
 void form_freq::build_toolbars() {
@@ -969,8 +1114,10 @@ void form_freq::build_toolbars() {
   tool(r2, commands_["delete"], tr("Delete"), QStyle::SP_TrashIcon);
   r2->addSeparator();
   tool(r2, commands_["center"], tr("Justify Name Tags Center"));
-  commands_["sort_ascending"] = later(tr("Sort Ascending"));
-  commands_["sort_descending"] = later(tr("Sort Descending"));
+  commands_["sort_ascending"] = new QAction(tr("Sort Ascending"), this);
+  connect(commands_["sort_ascending"], &QAction::triggered, this, [this] { sort_by_settings(true); });
+  commands_["sort_descending"] = new QAction(tr("Sort Descending"), this);
+  connect(commands_["sort_descending"], &QAction::triggered, this, [this] { sort_by_settings(false); });
   tool(r2, commands_["sort_ascending"], tr("Sort Ascending"));
   tool(r2, commands_["sort_descending"], tr("Sort Descending"));
   tool(r2, commands_["find_all"], tr("Find Duplicate Channels in All Groups"));

@@ -14,6 +14,7 @@
 #include "editor/table_diff.h"
 #include "model/channel_store.h"
 #include "model/name_history.h"
+#include "model/table_ops.h"
 #include "model/workspace.h"
 
 class QAction;
@@ -155,8 +156,6 @@ class form_freq : public QWidget {
   void cars_changed(int slot);
   // The group quick-key enable string of the slot changed (system parameters editor reloads its boxes).
   void group_qkeys_changed(int slot);
-  // Double-click on several rows of the Frequency/ID or Name column.
-  void sort_requested(int column);
   void band_plan_requested();
   void fcc_lookup_requested(const QString& frequency);
   // "Select Default Path": the main window opens its default-path dialog.
@@ -181,6 +180,23 @@ class form_freq : public QWidget {
   void use_history(int slot);
   void drop_history(int slot);
   void build_toolbars();
+  // The selection as the table operations take it, and the selection they leave.
+  table_range selection() const;
+  void show_selection(const table_range& sel);
+  // A table operation on the shown group's rows at the selection (or `at`), as one step.
+  void run(const QString& what, const std::function<table_edit(table_rows&, table_range)>& op,
+           std::optional<table_range> at = std::nullopt);
+  void copy(bool lines);
+  void cut(bool lines);
+  void paste(bool lines);
+  void paste_frequencies();
+  void shift(shift_direction direction);
+  void clear_current_group();
+  void sort_by(int column, int kind);
+  // The toolbar's sort buttons: the ascending or descending sort setting of the system's kind.
+  void sort_by_settings(bool ascending);
+  // Find (reports shown one by one and written to dupl.txt) or remove duplicate channels.
+  void duplicates(bool all, bool remove);
   void switch_mode(table_mode mode);
   void reset_grid();
   void build_menu();
@@ -219,7 +235,8 @@ class form_freq : public QWidget {
   QTimer* status_timer_;
   QUndoGroup* undo_group_;
   std::map<int, slot_history> histories_;
-  int header_session_ = 0;  // header edits of one showing of a group merge into one step
+  int header_session_ = 0;
+  bool sort_down_next_ = false;  // successive double-click sorts alternate  // header edits of one showing of a group merge into one step
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;
   QMenu* edit_menu_;

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QUndoStack>
 
 #include "editor/car_strip.h"
@@ -798,4 +799,151 @@ TEST_F(editor_fixture, header_strip_and_car_edits_are_undone) {
   form->undo_action()->trigger();
   EXPECT_EQ(ws.model().slot(2).groups[6][groupdata::in_use], "0");
   EXPECT_FALSE(form->grid().groups[5].visible);
+}
+
+// The Edit and Tools menus carry every command with its caption and shortcut;
+// the commands of other windows are there, disabled.
+TEST_F(editor_fixture, menus_popup_and_toolbars_carry_the_commands) {
+  new_system(1, "1");
+  struct entry_case {
+    QString caption;
+    QString shortcut;
+    bool enabled;
+  };
+  const entry_case entries[] = {
+      {"Cu&t", "Ctrl+X", true}, {"&Copy", "Ctrl+C", true}, {"&Paste", "Ctrl+V", true},
+      {"Paste &Frequencies", "F7", true}, {"&Delete                              Del", "", true},
+      {"Cut Line(s)", "", true}, {"Copy Line(s)", "", true}, {"Paste Line(s)", "", true},
+      {"Copy/Move/Swap Memory &Channels", "", false}, {"Copy/Move/Swap Groups", "", false},
+      {"Shift Channel Up", "", true}, {"Shift Channel Down", "", true}, {"Select &All", "Ctrl+A", true},
+      {"&Find...", "Ctrl+F", false}, {"Replace", "Ctrl+R", false}, {"C&lear Current Group", "", true},
+      {"&Clear Selected Lines          Shift Del", "", true}, {"&Insert Empty Line", "", true},
+      {"&Remove Selected Lines  ", "", true}, {"CleanUp Grid's", "", true},
+      {"Clear All &Lockout Channels", "", true}, {"&Fill Down", "Ctrl+D", true}, {"Fill Series", "Ctrl+T", true},
+      {"&Easy Fill", "", false}, {"Check &Data In Table", "", true}, {"BandPlan", "", true},
+      {"&Groups", "", false}, {"Increase Channels", "", true}, {"Decrease Channels", "", true},
+      {"Setup &Default Data", "", false}, {"&Software Options", "", true}};
+  for (const auto& c : entries) {
+    QAction* a = find_action(form->editor_menus(), c.caption);
+    ASSERT_TRUE(a) << c.caption.toStdString();
+    EXPECT_EQ(a->shortcut().toString(), c.shortcut) << c.caption.toStdString();
+    EXPECT_EQ(a->isEnabled(), c.enabled) << c.caption.toStdString();
+  }
+  const auto submenu = [&](const QString& caption) {
+    QAction* a = find_action(form->editor_menus(), caption);
+    QStringList out;
+    if (a && a->menu())
+      for (QAction* inner : a->menu()->actions()) out << inner->text();
+    return out;
+  };
+  EXPECT_EQ(submenu("Remove &All Empty Lines"), (QStringList{"Current Group", "All Groups"}));
+  EXPECT_EQ(submenu("Find &Duplicate Channels"), (QStringList{"in Current Group", "in All Groups"}));
+  EXPECT_EQ(submenu("Remove D&uplicate Channels"), (QStringList{"in Current Group", "in All Groups"}));
+  EXPECT_EQ(submenu("&Sort"), (QStringList{"Frequency", "Name"}));
+  EXPECT_EQ(submenu("Frequency"), (QStringList{"Ascending", "Descending"}));
+  EXPECT_EQ(submenu("Name"), (QStringList{"&Ascending", "&Descending"}));
+  EXPECT_EQ(submenu("Check Table using &Bandplan"), (QStringList{"Current Group", "All Groups"}));
+  EXPECT_EQ(submenu("Justify Name Tags"), (QStringList{"Center", "Left"}));
+  EXPECT_EQ(form->reset_width_action()->text(), "Reset Table Width");
+
+  QStringList popup;
+  for (QAction* a : form->popup_menu()->actions())
+    if (!a->isSeparator()) popup << a->text();
+  EXPECT_EQ(popup, (QStringList{"Cut ", "Copy", "Paste", "Paste Frequencies", "Delete", "Cut Line", "Copy Line",
+                                "Paste Line", "Clear Selected Lines", "Insert Line", "Remove Selected Lines",
+                                "Fill Down", "Easy Fill"}));
+
+  const auto row = [](QToolBar* bar) {
+    QStringList out;
+    for (QAction* a : bar->actions()) out << (a->isSeparator() ? "|" : a->iconText());
+    return out.join(',');
+  };
+  EXPECT_EQ(row(form->toolbars()[0]),
+            "Open System,Save System,|,Cut,Copy,Paste,|,Clear Selected Lines,Insert Empty Line,|,"
+            "Remove All Empty Lines,Remove Selected Lines,|,Fill Down,Fill Series,Check Data In Table,|,"
+            "Read Data,Send Data,|,Open Software Manual");
+  EXPECT_EQ(row(form->toolbars()[1]),
+            "Print Current Group,System Browser,QuickKey Overview,|,Cut Line(s),Copy Line(s),Paste Line(s),|,"
+            "Decrease Channels,Increase Channels,|,Shift Channel Down,Shift Channel Up,|,Delete,|,"
+            "Justify Name Tags Center,Sort Ascending,Sort Descending,Find Duplicate Channels in All Groups,"
+            "Remove Duplicate Channels in All Groups");
+}
+
+// Table operations act through the one edit path: a shortcut changes the
+// table as one step, the clipboard carries cells, a question guards Clear.
+TEST_F(editor_fixture, table_operations_are_steps) {
+  yes_dialogs dialogs;
+  ws.dialogs = &dialogs;
+  new_system(1, "1");
+  put(1, 2, "Fire");
+  view()->go_to({1, 2});
+  view()->selectionModel()->select(QItemSelection(cells()->index(0, 1), cells()->index(2, 1)),
+                                   QItemSelectionModel::ClearAndSelect);
+  QApplication::setActiveWindow(form.get());
+  view()->setFocus();
+  QTest::keyClick(view(), Qt::Key_D, Qt::ControlModifier);
+  EXPECT_EQ(cells()->cell(3, 2), "Fire");
+  EXPECT_EQ(form->undo_action()->text(), "Undo Fill Down");
+  form->undo_action()->trigger();
+  EXPECT_EQ(cells()->cell(2, 2), "");
+  EXPECT_EQ(cells()->cell(3, 2), "");
+
+  // Cut two cells, paste them three rows lower.
+  put(1, 1, "154.4300");
+  view()->go_to({1, 1});
+  view()->selectionModel()->select(QItemSelection(cells()->index(0, 0), cells()->index(0, 1)),
+                                   QItemSelectionModel::ClearAndSelect);
+  find_action(form->editor_menus(), "Cu&t")->trigger();
+  EXPECT_EQ(cells()->cell(1, 1), "");
+  view()->go_to({4, 1});
+  find_action(form->editor_menus(), "&Paste")->trigger();
+  EXPECT_EQ(cells()->cell(4, 1), "154.4300");
+  EXPECT_EQ(cells()->cell(4, 2), "Fire");
+
+  dialogs.reply = answer::no;
+  find_action(form->editor_menus(), "C&lear Current Group")->trigger();
+  EXPECT_EQ(cells()->cell(4, 1), "154.4300");
+  EXPECT_EQ(dialogs.questions.last(), " |This will clear the current group.\r\nAre you sure?");
+  dialogs.reply = answer::yes;
+  find_action(form->editor_menus(), "C&lear Current Group")->trigger();
+  EXPECT_EQ(cells()->cell(4, 1), "");
+  form->undo_action()->trigger();
+  EXPECT_EQ(cells()->cell(4, 2), "Fire");
+  ws.dialogs = nullptr;
+}
+
+namespace {
+
+struct count_dialogs : message_dialogs {
+  QStringList reports;
+  answer ask(const QString& text, const QString&, dialog_buttons, dialog_icon) override {
+    reports.append(text);
+    return answer::cancel;
+  }
+};
+
+}  // namespace
+
+// Duplicate reports go to dupl.txt, then one by one to the user, whose Cancel stops them.
+TEST_F(editor_fixture, duplicates_are_reported_one_by_one_and_written) {
+  count_dialogs dialogs;
+  ws.dialogs = &dialogs;
+  new_system(1, "1");
+  for (int r : {1, 3, 5}) put(r, 1, "154.4300");
+  find_action(form->editor_menus()[0], "in Current Group")->trigger();
+  EXPECT_EQ(dialogs.reports.size(), 1);  // Cancel after the first
+  const auto lines = read_lines(ws.paths().file("dupl.txt"));
+  ASSERT_TRUE(lines);
+  ASSERT_EQ(lines->size(), 3);
+  EXPECT_EQ(lines->first(), dialogs.reports.first());
+  EXPECT_TRUE(lines->first().startsWith("Duplicate Channel Found: 1 and 3")) << lines->first().toStdString();
+
+  const QList<QAction*> remove = find_action(form->editor_menus(), "Remove D&uplicate Channels")->menu()->actions();
+  remove[0]->trigger();
+  EXPECT_EQ(cells()->cell(1, 1), "154.4300");
+  EXPECT_EQ(cells()->cell(3, 1), "");
+  EXPECT_EQ(cells()->cell(5, 1), "");
+  find_action(form->editor_menus()[0], "in Current Group")->trigger();
+  EXPECT_EQ(dialogs.messages.last(), "No duplicates found.");
+  ws.dialogs = nullptr;
 }
