@@ -96,25 +96,4 @@ const group_change* table_diff::group(int table) const {
   return nullptr;
 }
 
-std::size_t table_diff::stored_bytes() const {
-  const auto text_bytes = [](const QStringList& row) {
-    std::size_t n = sizeof(QStringList) + std::size_t(row.size()) * sizeof(QString);
-    for (const QString& s : row) n += std::size_t(s.capacity()) * sizeof(QChar);
-    return n;
-  };
-  std::size_t n = sizeof(table_diff) + groups.capacity() * sizeof(group_change) +
-                  records.capacity() * sizeof(record_change);
-  for (const group_change& c : groups) {
-    n += c.rows.capacity() * sizeof(row_change);
-    for (const row_change& r : c.rows) {
-      if (r.before) n += text_bytes(*r.before);
-      if (r.after) n += text_bytes(*r.after);
-    }
-  }
-  for (const record_change& r : records)
-    for (const group_record* rec : {&r.before, &r.after})
-      for (const QString& s : *rec) n += sizeof(QString) + std::size_t(s.capacity()) * sizeof(QChar);
-  return n;
-}
-
 }  // namespace kav

@@ -40,8 +40,6 @@ struct table_diff {
   // Writes the after (forward) or before state of every change.
   void apply(channel_grid& grid, group_records& records, bool forward) const;
   const group_change* group(int table) const;
-  // Bytes held by the step beyond what the tables share with it (texts counted once each).
-  std::size_t stored_bytes() const;
 };
 
 table_diff diff_tables(const channel_grid& before, const channel_grid& after, const group_records& records_before,
