@@ -1055,10 +1055,12 @@ void form_freq::duplicates(bool all, bool remove) {
 }
 
 void form_freq::build_toolbars() {
-  const auto tool = [](QToolBar* bar, QAction* a, const QString& label, QStyle::StandardPixmap icon = QStyle::SP_CustomBase) {
+  // A short name on the button, the command's whole name as its tooltip.
+  const auto tool = [](QToolBar* bar, QAction* a, const QString& name, QStyle::StandardPixmap icon = QStyle::SP_CustomBase,
+                       const QString& label = {}) {
     if (icon != QStyle::SP_CustomBase) a->setIcon(bar->style()->standardIcon(icon));
-    a->setIconText(label);
-    a->setToolTip(label);
+    a->setIconText(label.isEmpty() ? name : label);
+    a->setToolTip(name);
     bar->addAction(a);
   };
   // The frame's commands stand here until the frame gives its own actions.
@@ -1091,41 +1093,42 @@ void form_freq::build_toolbars() {
   tool(r1, commands_["fill_series"], tr("Fill Series"));
   tool(r1, commands_["check"], tr("Check Data In Table"));
   r1->addSeparator();
-  tool(r1, slot(tr("Read Data")), tr("Read Data"), QStyle::SP_ArrowDown);
-  tool(r1, slot(tr("Send Data")), tr("Send Data"), QStyle::SP_ArrowUp);
+  tool(r1, slot(tr("Read Data")), tr("Read Data"), QStyle::SP_BrowserReload);
+  tool(r1, slot(tr("Send Data")), tr("Send Data"), QStyle::SP_DialogApplyButton);
   r1->addSeparator();
-  tool(r1, slot(tr("Open Software Manual")), tr("Open Software Manual"), QStyle::SP_DialogHelpButton);
+  tool(r1, slot(tr("Open Software Manual")), tr("Open Software Manual"), QStyle::SP_MessageBoxQuestion);
 
   QToolBar* r2 = toolbar2_;
-  tool(r2, later(tr("Print Current Group")), tr("Print Current Group"));
-  tool(r2, slot(tr("System Browser")), tr("System Browser"));
-  tool(r2, later(tr("QuickKey Overview")), tr("QuickKey Overview"));
+  tool(r2, later(tr("Print Current Group")), tr("Print Current Group"), QStyle::SP_CustomBase, tr("Print"));
+  tool(r2, slot(tr("System Browser")), tr("System Browser"), QStyle::SP_CustomBase, tr("Browser"));
+  tool(r2, later(tr("QuickKey Overview")), tr("QuickKey Overview"), QStyle::SP_CustomBase, tr("QuickKeys"));
   r2->addSeparator();
   tool(r2, commands_["cut_lines"], tr("Cut Line(s)"));
   tool(r2, commands_["copy_lines"], tr("Copy Line(s)"));
   tool(r2, commands_["paste_lines"], tr("Paste Line(s)"));
   r2->addSeparator();
-  tool(r2, commands_["decrease"], tr("Decrease Channels"));
-  tool(r2, commands_["increase"], tr("Increase Channels"));
+  tool(r2, commands_["decrease"], tr("Decrease Channels"), QStyle::SP_CustomBase, tr("Channels -"));
+  tool(r2, commands_["increase"], tr("Increase Channels"), QStyle::SP_CustomBase, tr("Channels +"));
   r2->addSeparator();
   tool(r2, commands_["shift_down"], tr("Shift Channel Down"), QStyle::SP_ArrowDown);
   tool(r2, commands_["shift_up"], tr("Shift Channel Up"), QStyle::SP_ArrowUp);
   r2->addSeparator();
   tool(r2, commands_["delete"], tr("Delete"), QStyle::SP_TrashIcon);
   r2->addSeparator();
-  tool(r2, commands_["center"], tr("Justify Name Tags Center"));
+  tool(r2, commands_["center"], tr("Justify Name Tags Center"), QStyle::SP_CustomBase, tr("Center Names"));
   commands_["sort_ascending"] = new QAction(tr("Sort Ascending"), this);
   connect(commands_["sort_ascending"], &QAction::triggered, this, [this] { sort_by_settings(true); });
   commands_["sort_descending"] = new QAction(tr("Sort Descending"), this);
   connect(commands_["sort_descending"], &QAction::triggered, this, [this] { sort_by_settings(false); });
-  tool(r2, commands_["sort_ascending"], tr("Sort Ascending"));
-  tool(r2, commands_["sort_descending"], tr("Sort Descending"));
-  tool(r2, commands_["find_all"], tr("Find Duplicate Channels in All Groups"));
-  tool(r2, commands_["remove_all"], tr("Remove Duplicate Channels in All Groups"));
+  tool(r2, commands_["sort_ascending"], tr("Sort Ascending"), QStyle::SP_CustomBase, tr("Sort Asc"));
+  tool(r2, commands_["sort_descending"], tr("Sort Descending"), QStyle::SP_CustomBase, tr("Sort Desc"));
+  tool(r2, commands_["find_all"], tr("Find Duplicate Channels in All Groups"), QStyle::SP_CustomBase, tr("Find Duplicates"));
+  tool(r2, commands_["remove_all"], tr("Remove Duplicate Channels in All Groups"), QStyle::SP_CustomBase, tr("Remove Duplicates"));
   for (QToolBar* bar : {r1, r2}) {
     bar->setMovable(false);
-    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     bar->setIconSize(QSize(16, 16));
+    // A button with a picture shows only it (its name is the tooltip), the others their short name.
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
   }
 }
 

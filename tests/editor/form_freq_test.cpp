@@ -855,7 +855,7 @@ TEST_F(editor_fixture, menus_popup_and_toolbars_carry_the_commands) {
 
   const auto row = [](QToolBar* bar) {
     QStringList out;
-    for (QAction* a : bar->actions()) out << (a->isSeparator() ? "|" : a->iconText());
+    for (QAction* a : bar->actions()) out << (a->isSeparator() ? "|" : a->toolTip());
     return out.join(',');
   };
   EXPECT_EQ(row(form->toolbars()[0]),
