@@ -3,7 +3,6 @@
 #include <QWidget>
 
 #include "editor/bplan.h"
-#include "editor/editor_tools.h"
 #include "editor/form_freq.h"
 #include "model/workspace.h"
 #include "sysedit/form_general.h"
@@ -13,8 +12,6 @@ namespace kav {
 editor_host::editor_host(workspace& ws, QWidget* parent_widget) : QObject(parent_widget), ws_(ws) {
   table_ = new form_freq(ws_, parent_widget);
   table_->set_services({&ws_.settings(), &ws_.options, &ws_.bands, &ws_.defaults});
-  tools_ = new editor_tools(ws_, *table_, table_);
-  tools_->add_entries(table_->editor_menu());
   connect(table_, &form_freq::group_renamed, this, &editor_host::labels_changed);
   connect(table_, &form_freq::default_path_requested, this, &editor_host::default_path_requested);
   connect(table_, &form_freq::band_plan_requested, this, [this, parent_widget] {
@@ -67,9 +64,8 @@ QMenu* editor_host::general_menu() const {
   return general_->sysedit_menu();
 }
 
-QMenu* editor_host::table_menu() const {
-  return table_->editor_menu();
-}
+QList<QMenu*> editor_host::table_menus() const { return table_->editor_menus(); }
+editor_tools* editor_host::tools() const { return table_->tools(); }
 
 void editor_host::write_back(int slot) {
   // Only the system the editors hold is written: a slot closed meanwhile must

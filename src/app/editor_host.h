@@ -9,6 +9,7 @@
 // again. A reload keeps nothing the editors held, so whoever changes a system
 // the user may be editing writes the editors back first (the browser's
 // commands, the file commands and the scanner transfers do).
+#include <QList>
 #include <QObject>
 
 class QMenu;
@@ -32,10 +33,10 @@ class editor_host : public QObject {
   form_freq* table_editor() const { return table_; }
   form_general* general_editor() const { return general_; }
   // The group setup and fill tools of the table editor.
-  editor_tools* tools() const { return tools_; }
+  editor_tools* tools() const;
   // The editors' own menus for the menu bar while they are shown.
   QMenu* general_menu() const;
-  QMenu* table_menu() const;
+  QList<QMenu*> table_menus() const;
 
   // The system loaded into the editors; 0 when none.
   int loaded() const { return loaded_; }
@@ -68,7 +69,6 @@ class editor_host : public QObject {
   workspace& ws_;
   form_general* general_ = nullptr;
   form_freq* table_ = nullptr;
-  editor_tools* tools_ = nullptr;
   int loaded_ = 0;
 };
 

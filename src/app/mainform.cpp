@@ -105,7 +105,11 @@ void mainform::build_window() {
   connect(editors_, &editor_host::system_renamed, browser_, &system_browser::show_typed_name);
   connect(editors_, &editor_host::labels_changed, browser_, &system_browser::mark_refresh);
   connect(editors_, &editor_host::default_path_requested, this, &mainform::default_path);
-  connect(editors_->table_editor(), &form_freq::fcc_lookup_requested, this, &mainform::fcc_lookup);
+  form_freq* table = editors_->table_editor();
+  table->set_frame_actions({menus_.open_system, menus_.save_system, menus_.read_data, menus_.send_data, menus_.manual,
+                            menus_.system_editor});
+  connect(table, &form_freq::software_options_requested, this, &mainform::software_options);
+  connect(table, &form_freq::fcc_lookup_requested, this, &mainform::fcc_lookup);
 }
 
 void mainform::connect_menus() {
@@ -222,13 +226,20 @@ QWidget* mainform::current_page() const { return pages_->currentWidget(); }
 void mainform::show_page(QWidget* page) {
   if (!page || pages_->indexOf(page) < 0) return;
   pages_->setCurrentWidget(page);
-  // The shown editor's own menu stands in the menu bar next to "View".
-  for (QMenu* menu : {editors_->general_menu(), editors_->table_menu()}) {
-    const bool wanted = (menu == editors_->general_menu() && page == editors_->general_window()) ||
-                        (menu == editors_->table_menu() && page == editors_->table_window());
+  // The shown editor's own menus stand in the menu bar before "View".
+  const bool table = page == editors_->table_window();
+  QList<QMenu*> menus{editors_->general_menu()};
+  menus += editors_->table_menus();
+  for (QMenu* menu : menus) {
+    const bool wanted = menu == editors_->general_menu() ? page == editors_->general_window() : table;
     const bool present = menuBar()->actions().contains(menu->menuAction());
     if (wanted && !present) menuBar()->insertMenu(menus_.view->menuAction(), menu);
     if (!wanted && present) menuBar()->removeAction(menu->menuAction());
+  }
+  form_freq* editor = editors_->table_editor();
+  for (auto [menu, action] : {std::pair{menus_.view, editor->reset_width_action()}, std::pair{menus_.help, editor->shortcuts_action()}}) {
+    if (table) menu->addAction(action);
+    else menu->removeAction(action);
   }
 }
 

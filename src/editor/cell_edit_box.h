@@ -1,12 +1,11 @@
 #pragma once
 // The edit box that opens over one cell of a channel table (frequency or
 // trunk ID, name or comment, tone). It takes only the keys its kind allows;
-// Enter commits, Esc cancels.
+// Enter commits, Esc cancels, Tab and Shift+Tab leave it for the next or
+// previous cell. Given a list, each key completes the text from it.
 #include <QLineEdit>
 
 #include "model/channel_table_rules.h"
-
-class QCompleter;
 
 namespace kav {
 
@@ -24,14 +23,20 @@ class cell_edit_box : public QLineEdit {
  signals:
   void committed();
   void cancelled();
+  void tabbed(bool forward);
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The typed key replaces the selection; the first list entry that begins
+  // with the result completes it, else the text stays as it was.
+  void complete_with(QChar key);
+
   edit_box box_ = edit_box::frequency;
   table_mode mode_ = table_mode::conventional;
-  QCompleter* completer_ = nullptr;
+  QStringList completion_;
 };
 
 }  // namespace kav

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <algorithm>
 
@@ -13,6 +14,16 @@
 #include "model/value_rules.h"
 
 namespace kav {
+namespace {
+
+// Row r (1-based) of a table, padded to the layout's values.
+QStringList& row_at(std::vector<QStringList>& rows, int r, table_mode mode) {
+  QStringList& row = rows[r - 1];
+  while (row.size() < column_count(mode)) row.append(QString());
+  return row;
+}
+
+}  // namespace
 
 channel_table_view::channel_table_view(group_table_model* model, QWidget* parent)
     : QTableView(parent), model_(model), box_(new cell_edit_box(viewport())), suggestions_(new QListWidget(viewport())) {
@@ -20,11 +31,13 @@ channel_table_view::channel_table_view(group_table_model* model, QWidget* parent
   connect(box_, &QLineEdit::textEdited, this, &channel_table_view::suggest);
   connect(suggestions_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     const QString name = item->text().left(text_limit(field_kind::name));
-    model_->set_cell(box_cell_.row, box_cell_.column, name);
+    const cell_pos at = box_cell_;
+    edit(tr("Typing"), typing_, [&](std::vector<QStringList>& rows) {
+      if (at.row <= int(rows.size())) row_at(rows, at.row, model_->mode())[at.column - 1] = name;
+    });
     box_->setText(name);
     suggestions_->hide();
     box_->setFocus();
-    emit cells_changed();
   });
   setModel(model_);
   setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -33,6 +46,10 @@ channel_table_view::channel_table_view(group_table_model* model, QWidget* parent
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   verticalHeader()->setMinimumWidth(500 / 15);  // the row-number column, 500 twips
   connect(box_, &cell_edit_box::committed, this, &channel_table_view::commit_box);
+  connect(box_, &cell_edit_box::tabbed, this, [this](bool forward) {
+    close_box(true);
+    tab_move(forward);
+  });
   connect(box_, &cell_edit_box::cancelled, this, [this] {
     close_box(false);
     emit escape_pressed();
@@ -86,11 +103,19 @@ QList<int> channel_table_view::selected_columns() const {
   return cols;
 }
 
-void channel_table_view::set_selected(const QString& text) {
+bool channel_table_view::edit(const QString& what, int typing, const row_edit& change) {
+  const bool changed = editor_ && editor_(what, typing, change);
+  if (changed) emit cells_changed();
+  return changed;
+}
+
+void channel_table_view::set_selected(const QString& text, const QString& what) {
   auto selected = selectionModel()->selectedIndexes();
   if (selected.isEmpty() && currentIndex().isValid()) selected.append(currentIndex());
-  for (const QModelIndex& i : selected) model_->set_cell(i.row() + 1, i.column() + 1, text);
-  emit cells_changed();
+  edit(what, 0, [&](std::vector<QStringList>& rows) {
+    for (const QModelIndex& i : selected)
+      if (i.row() < int(rows.size())) row_at(rows, i.row() + 1, model_->mode())[i.column()] = text;
+  });
 }
 
 bool channel_table_view::box_open() const { return box_->is_open(); }
@@ -126,12 +151,20 @@ void channel_table_view::store_box() {
   const cell_pos at = box_cell_;
   const QString text = box_->text();
   const entry_context ctx = context();
-  switch (kind_at(at.column)) {
-    case field_kind::frequency: model_->set_cell(at.row, at.column, normalise_frequency(text)); break;
-    case field_kind::trunk_id: model_->set_cell(at.row, at.column, text.isEmpty() ? text : verid(text, ctx.trunk_type)); break;
-    default: model_->set_cell(at.row, at.column, text); break;
-  }
-  emit cells_changed();
+  const field_kind kind = kind_at(at.column);
+  // A tone box never stores a text that is not a tone.
+  const tone_entry tone = kind == field_kind::tone ? complete_tone(text) : tone_entry{};
+  edit(tr("Typing"), typing_, [&](std::vector<QStringList>& rows) {
+    if (at.row > int(rows.size())) return;
+    QString& cell = row_at(rows, at.row, model_->mode())[at.column - 1];
+    switch (kind) {
+      case field_kind::frequency: cell = normalise_frequency(text); break;
+      case field_kind::trunk_id: cell = text.isEmpty() ? text : verid(text, ctx.trunk_type); break;
+      case field_kind::tone: cell = tone.value; break;
+      default: cell = text; break;
+    }
+  });
+  if (kind == field_kind::tone) model_->set_marked(at.row, at.column, tone.changed);
 }
 
 void channel_table_view::open_box(cell_pos at, const QString& text) {
@@ -149,7 +182,8 @@ void channel_table_view::open_box(cell_pos at, const QString& text) {
       break;
     case field_kind::tone:
       box = edit_box::tone;
-      completion = list_for(kind);
+      // Completion from the list only with the option "Edit Box has 'AutoComplete'".
+      if (context().option(14)) completion = list_for(kind);
       break;
     default: return;
   }
@@ -164,37 +198,49 @@ void channel_table_view::commit_box() {
   const field_kind kind = kind_at(at.column);
   const QString text = box_->text();
   const entry_context ctx = context();
-  QStringList row = model_->row_values(at.row);
-  switch (kind) {
-    case field_kind::frequency:
-      complete_box_frequency(row, text, ctx);
-      model_->set_row(at.row, row);
-      break;
-    case field_kind::trunk_id:
-      complete_trunk_id(row, text, ctx);
-      model_->set_row(at.row, row);
-      break;
-    case field_kind::name:
-    case field_kind::comment:
-      model_->set_cell(at.row, at.column, text.left(text_limit(kind)));
-      model_->set_marked(at.row, at.column, false);
-      break;
-    default: model_->set_cell(at.row, at.column, text); break;
-  }
+  const tone_entry tone = kind == field_kind::tone ? complete_tone(text) : tone_entry{};
+  edit(tr("Typing"), typing_, [&](std::vector<QStringList>& rows) {
+    if (at.row > int(rows.size())) return;
+    QStringList& row = row_at(rows, at.row, ctx.mode);
+    switch (kind) {
+      case field_kind::frequency: complete_box_frequency(row, text, ctx); break;
+      case field_kind::trunk_id: complete_trunk_id(row, text, ctx); break;
+      case field_kind::name:
+      case field_kind::comment: row[at.column - 1] = text.left(text_limit(kind)); break;
+      case field_kind::tone: row[at.column - 1] = tone.value; break;
+      default: row[at.column - 1] = text; break;
+    }
+  });
+  if (kind == field_kind::name || kind == field_kind::comment) model_->set_marked(at.row, at.column, false);
+  if (kind == field_kind::tone) model_->set_marked(at.row, at.column, tone.changed);
+  if (kind == field_kind::trunk_id) first_after_enter_ = true;
+  ++typing_;
   box_->hide();
   suggestions_->hide();
   setFocus();
-  emit cells_changed();
   // The tone box always moves to the next row.
   if (kind == field_kind::tone) go_to({at.row + 1, at.column});
   else move_after_enter(kind, at);
 }
 
-void channel_table_view::add_row_if_last(int row) {
-  if (!adds_row(row, model_->rowCount())) return;
-  model_->append_row();
-  const int last = model_->rowCount() - 1;
-  scrollTo(model_->index(std::min(last, row + 1), 0));
+bool channel_table_view::add_row_if_last(std::vector<QStringList>& rows, int row) const {
+  if (!adds_row(row, int(rows.size()))) return false;
+  rows.push_back(QStringList(column_count(model_->mode())));
+  return true;
+}
+
+void channel_table_view::scroll_after_add(int row) {
+  scrollTo(model_->index(std::min(model_->rowCount() - 1, row + 1), 0));
+}
+
+void channel_table_view::tab_move(bool forward) {
+  const cell_pos at = current_cell();
+  if (at.row == 0) return;
+  for (int c = at.column + (forward ? 1 : -1); c >= 1 && c <= model_->columnCount(); c += forward ? 1 : -1)
+    if (!isColumnHidden(c - 1)) {
+      go_to({at.row, c});
+      return;
+    }
 }
 
 void channel_table_view::move_after_enter(field_kind kind, cell_pos from) {
@@ -205,32 +251,34 @@ void channel_table_view::move_after_enter(field_kind kind, cell_pos from) {
 void channel_table_view::complete_cell(cell_pos at) {
   const field_kind kind = kind_at(at.column);
   const entry_context ctx = context();
-  QStringList row = model_->row_values(at.row);
-  switch (kind) {
-    case field_kind::frequency:
-      if (complete_typed_frequency(row, ctx)) model_->set_row(at.row, row);
-      add_row_if_last(at.row);
-      break;
-    case field_kind::trunk_id:
-      complete_trunk_id(row, row[0], ctx);
-      model_->set_row(at.row, row);
-      first_after_enter_ = true;
-      break;
-    case field_kind::name:
-    case field_kind::comment:
-      model_->set_cell(at.row, at.column, row[at.column - 1].left(text_limit(kind)));
-      model_->set_marked(at.row, at.column, false);
-      add_row_if_last(at.row);
-      break;
-    case field_kind::tone: {
-      const tone_entry e = complete_tone(row[at.column - 1]);
-      model_->set_cell(at.row, at.column, e.value);
-      model_->set_marked(at.row, at.column, e.changed);
-      break;
+  bool added = false;
+  tone_entry tone;
+  edit(tr("Typing"), typing_, [&](std::vector<QStringList>& rows) {
+    if (at.row > int(rows.size())) return;
+    QStringList& row = row_at(rows, at.row, ctx.mode);
+    switch (kind) {
+      case field_kind::frequency:
+        complete_typed_frequency(row, ctx);
+        added = add_row_if_last(rows, at.row);
+        break;
+      case field_kind::trunk_id: complete_trunk_id(row, row[0], ctx); break;
+      case field_kind::name:
+      case field_kind::comment:
+        row[at.column - 1] = row[at.column - 1].left(text_limit(kind));
+        added = add_row_if_last(rows, at.row);
+        break;
+      case field_kind::tone:
+        tone = complete_tone(row[at.column - 1]);
+        row[at.column - 1] = tone.value;
+        break;
+      default: break;
     }
-    default: break;
-  }
-  emit cells_changed();
+  });
+  if (added) scroll_after_add(at.row);
+  if (kind == field_kind::name || kind == field_kind::comment) model_->set_marked(at.row, at.column, false);
+  if (kind == field_kind::tone) model_->set_marked(at.row, at.column, tone.changed);
+  if (kind == field_kind::trunk_id) first_after_enter_ = true;
+  ++typing_;
   move_after_enter(kind, at);
 }
 
@@ -238,7 +286,7 @@ void channel_table_view::step_list(cell_pos at, int delta) {
   const QStringList list = list_for(kind_at(at.column));
   const int pos = int(list.indexOf(model_->cell(at.row, at.column)));
   const int next = kav::list_step(pos, delta, int(list.size()));
-  if (next >= 0) set_selected(list[next]);
+  if (next >= 0) set_selected(list[next], tr("Change Cells"));
 }
 
 void channel_table_view::type_key(cell_pos at, QChar key) {
@@ -266,10 +314,11 @@ void channel_table_view::type_key(cell_pos at, QChar key) {
   const auto typed = type_into_cell(kind, cell, key, first_after_enter_);
   if (!typed) return;
   first_after_enter_ = false;
-  model_->set_cell(at.row, at.column, typed->text);
+  edit(tr("Typing"), typing_, [&](std::vector<QStringList>& rows) {
+    if (at.row <= int(rows.size())) row_at(rows, at.row, model_->mode())[at.column - 1] = typed->text;
+  });
   if (kind == field_kind::name || kind == field_kind::comment) model_->set_marked(at.row, at.column, typed->over_limit);
   if (kind == field_kind::tone) emit tone_typed(typed->text);
-  emit cells_changed();
 }
 
 void channel_table_view::keyPressEvent(QKeyEvent* event) {
@@ -286,7 +335,11 @@ void channel_table_view::keyPressEvent(QKeyEvent* event) {
       emit escape_pressed();
       return;
     case Qt::Key_Delete:
-      set_selected(QString());
+      set_selected(QString(), tr("Delete"));
+      return;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      tab_move(event->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
       return;
     case Qt::Key_F2: {
       // As a double-click on the Frequency/ID and Name columns; the tone box always opens.
@@ -307,7 +360,9 @@ void channel_table_view::keyPressEvent(QKeyEvent* event) {
       return;
     case Qt::Key_Space:
       if (kind == field_kind::on_off || kind == field_kind::mode) {
-        set_selected(next_toggle(list_for(kind), model_->cell(at.row, at.column)));
+        // Only the plain space bar toggles.
+        if (!(mods & Qt::ShiftModifier))
+          set_selected(next_toggle(list_for(kind), model_->cell(at.row, at.column)), tr("Change Cells"));
         return;
       }
       if (kind == field_kind::tone || kind == field_kind::step || kind == field_kind::alert_level) {
@@ -334,7 +389,7 @@ void channel_table_view::keyPressEvent(QKeyEvent* event) {
   const QString text = event->text();
   if (text.size() == 1 && text[0].unicode() >= 32) {
     if (const auto v = toggle_key_value(kind, text[0])) {
-      set_selected(*v);
+      set_selected(*v, tr("Change Cells"));
       return;
     }
     type_key(at, text[0]);
@@ -351,6 +406,11 @@ void channel_table_view::mouseDoubleClickEvent(QMouseEvent* event) {
   const entry_context ctx = context();
   const bool one_row = selected_rows().size() <= 1;
   const QString cell = model_->cell(at.row, at.column);
+  const auto set = [&](const QString& value) {
+    edit(tr("Change Cell"), 0, [&](std::vector<QStringList>& rows) {
+      if (at.row <= int(rows.size())) row_at(rows, at.row, ctx.mode)[at.column - 1] = value;
+    });
+  };
   switch (kind) {
     case field_kind::frequency:
     case field_kind::trunk_id:
@@ -362,23 +422,27 @@ void channel_table_view::mouseDoubleClickEvent(QMouseEvent* event) {
       else if (!one_row) emit sort_requested(at.column);
       break;
     case field_kind::on_off:
-    case field_kind::mode: model_->set_cell(at.row, at.column, next_toggle(list_for(kind), cell)); break;
-    case field_kind::priority: model_->set_cell(at.row, at.column, priority_toggle(cell)); break;
+    case field_kind::mode: set(next_toggle(list_for(kind), cell)); break;
+    case field_kind::priority: set(priority_toggle(cell)); break;
     case field_kind::tone: {
       const QStringList list = list_for(kind);
-      model_->set_cell(at.row, at.column, list[kav::list_step(int(list.indexOf(cell)), 1, int(list.size()))]);
+      set(list[kav::list_step(int(list.indexOf(cell)), 1, int(list.size()))]);
       if (ctx.option(10)) open_box(at, model_->cell(at.row, at.column));
       break;
     }
     case field_kind::step:
-    case field_kind::alert_level: model_->set_cell(at.row, at.column, next_toggle(list_for(kind), cell)); break;
+    case field_kind::alert_level: set(next_toggle(list_for(kind), cell)); break;
     default: break;
   }
-  emit cells_changed();
+}
+
+void channel_table_view::contextMenuEvent(QContextMenuEvent* event) {
+  if (popup_) popup_->popup(event->globalPos());
 }
 
 void channel_table_view::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QTableView::currentChanged(current, previous);
+  ++typing_;
   // Leaving the cell of an open box stores the box's text.
   if (box_->is_open() && (current.row() + 1 != box_cell_.row || current.column() + 1 != box_cell_.column))
     close_box(true);

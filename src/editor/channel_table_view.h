@@ -4,7 +4,9 @@
 #include <QTableView>
 
 class QListWidget;
+class QMenu;
 #include <functional>
+#include <vector>
 
 #include "model/channel_entry_rules.h"
 
@@ -21,8 +23,16 @@ class channel_table_view : public QTableView {
 
   // The rules' context (mode, options, band plan, defaults, trunk type) as it stands.
   void set_context(std::function<entry_context()> context) { context_ = std::move(context); }
+  // Every change of the shown group's rows goes to the editor as one step
+  // named `what`; typed keystrokes carry the typing session of their cell so
+  // that the editor merges them into one step (0: a step of its own).
+  using row_edit = std::function<void(std::vector<QStringList>& rows)>;
+  void set_editor(std::function<bool(const QString& what, int typing, const row_edit& edit)> editor) {
+    editor_ = std::move(editor);
+  }
   // Names the name box suggests from (with option 6).
   void set_history(const name_history* history) { history_ = history; }
+  void set_popup(QMenu* popup) { popup_ = popup; }
   QListWidget* suggestion_list() const { return suggestions_; }
 
   // Current cell, 1-based; row 0 when there is none.
@@ -31,8 +41,8 @@ class channel_table_view : public QTableView {
   // Selected rows and columns (1-based, sorted, unique).
   QList<int> selected_rows() const;
   QList<int> selected_columns() const;
-  // Writes a text into every selected cell.
-  void set_selected(const QString& text);
+  // Writes a text into every selected cell, as one step.
+  void set_selected(const QString& text, const QString& what);
 
   bool box_open() const;
   // Hides the edit box; with store the box's text goes into its cell first.
@@ -49,6 +59,7 @@ class channel_table_view : public QTableView {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
@@ -58,7 +69,12 @@ class channel_table_view : public QTableView {
   QStringList list_for(field_kind kind) const;
   void complete_cell(cell_pos at);
   void move_after_enter(field_kind kind, cell_pos from);
-  void add_row_if_last(int row);
+  bool edit(const QString& what, int typing, const row_edit& change);
+  // Completing a cell in the last row adds a row (inside the same step).
+  bool add_row_if_last(std::vector<QStringList>& rows, int row) const;
+  void scroll_after_add(int row);
+  // Tab / Shift+Tab: one visible cell right / left in the row.
+  void tab_move(bool forward);
   void open_box(cell_pos at, const QString& text);
   void commit_box();
   void store_box();
@@ -70,9 +86,12 @@ class channel_table_view : public QTableView {
   cell_edit_box* box_;
   cell_pos box_cell_;
   std::function<entry_context()> context_;
+  std::function<bool(const QString&, int, const row_edit&)> editor_;
+  int typing_ = 1;  // typing session of the current cell; a new one per cell and after Enter
   bool first_after_enter_ = false;
   const name_history* history_ = nullptr;
   QListWidget* suggestions_;
+  QMenu* popup_ = nullptr;
 };
 
 }  // namespace kav

@@ -1,28 +1,36 @@
 #include "editor/form_freq.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
+#include <QToolBar>
+#include <QUndoGroup>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include "editor/car_strip.h"
 #include "editor/channel_table_view.h"
 #include "editor/edit_strip.h"
+#include "editor/editor_tools.h"
 #include "editor/editor_status_bar.h"
 #include "editor/group_header_strip.h"
 #include "editor/group_tab_bar.h"
 #include "editor/group_table_model.h"
 #include "editor/tone_suggestion_panel.h"
-#include <QHBoxLayout>
 #include "model/band_plan.h"
 #include "model/default_data.h"
 #include "model/race_car_rules.h"
 #include "model/settings_store.h"
 #include "model/table_check.h"
+#include "model/table_ops.h"
 #include "model/text_file.h"
 #include "model/user_dialogs.h"
 
@@ -31,6 +39,13 @@ namespace {
 
 constexpr int twips_per_pixel = 15;
 
+bool same_tables(const channel_grid& a, const channel_grid& b) {
+  if (a.kind != b.kind || a.groups.size() != b.groups.size()) return false;
+  for (std::size_t g = 0; g < a.groups.size(); ++g)
+    if (a.groups[g].visible != b.groups[g].visible || a.groups[g].rows != b.groups[g].rows) return false;
+  return true;
+}
+
 // The hourglass while a store is read or written.
 struct wait_cursor {
   wait_cursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -38,6 +53,38 @@ struct wait_cursor {
 };
 
 }  // namespace
+
+// One step of a system's history: what changed, before and after. Keystrokes
+// into one cell (and header edits of one showing of a group) carry the same
+// merge key and fold into one step.
+class table_step : public QUndoCommand {
+ public:
+  table_step(form_freq* form, int slot, const QString& what, table_diff diff, quint64 merge)
+      : QUndoCommand(what), form_(form), slot_(slot), diff_(std::move(diff)), merge_(merge) {}
+
+  int id() const override { return merge_ ? 1 : -1; }
+  bool mergeWith(const QUndoCommand* other) override {
+    const auto* later = static_cast<const table_step*>(other);
+    if (later->merge_ != merge_ || later->slot_ != slot_) return false;
+    diff_.merge(later->diff_);
+    setObsolete(diff_.empty());
+    return true;
+  }
+  void undo() override { form_->replay(slot_, diff_, false); }
+  void redo() override {
+    // The change is in the tables already when the step is pushed.
+    if (pushed_) form_->replay(slot_, diff_, true);
+    pushed_ = true;
+  }
+  const table_diff& diff() const { return diff_; }
+
+ private:
+  form_freq* form_;
+  int slot_;
+  table_diff diff_;
+  quint64 merge_;
+  bool pushed_ = false;
+};
 
 form_freq::form_freq(workspace& ws, QWidget* parent)
     : QWidget(parent),
@@ -51,10 +98,17 @@ form_freq::form_freq(workspace& ws, QWidget* parent)
       status_(new editor_status_bar(this)),
       tones_(new tone_suggestion_panel(this)),
       status_timer_(new QTimer(this)),
-      menu_(new QMenu(tr("Editor"), this)) {
+      undo_group_(new QUndoGroup(this)),
+      edit_menu_(new QMenu(tr("&Edit"), this)),
+      tools_menu_(new QMenu(tr("&Tools"), this)),
+      popup_(new QMenu(this)),
+      toolbar1_(new QToolBar(this)),
+      toolbar2_(new QToolBar(this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
+  layout->addWidget(toolbar1_);
+  layout->addWidget(toolbar2_);
   layout->addWidget(header_);
   layout->addWidget(cars_);
   layout->addWidget(strip_);
@@ -70,10 +124,23 @@ form_freq::form_freq(workspace& ws, QWidget* parent)
   for (table_mode m : {table_mode::conventional, table_mode::trunk, table_mode::race})
     widths_[int(m)] = read_widths(m, {});
   view_->set_context([this] { return context(); });
+  view_->set_editor([this](const QString& what, int typing, const channel_table_view::row_edit& edit) {
+    const quint64 merge = typing ? (quint64(current_ + 1) << 32) | quint32(typing) : 0;
+    return push_step(what, merge, [&](channel_grid& grid, group_records&) { edit(grid.groups[current_].rows); });
+  });
+  view_->set_popup(popup_);
   history_.load(ws_.paths().file(name_history::file_name));
   view_->set_history(&history_);
   connect(view_, &channel_table_view::help_changed, this, [this](const QString& t) { status_->set_panel(1, t); });
-  connect(view_, &channel_table_view::sort_requested, this, &form_freq::sort_requested);
+  // A double-click on several rows sorts them, ascending and descending in turn.
+  connect(view_, &channel_table_view::sort_requested, this, [this](int column) {
+    const bool down = std::exchange(sort_down_next_, !sort_down_next_);
+    if (column == 2) {
+      sort_by(2, down ? 6 : 5);
+    } else if (const auto codes = sort_codes_for(mode_, context().trunk_type, ws_.sort_methods)) {
+      sort_by(1, down ? codes->descending : codes->ascending);
+    }
+  });
   connect(view_, &channel_table_view::fcc_lookup_requested, this,
           [this] { emit fcc_lookup_requested(strip_->kind() == field_kind::frequency ? strip_->text_box()->text() : QString()); });
   connect(view_, &channel_table_view::cells_changed, this, [this] {
@@ -90,7 +157,7 @@ form_freq::form_freq(workspace& ws, QWidget* parent)
     if (option(15)) tones_->suggest(t);
   });
   connect(view_, &channel_table_view::escape_pressed, tones_, &QWidget::hide);
-  connect(tones_, &tone_suggestion_panel::picked, view_, &channel_table_view::set_selected);
+  connect(tones_, &tone_suggestion_panel::picked, this, [this](const QString& v) { view_->set_selected(v, tr("Tone")); });
   connect(tabs_, &group_tab_bar::tab_clicked, this, &form_freq::show_group);
   connect(header_, &group_header_strip::store_due, this, &form_freq::group_opslaan);
   connect(cars_, &car_strip::store_due, this, &form_freq::race_opslaan2);
@@ -98,14 +165,24 @@ form_freq::form_freq(workspace& ws, QWidget* parent)
   connect(cars_, &car_strip::delete_car, this, &form_freq::delete_car);
   connect(cars_, &car_strip::sort_cars, this, &form_freq::sorteercar);
   connect(cars_, &car_strip::step, this, &form_freq::step_car);
-  connect(header_, &group_header_strip::name_focus_changed, this, [this](bool f) { emit edit_menu_enabled(!f); });
-  connect(strip_, &edit_strip::value_chosen, view_, &channel_table_view::set_selected);
+  connect(header_, &group_header_strip::name_focus_changed, this, [this](bool f) {
+    edit_menu_->setEnabled(!f);
+    emit edit_menu_enabled(!f);
+  });
+  connect(strip_, &edit_strip::value_chosen, this, [this](const QString& v) { view_->set_selected(v, tr("Column Edit")); });
+  // A closed system's history goes with it.
+  connect(&ws_.model(), &scanner_model::system_removed, this, &form_freq::drop_history);
+  connect(&ws_.model(), &scanner_model::cleared, this, [this] {
+    while (!histories_.empty()) drop_history(histories_.begin()->first);
+  });
 
   status_timer_->setInterval(1000);
   connect(status_timer_, &QTimer::timeout, this, &form_freq::refresh_status);
   status_timer_->start();
 
+  tools_ = new editor_tools(ws_, *this, this);
   build_menu();
+  build_toolbars();
   reset_grid();
 }
 
@@ -114,6 +191,10 @@ form_freq::~form_freq() {
   // their signals (a focus change, a selection change) must not reach it.
   for (QObject* child : std::initializer_list<QObject*>{header_, cars_, view_, view_->selectionModel(), tabs_, strip_, tones_})
     disconnect(child, nullptr, this, nullptr);
+  disconnect(&ws_.model(), nullptr, this, nullptr);
+  // The steps refer to this editor: the stacks go before it.
+  undo_group_->setActiveStack(nullptr);
+  for (auto& [slot, h] : histories_) delete h.stack;
   model_->show_table(nullptr, mode_);
 }
 
@@ -155,8 +236,105 @@ void form_freq::announce() {
   if (slot_record()) ws_.model().notify_changed(slot_, this);
 }
 
+// ---- the one edit path -------------------------------------------------------------
+
+bool form_freq::edit_tables(const QString& what, const table_change& change) { return push_step(what, 0, change); }
+
+bool form_freq::push_step(const QString& what, quint64 merge, const table_change& change) {
+  system_slot* rec = slot_record();
+  if (!rec || store_blocked_) return false;
+  // The rows are shared with the tables until the change writes them: the copy is cheap.
+  const channel_grid before = grid_;
+  const group_records records_before = rec->groups;
+  change(grid_, rec->groups);
+  table_diff diff = diff_tables(before, grid_, records_before, rec->groups);
+  if (diff.empty()) return false;
+  use_history(slot_);
+  auto* step = new table_step(this, slot_, what, diff, merge);
+  histories_[slot_].stack->push(step);
+  show_step(diff, current_);
+  return true;
+}
+
+QUndoStack* form_freq::undo_stack() const { return undo_group_->activeStack(); }
+
+void form_freq::use_history(int slot) {
+  slot_history& h = histories_[slot];
+  if (!h.stack) {
+    h.stack = new QUndoStack(this);
+    undo_group_->addStack(h.stack);
+  }
+  undo_group_->setActiveStack(h.stack);
+}
+
+void form_freq::drop_history(int slot) {
+  const auto it = histories_.find(slot);
+  if (it == histories_.end()) return;
+  delete it->second.stack;
+  histories_.erase(it);
+}
+
+void form_freq::replay(int slot, const table_diff& diff, bool forward) {
+  system_slot* rec = slot_record();
+  // A history only ever writes into its own system, and only while it is shown.
+  if (slot != slot_ || !rec) return;
+  view_->close_box(false);
+  tones_->hide();
+  header_->clear_changed();
+  diff.apply(grid_, rec->groups, forward);
+  // The step is shown where it happened: the current group if it touched it, else the first it touched.
+  int target = current_;
+  if (!diff.group(current_) && !diff.groups.empty()) target = diff.groups.front().group;
+  if (diff.groups.empty())
+    for (const record_change& r : diff.records)
+      if (r.group - 1 != current_ && r.group - 1 < int(grid_.groups.size())) {
+        target = r.group - 1;
+        break;
+      }
+  show_step(diff, target);
+}
+
+void form_freq::show_step(const table_diff& diff, int target) {
+  system_slot* rec = slot_record();
+  bool tabs = false;
+  bool cars = false;
+  for (const group_change& c : diff.groups)
+    if (c.visible_before != c.visible_after) tabs = cars = true;
+  bool header = false;
+  for (const record_change& r : diff.records) {
+    if (r.before[groupdata::in_use] != r.after[groupdata::in_use]) tabs = cars = true;
+    if (r.before[groupdata::name] != r.after[groupdata::name]) {
+      tabs = true;
+      cars = true;  // a race system's car nodes are ordered by their names
+      emit group_renamed(slot_, r.group, rec->groups[r.group][groupdata::name]);
+    }
+    if (r.group == current_ + 1) header = true;
+  }
+  if (tabs) rebuild_tabs();
+  if (cars && mode_ == table_mode::race) emit cars_changed(slot_);
+  if (target < 0 || target >= int(grid_.groups.size()) || !grid_.groups[target].visible) {
+    target = 0;
+    while (target < int(grid_.groups.size()) - 1 && !grid_.groups[target].visible) ++target;
+  }
+  if (target != current_ || model_->table() != &grid_.groups[current_]) {
+    show_table(target);
+  } else {
+    if (const group_change* c = diff.group(current_)) model_->changed(*c);
+    if (header) showgroup();
+    update_strip();
+  }
+  refresh_status();
+  announce();
+}
+
 void form_freq::clear_system() {
   view_->close_box(false);
+  if (slot_ != 0) {
+    const cell_pos at = view_->current_cell();
+    left_ = {slot_, current_, at.row, at.column, view_->horizontalScrollBar()->value(),
+             view_->verticalScrollBar()->value()};
+  }
+  undo_group_->setActiveStack(nullptr);
   slot_ = 0;
   store_blocked_ = false;
   reset_grid();
@@ -233,8 +411,14 @@ void form_freq::reset_table_width() {
 void form_freq::load_system(int slot) {
   view_->close_box(false);
   if (slot < 1 || slot > max_slots) return;
+  // The same system read again (after a save, say) keeps the user's place.
+  if (slot_ == slot) clear_system();
+  const place keep = left_.slot == slot ? left_ : place{};
+  left_ = {};
   wait_cursor busy;
-  slot_ = slot;
+  // Until its tables are read the system is not the editor's: nothing (the
+  // status pass's group marks, say) is written into it from the old tables.
+  slot_ = 0;
   store_blocked_ = false;
   system_slot& rec = ws_.model().slot(slot);
   std::vector<QString> in_use_before;
@@ -276,6 +460,7 @@ void form_freq::load_system(int slot) {
       break;
     }
   }
+  slot_ = slot;
   int first = -1;
   for (int g = 0; g < int(grid_.groups.size()); ++g)
     if (grid_.groups[g].visible && first < 0) first = g;
@@ -283,8 +468,19 @@ void form_freq::load_system(int slot) {
   const int table = wanted >= 0 && wanted < int(grid_.groups.size()) && grid_.groups[wanted].visible
                         ? wanted
                         : std::max(first, 0);
+  // A history that no longer fits what was read (someone else changed the system) is dropped.
+  if (const auto h = histories_.find(slot); h != histories_.end() && h->second.stack &&
+                                            (!same_tables(h->second.grid, grid_) || h->second.records != rec.groups))
+    h->second.stack->clear();
+  use_history(slot);
   rebuild_tabs();
-  show_table(table);
+  const bool back = keep.slot == slot && keep.group < int(grid_.groups.size()) && grid_.groups[keep.group].visible;
+  show_table(back ? keep.group : table);
+  if (back) {
+    view_->go_to({keep.row, keep.column});
+    view_->horizontalScrollBar()->setValue(keep.hscroll);
+    view_->verticalScrollBar()->setValue(keep.vscroll);
+  }
   // The groups in use follow the store; the browser's group nodes follow them.
   for (std::size_t g = 0; g < rec.groups.size(); ++g)
     if (rec.groups[g][groupdata::in_use] != in_use_before[g]) {
@@ -305,6 +501,9 @@ bool form_freq::write_back() {
     stored = write_store(ws_.model().store_path(slot_), grid_, &error);
   }
   announce();
+  slot_history& h = histories_[slot_];
+  h.grid = grid_;
+  h.records = ws_.model().slot(slot_).groups;
   if (!stored && ws_.dialogs)
     ws_.dialogs->message(not_saved_message(ws_.model().slot(slot_).sys[sysdata::name], error));
   return stored;
@@ -351,13 +550,12 @@ void form_freq::show_group(int table) {
 void form_freq::check_memtab(int group) {
   if (group < 0 || group >= int(grid_.groups.size())) return;
   const QString type = slot_record() ? slot_record()->sys[sysdata::type] : QString();
+  // The table is not repainted cell by cell while it is checked.
   const bool shown = group == current_;
   if (shown) view_->setUpdatesEnabled(false);
-  check_group_rows(grid_.groups[group].rows, mode_, type);
-  if (shown) {
-    model_->refresh();
-    view_->setUpdatesEnabled(true);
-  }
+  edit_tables(tr("Check Data In Table"),
+              [&](channel_grid& grid, group_records&) { check_group_rows(grid.groups[group].rows, mode_, type); });
+  if (shown) view_->setUpdatesEnabled(true);
 }
 
 void form_freq::showgroup() {
@@ -367,6 +565,7 @@ void form_freq::showgroup() {
     cars_->load({});
     return;
   }
+  ++header_session_;
   const group_record& g = rec->groups[current_ + 1];
   if (mode_ == table_mode::race) {
     cars_->load({g[groupdata::name], group_qkey_position(g[groupdata::quick_key]), g[groupdata::lockout] == u"1"});
@@ -383,43 +582,45 @@ void form_freq::group_opslaan() {
   system_slot* rec = slot_record();
   if (!rec) return;
   const auto v = header_->current();
-  group_record& g = rec->groups[current_ + 1];
-  const group_record before = g;
-  const QString enabled_before = rec->sys[sysdata::group_qkeys];
+  const bool qkey_chosen = header_->quick_key_changed() && v.quick_key > 0;
+  header_->clear_changed();
   const QString name = group_name_stored(v.name);
-  const bool renamed = g[groupdata::name] != name;
-  g[groupdata::name] = name;
-  g[groupdata::quick_key] = group_qkey_stored(v.quick_key);
-  g[groupdata::lockout] = v.lockout ? QStringLiteral("1") : QStringLiteral("0");
-  if (header_->quick_key_changed() && v.quick_key > 0) {
+  const int group = current_ + 1;
+  // Edits of the header while one group is shown are one step.
+  const quint64 merge = (quint64(1) << 63) | (quint64(quint32(header_session_)) << 8) | quint64(group);
+  push_step(tr("Group Header"), merge, [&](channel_grid&, group_records& groups) {
+    group_record& g = groups[group];
+    g[groupdata::name] = name;
+    g[groupdata::quick_key] = group_qkey_stored(v.quick_key);
+    g[groupdata::lockout] = v.lockout ? QStringLiteral("1") : QStringLiteral("0");
+  });
+  if (qkey_chosen) {
     // Choosing a quick key enables that key in the system's group quick keys.
     QString& enabled = rec->sys[sysdata::group_qkeys];
+    const QString before = enabled;
     enabled = enable_group_qkey(enabled, v.quick_key);
-    if (enabled != enabled_before) emit group_qkeys_changed(slot_);
+    if (enabled != before) {
+      emit group_qkeys_changed(slot_);
+      announce();
+    }
   }
   if (header_->name_box()->text() != name) header_->name_box()->setText(name);
-  header_->clear_changed();
-  tabs_->set_caption(current_, name);
-  if (renamed) emit group_renamed(slot_, current_ + 1, name);
-  if (g != before || rec->sys[sysdata::group_qkeys] != enabled_before) announce();
 }
 
 // ---- race cars -------------------------------------------------------------------------
 
 void form_freq::race_opslaan2() {
-  system_slot* rec = slot_record();
-  if (!rec || mode_ != table_mode::race || !cars_->changed()) return;
+  if (!slot_record() || mode_ != table_mode::race || !cars_->changed()) return;
   const auto v = cars_->current();
-  group_record& g = rec->groups[current_ + 1];
-  const bool renamed = g[groupdata::name] != v.name;
-  g[groupdata::name] = v.name;
-  g[groupdata::quick_key] = group_qkey_stored(v.quick_key);
-  g[groupdata::lockout] = v.lockout ? QStringLiteral("1") : QStringLiteral("0");
-  cars_->show_name(v.name);
   cars_->clear_changed();
-  tabs_->set_caption(current_, v.name);
-  if (renamed) emit group_renamed(slot_, current_ + 1, v.name);
-  announce();
+  const int group = current_ + 1;
+  push_step(tr("Car"), 0, [&](channel_grid&, group_records& groups) {
+    group_record& g = groups[group];
+    g[groupdata::name] = v.name;
+    g[groupdata::quick_key] = group_qkey_stored(v.quick_key);
+    g[groupdata::lockout] = v.lockout ? QStringLiteral("1") : QStringLiteral("0");
+  });
+  cars_->show_name(v.name);
 }
 
 std::vector<bool> form_freq::cars_in_use() const {
@@ -435,24 +636,23 @@ void form_freq::step_car(int direction) {
 }
 
 void form_freq::add_car() {
-  system_slot* rec = slot_record();
-  if (!rec || mode_ != table_mode::race) return;
+  if (!slot_record() || mode_ != table_mode::race) return;
   race_opslaan2();
   const auto used = cars_in_use();
   const auto free = std::find(used.begin(), used.end(), false);
   if (free == used.end()) return;
   const int g = int(free - used.begin());
-  grid_.groups[g].visible = true;
-  if (grid_.groups[g].rows.empty()) grid_.groups[g].rows.assign(20, QStringList(column_count(mode_)));
-  rec->groups[g + 1][groupdata::name] = new_car_name;
-  rec->groups[g + 1][groupdata::in_use] = QStringLiteral("1");
-  rebuild_tabs();
-  announce();
+  const int values = column_count(mode_);
+  edit_tables(tr("Add Car"), [&](channel_grid& grid, group_records& groups) {
+    grid.groups[g].visible = true;
+    if (grid.groups[g].rows.empty()) grid.groups[g].rows.assign(20, QStringList(values));
+    groups[g + 1][groupdata::name] = new_car_name;
+    groups[g + 1][groupdata::in_use] = QStringLiteral("1");
+  });
 }
 
 void form_freq::delete_car() {
-  system_slot* rec = slot_record();
-  if (!rec || mode_ != table_mode::race || !grid_.groups[current_].visible) return;
+  if (!slot_record() || mode_ != table_mode::race || !grid_.groups[current_].visible) return;
   const QString question = QStringLiteral("This will delete the current car.\r\nAre you sure?");
   const bool yes = ws_.dialogs ? ws_.dialogs->ask(question, QStringLiteral(" "), dialog_buttons::yes_no,
                                                   dialog_icon::question) == answer::yes
@@ -460,14 +660,13 @@ void form_freq::delete_car() {
   if (!yes) return;
   view_->close_box(false);
   cars_->clear_changed();
-  rec->groups[current_ + 1][groupdata::name].clear();
-  rec->groups[current_ + 1][groupdata::in_use] = QStringLiteral("0");
-  grid_.groups[current_].visible = false;
-  rebuild_tabs();
-  const auto used = cars_in_use();
-  const auto first = std::find(used.begin(), used.end(), true);
-  show_table(first == used.end() ? 0 : int(first - used.begin()));
-  announce();
+  const int g = current_;
+  // The step shows the first car left.
+  edit_tables(tr("Delete Car"), [&](channel_grid& grid, group_records& groups) {
+    groups[g + 1][groupdata::name].clear();
+    groups[g + 1][groupdata::in_use] = QStringLiteral("0");
+    grid.groups[g].visible = false;
+  });
 }
 
 void form_freq::sorteercar() {
@@ -478,58 +677,27 @@ void form_freq::sorteercar() {
   std::vector<QString> names;
   for (int g = 0; g < int(grid_.groups.size()); ++g) names.push_back(rec->groups[g + 1][groupdata::name]);
   const std::vector<int> order = cars_by_number(names, cars_in_use());
+  const int values = column_count(mode_);
   // Each car's record and table move together to positions 1, 2, 3, ...
-  model_->show_table(nullptr, mode_);
-  std::vector<group_table> tables(grid_.groups.size());
-  std::vector<group_record> records(grid_.groups.size());
-  for (int i = 0; i < int(order.size()); ++i) {
-    tables[i] = std::move(grid_.groups[order[i]]);
-    records[i] = rec->groups[order[i] + 1];
-  }
-  for (int i = int(order.size()); i < int(tables.size()); ++i) {
-    tables[i].visible = false;
-    tables[i].rows.assign(20, QStringList(column_count(mode_)));
-    records[i] = group_record{};
-    records[i][groupdata::in_use] = QStringLiteral("0");
-  }
-  for (int i = 0; i < int(tables.size()); ++i) {
-    grid_.groups[i] = std::move(tables[i]);
-    rec->groups[i + 1] = records[i];
-  }
-  rebuild_tabs();
+  edit_tables(tr("Sort Car#"), [&](channel_grid& grid, group_records& groups) {
+    std::vector<group_table> tables(grid.groups.size());
+    std::vector<group_record> records(grid.groups.size());
+    for (int i = 0; i < int(order.size()); ++i) {
+      tables[i] = std::move(grid.groups[order[i]]);
+      records[i] = groups[order[i] + 1];
+    }
+    for (int i = int(order.size()); i < int(tables.size()); ++i) {
+      tables[i].visible = false;
+      tables[i].rows.assign(20, QStringList(values));
+      records[i] = group_record{};
+      records[i][groupdata::in_use] = QStringLiteral("0");
+    }
+    for (int i = 0; i < int(tables.size()); ++i) {
+      grid.groups[i] = std::move(tables[i]);
+      groups[i + 1] = records[i];
+    }
+  });
   show_table(0);
-  announce();
-}
-
-bool form_freq::edit_tables(const QString& /*what*/,
-                            const std::function<void(channel_grid&, std::array<group_record, race_groups + 1>&)>& change) {
-  system_slot* rec = slot_record();
-  if (!rec) return false;
-  view_->close_box(true);
-  group_opslaan();
-  channel_grid grid = grid_;
-  auto groups = rec->groups;
-  change(grid, groups);
-  const auto same_tables = [](const channel_grid& a, const channel_grid& b) {
-    if (a.groups.size() != b.groups.size()) return false;
-    for (std::size_t g = 0; g < a.groups.size(); ++g)
-      if (a.groups[g].visible != b.groups[g].visible || a.groups[g].rows != b.groups[g].rows) return false;
-    return true;
-  };
-  if (same_tables(grid, grid_) && groups == rec->groups) return false;
-  model_->show_table(nullptr, mode_);
-  grid_ = std::move(grid);
-  rec->groups = groups;
-  rebuild_tabs();
-  int shown = current_;
-  if (!grid_.groups[shown].visible) {
-    const auto used = cars_in_use();
-    const auto first = std::find(used.begin(), used.end(), true);
-    shown = first == used.end() ? 0 : int(first - used.begin());
-  }
-  show_table(shown);
-  write_back();
-  return true;
 }
 
 // ---- scratch copy ---------------------------------------------------------------------
@@ -550,16 +718,18 @@ table_scratch form_freq::vultabel() const {
 
 void form_freq::createdata_fromtab(const table_scratch& scratch) {
   const int values = column_count(mode_);
-  for (int g = 0; g < conv_groups && g < int(scratch.size()) && g < int(grid_.groups.size()); ++g) {
-    auto& rows = grid_.groups[g].rows;
-    // A table grows to the last row that the scratch copy fills.
-    int last = 0;
-    for (int r = 0; r < int(scratch[g].size()) && r < max_lines_per_group; ++r)
-      if (!scratch[g][r].isEmpty() && !scratch[g][r][0].isEmpty()) last = r + 1;
-    if (int(rows.size()) < last) rows.resize(last, QStringList(values));
-    for (int r = 0; r < int(rows.size()) && r < int(scratch[g].size()); ++r) rows[r] = scratch[g][r];
-  }
-  model_->refresh();
+  edit_tables(tr("Copy Tables"), [&](channel_grid& grid, group_records&) {
+    for (int g = 0; g < conv_groups && g < int(scratch.size()) && g < int(grid.groups.size()); ++g) {
+      auto& rows = grid.groups[g].rows;
+      // A table grows to the last row that the scratch copy fills.
+      int last = 0;
+      for (int r = 0; r < int(scratch[g].size()) && r < max_lines_per_group; ++r)
+        if (!scratch[g][r].isEmpty() && !scratch[g][r][0].isEmpty()) last = r + 1;
+      if (int(rows.size()) < last) rows.resize(last, QStringList(values));
+      for (int r = 0; r < int(rows.size()) && r < int(scratch[g].size()); ++r)
+        if (rows[r] != scratch[g][r]) rows[r] = scratch[g][r];
+    }
+  });
 }
 
 // ---- defaults and band plan -------------------------------------------------------------
@@ -569,7 +739,7 @@ void form_freq::fill_defaults_into_current(table_mode mode) {
   if (at.row == 0 || !services_.defaults || mode_ != mode) return;
   QStringList row = model_->row_values(at.row);
   fill_default_data(row, mode_, *services_.defaults, context().trunk_type);
-  model_->set_row(at.row, row);
+  edit_tables(tr("Default Data"), [&](channel_grid& grid, group_records&) { grid.groups[current_].rows[at.row - 1] = row; });
 }
 
 void form_freq::fil_defdata() {
@@ -580,13 +750,10 @@ void form_freq::fil_defdatat() { fill_defaults_into_current(table_mode::trunk); 
 
 void form_freq::check_with_band_plan(bool all_groups) {
   if (mode_ != table_mode::conventional || !services_.plan) return;
-  if (all_groups) {
-    for (int g = 0; g < conv_groups && g < int(grid_.groups.size()); ++g)
-      apply_band_plan(grid_.groups[g].rows, *services_.plan);
-  } else {
-    apply_band_plan(grid_.groups[current_].rows, *services_.plan);
-  }
-  model_->refresh();
+  edit_tables(tr("Check Table using Bandplan"), [&](channel_grid& grid, group_records&) {
+    for (int g = 0; g < conv_groups && g < int(grid.groups.size()); ++g)
+      if (all_groups || g == current_) apply_band_plan(grid.groups[g].rows, *services_.plan);
+  });
 }
 
 // ---- strip and status ------------------------------------------------------------------
@@ -638,17 +805,348 @@ void form_freq::refresh_status() {
 
 // ---- menu ------------------------------------------------------------------------------
 
+namespace {
+
+// A menu entry; one without an action is shown disabled (its command comes with another window).
+QAction* entry(QMenu* menu, const QString& caption, QObject* receiver, std::function<void()> act = {},
+               const QList<QKeySequence>& keys = {}) {
+  QAction* a = menu->addAction(caption);
+  a->setShortcuts(keys);
+  if (act) QObject::connect(a, &QAction::triggered, receiver, act);
+  else a->setEnabled(false);
+  return a;
+}
+
+}  // namespace
+
 void form_freq::build_menu() {
-  menu_->addAction(tr("Check &Data In Table"), this, [this] { check_memtab(current_); });
-  QMenu* band = menu_->addMenu(tr("Check Table using &Bandplan"));
-  band->addAction(tr("Current Group"), this, [this] { check_with_band_plan(false); });
-  band->addAction(tr("All Groups"), this, [this] { check_with_band_plan(true); });
-  menu_->addSeparator();
-  menu_->addAction(tr("BandPlan"), this, &form_freq::band_plan_requested);
-  menu_->addAction(tr("Select Default Path"), this, &form_freq::default_path_requested);
-  menu_->addAction(tr("Reset Table Width"), this, &form_freq::reset_table_width);
-  menu_->addSeparator();
-  menu_->addAction(tr("&Keyboard Shortcuts"), this, &form_freq::show_keyboard_shortcuts);
+  // The shortcuts act wherever the editor is: its actions are also the window's.
+  undo_ = undo_group_->createUndoAction(this, tr("Undo"));
+  undo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  redo_ = undo_group_->createRedoAction(this, tr("Redo"));
+  redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  QMenu* e = edit_menu_;
+  e->addAction(undo_);
+  e->addAction(redo_);
+  e->addSeparator();
+  commands_["cut"] = entry(e, tr("Cu&t"), this, [this] { cut(false); }, {QKeySequence(Qt::CTRL | Qt::Key_X)});
+  commands_["copy"] = entry(e, tr("&Copy"), this, [this] { copy(false); }, {QKeySequence(Qt::CTRL | Qt::Key_C)});
+  commands_["paste"] = entry(e, tr("&Paste"), this, [this] { paste(false); }, {QKeySequence(Qt::CTRL | Qt::Key_V)});
+  entry(e, tr("Paste &Frequencies"), this, [this] { paste_frequencies(); }, {QKeySequence(Qt::Key_F7)});
+  // The Del key itself is the table's: the caption only names it.
+  commands_["delete"] = entry(e, QStringLiteral("&Delete                              Del"), this,
+        [this] { run(tr("Delete"), [this](table_rows& r, table_range s) { return clear_cells(r, mode_, s); }); });
+  e->addSeparator();
+  commands_["cut_lines"] = entry(e, tr("Cut Line(s)"), this, [this] { cut(true); });
+  commands_["copy_lines"] = entry(e, tr("Copy Line(s)"), this, [this] { copy(true); });
+  commands_["paste_lines"] = entry(e, tr("Paste Line(s)"), this, [this] { paste(true); });
+  e->addSeparator();
+  entry(e, tr("Copy/Move/Swap Memory &Channels"), this, [this] { tools_->open_copy_channels(); });
+  entry(e, tr("Copy/Move/Swap Groups"), this, [this] { tools_->open_copy_groups(); });
+  commands_["shift_up"] = entry(e, tr("Shift Channel Up"), this, [this] { shift(shift_direction::up); });
+  commands_["shift_down"] = entry(e, tr("Shift Channel Down"), this, [this] { shift(shift_direction::down); });
+  e->addSeparator();
+  entry(e, tr("Select &All"), this, [this] { view_->selectAll(); }, {QKeySequence(Qt::CTRL | Qt::Key_A)});
+  entry(e, tr("&Find..."), this, [this] { tools_->open_find(false); }, {QKeySequence(Qt::CTRL | Qt::Key_F)});
+  entry(e, tr("Replace"), this, [this] { tools_->open_find(true); }, {QKeySequence(Qt::CTRL | Qt::Key_R)});
+  e->addSeparator();
+  entry(e, tr("C&lear Current Group"), this, [this] { clear_current_group(); });
+  commands_["clear_lines"] = entry(e, QStringLiteral("&Clear Selected Lines          Shift Del"), this, [this] {
+    run(tr("Clear Selected Lines"), [this](table_rows& r, table_range s) { return clear_selected_lines(r, mode_, s); });
+  });
+  commands_["insert_line"] = entry(e, tr("&Insert Empty Line"), this, [this] {
+    run(tr("Insert Empty Line"), [this](table_rows& r, table_range s) { return insert_line(r, mode_, s); });
+  });
+  QMenu* empty = e->addMenu(tr("Remove &All Empty Lines"));
+  commands_["empty_current"] = entry(empty, tr("Current Group"), this, [this] {
+    edit_tables(tr("Remove All Empty Lines"), [this](channel_grid& g, group_records&) { remove_empty_line(g.groups[current_].rows, mode_); });
+  });
+  entry(empty, tr("All Groups"), this, [this] {
+    edit_tables(tr("Remove All Empty Lines"), [this](channel_grid& g, group_records&) { remove_empty_lines_all(g, mode_); });
+  });
+  commands_["remove_lines"] = entry(e, QStringLiteral("&Remove Selected Lines  "), this, [this] {
+    run(tr("Remove Selected Lines"), [this](table_rows& r, table_range s) { return remove_selected_lines(r, mode_, s); });
+  });
+  entry(e, tr("CleanUp Grid's"), this, [this] {
+    edit_tables(tr("CleanUp Grid's"), [](channel_grid& g, group_records&) { cleanup_grids(g); });
+  });
+  entry(e, tr("Clear All &Lockout Channels"), this, [this] {
+    edit_tables(tr("Clear All Lockout Channels"),
+                [this](channel_grid& g, group_records&) { clear_lockout_channels(g.groups[current_].rows, mode_); });
+  });
+  e->addSeparator();
+  commands_["fill_down"] = entry(e, tr("&Fill Down"), this, [this] { run(tr("Fill Down"), [this](table_rows& r, table_range s) { return fill_down(r, mode_, s); }); }, {QKeySequence(Qt::CTRL | Qt::Key_D)});
+  commands_["fill_series"] = entry(e, tr("Fill Series"), this, [this] { run(tr("Fill Series"), [this](table_rows& r, table_range s) { return fill_series(r, mode_, s); }); }, {QKeySequence(Qt::CTRL | Qt::Key_T)});
+  e->addSeparator();
+  QMenu* find = e->addMenu(tr("Find &Duplicate Channels"));
+  entry(find, tr("in Current Group"), this, [this] { duplicates(false, false); });
+  commands_["find_all"] = entry(find, tr("in All Groups"), this, [this] { duplicates(true, false); });
+  QMenu* remove = e->addMenu(tr("Remove D&uplicate Channels"));
+  entry(remove, tr("in Current Group"), this, [this] { duplicates(false, true); });
+  commands_["remove_all"] = entry(remove, tr("in All Groups"), this, [this] { duplicates(true, true); });
+  QMenu* sort = e->addMenu(tr("&Sort"));
+  QMenu* by_frequency = sort->addMenu(tr("Frequency"));
+  entry(by_frequency, tr("Ascending"), this, [this] { sort_by(1, 3); });
+  entry(by_frequency, tr("Descending"), this, [this] { sort_by(1, 4); });
+  QMenu* by_name = sort->addMenu(tr("Name"));
+  entry(by_name, tr("&Ascending"), this, [this] { sort_by(2, 5); });
+  entry(by_name, tr("&Descending"), this, [this] { sort_by(2, 6); });
+
+  QMenu* t = tools_menu_;
+  commands_["easy_fill"] = entry(t, tr("&Easy Fill"), this, [this] { tools_->open_easy_fill(); });
+  commands_["check"] = entry(t, tr("Check &Data In Table"), this, [this] { check_memtab(current_); });
+  QMenu* band = t->addMenu(tr("Check Table using &Bandplan"));
+  entry(band, tr("Current Group"), this, [this] { check_with_band_plan(false); });
+  entry(band, tr("All Groups"), this, [this] { check_with_band_plan(true); });
+  QMenu* justify = t->addMenu(tr("Justify Name Tags"));
+  commands_["center"] = entry(justify, tr("Center"), this, [this] { tools_->justify_names(true); });
+  entry(justify, tr("Left"), this, [this] { tools_->justify_names(false); });
+  t->addSeparator();
+  entry(t, tr("BandPlan"), this, [this] { emit band_plan_requested(); });
+  entry(t, tr("&Groups"), this, [this] { tools_->open_group_setup(); });
+  commands_["increase"] = entry(t, tr("Increase Channels"), this, [this] {
+    const int before = model_->rowCount();
+    if (edit_tables(tr("Increase Channels"), [this](channel_grid& g, group_records&) { add_channel(g.groups[current_].rows, mode_); }) && before > 10)
+      view_->scrollTo(model_->index(std::min(model_->rowCount() - 1, view_->rowAt(view_->viewport()->height()) + 2), 0));
+  });
+  commands_["decrease"] = entry(t, tr("Decrease Channels"), this, [this] {
+    edit_tables(tr("Decrease Channels"), [this](channel_grid& g, group_records&) { rem_channel(g.groups[current_].rows); });
+  });
+  t->addSeparator();
+  entry(t, tr("Setup &Default Data"), this, [this] { tools_->open_default_data(); });
+  entry(t, tr("&Software Options"), this, [this] { emit software_options_requested(); });
+  entry(t, tr("Select Default Path"), this, [this] { emit default_path_requested(); });
+
+  reset_width_ = new QAction(tr("Reset Table Width"), this);
+  connect(reset_width_, &QAction::triggered, this, &form_freq::reset_table_width);
+  shortcuts_ = new QAction(tr("&Keyboard Shortcuts"), this);
+  connect(shortcuts_, &QAction::triggered, this, &form_freq::show_keyboard_shortcuts);
+
+  entry(popup_, tr("Cut "), this, [this] { cut(false); });
+  entry(popup_, tr("Copy"), this, [this] { copy(false); });
+  entry(popup_, tr("Paste"), this, [this] { paste(false); });
+  entry(popup_, tr("Paste Frequencies"), this, [this] { paste_frequencies(); });
+  entry(popup_, tr("Delete"), this, [this] { commands_["delete"]->trigger(); });
+  popup_->addSeparator();
+  entry(popup_, tr("Cut Line"), this, [this] { cut(true); });
+  entry(popup_, tr("Copy Line"), this, [this] { copy(true); });
+  entry(popup_, tr("Paste Line"), this, [this] { paste(true); });
+  popup_->addSeparator();
+  entry(popup_, tr("Clear Selected Lines"), this, [this] { commands_["clear_lines"]->trigger(); });
+  entry(popup_, tr("Insert Line"), this, [this] { commands_["insert_line"]->trigger(); });
+  entry(popup_, tr("Remove Selected Lines"), this, [this] { commands_["remove_lines"]->trigger(); });
+  popup_->addSeparator();
+  entry(popup_, tr("Fill Down"), this, [this] { commands_["fill_down"]->trigger(); });
+  entry(popup_, tr("Easy Fill"), this, [this] { commands_["easy_fill"]->trigger(); });
+
+  // Shortcuts work wherever the editor has the focus, its menus shown in the menu bar or not.
+  for (QMenu* m : {edit_menu_, tools_menu_})
+    for (QAction* a : m->actions())
+      if (!a->shortcuts().isEmpty()) addAction(a);
+}
+
+// ---- table operations --------------------------------------------------------------------
+
+table_range form_freq::selection() const {
+  const cell_pos at = view_->current_cell();
+  const QList<int> rows = view_->selected_rows();
+  const QList<int> cols = view_->selected_columns();
+  if (at.row == 0) return {};
+  if (rows.isEmpty() || cols.isEmpty()) return {at.row, at.column, at.row, at.column};
+  // The current cell is the corner the selection started from.
+  table_range r;
+  r.top = at.row;
+  r.bottom = at.row == rows.first() ? rows.last() : rows.first();
+  r.left = at.column;
+  r.right = at.column == cols.first() ? cols.last() : cols.first();
+  return r;
+}
+
+void form_freq::show_selection(const table_range& sel) {
+  const table_range n = normalised(sel);
+  view_->go_to({sel.top, sel.left});
+  const QModelIndex from = model_->index(n.top - 1, n.left - 1);
+  const QModelIndex to = model_->index(n.bottom - 1, n.right - 1);
+  if (from.isValid() && to.isValid())
+    view_->selectionModel()->select(QItemSelection(from, to), QItemSelectionModel::ClearAndSelect);
+}
+
+void form_freq::run(const QString& what, const std::function<table_edit(table_rows&, table_range)>& op,
+                    std::optional<table_range> at) {
+  const table_range sel = at ? *at : selection();
+  view_->close_box(true);
+  table_edit result;
+  edit_tables(what, [&](channel_grid& grid, group_records&) { result = op(grid.groups[current_].rows, sel); });
+  if (result.changed) show_selection(result.selection);
+}
+
+void form_freq::copy(bool lines) {
+  const table_range sel = lines ? whole_rows(selection(), mode_) : selection();
+  const QString text = copy_text(grid_.groups[current_].rows, mode_, sel);
+  // An empty selection text leaves the clipboard as it was.
+  if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+  if (lines) show_selection(sel);
+}
+
+void form_freq::cut(bool lines) {
+  copy(lines);
+  const table_range sel = lines ? whole_rows(selection(), mode_) : selection();
+  run(lines ? tr("Cut Line(s)") : tr("Cut"), [this](table_rows& r, table_range s) { return clear_cells(r, mode_, s); }, sel);
+}
+
+void form_freq::paste(bool lines) {
+  const table_range sel = lines ? whole_rows(selection(), mode_) : selection();
+  const QString text = QGuiApplication::clipboard()->text();
+  run(lines ? tr("Paste Line(s)") : tr("Paste"),
+      [&](table_rows& r, table_range s) { return paste_text(r, mode_, s, text); }, sel);
+}
+
+void form_freq::paste_frequencies() {
+  const QString text = QGuiApplication::clipboard()->text();
+  run(tr("Paste Frequencies"), [&](table_rows& r, table_range s) { return kav::paste_frequencies(r, mode_, s, text); });
+}
+
+void form_freq::shift(shift_direction direction) {
+  if (view_->selected_rows().size() > 1) return;
+  run(direction == shift_direction::up ? tr("Shift Channel Up") : tr("Shift Channel Down"),
+      [&](table_rows& r, table_range s) { return shift_channel(r, mode_, s, direction); });
+}
+
+void form_freq::clear_current_group() {
+  const QString question = QStringLiteral("This will clear the current group.\r\nAre you sure?");
+  const bool yes = ws_.dialogs ? ws_.dialogs->ask(question, QStringLiteral(" "), dialog_buttons::yes_no,
+                                                  dialog_icon::question) == answer::yes
+                               : QMessageBox::question(this, QStringLiteral(" "), question) == QMessageBox::Yes;
+  if (yes) run(tr("Clear Current Group"), [](table_rows& r, table_range) { return clear_group(r); });
+}
+
+void form_freq::sort_by(int column, int kind) {
+  run(tr("Sort"), [&](table_rows& r, table_range s) { return sort_rows(r, mode_, s, column, kind); });
+}
+
+void form_freq::sort_by_settings(bool ascending) {
+  const auto codes = sort_codes_for(mode_, context().trunk_type, ws_.sort_methods);
+  if (codes) sort_by(1, ascending ? codes->ascending : codes->descending);
+}
+
+void form_freq::duplicates(bool all, bool remove) {
+  // The keys are compared as the table check leaves them.
+  for (int g = 0; g < int(grid_.groups.size()) && g < conv_groups; ++g)
+    if (grid_.groups[g].visible) check_memtab(g);
+  if (remove) {
+    edit_tables(tr("Remove Duplicate Channels"), [&](channel_grid& grid, group_records&) {
+      if (all) remove_duplicates_all(grid);
+      else remove_duplicates(grid.groups[current_].rows);
+    });
+    return;
+  }
+  QStringList names;
+  if (const system_slot* rec = slot_record())
+    for (int g = 1; g <= conv_groups; ++g) names.append(rec->groups[g][groupdata::name]);
+  const QStringList reports = all ? find_duplicates_all(grid_, names) : find_duplicates(grid_.groups[current_].rows);
+  if (!ws_.dialogs) return;
+  if (reports.isEmpty()) {
+    ws_.dialogs->message(QStringLiteral("No duplicates found."));
+    return;
+  }
+  const QString file = ws_.paths().file(QStringLiteral("dupl.txt"));
+  QString error;
+  if (!save_lines(file, reports, &error)) ws_.dialogs->message(not_saved_message(file, error));
+  for (const QString& report : reports)
+    if (ws_.dialogs->ask(report, QString(), dialog_buttons::ok_cancel, dialog_icon::information) == answer::cancel) break;
+}
+
+void form_freq::build_toolbars() {
+  // A short name on the button, the command's whole name as its tooltip.
+  const auto tool = [](QToolBar* bar, QAction* a, const QString& name, QStyle::StandardPixmap icon = QStyle::SP_CustomBase,
+                       const QString& label = {}) {
+    if (icon != QStyle::SP_CustomBase) a->setIcon(bar->style()->standardIcon(icon));
+    a->setIconText(label.isEmpty() ? name : label);
+    a->setToolTip(name);
+    bar->addAction(a);
+  };
+  // The frame's commands stand here until the frame gives its own actions.
+  const auto slot = [this](const QString& caption) {
+    auto* a = new QAction(caption, this);
+    a->setEnabled(false);
+    frame_slots_.append(a);
+    return a;
+  };
+  const auto later = [this](const QString& caption) {
+    auto* a = new QAction(caption, this);
+    a->setEnabled(false);
+    return a;
+  };
+  QToolBar* r1 = toolbar1_;
+  tool(r1, slot(tr("Open System")), tr("Open System"), QStyle::SP_DialogOpenButton);
+  tool(r1, slot(tr("Save System")), tr("Save System"), QStyle::SP_DialogSaveButton);
+  r1->addSeparator();
+  tool(r1, commands_["cut"], tr("Cut"));
+  tool(r1, commands_["copy"], tr("Copy"));
+  tool(r1, commands_["paste"], tr("Paste"));
+  r1->addSeparator();
+  tool(r1, commands_["clear_lines"], tr("Clear Selected Lines"));
+  tool(r1, commands_["insert_line"], tr("Insert Empty Line"));
+  r1->addSeparator();
+  tool(r1, commands_["empty_current"], tr("Remove All Empty Lines"));
+  tool(r1, commands_["remove_lines"], tr("Remove Selected Lines"));
+  r1->addSeparator();
+  tool(r1, commands_["fill_down"], tr("Fill Down"));
+  tool(r1, commands_["fill_series"], tr("Fill Series"));
+  tool(r1, commands_["check"], tr("Check Data In Table"));
+  r1->addSeparator();
+  tool(r1, slot(tr("Read Data")), tr("Read Data"), QStyle::SP_BrowserReload);
+  tool(r1, slot(tr("Send Data")), tr("Send Data"), QStyle::SP_DialogApplyButton);
+  r1->addSeparator();
+  tool(r1, slot(tr("Open Software Manual")), tr("Open Software Manual"), QStyle::SP_MessageBoxQuestion);
+
+  QToolBar* r2 = toolbar2_;
+  tool(r2, later(tr("Print Current Group")), tr("Print Current Group"), QStyle::SP_CustomBase, tr("Print"));
+  tool(r2, slot(tr("System Browser")), tr("System Browser"), QStyle::SP_CustomBase, tr("Browser"));
+  tool(r2, later(tr("QuickKey Overview")), tr("QuickKey Overview"), QStyle::SP_CustomBase, tr("QuickKeys"));
+  r2->addSeparator();
+  tool(r2, commands_["cut_lines"], tr("Cut Line(s)"));
+  tool(r2, commands_["copy_lines"], tr("Copy Line(s)"));
+  tool(r2, commands_["paste_lines"], tr("Paste Line(s)"));
+  r2->addSeparator();
+  tool(r2, commands_["decrease"], tr("Decrease Channels"), QStyle::SP_CustomBase, tr("Channels -"));
+  tool(r2, commands_["increase"], tr("Increase Channels"), QStyle::SP_CustomBase, tr("Channels +"));
+  r2->addSeparator();
+  tool(r2, commands_["shift_down"], tr("Shift Channel Down"), QStyle::SP_ArrowDown);
+  tool(r2, commands_["shift_up"], tr("Shift Channel Up"), QStyle::SP_ArrowUp);
+  r2->addSeparator();
+  tool(r2, commands_["delete"], tr("Delete"), QStyle::SP_TrashIcon);
+  r2->addSeparator();
+  tool(r2, commands_["center"], tr("Justify Name Tags Center"), QStyle::SP_CustomBase, tr("Center Names"));
+  commands_["sort_ascending"] = new QAction(tr("Sort Ascending"), this);
+  connect(commands_["sort_ascending"], &QAction::triggered, this, [this] { sort_by_settings(true); });
+  commands_["sort_descending"] = new QAction(tr("Sort Descending"), this);
+  connect(commands_["sort_descending"], &QAction::triggered, this, [this] { sort_by_settings(false); });
+  tool(r2, commands_["sort_ascending"], tr("Sort Ascending"), QStyle::SP_CustomBase, tr("Sort Asc"));
+  tool(r2, commands_["sort_descending"], tr("Sort Descending"), QStyle::SP_CustomBase, tr("Sort Desc"));
+  tool(r2, commands_["find_all"], tr("Find Duplicate Channels in All Groups"), QStyle::SP_CustomBase, tr("Find Duplicates"));
+  tool(r2, commands_["remove_all"], tr("Remove Duplicate Channels in All Groups"), QStyle::SP_CustomBase, tr("Remove Duplicates"));
+  for (QToolBar* bar : {r1, r2}) {
+    bar->setMovable(false);
+    bar->setIconSize(QSize(16, 16));
+    // A button with a picture shows only it (its name is the tooltip), the others their short name.
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  }
+}
+
+void form_freq::set_frame_actions(const frame_actions& actions) {
+  const QList<QAction*> given{actions.open_system, actions.save_system, actions.read_data, actions.send_data,
+                              actions.manual,      actions.browser};
+  for (int i = 0; i < int(given.size()) && i < int(frame_slots_.size()); ++i) {
+    QAction* placeholder = frame_slots_[i];
+    if (!given[i]) continue;
+    for (QToolBar* bar : {toolbar1_, toolbar2_}) {
+      if (!bar->actions().contains(placeholder)) continue;
+      given[i]->setIcon(placeholder->icon());
+      bar->insertAction(placeholder, given[i]);
+      bar->removeAction(placeholder);
+    }
+  }
 }
 
 void form_freq::close_editor() {
@@ -659,8 +1157,6 @@ void form_freq::close_editor() {
   QString error;
   if (!history_.save(history, &error) && ws_.dialogs) ws_.dialogs->message(not_saved_message(history, error));
 }
-
-QList<QAction*> form_freq::editor_actions() const { return menu_->actions(); }
 
 void form_freq::show_keyboard_shortcuts() {
   if (ws_.dialogs) ws_.dialogs->message(keyboard_shortcuts_text());

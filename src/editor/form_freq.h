@@ -3,19 +3,26 @@
 // with one channel table each, the group header strip, the column edit strip
 // and the status bar. It holds the channels of one system, loaded from and
 // written back to the system's channel store.
+#include <QHash>
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "model/channel_entry_rules.h"
+#include "editor/table_diff.h"
 #include "model/channel_store.h"
 #include "model/name_history.h"
+#include "model/table_ops.h"
 #include "model/workspace.h"
 
 class QAction;
 class QMenu;
 class QTimer;
+class QToolBar;
+class QUndoGroup;
+class QUndoStack;
 
 namespace kav {
 
@@ -29,6 +36,8 @@ class group_tab_bar;
 class group_table_model;
 class settings_store;
 class tone_suggestion_panel;
+class editor_tools;
+class table_step;
 struct default_data;
 struct option_flags;
 
@@ -50,6 +59,16 @@ class form_freq : public QWidget {
   ~form_freq() override;
 
   void set_services(const editor_services& services);
+
+  // One undoable step named `what` ("Fill Down", "Easy Fill", ...): `change` edits the grid of the shown
+  // system and its group records (index 1..99 as in system_slot::groups); the editor records what changed,
+  // shows it, and announces it to the model. Returns false when nothing changed (no step is pushed).
+  using table_change = std::function<void(channel_grid& grid, group_records& groups)>;
+  bool edit_tables(const QString& what, const table_change& change);
+  // The shown system's history (null when none is shown), and the Edit menu's Undo and Redo.
+  QUndoStack* undo_stack() const;
+  QAction* undo_action() const { return undo_; }
+  QAction* redo_action() const { return redo_; }
 
   // Editor mode; each rebuilds headings, widths and value lists. With a system
   // shown, its tables are written back first and read again in the new layout.
@@ -107,9 +126,21 @@ class form_freq : public QWidget {
   // When the window closes: stores the column widths and writes the name history.
   void close_editor();
 
-  // The editor's own menu entries for the main window.
-  QMenu* editor_menu() const { return menu_; }
-  QList<QAction*> editor_actions() const;
+  // The editor's own menus for the main window's menu bar (Edit, Tools), its
+  // entries for the frame's View and Help menus, the table's popup menu and the
+  // two toolbar rows.
+  QList<QMenu*> editor_menus() const { return {edit_menu_, tools_menu_}; }
+  // The group setup and fill tools behind the menu entries.
+  editor_tools* tools() const { return tools_; }
+  QAction* reset_width_action() const { return reset_width_; }
+  QAction* shortcuts_action() const { return shortcuts_; }
+  QMenu* popup_menu() const { return popup_; }
+  QList<QToolBar*> toolbars() const { return {toolbar1_, toolbar2_}; }
+  // The frame's commands shown on the toolbar rows.
+  struct frame_actions {
+    QAction *open_system, *save_system, *read_data, *send_data, *manual, *browser;
+  };
+  void set_frame_actions(const frame_actions& actions);
 
   // Parts, for the main window's keyboard handling and for tests.
   const channel_grid& grid() const { return grid_; }
@@ -131,16 +162,47 @@ class form_freq : public QWidget {
   void group_shown(int table);
   // The group quick-key enable string of the slot changed (system parameters editor reloads its boxes).
   void group_qkeys_changed(int slot);
-  // Double-click on several rows of the Frequency/ID or Name column.
-  void sort_requested(int column);
   void band_plan_requested();
   void fcc_lookup_requested(const QString& frequency);
   // "Select Default Path": the main window opens its default-path dialog.
   void default_path_requested();
   // The Edit menu's shortcuts must not act while the group name box has the focus.
   void edit_menu_enabled(bool enabled);
+  void software_options_requested();
 
  private:
+  friend class table_step;
+  // The system's history of steps; kept while the editor shows other systems,
+  // dropped when the system is closed or found changed by someone else.
+  struct slot_history {
+    QUndoStack* stack = nullptr;
+    channel_grid grid;  // the tables and records as the editor last left them
+    group_records records;
+  };
+  bool push_step(const QString& what, quint64 merge, const table_change& change);
+  // Applies a step of the slot's history forward or back and shows it.
+  void replay(int slot, const table_diff& diff, bool forward);
+  void show_step(const table_diff& diff, int target);
+  void use_history(int slot);
+  void drop_history(int slot);
+  void build_toolbars();
+  // The selection as the table operations take it, and the selection they leave.
+  table_range selection() const;
+  void show_selection(const table_range& sel);
+  // A table operation on the shown group's rows at the selection (or `at`), as one step.
+  void run(const QString& what, const std::function<table_edit(table_rows&, table_range)>& op,
+           std::optional<table_range> at = std::nullopt);
+  void copy(bool lines);
+  void cut(bool lines);
+  void paste(bool lines);
+  void paste_frequencies();
+  void shift(shift_direction direction);
+  void clear_current_group();
+  void sort_by(int column, int kind);
+  // The toolbar's sort buttons: the ascending or descending sort setting of the system's kind.
+  void sort_by_settings(bool ascending);
+  // Find (reports shown one by one and written to dupl.txt) or remove duplicate channels.
+  void duplicates(bool all, bool remove);
   void switch_mode(table_mode mode);
   void reset_grid();
   void build_menu();
@@ -177,7 +239,26 @@ class form_freq : public QWidget {
   editor_status_bar* status_;
   tone_suggestion_panel* tones_;
   QTimer* status_timer_;
-  QMenu* menu_;
+  QUndoGroup* undo_group_;
+  std::map<int, slot_history> histories_;
+  int header_session_ = 0;
+  bool sort_down_next_ = false;  // successive double-click sorts alternate  // header edits of one showing of a group merge into one step
+  QAction* undo_ = nullptr;
+  QAction* redo_ = nullptr;
+  QMenu* edit_menu_;
+  QMenu* tools_menu_;
+  editor_tools* tools_;
+  QMenu* popup_;
+  QAction* reset_width_ = nullptr;
+  QAction* shortcuts_ = nullptr;
+  QToolBar* toolbar1_;
+  QToolBar* toolbar2_;
+  QHash<QString, QAction*> commands_;  // the commands the toolbars repeat
+  QList<QAction*> frame_slots_;  // placeholders on the toolbars for the frame's commands
+  // Where the user was in the system shown last, for a reload of the same system.
+  struct place {
+    int slot = 0, group = 0, row = 0, column = 0, hscroll = 0, vscroll = 0;
+  } left_;
 };
 
 }  // namespace kav

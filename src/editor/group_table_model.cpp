@@ -3,6 +3,8 @@
 #include <QBrush>
 #include <QColor>
 
+#include "editor/table_diff.h"
+
 namespace kav {
 namespace {
 
@@ -16,13 +18,14 @@ void group_table_model::show_table(group_table* table, table_mode mode) {
   beginResetModel();
   table_ = table;
   mode_ = mode;
+  rows_ = table ? int(table->rows.size()) : 0;
   marked_.clear();
   found_.clear();
   endResetModel();
 }
 
 int group_table_model::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() || !table_ ? 0 : int(table_->rows.size());
+  return parent.isValid() || !table_ ? 0 : rows_;
 }
 
 int group_table_model::columnCount(const QModelIndex& parent) const {
@@ -38,12 +41,6 @@ QVariant group_table_model::data(const QModelIndex& index, int role) const {
     return QBrush(QColor(0xff, 0xff, 0xc0));  // light yellow
   if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignVCenter);
   return {};
-}
-
-bool group_table_model::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (!index.isValid() || role != Qt::EditRole) return false;
-  set_cell(index.row() + 1, index.column() + 1, value.toString());
-  return true;
 }
 
 QVariant group_table_model::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -64,44 +61,11 @@ QString group_table_model::cell(int row, int column) const {
   return column >= 1 && column <= r.size() ? r[column - 1] : QString();
 }
 
-void group_table_model::set_cell(int row, int column, const QString& text) {
-  if (!table_ || row < 1 || row > int(table_->rows.size()) || column < 1 || column > column_count(mode_))
-    return;
-  QStringList& r = table_->rows[row - 1];
-  while (r.size() < column_count(mode_)) r.append(QString());
-  if (r[column - 1] == text) return;
-  r[column - 1] = text;
-  const QModelIndex i = index(row - 1, column - 1);
-  emit dataChanged(i, i);
-}
-
 QStringList group_table_model::row_values(int row) const {
   if (!table_ || row < 1 || row > int(table_->rows.size())) return {};
   QStringList r = table_->rows[row - 1];
   while (r.size() < column_count(mode_)) r.append(QString());
   return r;
-}
-
-void group_table_model::set_row(int row, const QStringList& values) {
-  if (!table_ || row < 1 || row > int(table_->rows.size())) return;
-  table_->rows[row - 1] = values;
-  emit dataChanged(index(row - 1, 0), index(row - 1, column_count(mode_) - 1));
-}
-
-void group_table_model::append_row() {
-  if (!table_) return;
-  const int n = int(table_->rows.size());
-  beginInsertRows({}, n, n);
-  table_->rows.push_back(QStringList(column_count(mode_)));
-  endInsertRows();
-}
-
-void group_table_model::remove_last_row() {
-  if (!table_ || table_->rows.empty()) return;
-  const int n = int(table_->rows.size());
-  beginRemoveRows({}, n - 1, n - 1);
-  table_->rows.pop_back();
-  endRemoveRows();
 }
 
 void group_table_model::set_marked(int row, int column, bool on) {
@@ -120,9 +84,34 @@ void group_table_model::set_found(const QList<int>& rows, int column) {
 
 bool group_table_model::marked(int row, int column) const { return marked_.contains(key(row, column)); }
 
-void group_table_model::refresh() {
-  beginResetModel();
-  endResetModel();
+void group_table_model::changed(const group_change& change) {
+  if (!table_) return;
+  const int now = int(table_->rows.size());
+  if (now > rows_) {
+    beginInsertRows({}, rows_, now - 1);
+    rows_ = now;
+    endInsertRows();
+  } else if (now < rows_) {
+    beginRemoveRows({}, now, rows_ - 1);
+    for (auto it = marked_.begin(); it != marked_.end();)
+      it = int(*it >> 32) > now ? marked_.erase(it) : std::next(it);
+    rows_ = now;
+    endRemoveRows();
+  }
+  for (const row_change& r : change.rows) {
+    if (r.index >= rows_) continue;
+    // The changed cells of the row, from its first to its last changed column.
+    const QStringList none;
+    const QStringList& b = r.before ? *r.before : none;
+    const QStringList& a = r.after ? *r.after : none;
+    int first = -1, last = -1;
+    for (int c = 0; c < column_count(mode_); ++c) {
+      if (b.value(c) == a.value(c)) continue;
+      if (first < 0) first = c;
+      last = c;
+    }
+    if (first >= 0) emit dataChanged(index(r.index, first), index(r.index, last));
+  }
 }
 
 }  // namespace kav

@@ -2,6 +2,8 @@
 // The item model over one group's channel rows as the channel table shows
 // them: columns 1..N of the layout, row numbers in the vertical header, and
 // cells marked light yellow (a name too long, a tone that was snapped).
+// The model only reads the table; the editor changes it and then tells the
+// model which rows and cells changed.
 #include <QAbstractTableModel>
 #include <QSet>
 
@@ -9,6 +11,8 @@
 #include "model/channel_table_rules.h"
 
 namespace kav {
+
+struct group_change;
 
 class group_table_model : public QAbstractTableModel {
   Q_OBJECT
@@ -23,27 +27,24 @@ class group_table_model : public QAbstractTableModel {
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
-  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   // Rows 1..N and columns 1..C as in a channel line.
   QString cell(int row, int column) const;
-  void set_cell(int row, int column, const QString& text);
   QStringList row_values(int row) const;
-  void set_row(int row, const QStringList& values);
-  void append_row();
-  void remove_last_row();
   void set_marked(int row, int column, bool marked);
   bool marked(int row, int column) const;
   // Cells Find matched in one column, light green until the next table is shown.
   void set_found(const QList<int>& rows, int column);
-  // After the table was changed behind the model's back.
-  void refresh();
+  // The shown table was changed as described: rows inserted or removed at the
+  // end, and the changed cells of each changed row.
+  void changed(const group_change& change);
 
  private:
   group_table* table_ = nullptr;
   table_mode mode_ = table_mode::conventional;
+  int rows_ = 0;  // rows announced to the views
   QSet<quint64> marked_;
   QSet<quint64> found_;
 };

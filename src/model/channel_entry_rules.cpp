@@ -34,7 +34,8 @@ bool complete_typed_frequency(QStringList& row, const entry_context& ctx) {
   const QString typed = row[0];
   if (leading_value(typed) == 0) return false;
   auto_step_and_mode(row);
-  if (ctx.plan && ctx.mode == table_mode::conventional) ctx.plan->apply(typed, row);
+  // Race channels are frequencies like conventional ones; trunk IDs never reach here.
+  if (ctx.plan) ctx.plan->apply(typed, row);
   row[0] = normalise_frequency(typed);
   name_from_frequency(row, ctx);
   defaults(row, ctx);

@@ -178,8 +178,9 @@ TEST_F(mainform_test, configuration_editor_shows_the_close_call_window) {
 
 TEST_F(mainform_test, editor_menu_opens_the_band_plan_window) {
   QAction* entry = nullptr;
-  for (QAction* a : window->editors().table_menu()->actions())
-    if (a->text() == "BandPlan") entry = a;
+  for (QMenu* m : window->editors().table_menus())
+    for (QAction* a : m->actions())
+      if (a->text() == "BandPlan") entry = a;
   ASSERT_NE(entry, nullptr);
   QString title;
   QTimer::singleShot(0, [&title] {

@@ -80,7 +80,7 @@ TEST_F(scanner_commands_test, read_all_replaces_what_browser_and_editors_show) {
   scanner_system("Marine", {1});
   ASSERT_TRUE(window->menus().read_data->isEnabled());
   ASSERT_TRUE(browser().select_key(group_key(1, 1)));
-  table().table_model()->set_cell(1, 1, "151.0000");  // typed, then replaced by the read
+  table().edit_tables("Typing", [](channel_grid& g, group_records&) { g.groups[0].rows[0][0] = "151.0000"; });  // typed, then replaced by the read
 
   com396* w = open(window->menus().read_data);
   ASSERT_NE(w, nullptr);
@@ -182,8 +182,8 @@ struct guarded_window_test : scanner_commands_test {
     scanner_system("County", {2});
     scanner_system("Marine", {1});
     ASSERT_TRUE(browser().select_key(group_key(1, 1)));
-    table().table_model()->set_cell(1, 1, "154.4300");
-    table().table_model()->set_cell(1, 2, "Disp");
+    table().edit_tables("Typing", [](channel_grid& g, group_records&) { g.groups[0].rows[0][0] = "154.4300"; });
+    table().edit_tables("Typing", [](channel_grid& g, group_records&) { g.groups[0].rows[0][1] = "Disp"; });
   }
   bool send(bool clear_all, bool verify) {
     w = open(window->menus().send_data);

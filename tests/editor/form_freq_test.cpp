@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
+#include <QUndoStack>
 
 #include "editor/car_strip.h"
 #include "editor/cell_edit_box.h"
@@ -68,6 +70,11 @@ struct editor_fixture : ::testing::Test {
   group_table_model* cells() const { return form->table_model(); }
 
   void select(int row, int column) { view()->go_to({row, column}); }
+  // A cell of the shown group changed as one step.
+  bool put(int row, int column, const QString& text) {
+    const int g = form->current_group();
+    return form->edit_tables("Put", [&](channel_grid& grid, group_records&) { grid.groups[g].rows[row - 1][column - 1] = text; });
+  }
   // Keys go to the edit box while it is open, as the focus would send them.
   QWidget* key_target() const {
     auto* box = view()->findChild<cell_edit_box*>();
@@ -103,8 +110,8 @@ TEST_F(editor_fixture, a_store_is_loaded_and_written_back) {
   EXPECT_EQ(form->tab_bar()->captions().size(), 10);
   EXPECT_EQ(form->tab_bar()->captions().first(), "Group1");
   EXPECT_EQ(cells()->rowCount(), 20);
-  cells()->set_cell(3, 1, "154.4300");
-  cells()->set_cell(3, 2, "Fire");
+  put(3, 1, "154.4300");
+  put(3, 2, "Fire");
   form->write_back();
   const auto lines = read_lines(ws.model().store_path(1));
   ASSERT_TRUE(lines);
@@ -150,7 +157,7 @@ TEST_F(editor_fixture, a_trunk_store_is_not_loaded_as_conventional_nor_overwritt
 
 TEST_F(editor_fixture, a_conventional_store_keeps_its_channels_when_the_system_becomes_race) {
   new_system(1, "1");
-  cells()->set_cell(2, 1, "462.5625");
+  put(2, 1, "462.5625");
   form->switch_race();  // the type changed while the system is shown
   EXPECT_EQ(form->tab_bar()->captions().size(), 10);
   EXPECT_EQ(cells()->cell(2, 1), "462.5625");
@@ -164,8 +171,8 @@ TEST_F(editor_fixture, a_conventional_store_keeps_its_channels_when_the_system_b
 
 TEST_F(editor_fixture, group_switch_checks_the_group_left_and_loads_the_header) {
   new_system(1, "1");
-  cells()->set_cell(1, 1, "154.43");
-  cells()->set_cell(1, 7, "x");  // Alert: not a valid value
+  put(1, 1, "154.43");
+  put(1, 7, "x");  // Alert: not a valid value
   QSignalSpy shown(form.get(), &form_freq::group_shown);
   form->tab_bar()->click(2);
   EXPECT_EQ(form->current_group(), 2);
@@ -230,7 +237,7 @@ TEST_F(editor_fixture, a_frequency_typed_straight_into_the_cell) {
   options.on[1] = false;  // no edit box
   options.on[9] = true;   // name from the frequency
   new_system(1, "1");
-  cells()->set_cell(20, 10, "NFM");
+  put(20, 10, "NFM");
   select(20, 1);
   view()->setFocus();
   type("80");
@@ -256,7 +263,7 @@ TEST_F(editor_fixture, toggles_by_key_space_and_double_click) {
                             {10, "Auto", Qt::Key_N, "NFM"},  {10, "WFM", Qt::Key_Space, "Auto"},
                             {9, "Auto", Qt::Key_Space, "5.0"}, {4, "", Qt::Key_Space, "Search"}};
   for (const auto& c : cases) {
-    cells()->set_cell(2, c.column, c.before);
+    put(2, c.column, c.before);
     select(2, c.column);
     QTest::keyClick(view(), Qt::Key(c.key));
     EXPECT_EQ(cells()->cell(2, c.column), c.after) << c.column << " " << c.before.toStdString();
@@ -296,8 +303,8 @@ TEST_F(editor_fixture, the_edit_strip_writes_into_every_selected_cell) {
 
 TEST_F(editor_fixture, status_bar_shows_help_counts_and_trunk_ids) {
   new_system(1, "2");
-  cells()->set_cell(1, 1, "100");
-  cells()->set_cell(2, 1, "200");
+  put(1, 1, "100");
+  put(2, 1, "200");
   select(2, 2);
   form->refresh_status();
   EXPECT_TRUE(form->status_bar()->panel(1).startsWith("Enter tag."));
@@ -352,14 +359,14 @@ TEST_F(editor_fixture, closing_stores_widths_and_the_history) {
 TEST_F(editor_fixture, tones_typed_into_the_cell_and_into_the_box) {
   options.on[11] = false;  // no tone box while typing
   new_system(1, "1");
-  cells()->set_cell(2, 5, "On");
+  put(2, 5, "On");
   struct tone_case {
     QString typed, stored;
     bool yellow;
   };
   const tone_case cases[] = {{"100", "074", true}, {"100.0", "100.0", false}, {"101.0", "100.0", true}};
   for (const auto& c : cases) {
-    cells()->set_cell(2, 4, "");
+    put(2, 4, "");
     select(2, 4);
     view()->setFocus();
     type(c.typed);
@@ -368,19 +375,58 @@ TEST_F(editor_fixture, tones_typed_into_the_cell_and_into_the_box) {
     EXPECT_EQ(cells()->marked(2, 4), c.yellow) << c.typed.toStdString();
     EXPECT_EQ(view()->current_cell(), (cell_pos{3, 4}));
   }
-  // F2 opens the tone box; its text goes in unchanged.
+  // F2 opens the tone box; with autocompletion "9" completes to the first
+  // tone, the second "9" matches nothing and is dropped.
   select(5, 4);
   QTest::keyClick(view(), Qt::Key_F2);
   ASSERT_TRUE(view()->box_open());
   type("99");
   enter();
-  EXPECT_EQ(cells()->cell(5, 4), "99");
+  EXPECT_EQ(cells()->cell(5, 4), "91.5");
   EXPECT_EQ(view()->current_cell(), (cell_pos{6, 4}));
+}
+
+// The tone box stores tones only: without autocompletion the text is snapped
+// as a typed cell is; with it, a key that matches no entry is dropped.
+TEST_F(editor_fixture, the_tone_box_stores_only_tones) {
+  struct box_case {
+    bool complete;
+    QString typed, stored;
+    bool yellow;
+  };
+  const box_case cases[] = {{false, "101.0", "100.0", true}, {false, "60.0", "67.0", true},
+                            {false, "800", "754", true},     {false, "23", "023", true},
+                            {false, "100.0", "100.0", false}, {true, "-", "", false}, {true, "29", "203.5", false},
+                            {true, "23", "233.6", false},    {true, "02", "023", false}};
+  new_system(1, "1");
+  int row = 1;
+  for (const auto& c : cases) {
+    options.on[14] = c.complete;
+    select(row, 4);
+    QTest::keyClick(view(), Qt::Key_F2);
+    ASSERT_TRUE(view()->box_open());
+    type(c.typed);
+    enter();
+    EXPECT_EQ(cells()->cell(row, 4), c.stored) << c.typed.toStdString() << " " << c.complete;
+    EXPECT_EQ(cells()->marked(row, 4), c.yellow) << c.typed.toStdString();
+    ++row;
+  }
+}
+
+// Shift+Space leaves on-off and mode cells alone; the plain space bar toggles.
+TEST_F(editor_fixture, shift_space_does_not_toggle) {
+  new_system(1, "1");
+  for (int column : {3, 10}) {
+    put(2, column, "Off");
+    select(2, column);
+    QTest::keyClick(view(), Qt::Key_Space, Qt::ShiftModifier);
+    EXPECT_EQ(cells()->cell(2, column), "Off") << column;
+  }
 }
 
 TEST_F(editor_fixture, a_closed_system_receives_nothing) {
   new_system(1, "1");
-  cells()->set_cell(1, 1, "154.4300");
+  put(1, 1, "154.4300");
   form->header_strip()->name_box()->setText("Renamed");
   ws.model().remove_system(1);
   ws.model().clear_slot(1);
@@ -414,39 +460,45 @@ QAction* find_action(QMenu* menu, const QString& text) {
   return nullptr;
 }
 
+QAction* find_action(const QList<QMenu*>& menus, const QString& text) {
+  for (QMenu* m : menus)
+    if (QAction* a = find_action(m, text)) return a;
+  return nullptr;
+}
+
 }  // namespace
 
 TEST_F(editor_fixture, menu_entries_act_on_the_tables) {
   message_dialogs dialogs;
   ws.dialogs = &dialogs;
   new_system(1, "1");
-  QAction* keys = find_action(form->editor_menu(), "&Keyboard Shortcuts");
+  QAction* keys = form->shortcuts_action();
   ASSERT_TRUE(keys);
   keys->trigger();
   ASSERT_EQ(dialogs.messages.size(), 1);
   EXPECT_TRUE(dialogs.messages[0].startsWith("You can use these keyboard shortcuts,\r\n"));
 
-  cells()->set_cell(1, 1, "82");
-  cells()->set_cell(1, 10, "NFM");
-  cells()->set_cell(2, 1, "0");
-  cells()->set_cell(2, 2, "junk");
-  QAction* band = find_action(form->editor_menu(), "Current Group");
+  put(1, 1, "82");
+  put(1, 10, "NFM");
+  put(2, 1, "0");
+  put(2, 2, "junk");
+  QAction* band = find_action(form->editor_menus()[1], "Current Group");
   ASSERT_TRUE(band);
   band->trigger();
   EXPECT_EQ(cells()->cell(1, 10), "FM");
-  find_action(form->editor_menu(), "Check &Data In Table")->trigger();
+  find_action(form->editor_menus(), "Check &Data In Table")->trigger();
   EXPECT_EQ(cells()->cell(1, 1), "82.0000");
   EXPECT_EQ(cells()->cell(2, 2), "");
 
   QSignalSpy path(form.get(), &form_freq::default_path_requested);
-  find_action(form->editor_menu(), "Select Default Path")->trigger();
+  find_action(form->editor_menus(), "Select Default Path")->trigger();
   EXPECT_EQ(path.count(), 1);
   ws.dialogs = nullptr;
 }
 
 TEST_F(editor_fixture, scratch_copy_round_trip_and_default_data) {
   new_system(1, "1");
-  cells()->set_cell(2, 1, "154.4300");
+  put(2, 1, "154.4300");
   table_scratch scratch = form->vultabel();
   ASSERT_EQ(scratch.size(), 20u);
   ASSERT_EQ(scratch[0].size(), 200u);
@@ -546,7 +598,7 @@ TEST_F(editor_fixture, cars_are_added_deleted_and_sorted_with_their_channels) {
   for (int g = 0; g < 5; ++g) {
     groups[g + 1][groupdata::name] = names[g];
     form->show_group(g);
-    cells()->set_cell(1, 1, QString::number(150 + g) + ".0000");
+    put(1, 1, QString::number(150 + g) + ".0000");
   }
   QSignalSpy changed(&ws.model(), &scanner_model::system_changed);
   form->sorteercar();
@@ -577,5 +629,321 @@ TEST_F(editor_fixture, cars_are_added_deleted_and_sorted_with_their_channels) {
   EXPECT_EQ(form->current_group(), 0);
   form->write_back();
   EXPECT_EQ(read_store_counts(ws.model().store_path(1)).lines[2], 0);
+  ws.dialogs = nullptr;
+}
+
+// Tab and Shift+Tab leave an edit box or a cell for exactly the next or
+// previous cell, and the keys that follow go into the highlighted cell.
+TEST_F(editor_fixture, tab_moves_one_cell_and_typing_follows_the_highlight) {
+  new_system(1, "1");
+  select(1, 1);
+  view()->setFocus();
+  type("154.43");
+  ASSERT_TRUE(view()->box_open());
+  QTest::keyClick(key_target(), Qt::Key_Tab);
+  EXPECT_EQ(cells()->cell(1, 1), "154.4300");
+  EXPECT_EQ(view()->current_cell(), (cell_pos{1, 2}));
+  type("Dispatch");
+  enter();
+  EXPECT_EQ(cells()->cell(1, 2), "Dispatch");
+  EXPECT_EQ(cells()->cell(1, 3), "");
+
+  // Out of the name box into L/Out: "1" sets On and opens no tone box.
+  select(3, 2);
+  type("Fire");
+  QTest::keyClick(key_target(), Qt::Key_Tab);
+  EXPECT_EQ(cells()->cell(3, 2), "Fire");
+  EXPECT_EQ(view()->current_cell(), (cell_pos{3, 3}));
+  type("1");
+  EXPECT_FALSE(view()->box_open());
+  EXPECT_EQ(cells()->cell(3, 3), "On");
+  EXPECT_EQ(cells()->cell(3, 4), "");
+
+  // Shift+Tab, from a box and from a plain cell.
+  select(4, 4);
+  QTest::keyClick(view(), Qt::Key_F2);
+  ASSERT_TRUE(view()->box_open());
+  QTest::keyClick(key_target(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_FALSE(view()->box_open());
+  EXPECT_EQ(view()->current_cell(), (cell_pos{4, 3}));
+  QTest::keyClick(view(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(view()->current_cell(), (cell_pos{4, 2}));
+  QTest::keyClick(view(), Qt::Key_Tab);
+  EXPECT_EQ(view()->current_cell(), (cell_pos{4, 3}));
+  // The hidden Alert Level column is passed over.
+  select(4, 7);
+  QTest::keyClick(view(), Qt::Key_Tab);
+  EXPECT_EQ(view()->current_cell(), (cell_pos{4, 9}));
+}
+
+// Keystrokes into one cell and their Enter are one step; undo and redo
+// restore the row and the row count exactly and say what they undo.
+TEST_F(editor_fixture, typing_into_a_cell_is_one_undo_step) {
+  options.on[1] = options.on[5] = false;  // straight into the cell
+  new_system(1, "1");
+  QUndoStack* stack = form->undo_stack();
+  ASSERT_TRUE(stack);
+  const int before = stack->count();
+  const QStringList empty_row = cells()->row_values(20);
+  select(20, 1);
+  view()->setFocus();
+  type("154.43");
+  enter();
+  EXPECT_EQ(cells()->cell(20, 1), "154.4300");
+  EXPECT_EQ(cells()->rowCount(), 21);
+  EXPECT_EQ(stack->count(), before + 1);
+  EXPECT_EQ(form->undo_action()->text(), "Undo Typing");
+  form->undo_action()->trigger();
+  EXPECT_EQ(cells()->row_values(20), empty_row);
+  EXPECT_EQ(cells()->rowCount(), 20);
+  EXPECT_EQ(form->redo_action()->text(), "Redo Typing");
+  form->redo_action()->trigger();
+  EXPECT_EQ(cells()->cell(20, 1), "154.4300");
+  EXPECT_EQ(cells()->rowCount(), 21);
+  // The next cell's typing is a step of its own.
+  select(5, 2);
+  type("Ab");
+  EXPECT_EQ(stack->count(), before + 2);
+  EXPECT_EQ(form->undo_action()->shortcut(), QKeySequence("Ctrl+Z"));
+  EXPECT_EQ(form->redo_action()->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
+}
+
+// The model tells its views which cells changed, and inserts rows rather than resetting.
+TEST_F(editor_fixture, the_model_announces_precise_changes) {
+  options.on[1] = false;
+  new_system(1, "1");
+  QSignalSpy reset(cells(), &QAbstractItemModel::modelReset);
+  QSignalSpy data(cells(), &QAbstractItemModel::dataChanged);
+  QSignalSpy inserted(cells(), &QAbstractItemModel::rowsInserted);
+  QSignalSpy removed(cells(), &QAbstractItemModel::rowsRemoved);
+  put(3, 2, "Fire");
+  ASSERT_EQ(data.count(), 1);
+  EXPECT_EQ(data[0][0].toModelIndex(), cells()->index(2, 1));
+  EXPECT_EQ(data[0][1].toModelIndex(), cells()->index(2, 1));
+  select(20, 1);
+  type("80");
+  enter();
+  EXPECT_EQ(inserted.count(), 1);
+  form->undo_action()->trigger();
+  EXPECT_EQ(removed.count(), 1);
+  EXPECT_EQ(reset.count(), 0);
+}
+
+// Each system keeps its own history; an undo never writes into another system.
+TEST_F(editor_fixture, each_system_has_its_own_history) {
+  new_system(1, "1");
+  form->group_opslaan();  // a new group's empty lockout and quick key are stored as "0"
+  put(1, 1, "151.0000");
+  form->write_back();
+  new_system(2, "1");
+  EXPECT_FALSE(form->undo_action()->isEnabled());
+  form->undo_action()->trigger();
+  put(1, 1, "152.0000");
+  form->write_back();
+  ws.model().current_system = 1;
+  form->load_system(1);
+  EXPECT_EQ(cells()->cell(1, 1), "151.0000");
+  // The check at the write-back was a step too.
+  ASSERT_EQ(form->undo_action()->text(), "Undo Check Data In Table");
+  form->undo_action()->trigger();
+  EXPECT_EQ(form->undo_action()->text(), "Undo Put");
+  form->undo_action()->trigger();
+  EXPECT_EQ(cells()->cell(1, 1), "");
+  form->write_back();
+  EXPECT_EQ(load_store(ws.model().store_path(2), u'C').grid.groups[0].rows[0][0], "152.0000");
+  // A history whose system was changed by someone else is dropped.
+  form->redo_action()->trigger();
+  EXPECT_EQ(cells()->cell(1, 1), "151.0000");
+  form->write_back();
+  store_load_result other = load_store(ws.model().store_path(1), u'C');
+  other.grid.groups[0].rows[0][0] = "153.0000";
+  ASSERT_TRUE(write_store(ws.model().store_path(1), other.grid));
+  form->load_system(1);
+  EXPECT_EQ(cells()->cell(1, 1), "153.0000");
+  EXPECT_FALSE(form->undo_action()->isEnabled());
+  // A closed system's history is gone.
+  put(1, 1, "154.0000");
+  ws.model().remove_system(1);
+  EXPECT_EQ(form->undo_stack(), nullptr);
+}
+
+// Header edits, column-strip edits and car commands are steps; undo restores
+// the record and shows the group it touched.
+TEST_F(editor_fixture, header_strip_and_car_edits_are_undone) {
+  new_system(1, "1");
+  form->tab_bar()->click(2);
+  auto* name = form->header_strip()->name_box();
+  name->setText("Fire");
+  form->group_opslaan();
+  EXPECT_EQ(ws.model().slot(1).groups[3][groupdata::name], "Fire");
+  form->tab_bar()->click(0);
+  EXPECT_EQ(form->undo_action()->text(), "Undo Group Header");
+  form->undo_action()->trigger();
+  EXPECT_EQ(ws.model().slot(1).groups[3][groupdata::name], "Group3");
+  EXPECT_EQ(form->current_group(), 2);
+  EXPECT_EQ(form->header_strip()->name_box()->text(), "Group3");
+  EXPECT_EQ(form->tab_bar()->captions()[2], "Group3");
+
+  view()->selectionModel()->select(QItemSelection(cells()->index(0, 9), cells()->index(2, 9)),
+                                   QItemSelectionModel::ClearAndSelect);
+  for (auto* b : form->column_strip()->option_buttons())
+    if (b->text() == "AM") b->click();
+  EXPECT_EQ(cells()->cell(3, 10), "AM");
+  EXPECT_EQ(form->undo_action()->text(), "Undo Column Edit");
+  form->undo_action()->trigger();
+  for (int r = 1; r <= 3; ++r) EXPECT_EQ(cells()->cell(r, 10), "");
+
+  new_system(2, "3");
+  form->add_car();
+  EXPECT_EQ(ws.model().slot(2).groups[6][groupdata::in_use], "1");
+  form->undo_action()->trigger();
+  EXPECT_EQ(ws.model().slot(2).groups[6][groupdata::in_use], "0");
+  EXPECT_FALSE(form->grid().groups[5].visible);
+}
+
+// The Edit and Tools menus carry every command with its caption and shortcut;
+// the commands of other windows are there, disabled.
+TEST_F(editor_fixture, menus_popup_and_toolbars_carry_the_commands) {
+  new_system(1, "1");
+  struct entry_case {
+    QString caption;
+    QString shortcut;
+    bool enabled;
+  };
+  const entry_case entries[] = {
+      {"Cu&t", "Ctrl+X", true}, {"&Copy", "Ctrl+C", true}, {"&Paste", "Ctrl+V", true},
+      {"Paste &Frequencies", "F7", true}, {"&Delete                              Del", "", true},
+      {"Cut Line(s)", "", true}, {"Copy Line(s)", "", true}, {"Paste Line(s)", "", true},
+      {"Copy/Move/Swap Memory &Channels", "", false}, {"Copy/Move/Swap Groups", "", false},
+      {"Shift Channel Up", "", true}, {"Shift Channel Down", "", true}, {"Select &All", "Ctrl+A", true},
+      {"&Find...", "Ctrl+F", false}, {"Replace", "Ctrl+R", false}, {"C&lear Current Group", "", true},
+      {"&Clear Selected Lines          Shift Del", "", true}, {"&Insert Empty Line", "", true},
+      {"&Remove Selected Lines  ", "", true}, {"CleanUp Grid's", "", true},
+      {"Clear All &Lockout Channels", "", true}, {"&Fill Down", "Ctrl+D", true}, {"Fill Series", "Ctrl+T", true},
+      {"&Easy Fill", "", false}, {"Check &Data In Table", "", true}, {"BandPlan", "", true},
+      {"&Groups", "", false}, {"Increase Channels", "", true}, {"Decrease Channels", "", true},
+      {"Setup &Default Data", "", false}, {"&Software Options", "", true}};
+  for (const auto& c : entries) {
+    QAction* a = find_action(form->editor_menus(), c.caption);
+    ASSERT_TRUE(a) << c.caption.toStdString();
+    EXPECT_EQ(a->shortcut().toString(), c.shortcut) << c.caption.toStdString();
+    EXPECT_EQ(a->isEnabled(), c.enabled) << c.caption.toStdString();
+  }
+  const auto submenu = [&](const QString& caption) {
+    QAction* a = find_action(form->editor_menus(), caption);
+    QStringList out;
+    if (a && a->menu())
+      for (QAction* inner : a->menu()->actions()) out << inner->text();
+    return out;
+  };
+  EXPECT_EQ(submenu("Remove &All Empty Lines"), (QStringList{"Current Group", "All Groups"}));
+  EXPECT_EQ(submenu("Find &Duplicate Channels"), (QStringList{"in Current Group", "in All Groups"}));
+  EXPECT_EQ(submenu("Remove D&uplicate Channels"), (QStringList{"in Current Group", "in All Groups"}));
+  EXPECT_EQ(submenu("&Sort"), (QStringList{"Frequency", "Name"}));
+  EXPECT_EQ(submenu("Frequency"), (QStringList{"Ascending", "Descending"}));
+  EXPECT_EQ(submenu("Name"), (QStringList{"&Ascending", "&Descending"}));
+  EXPECT_EQ(submenu("Check Table using &Bandplan"), (QStringList{"Current Group", "All Groups"}));
+  EXPECT_EQ(submenu("Justify Name Tags"), (QStringList{"Center", "Left"}));
+  EXPECT_EQ(form->reset_width_action()->text(), "Reset Table Width");
+
+  QStringList popup;
+  for (QAction* a : form->popup_menu()->actions())
+    if (!a->isSeparator()) popup << a->text();
+  EXPECT_EQ(popup, (QStringList{"Cut ", "Copy", "Paste", "Paste Frequencies", "Delete", "Cut Line", "Copy Line",
+                                "Paste Line", "Clear Selected Lines", "Insert Line", "Remove Selected Lines",
+                                "Fill Down", "Easy Fill"}));
+
+  const auto row = [](QToolBar* bar) {
+    QStringList out;
+    for (QAction* a : bar->actions()) out << (a->isSeparator() ? "|" : a->toolTip());
+    return out.join(',');
+  };
+  EXPECT_EQ(row(form->toolbars()[0]),
+            "Open System,Save System,|,Cut,Copy,Paste,|,Clear Selected Lines,Insert Empty Line,|,"
+            "Remove All Empty Lines,Remove Selected Lines,|,Fill Down,Fill Series,Check Data In Table,|,"
+            "Read Data,Send Data,|,Open Software Manual");
+  EXPECT_EQ(row(form->toolbars()[1]),
+            "Print Current Group,System Browser,QuickKey Overview,|,Cut Line(s),Copy Line(s),Paste Line(s),|,"
+            "Decrease Channels,Increase Channels,|,Shift Channel Down,Shift Channel Up,|,Delete,|,"
+            "Justify Name Tags Center,Sort Ascending,Sort Descending,Find Duplicate Channels in All Groups,"
+            "Remove Duplicate Channels in All Groups");
+}
+
+// Table operations act through the one edit path: a shortcut changes the
+// table as one step, the clipboard carries cells, a question guards Clear.
+TEST_F(editor_fixture, table_operations_are_steps) {
+  yes_dialogs dialogs;
+  ws.dialogs = &dialogs;
+  new_system(1, "1");
+  put(1, 2, "Fire");
+  view()->go_to({1, 2});
+  view()->selectionModel()->select(QItemSelection(cells()->index(0, 1), cells()->index(2, 1)),
+                                   QItemSelectionModel::ClearAndSelect);
+  QApplication::setActiveWindow(form.get());
+  view()->setFocus();
+  QTest::keyClick(view(), Qt::Key_D, Qt::ControlModifier);
+  EXPECT_EQ(cells()->cell(3, 2), "Fire");
+  EXPECT_EQ(form->undo_action()->text(), "Undo Fill Down");
+  form->undo_action()->trigger();
+  EXPECT_EQ(cells()->cell(2, 2), "");
+  EXPECT_EQ(cells()->cell(3, 2), "");
+
+  // Cut two cells, paste them three rows lower.
+  put(1, 1, "154.4300");
+  view()->go_to({1, 1});
+  view()->selectionModel()->select(QItemSelection(cells()->index(0, 0), cells()->index(0, 1)),
+                                   QItemSelectionModel::ClearAndSelect);
+  find_action(form->editor_menus(), "Cu&t")->trigger();
+  EXPECT_EQ(cells()->cell(1, 1), "");
+  view()->go_to({4, 1});
+  find_action(form->editor_menus(), "&Paste")->trigger();
+  EXPECT_EQ(cells()->cell(4, 1), "154.4300");
+  EXPECT_EQ(cells()->cell(4, 2), "Fire");
+
+  dialogs.reply = answer::no;
+  find_action(form->editor_menus(), "C&lear Current Group")->trigger();
+  EXPECT_EQ(cells()->cell(4, 1), "154.4300");
+  EXPECT_EQ(dialogs.questions.last(), " |This will clear the current group.\r\nAre you sure?");
+  dialogs.reply = answer::yes;
+  find_action(form->editor_menus(), "C&lear Current Group")->trigger();
+  EXPECT_EQ(cells()->cell(4, 1), "");
+  form->undo_action()->trigger();
+  EXPECT_EQ(cells()->cell(4, 2), "Fire");
+  ws.dialogs = nullptr;
+}
+
+namespace {
+
+struct count_dialogs : message_dialogs {
+  QStringList reports;
+  answer ask(const QString& text, const QString&, dialog_buttons, dialog_icon) override {
+    reports.append(text);
+    return answer::cancel;
+  }
+};
+
+}  // namespace
+
+// Duplicate reports go to dupl.txt, then one by one to the user, whose Cancel stops them.
+TEST_F(editor_fixture, duplicates_are_reported_one_by_one_and_written) {
+  count_dialogs dialogs;
+  ws.dialogs = &dialogs;
+  new_system(1, "1");
+  for (int r : {1, 3, 5}) put(r, 1, "154.4300");
+  find_action(form->editor_menus()[0], "in Current Group")->trigger();
+  EXPECT_EQ(dialogs.reports.size(), 1);  // Cancel after the first
+  const auto lines = read_lines(ws.paths().file("dupl.txt"));
+  ASSERT_TRUE(lines);
+  ASSERT_EQ(lines->size(), 3);
+  EXPECT_EQ(lines->first(), dialogs.reports.first());
+  EXPECT_TRUE(lines->first().startsWith("Duplicate Channel Found: 1 and 3")) << lines->first().toStdString();
+
+  const QList<QAction*> remove = find_action(form->editor_menus(), "Remove D&uplicate Channels")->menu()->actions();
+  remove[0]->trigger();
+  EXPECT_EQ(cells()->cell(1, 1), "154.4300");
+  EXPECT_EQ(cells()->cell(3, 1), "");
+  EXPECT_EQ(cells()->cell(5, 1), "");
+  find_action(form->editor_menus()[0], "in Current Group")->trigger();
+  EXPECT_EQ(dialogs.messages.last(), "No duplicates found.");
   ws.dialogs = nullptr;
 }

@@ -45,7 +45,7 @@ TEST(channel_entry_rules, frequencies_by_path) {
       {"box with a comma", false, conv, "154,5", "", "154.5000", "Auto"},
       {"typed, in a band plan rule", true, conv, "80", "NFM", "80.0000", "FM"},
       {"box skips the band plan", false, conv, "80", "NFM", "80.0000", "NFM"},
-      {"race skips the band plan", true, table_mode::race, "80", "NFM", "80.0000", "NFM"},
+      {"race, typed, in a band plan rule", true, table_mode::race, "80", "NFM", "80.0000", "FM"},
       {"typed outside the rules", true, conv, "154.43", "", "154.4300", "Auto"},
   };
   for (const auto& c : cases) {
