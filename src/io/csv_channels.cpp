@@ -203,6 +203,11 @@ QStringList export_csv_lines(const channel_grid& grid, std::optional<int> group)
   return lines;
 }
 
+QString export_file_name(const QString& chosen) {
+  if (chosen.contains(u".CSV") || chosen.contains(u".csv")) return chosen;
+  return chosen + QStringLiteral(".CSV");
+}
+
 QStringList channel_field_names() {
   return {"skip", "row", "freq", "name", "lockout", "tone", "tone-lockout", "att", "alert", "alert-level",
           "step", "mode", "priority", "comment"};

@@ -19,6 +19,9 @@ namespace kav {
 // conventional or race row without a frequency above 0 is "Empty,,,,,,,,,,,",
 // a trunk row without an ID "Empty,,,".
 QStringList export_csv_lines(const channel_grid& grid, std::optional<int> group);
+// The export file's name: one with neither ".CSV" nor ".csv" in it gets ".CSV".
+QString export_file_name(const QString& chosen);
+inline constexpr char16_t no_access_text[] = u"No access to file or file used by other software";
 
 // What a CSV column holds, for the import.
 enum class channel_field {

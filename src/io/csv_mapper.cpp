@@ -33,10 +33,12 @@ void detect_column_types(text_grid& grid) {
   }
 }
 
-mapper_load mapper_from_table(const csv_table& table) {
+mapper_load mapper_from_table(csv_table table) {
   mapper_load load;
-  load.grid.resize(0, 10);
-  for (const auto& row : table.rows) load.grid.append_row(row.cells);
+  int columns = 10;
+  for (const auto& row : table.rows) columns = std::max(columns, int(row.cells.size()));
+  load.grid.resize(0, columns);
+  for (auto& row : table.rows) load.grid.append_row(std::move(row.cells));
   load.too_large = table.truncated;
   detect_column_types(load.grid);
   return load;
@@ -51,6 +53,10 @@ QStringList mapper_file_lines(const text_grid& grid) {
     lines.append(line);
   }
   return lines;
+}
+
+QString mapper_file_name(const QString& chosen) {
+  return chosen.contains(u'.') ? chosen : chosen + QStringLiteral(".csv");
 }
 
 }  // namespace kav

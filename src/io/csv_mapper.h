@@ -30,7 +30,7 @@ struct mapper_load {
   bool too_large = false;  // "File too large, quiting import."
 };
 // A grid of at least 10 columns with one row per table row, types detected.
-mapper_load mapper_from_table(const csv_table& table);
+mapper_load mapper_from_table(csv_table table);
 
 inline constexpr char16_t too_large_text[] = u"File too large, quiting import.";
 inline constexpr char16_t mapper_first_line[] = u"RidorIruZuvivar,data,Tevor,The Netherlands";
@@ -38,5 +38,7 @@ inline constexpr char16_t mapper_first_line[] = u"RidorIruZuvivar,data,Tevor,The
 // The saved file's lines: the first line, then per row its number and every
 // data column, each followed by a comma.
 QStringList mapper_file_lines(const text_grid& grid);
+// The saved file's name: a name without "." gets ".csv".
+QString mapper_file_name(const QString& chosen);
 
 }  // namespace kav

@@ -8,20 +8,20 @@
 namespace kav {
 namespace {
 
-bool is_line_end(QChar c) { return c == u'\r' || c == u'\n'; }
+bool is_line_end(char16_t c) { return c == u'\r' || c == u'\n'; }
 
 // Appends a piece of a cell with its control characters made harmless.
-void append_clean(QString& cell, QStringView piece) {
+void append_clean(QString& cell, const char16_t* piece, qsizetype size) {
   qsizetype start = 0;
-  for (qsizetype i = 0; i < piece.size(); ++i) {
-    const char16_t c = piece[i].unicode();
+  for (qsizetype i = 0; i < size; ++i) {
+    const char16_t c = piece[i];
     if (c >= 32) continue;
-    cell += piece.mid(start, i - start);
+    cell.append(reinterpret_cast<const QChar*>(piece + start), i - start);
     if (c == u'\t' || c == u'\r' || c == u'\n') cell += u' ';
-    if (c == u'\r' && i + 1 < piece.size() && piece[i + 1] == u'\n') ++i;  // one line break, one blank
+    if (c == u'\r' && i + 1 < size && piece[i + 1] == u'\n') ++i;  // one line break, one blank
     start = i + 1;
   }
-  cell += piece.mid(start);
+  cell.append(reinterpret_cast<const QChar*>(piece + start), size - start);
 }
 
 }  // namespace
@@ -36,13 +36,15 @@ QString decode_text(QByteArrayView bytes) {
 
 csv_table parse_csv(QStringView text, qsizetype max_rows) {
   csv_table table;
+  // Raw characters: this loop sees every character of files of many megabytes.
+  const char16_t* t = text.utf16();
   const qsizetype n = text.size();
   qsizetype i = 0;
   int line = 1;
   while (i < n) {
     // Empty lines give no row.
-    if (is_line_end(text[i])) {
-      if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
+    if (is_line_end(t[i])) {
+      if (t[i] == u'\r' && i + 1 < n && t[i + 1] == u'\n') ++i;
       ++i;
       ++line;
       continue;
@@ -52,20 +54,22 @@ csv_table parse_csv(QStringView text, qsizetype max_rows) {
       break;
     }
     csv_row row{line, {}};
+    row.cells.reserve(table.rows.empty() ? 8 : table.rows.back().cells.size());
     bool row_done = false;
     while (!row_done) {
       QString cell;
-      if (i < n && text[i] == u'"') {
+      if (i < n && t[i] == u'"') {
         ++i;
         while (i < n) {
-          const qsizetype close = text.indexOf(u'"', i);
-          const qsizetype end = close < 0 ? n : close;
-          const QStringView piece = text.mid(i, end - i);
-          line += int(piece.count(u'\n')) + int(piece.count(u'\r')) - int(piece.count(u"\r\n"));
-          append_clean(cell, piece);
+          qsizetype end = i;
+          while (end < n && t[end] != u'"') {
+            if (t[end] == u'\n' || (t[end] == u'\r' && (end + 1 >= n || t[end + 1] != u'\n'))) ++line;
+            ++end;
+          }
+          append_clean(cell, t + i, end - i);
           i = end;
-          if (close < 0) break;
-          if (i + 1 < n && text[i + 1] == u'"') {  // a doubled quote stands for one
+          if (i == n) break;  // left open: the rest of the text is the cell
+          if (i + 1 < n && t[i + 1] == u'"') {  // a doubled quote stands for one
             cell += u'"';
             i += 2;
             continue;
@@ -76,11 +80,11 @@ csv_table parse_csv(QStringView text, qsizetype max_rows) {
       }
       // The unquoted part, or what follows a closing quote up to the separator.
       qsizetype end = i;
-      while (end < n && text[end] != u',' && !is_line_end(text[end])) ++end;
-      append_clean(cell, text.mid(i, end - i));
-      row.cells.append(cell);
+      while (end < n && t[end] != u',' && !is_line_end(t[end])) ++end;
+      append_clean(cell, t + i, end - i);
+      row.cells.append(std::move(cell));
       i = end;
-      if (i < n && text[i] == u',') {
+      if (i < n && t[i] == u',') {
         ++i;
         continue;
       }

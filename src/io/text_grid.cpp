@@ -40,10 +40,10 @@ void text_grid::resize(int rows, int columns) {
 
 void text_grid::add_column() { resize(rows(), columns_ + 1); }
 
-void text_grid::append_row(const QStringList& cells) {
+void text_grid::append_row(QStringList cells) {
   if (cells.size() > columns_) resize(rows(), int(cells.size()));
-  cells_.push_back(cells);
-  cells_.back().resize(columns_);
+  cells.resize(columns_);
+  cells_.push_back(std::move(cells));
 }
 
 template <typename F>
@@ -124,24 +124,31 @@ void text_grid::sort(int column, bool descending) {
   struct key {
     bool text;
     double number;
-    QString value;
+    std::size_t row;
   };
-  const auto key_of = [&](const QStringList& row) {
-    const QString& v = row[column - 1];
+  // Keys once per row: reading a number on every comparison is too slow for big files.
+  std::vector<key> keys(cells_.size());
+  for (std::size_t r = 0; r < cells_.size(); ++r) {
     bool ok = false;
-    const double d = v.trimmed().toDouble(&ok);
-    return key{!ok || !std::isfinite(d), ok ? d : 0.0, v};
-  };
+    const double d = cells_[r][column - 1].trimmed().toDouble(&ok);
+    const bool number = ok && std::isfinite(d);
+    keys[r] = {!number, number ? d : 0.0, r};
+  }
   // Numbers come before text in ascending order; the order is total, so any data sorts safely.
-  const auto less = [&](const QStringList& a, const QStringList& b) {
-    const key ka = key_of(a), kb = key_of(b);
-    if (ka.text != kb.text) return !ka.text;
-    if (!ka.text) return ka.number < kb.number;
-    const int c = ka.value.compare(kb.value, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : ka.value < kb.value;
+  const auto less = [&](const key& a, const key& b) {
+    if (a.text != b.text) return !a.text;
+    if (!a.text) return a.number < b.number;
+    const QString& x = cells_[a.row][column - 1];
+    const QString& y = cells_[b.row][column - 1];
+    const int c = x.compare(y, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : x < y;
   };
-  if (descending) std::stable_sort(cells_.begin(), cells_.end(), [&](const auto& a, const auto& b) { return less(b, a); });
-  else std::stable_sort(cells_.begin(), cells_.end(), less);
+  if (descending) std::stable_sort(keys.begin(), keys.end(), [&](const key& a, const key& b) { return less(b, a); });
+  else std::stable_sort(keys.begin(), keys.end(), less);
+  std::vector<QStringList> sorted;
+  sorted.reserve(cells_.size());
+  for (const key& k : keys) sorted.push_back(std::move(cells_[k.row]));
+  cells_ = std::move(sorted);
 }
 
 QStringList selection_status(const grid_selection& s) {

@@ -35,7 +35,7 @@ class text_grid {
 
   void resize(int rows, int columns);
   void add_column();
-  void append_row(const QStringList& cells);  // grows the columns as needed
+  void append_row(QStringList cells);  // grows the columns as needed
 
   grid_selection select_all() const { return {1, 1, rows(), columns()}; }
 

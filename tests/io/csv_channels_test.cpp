@@ -190,3 +190,9 @@ TEST(csv_import, column_names) {
     EXPECT_EQ(channel_field_name(fields->back()), name);
   }
 }
+
+TEST(csv_export, file_names) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"out", "out.CSV"}, {"out.csv", "out.csv"}, {"out.CSV", "out.CSV"}, {"out.Csv", "out.Csv.CSV"}, {"a.csv.txt", "a.csv.txt"}};
+  for (const auto& [chosen, name] : rows) EXPECT_EQ(export_file_name(chosen), name) << chosen;
+}

@@ -76,3 +76,9 @@ TEST(csv_mapper, too_large) {
   EXPECT_EQ(load.grid.rows(), 25);
   EXPECT_EQ(QString::fromUtf16(too_large_text), "File too large, quiting import.");
 }
+
+TEST(csv_mapper, file_names) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"list", "list.csv"}, {"list.txt", "list.txt"}, {"/a.b/list", "/a.b/list"}, {"list.", "list."}};
+  for (const auto& [chosen, name] : rows) EXPECT_EQ(mapper_file_name(chosen), name) << chosen;
+}
