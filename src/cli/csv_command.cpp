@@ -172,13 +172,16 @@ class csv_command : public command {
       io.err << "kavctl csv import: " << written.path << " could not be written: " << written.reason << '\n';
       return failed;
     }
+    const auto dropped = std::count_if(imported.problems.begin(), imported.problems.end(),
+                                       [](const import_problem& p) { return p.dropped; });
+    const auto changed = qsizetype(imported.problems.size()) - dropped;
     io.err << "Wrote " << written.path << " (" << data.groups.size() << (data.groups.size() == 1 ? " group, " : " groups, ")
            << channel_count(data) << " channels)";
-    if (!imported.problems.empty())
-      io.err << "; " << imported.problems.size() << (imported.problems.size() == 1 ? " problem" : " problems")
-             << " listed above";
+    if (dropped > 0) io.err << "; " << dropped << " left out";
+    if (changed > 0) io.err << "; " << changed << (changed == 1 ? " value" : " values") << " changed";
+    if (!imported.problems.empty()) io.err << " (listed above)";
     io.err << '\n';
-    return imported.problems.empty() ? ok : failed;
+    return dropped > 0 ? failed : ok;
   }
 };
 

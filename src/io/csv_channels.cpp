@@ -105,7 +105,7 @@ std::optional<QString> from_list(const QStringList& list, const QString& v) {
 
 struct row_values {
   QStringList values;  // a conventional channel line's 12 values
-  QStringList problems;
+  import_problems problems;  // without their place
   bool usable = false;
 };
 
@@ -121,16 +121,17 @@ row_values channel_of(const QStringList& cells, const std::vector<channel_field>
   const QString frequency = cell_of(channel_field::frequency).value_or(QString()).trimmed();
   const QString typed = QString(frequency).replace(u',', u'.');
   if (frequency.isEmpty()) {
-    out.problems << QStringLiteral("no frequency; row not imported");
+    out.problems.push_back({{}, QStringLiteral("no frequency; row not imported")});
     return out;
   }
   if (!(leading_value(typed) > 0) || !std::isfinite(leading_value(typed))) {
-    out.problems << QStringLiteral("frequency \"%1\" not understood; row not imported").arg(frequency.left(30));
+    out.problems.push_back({{}, QStringLiteral("frequency \"%1\" not understood; row not imported").arg(frequency.left(30))});
     return out;
   }
+  const auto changed = [&](const QString& what) { out.problems.push_back({{}, what, false}); };
   v[0] = normalise_frequency(typed);
   if (std::abs(leading_value(v[0]) - leading_value(typed)) > 1e-6)
-    out.problems << QStringLiteral("frequency %1 is not one the scanner takes; stored as %2").arg(frequency, v[0]);
+    changed(QStringLiteral("frequency %1 is not one the scanner takes; stored as %2").arg(frequency, v[0]));
   out.usable = true;
 
   const QString name = cell_of(channel_field::name).value_or(QString());
@@ -147,21 +148,21 @@ row_values channel_of(const QStringList& cells, const std::vector<channel_field>
   if (upper == u"SEARCH") v[3] = QStringLiteral("Search");
   else if (upper.isEmpty() || upper == u"NONE" || upper == u"CSQ") v[3].clear();
   else if (!std::any_of(tone.begin(), tone.end(), [](QChar c) { return c.isDigit(); }))
-    out.problems << QStringLiteral("tone \"%1\" not understood; left empty").arg(tone.left(30));
+    changed(QStringLiteral("tone \"%1\" not understood; left empty").arg(tone.left(30)));
   else {
     QString t = upper;
     t.remove(QRegularExpression(QStringLiteral("^(DPL|PL|DCS|CTCSS)\\s*")));
     if (t.startsWith(u'D') || (t.startsWith(u'C') && !t.contains(u'.'))) t = uasd_tone(t.left(t.startsWith(u'D') ? 4 : 5));
     v[3] = versub(t);
     if (std::abs(leading_value(v[3]) - leading_value(t)) > 1e-6)
-      out.problems << QStringLiteral("tone %1 is not in the tables; stored as %2").arg(tone, v[3]);
+      changed(QStringLiteral("tone %1 is not in the tables; stored as %2").arg(tone, v[3]));
   }
 
   const auto listed = [&](channel_field f, const QStringList& list, int index, const char* what) {
     const QString text = cell_of(f).value_or(QString());
     if (text.trimmed().isEmpty()) return;
     if (auto item = from_list(list, text)) v[index] = *item;
-    else out.problems << QStringLiteral("%1 \"%2\" not known; left empty").arg(QLatin1String(what), text.left(30));
+    else changed(QStringLiteral("%1 \"%2\" not known; left empty").arg(QLatin1String(what), text.left(30)));
   };
   listed(channel_field::alert_level, alert_level_list(), 7, "alert level");
   listed(channel_field::step, step_list(), 8, "step");
@@ -342,7 +343,10 @@ void add_csv_groups(import_system& data, const csv_table& table, const column_gu
       }
     }
     row_values v = channel_of(row.cells, guess.columns);
-    for (const QString& p : v.problems) data.problems.push_back({where, p});
+    for (auto& p : v.problems) {
+      p.where = where;
+      data.problems.push_back(std::move(p));
+    }
     if (!v.usable && !numbered) continue;
     groups.back().push_back({v.usable ? v.values : QStringList(), where});
   }

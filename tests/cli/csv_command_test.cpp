@@ -82,12 +82,21 @@ TEST_F(csv_command, import_lists_problems_by_line_and_fails) {
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(r.err.contains("in.csv line 3: frequency \"abc\" not understood; row not imported")) << r.err.toStdString();
   EXPECT_TRUE(r.err.contains("in.csv line 4: no frequency; row not imported"));
-  EXPECT_TRUE(r.err.contains("2 problems listed above"));
+  EXPECT_TRUE(r.err.contains("; 2 left out (listed above)")) << r.err.toStdString();
   // What could be read is written all the same.
   const auto channels = channels_of(path("out.mem"));
   ASSERT_EQ(channels.size(), 1u);
   ASSERT_EQ(channels[0].size(), 2u);
   EXPECT_EQ(channels[0][1].value(1), "Also good");
+}
+
+TEST_F(csv_command, changed_values_are_listed_without_failing) {
+  write_bytes(path("in.csv"), "Frequency,Name,Tone\n100.1,Radio,67.1\n");
+  const auto r = run({"csv", "import", path("in.csv"), "-o", path("out.mem")});
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("in.csv line 2: frequency 100.1 is not one the scanner takes; stored as 87.9000"));
+  EXPECT_TRUE(r.err.contains("in.csv line 2: tone 67.1 is not in the tables; stored as 67.0"));
+  EXPECT_TRUE(r.err.contains("1 channels); 2 values changed (listed above)")) << r.err.toStdString();
 }
 
 TEST_F(csv_command, stated_columns_replace_the_guess) {

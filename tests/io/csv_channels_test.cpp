@@ -133,6 +133,7 @@ TEST(csv_import, cleans_values) {
       ASSERT_EQ(d.problems.size(), 1u);
       EXPECT_TRUE(d.problems[0].what.contains(QString::fromLatin1(r.problem))) << d.problems[0].what.toStdString();
       EXPECT_EQ(d.problems[0].where, "line 1");
+      EXPECT_FALSE(d.problems[0].dropped);
     } else {
       EXPECT_TRUE(d.problems.empty()) << problem_text(d.problems.front()).toStdString();
     }
@@ -149,6 +150,7 @@ TEST(csv_import, rows_without_frequency_are_listed) {
   ASSERT_EQ(d.problems.size(), 2u);
   EXPECT_EQ(problem_text(d.problems[0]), "line 2: no frequency; row not imported");
   EXPECT_EQ(problem_text(d.problems[1]), "line 3: frequency \"xyz\" not understood; row not imported");
+  EXPECT_TRUE(d.problems[0].dropped && d.problems[1].dropped);
 }
 
 TEST(csv_import, an_export_of_all_groups_gives_its_groups_and_rows_back) {
