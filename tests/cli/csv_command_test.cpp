@@ -111,6 +111,7 @@ TEST_F(csv_command, stated_columns_replace_the_guess) {
 
 TEST_F(csv_command, errors_and_exit_codes) {
   write_bytes(path("words.csv"), "a,b\nc,d\n");
+  write_bytes(path("ids.csv"), "Tevor,Export Data USC230\n#,Trunk ID,Name\n1,\"1201\",\"Dispatch\"\n");
   struct row {
     QStringList args;
     int code;
@@ -127,6 +128,7 @@ TEST_F(csv_command, errors_and_exit_codes) {
       {{"csv", "import", "x.csv", "--columns", "freq,wat", "-o", "c.mem"}, 2, "--columns: unknown column \"wat\""},
       {{"csv", "import", "missing.csv", "-o", "c.mem"}, 1, "missing.csv: cannot be read; nothing written"},
       {{"csv", "import", "words.csv", "-o", "c.mem"}, 1, "no column looks like frequencies; name the columns with --columns"},
+      {{"csv", "import", "ids.csv", "-o", "c.mem"}, 1, "ids.csv: holds talk-group IDs; only conventional channels can be imported"},
   };
   for (const auto& r : rows) {
     QStringList args = r.args;
