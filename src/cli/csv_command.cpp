@@ -122,8 +122,13 @@ class csv_command : public command {
       io.err << "kavctl csv export: " << out << " could not be written: " << error << '\n';
       return failed;
     }
+    bool dropped = false;
+    for (const auto& p : loaded.problems) {
+      io.err << "kavctl csv export: " << problem_text(p) << '\n';
+      dropped = dropped || p.dropped;
+    }
     io.err << "Wrote " << out << " (" << lines.size() - 2 << " rows)\n";
-    return ok;
+    return dropped ? failed : ok;
   }
 
   static int run_import(workspace& ws, const QStringList& files, const QString& out, const QCommandLineParser& args,

@@ -76,6 +76,15 @@ TEST_F(csv_command, export_one_group) {
   EXPECT_TRUE(test::file_bytes(path("g.csv")).contains("\r\n"));
 }
 
+TEST_F(csv_command, export_of_a_uasd_file_lists_what_its_import_left_out) {
+  write_bytes(path("odd.usd"), "SystemCT,CNV,Odd,1\nCGroup,G\nTGID,T,100\nChannel,Kept,01550000\n");
+  const auto r = run({"csv", "export", path("odd.usd"), "-o", path("odd.csv")});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("kavctl csv export: line 3: talk-group ID \"T\" not imported: the system is conventional"))
+      << r.err.toStdString();
+  EXPECT_TRUE(read_lines(path("odd.csv")).value_or(QStringList()).value(2).startsWith("1,\"0155.0000\",\"Kept\""));
+}
+
 TEST_F(csv_command, import_lists_problems_by_line_and_fails) {
   write_bytes(path("in.csv"), "Frequency,Name\n154.43,Good\nabc,Bad\n,NoFreq\n155.1,Also good\n");
   const auto r = run({"csv", "import", path("in.csv"), "--name", "Mine", "-o", path("out.mem")});
