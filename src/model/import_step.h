@@ -15,6 +15,7 @@ class scanner_model;
 struct import_problem {
   QString where;
   QString what;
+  bool dropped = true;  // the record was left out, rather than taken with a changed value
 };
 using import_problems = std::vector<import_problem>;
 

@@ -72,7 +72,7 @@ import_system parse_uasd(const QStringList& file_lines) {
       const auto unq = [&](int n) { return line_field(line, n, 0); };
       data.found = true;
       const auto type = type_from_uasd_word(unq(1));
-      if (!type) data.problems.push_back({where, QStringLiteral("unknown system type \"%1\"").arg(unq(1))});
+      if (!type) data.problems.push_back({where, QStringLiteral("unknown system type \"%1\"").arg(unq(1)), false});
       data.type_code = type.value_or(uasd_type{}).type_code;
       data.sys_class = type.value_or(uasd_type{}).sys_class;
       const QString key = unq(3);
@@ -87,7 +87,7 @@ import_system parse_uasd(const QStringList& file_lines) {
       const QStringList f = line.split(u',');
       const QString frequency = uasd_frequency(field(f, 2));
       if (frequency.isEmpty())
-        data.problems.push_back({where, QStringLiteral("trunk frequency \"%1\" not understood").arg(field(f, 2))});
+        data.problems.push_back({where, QStringLiteral("trunk frequency \"%1\" not understood").arg(field(f, 2)), false});
       data.trunk_frequencies.push_back({frequency, value_of(field(f, 1)), where});
     } else if (line.startsWith(u"TGID,")) {
       const QStringList f = line.split(u',');
@@ -105,7 +105,8 @@ import_system parse_uasd(const QStringList& file_lines) {
       const QString frequency = uasd_frequency(field(f, 2));
       if (frequency.isEmpty())
         data.problems.push_back({where, QStringLiteral("frequency \"%1\" not understood; the channel has none")
-                                            .arg(field(f, 2).left(20))});
+                                            .arg(field(f, 2).left(20)),
+                                 false});
       add_channel({
           frequency,
           channel_name_of(field(f, 1)),

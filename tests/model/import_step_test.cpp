@@ -131,6 +131,7 @@ TEST(import_step, lists_what_it_leaves_out) {
     r.change(d);
     const auto result = import_into_slot(home.model, 1, d);
     EXPECT_EQ(wheres(result), r.where);
+    for (const auto& p : result.problems) EXPECT_TRUE(p.dropped) << problem_text(p).toStdString();
     if (!result.problems.empty()) {
       EXPECT_TRUE(problem_text(result.problems.front()).contains(QString::fromLatin1(r.message)))
           << problem_text(result.problems.front()).toStdString();

@@ -380,6 +380,10 @@ TEST(uasd_reader, problems_name_their_lines) {
                        "line 5: channel \"Conv\" not imported: the system is a trunk system",
                    }));
   EXPECT_TRUE(r.added);
+  // The first two were taken with a changed value, the others left out.
+  std::vector<bool> dropped;
+  for (const auto& p : r.problems) dropped.push_back(p.dropped);
+  EXPECT_EQ(dropped, (std::vector<bool>{false, false, true, true}));
 
   test_home clean;
   EXPECT_TRUE(import_uasd(clean.model, 1, fixture(QStringLiteral("uasd/police.usd"))).problems.empty());

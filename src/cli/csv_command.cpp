@@ -1,0 +1,210 @@
+// kavctl csv export FILE [--group N] -o OUT.csv: the group editor's export file.
+// kavctl csv import IN.csv... [--columns LIST] [--name NAME] -o OUT.mem: CSV files
+// into a new conventional system, one group per file (an export of all groups
+// gives its groups back).
+#include <QFileInfo>
+
+#include "cli/command.h"
+#include "cli/system_loader.h"
+#include "io/csv_channels.h"
+#include "io/csv_text.h"
+#include "model/channel_store.h"
+#include "model/import_step.h"
+#include "model/records.h"
+#include "model/system_file.h"
+#include "model/text_file.h"
+#include "model/workspace.h"
+
+namespace kav::cli {
+namespace {
+
+const QString me = QStringLiteral("csv");
+
+QString field_list(const std::vector<channel_field>& fields) {
+  QStringList names;
+  for (auto f : fields) names << channel_field_name(f);
+  return names.join(u',');
+}
+
+// A trunk system's export or list: a header cell names talk-group IDs.
+bool holds_talk_groups(const csv_table& table) {
+  for (std::size_t r = 0; r < std::min<std::size_t>(5, table.rows.size()); ++r)
+    for (const QString& cell : table.rows[r].cells)
+      for (const char* word : {"Trunk ID", "TGID", "Talkgroup"})
+        if (cell.trimmed().compare(QLatin1String(word), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+int channel_count(const import_system& data) {
+  int n = 0;
+  for (const auto& g : data.groups)
+    for (const auto& c : g.channels) n += c.values.isEmpty() || c.values[0].isEmpty() ? 0 : 1;
+  return n;
+}
+
+class csv_command : public command {
+ public:
+  QString name() const override { return me; }
+  QString summary() const override {
+    return QStringLiteral("Export a system's channels to CSV, or import CSV files as a new system.");
+  }
+  void describe(QCommandLineParser& p) const override {
+    p.addPositionalArgument(QStringLiteral("ACTION"), QStringLiteral("export or import."));
+    p.addPositionalArgument(QStringLiteral("FILES"),
+                            QStringLiteral("export: one .mem or .usd file; import: one or more CSV files."));
+    p.addOption({{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("The file to write."), QStringLiteral("OUT")});
+    p.addOption({QStringLiteral("group"), QStringLiteral("export: only this group (1..20, 1..99 in a race system); default all groups in use."),
+                 QStringLiteral("N")});
+    p.addOption({QStringLiteral("columns"),
+                 QStringLiteral("import: what each column holds, when the guess is wrong, e.g. "
+                                "row,freq,name,lockout,tone; an empty name skips a column. Names: ") +
+                     channel_field_names().join(u' '),
+                 QStringLiteral("LIST")});
+    p.addOption({QStringLiteral("name"), QStringLiteral("import: the system's name; default the first file's name."),
+                 QStringLiteral("NAME")});
+  }
+
+  int run(workspace& ws, const QCommandLineParser& args, io& io) const override {
+    QStringList files = args.positionalArguments();
+    const QString action = files.isEmpty() ? QString() : files.takeFirst();
+    const QString out = args.value(QStringLiteral("output"));
+    if (action != u"export" && action != u"import") {
+      io.err << "kavctl csv: give export or import, then the files and -o OUT\n";
+      return usage_error;
+    }
+    if (out.isEmpty() || files.isEmpty()) {
+      io.err << "kavctl csv " << action << ": give " << (action == u"export" ? "one system file" : "the CSV files")
+             << " and -o OUT\n";
+      return usage_error;
+    }
+    return action == u"export" ? run_export(ws, files, out, args, io) : run_import(ws, files, out, args, io);
+  }
+
+ private:
+  static int run_export(workspace& ws, const QStringList& files, const QString& out, const QCommandLineParser& args,
+                        io& io) {
+    if (files.size() != 1) {
+      io.err << "kavctl csv export: give exactly one system file\n";
+      return usage_error;
+    }
+    std::optional<int> group;
+    if (args.isSet(QStringLiteral("group"))) {
+      bool ok = false;
+      const int g = args.value(QStringLiteral("group")).toInt(&ok);
+      if (!ok || g < 1 || g > race_groups) {
+        io.err << "kavctl csv export: --group takes a group number, not \"" << args.value(QStringLiteral("group"))
+               << "\"\n";
+        return usage_error;
+      }
+      group = g - 1;
+    }
+    if (!can_write_file(out, QStringLiteral("csv export"), io)) return failed;
+    scanner_model& model = ws.model();
+    const loaded_system loaded = load_system(model, files.front());
+    if (loaded.slot == 0) {
+      io.err << "kavctl csv export: " << loaded.error << "; nothing written\n";
+      return failed;
+    }
+    const QChar kind = kind_for_class(model.slot(loaded.slot).sys[sysdata::sys_class]);
+    const store_load_result store = load_store(model.store_path(loaded.slot), kind);
+    if (store.status != store_load::loaded) {
+      io.err << "kavctl csv export: the channels of " << files.front() << " could not be read; nothing written\n";
+      return failed;
+    }
+    if (group && (*group >= int(store.grid.groups.size()) || !store.grid.groups[*group].visible)) {
+      io.err << "kavctl csv export: group " << *group + 1 << " is not in use in " << files.front()
+             << "; nothing written\n";
+      return failed;
+    }
+    const QStringList lines = export_csv_lines(store.grid, group);
+    QString error;
+    if (!save_lines(out, lines, &error)) {
+      io.err << "kavctl csv export: " << out << " could not be written: " << error << '\n';
+      return failed;
+    }
+    bool dropped = false;
+    for (const auto& p : loaded.problems) {
+      io.err << "kavctl csv export: " << problem_text(p) << '\n';
+      dropped = dropped || p.dropped;
+    }
+    io.err << "Wrote " << out << " (" << lines.size() - 2 << " rows)\n";
+    return dropped ? failed : ok;
+  }
+
+  static int run_import(workspace& ws, const QStringList& files, const QString& out, const QCommandLineParser& args,
+                        io& io) {
+    std::optional<std::vector<channel_field>> stated;
+    if (args.isSet(QStringLiteral("columns"))) {
+      QString error;
+      stated = parse_channel_fields(args.value(QStringLiteral("columns")), &error);
+      if (!stated) {
+        io.err << "kavctl csv import: --columns: " << error << '\n';
+        return usage_error;
+      }
+    }
+    if (!can_write_file(out, QStringLiteral("csv import"), io)) return failed;
+
+    import_system data;
+    data.found = true;
+    data.type_code = QStringLiteral("0");
+    data.sys_class = sys_class::conventional;
+    data.name = args.isSet(QStringLiteral("name")) ? args.value(QStringLiteral("name"))
+                                                   : QFileInfo(files.front()).completeBaseName();
+    for (const QString& file : files) {
+      const QString label = QFileInfo(file).fileName();
+      const auto table = read_csv_file(file);
+      if (!table) {
+        io.err << "kavctl csv import: " << file << ": cannot be read; nothing written\n";
+        return failed;
+      }
+      column_guess guess = guess_channel_fields(*table);
+      if (stated) guess.columns = *stated;
+      if (std::find(guess.columns.begin(), guess.columns.end(), channel_field::frequency) == guess.columns.end()) {
+        if (holds_talk_groups(*table)) {
+          io.err << "kavctl csv import: " << file
+                 << ": holds talk-group IDs; only conventional channels can be imported; nothing written\n";
+          return failed;
+        }
+        io.err << "kavctl csv import: " << file
+               << ": no column looks like frequencies; name the columns with --columns (for example "
+                  "--columns freq,name,tone); nothing written\n";
+        return failed;
+      }
+      io.err << label << ": columns " << field_list(guess.columns)
+             << (guess.header_rows > 0 ? QStringLiteral(" (from its header)") : QString()) << '\n';
+      if (table->truncated)
+        data.problems.push_back({label, QStringLiteral("too large; only its first %1 rows were read")
+                                            .arg(table->rows.size())});
+      add_csv_groups(data, *table, guess, QFileInfo(file).completeBaseName(), label);
+    }
+
+    scanner_model& model = ws.model();
+    const int slot = model.find_free_slot();
+    const import_result imported = import_into_slot(model, slot, data);
+    for (const auto& p : imported.problems) io.err << "kavctl csv import: " << problem_text(p) << '\n';
+    if (imported.store_failed || !imported.added) {
+      io.err << "kavctl csv import: the channels could not be stored; nothing written\n";
+      return failed;
+    }
+    const write_result written = write_system_file(model, slot, out, true);
+    if (!written.ok) {
+      io.err << "kavctl csv import: " << written.path << " could not be written: " << written.reason << '\n';
+      return failed;
+    }
+    const auto dropped = std::count_if(imported.problems.begin(), imported.problems.end(),
+                                       [](const import_problem& p) { return p.dropped; });
+    const auto changed = qsizetype(imported.problems.size()) - dropped;
+    io.err << "Wrote " << written.path << " (" << data.groups.size() << (data.groups.size() == 1 ? " group, " : " groups, ")
+           << channel_count(data) << " channels)";
+    if (dropped > 0) io.err << "; " << dropped << " left out";
+    if (changed > 0) io.err << "; " << changed << (changed == 1 ? " value" : " values") << " changed";
+    if (!imported.problems.empty()) io.err << " (listed above)";
+    io.err << '\n';
+    return dropped > 0 ? failed : ok;
+  }
+};
+
+registration<csv_command> reg;
+
+}  // namespace
+}  // namespace kav::cli

@@ -1,0 +1,115 @@
+// Damaged, huge and hostile CSV input: every step from the file to the model
+// takes it without crashing, hanging or growing without bound.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+
+#include "io/catchers.h"
+#include "io/csv_channels.h"
+#include "io/csv_mapper.h"
+#include "model/records.h"
+#include "support/test_home.h"
+
+using namespace kav;
+using kav::test::file_bytes;
+using kav::test::fixture;
+using kav::test::test_home;
+using kav::test::write_bytes;
+
+namespace {
+
+// Runs a file through everything that reads CSV; returns the rows read.
+std::size_t take(const QString& path, test_home& home, const csv_limits& limits = {}) {
+  const auto table = read_csv_file(path, limits);
+  if (!table) return 0;
+  EXPECT_LE(qsizetype(table->rows.size()), limits.max_rows);
+  const mapper_load load = mapper_from_table(*table);
+  EXPECT_EQ(std::size_t(load.grid.rows()), table->rows.size());
+  const column_guess guess = guess_channel_fields(*table);
+  import_system data;
+  data.found = true;
+  data.type_code = QStringLiteral("0");
+  add_csv_groups(data, *table, guess, QStringLiteral("G"), QStringLiteral("f"));
+  const auto result = import_into_slot(home.model, 1, data);
+  EXPECT_TRUE(result.added);
+  find_frequencies(decode_text(file_bytes(path)));
+  return table->rows.size();
+}
+
+QStringList fixtures() {
+  const QDir dir(fixture("csv"));
+  QStringList out;
+  for (const auto& name : dir.entryList({"*.csv"}, QDir::Files)) out << dir.filePath(name);
+  return out;
+}
+
+}  // namespace
+
+TEST(damaged_input, cut_and_junk_copies_of_the_fixtures) {
+  test_home scratch;
+  const QString path = scratch.path("damaged.csv");
+  ASSERT_FALSE(fixtures().isEmpty());
+  for (const QString& f : fixtures()) {
+    SCOPED_TRACE(f.toStdString());
+    const QByteArray bytes = file_bytes(f);
+    ASSERT_FALSE(bytes.isEmpty());
+    for (qsizetype cut = 0; cut <= bytes.size(); cut += 11) {
+      write_bytes(path, bytes.left(cut));
+      take(path, scratch);
+    }
+    QByteArray junk = bytes;
+    for (qsizetype i = 0; i < junk.size(); i += 5) junk[i] = char((i * 131 + 7) % 256);
+    write_bytes(path, junk);
+    take(path, scratch);
+    write_bytes(path, bytes + "\"unclosed at the end");
+    take(path, scratch);
+  }
+}
+
+TEST(damaged_input, binary_file) {
+  test_home scratch;
+  QByteArray junk;
+  for (int i = 0; i < 300000; ++i) junk.append(char((i * 97 + 13) % 256));
+  write_bytes(scratch.path("junk.csv"), junk);
+  take(scratch.path("junk.csv"), scratch);
+}
+
+TEST(damaged_input, huge_cells_and_an_open_quote_keep_their_size) {
+  test_home scratch;
+  const QByteArray cell(1 << 20, 'N');
+  write_bytes(scratch.path("huge.csv"), "154.43," + cell + "\n\"" + cell + "\n155.1,x\n");
+  const auto table = read_csv_file(scratch.path("huge.csv"));
+  ASSERT_TRUE(table);
+  ASSERT_EQ(table->rows.size(), 2u);  // the open quote takes the rest of the file
+  EXPECT_EQ(table->rows[0].cells[1].size(), cell.size());
+  EXPECT_EQ(table->rows[1].cells[0].size(), cell.size() + 9);
+  EXPECT_EQ(take(scratch.path("huge.csv"), scratch), 2u);
+
+  // Import keeps a name of 16 characters, whatever came in.
+  import_system data;
+  add_csv_groups(data, *table, guess_channel_fields(*table), "G", "f");
+  ASSERT_EQ(data.groups.size(), 1u);
+  EXPECT_EQ(data.groups[0].channels.at(0).values[1].size(), 16);
+}
+
+TEST(damaged_input, many_lines_stop_at_the_limit) {
+  test_home scratch;
+  QByteArray text;
+  for (int i = 0; i < 200000; ++i) text += QByteArray::number(150 + i % 20) + ".1250,Ch" + QByteArray::number(i) + ",FM\r\n";
+  write_bytes(scratch.path("many.csv"), text);
+  QElapsedTimer timer;
+  timer.start();
+  const auto table = read_csv_file(scratch.path("many.csv"));
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->rows.size(), 200000u);
+  EXPECT_FALSE(table->truncated);
+  const auto limited = read_csv_file(scratch.path("many.csv"), {1000, 1 << 20});
+  EXPECT_EQ(limited->rows.size(), 1000u);
+  EXPECT_TRUE(limited->truncated);
+  // A file beyond the byte limit is read only up to it.
+  const auto small = read_csv_file(scratch.path("many.csv"), {200000, 4096});
+  EXPECT_TRUE(small->truncated);
+  EXPECT_LT(small->rows.size(), 300u);
+  EXPECT_LT(timer.elapsed(), 30000);
+}
