@@ -4,6 +4,7 @@
 //
 //   kav_scanner_sim [--empty] [--no-trunk] [--bulk N] [--baud RATE] [--capacity N]
 //                   [--delay MS] [--trace] [--reply WORD=TEXT]...
+//   kav_scanner_sim --help | --version
 // --delay holds every reply back (a slow scanner); --trace prints every line
 // received on stderr, so a test can see what reached the scanner; --reply
 // answers every command WORD with TEXT instead (no answer at all when TEXT is
@@ -25,6 +26,7 @@
 
 #include "link/demo_memory.h"
 #include "link/scanner_memory.h"
+#include "model/frame_rules.h"
 
 namespace {
 
@@ -55,11 +57,17 @@ options parse(const QStringList& args) {
       const QString rule = args[++i];
       o.replies.insert(rule.section(u'=', 0, 0), rule.section(u'=', 1));
     }
+    else if (a == u"--version" || a == u"-v") {
+      std::printf("kav_scanner_sim %s\n", qPrintable(kav::product::version));
+      std::exit(0);
+    }
     else {
-      std::fprintf(stderr,
+      const bool asked = a == u"--help" || a == u"-h";
+      std::fprintf(asked ? stdout : stderr,
                    "usage: kav_scanner_sim [--empty] [--no-trunk] [--bulk N] [--baud RATE] [--capacity N]"
-                   " [--delay MS] [--trace] [--reply WORD=TEXT]...\n");
-      std::exit(2);
+                   " [--delay MS] [--trace] [--reply WORD=TEXT]...\n"
+                   "       kav_scanner_sim --help | --version\n");
+      std::exit(asked ? 0 : 2);
     }
   }
   return o;

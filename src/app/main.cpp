@@ -1,6 +1,7 @@
 // Starts the window program: kav230lt [--home DIR]
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QIcon>
 #include <QMessageBox>
 #include <QSplashScreen>
 #include <QPainter>
@@ -48,30 +49,50 @@ class unattended_dialogs : public kav::user_dialogs {
   QString choose_folder(const QString&) override { return {}; }
 };
 
+// The options of the program; --help and --version come with the parser.
+struct start_options {
+  QCommandLineParser parser;
+  QCommandLineOption home{QStringLiteral("home"),
+                          QStringLiteral("Program folder (default: $KAV230_HOME, else the per-user data folder)."),
+                          QStringLiteral("DIR")};
+  start_options() {
+    QCoreApplication::setApplicationName(QStringLiteral("kav230lt"));
+    QCoreApplication::setApplicationVersion(kav::product::version);
+    parser.setApplicationDescription(kav::start_caption());
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption(home);
+  }
+};
+
+// --version and --help answer (and exit) before the QApplication exists, so they need no display.
+// Every other option waits for the QApplication, which first takes out its own (-platform, -style ...).
+void answer_help_and_version(int argc, char** argv) {
+  QCoreApplication core(argc, argv);
+  start_options options;
+  options.parser.parse(core.arguments());
+  if (options.parser.isSet(QStringLiteral("version"))) options.parser.showVersion();
+  if (options.parser.isSet(QStringLiteral("help"))) options.parser.showHelp();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // A write past the file-size limit then fails with its reason instead of ending the program.
   std::signal(SIGXFSZ, SIG_IGN);
+  answer_help_and_version(argc, argv);
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("kav230lt"));
-  QApplication::setApplicationVersion(kav::product::version);
-
-  QCommandLineParser parser;
-  parser.setApplicationDescription(kav::start_caption());
-  parser.addHelpOption();
-  parser.addVersionOption();
-  QCommandLineOption home_option(QStringLiteral("home"),
-                                 QStringLiteral("Program folder (default: $KAV230_HOME, else the per-user data folder)."),
-                                 QStringLiteral("DIR"));
-  parser.addOption(home_option);
-  parser.process(app);
+  // Lets the desktop match the windows to the installed entry and its icon (dist/).
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.kav230lt.kav230lt"));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/org.kav230lt.kav230lt.svg")));
+  start_options options;
+  options.parser.process(app);
 
   QSplashScreen splash(splash_image());
   splash.show();
   QTimer::singleShot(1000, &splash, &QWidget::close);
 
-  kav::workspace ws(parser.value(home_option));
+  kav::workspace ws(options.parser.value(options.home));
   if (!ws.paths().problem().isEmpty()) {
     splash.close();
     QMessageBox::critical(nullptr, kav::start_caption(), ws.paths().problem());

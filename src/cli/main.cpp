@@ -6,6 +6,7 @@
 #include <csignal>
 
 #include "cli/command.h"
+#include "model/frame_rules.h"
 #include "model/workspace.h"
 
 namespace {
@@ -13,7 +14,8 @@ namespace {
 using kav::cli::registry;
 
 void print_overview(QTextStream& s) {
-  s << "Usage: kavctl [--home DIR] COMMAND [options]\n\n"
+  s << "Usage: kavctl [--home DIR] COMMAND [options]\n"
+    << "       kavctl --help | --version\n\n"
     << "Commands of KAV230 LT, the programming tool for the USC230 scanner:\n";
   std::vector<const kav::cli::command*> sorted;
   for (const auto& c : registry()) sorted.push_back(c.get());
@@ -30,7 +32,7 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("kavctl"));
-  QCoreApplication::setApplicationVersion(QStringLiteral("1.2.00"));
+  QCoreApplication::setApplicationVersion(kav::product::version);
   QTextStream out(stdout), err(stderr);
   kav::cli::io io{out, err};
 
@@ -48,6 +50,10 @@ int main(int argc, char** argv) {
     }
   }
   if (index < 0) {
+    if (args.contains(QStringLiteral("--version")) || args.contains(QStringLiteral("-v"))) {
+      out << "kavctl " << kav::product::version << '\n';
+      return kav::cli::ok;
+    }
     const bool asked = args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
     print_overview(asked ? out : err);
     return asked ? kav::cli::ok : kav::cli::usage_error;

@@ -3,6 +3,7 @@
 // geometry in twips, and the names the file dialogs return.
 #include <QString>
 
+#include "kav_version.h"
 #include "model/settings_store.h"
 
 namespace kav {
@@ -11,7 +12,7 @@ namespace product {
 inline const QString label = QStringLiteral("KAV230 LT");
 inline const QString scanner_name = QStringLiteral("Uniden USC230");
 inline const QString scanner_model = QStringLiteral("USC230");
-inline const QString version = QStringLiteral("1.2.00");
+inline const QString version = QStringLiteral(KAV_VERSION);
 }  // namespace product
 
 // "KAV230 LT software for Uniden USC230": the caption at start-up.
