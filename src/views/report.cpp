@@ -1,6 +1,7 @@
 #include "views/report.h"
 
 #include "model/reference_tables.h"
+#include "model/scanner_model.h"
 
 namespace kav {
 
@@ -164,6 +165,43 @@ report_document trunk_settings_report(const system_slot& s, const QString& date_
     const trkfr_row& row = s.trkfr[r];
     if (!row[1].isEmpty()) p.lines.push_back(report_line::text({{1, row[3]}, {10, row[1]}, {30, row[2]}}));
   }
+  report_document doc;
+  doc.pages.push_back(std::move(p));
+  return doc;
+}
+
+report_document system_keys_report(const scanner_model& m, const QString& date_text) {
+  report_page p;
+  p.lines = {at1(report_title(date_text)), report_line::text()};
+  for (int key : system_keys_used(m)) {
+    p.lines.insert(p.lines.end(), {at1(QStringLiteral("Quickkey: ") + QString::number(key)), report_line::text(),
+                                   report_line::rule(), report_line::text()});
+    for (int n = 1; n <= max_slots; ++n) {
+      const system_record& sys = m.slot(n).sys;
+      if (!sys[sysdata::name].trimmed().isEmpty() && sys[sysdata::quick_key].toInt() == key + 1)
+        p.lines.push_back(at1(sys[sysdata::name]));
+    }
+    p.lines.push_back(report_line::text());
+  }
+  report_document doc;
+  doc.pages.push_back(std::move(p));
+  return doc;
+}
+
+report_document group_keys_report(const system_slot& s, const qkey_lists& lists, const QString& date_text) {
+  report_page p;
+  const int key = s.sys[sysdata::quick_key].toInt();
+  p.lines = {at1(report_title(date_text)), report_line::text(), at1(group_view_entry(s.sys[sysdata::name])),
+             at1(QStringLiteral("System QuickKey: ") + (key >= 1 ? QString::number(key - 1) : QString())),
+             report_line::rule()};
+  for (int list = 0; list < no_key_list; ++list) {
+    if (lists[list].empty()) continue;
+    p.lines.insert(p.lines.end(), {report_line::text(),
+                                   at1(QStringLiteral("QuicKey ") + QString::number((list + 1) % 10) + QStringLiteral(" :")),
+                                   report_line::rule(10000), report_line::text()});
+    for (const qkey_item& item : lists[list]) p.lines.push_back(at1(item.text));
+  }
+  p.lines.push_back(report_line::text());
   report_document doc;
   doc.pages.push_back(std::move(p));
   return doc;

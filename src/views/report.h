@@ -1,15 +1,18 @@
 #pragma once
-// What a printed report holds, without a printer: channel lists of groups and
-// the settings report of a trunk system, as pages of lines whose texts sit at
+// What a printed report holds, without a printer: channel lists of groups, the
+// settings report of a trunk system and the quick-key overviews, as pages of lines whose texts sit at
 // character columns. report_painter.h lays them out on a paged device.
 #include <QString>
 #include <utility>
 #include <vector>
 
 #include "model/channel_store.h"
+#include "model/qkey_rules.h"
 #include "model/records.h"
 
 namespace kav {
+
+class scanner_model;
 
 // Page set-up shared by every report, in twips (1/1440 inch).
 constexpr int report_left = 1000;
@@ -50,6 +53,11 @@ std::vector<report_document> all_groups_reports(const system_slot& s, const chan
                                                 const QString& date_text);
 // The settings report of a trunk system.
 report_document trunk_settings_report(const system_slot& s, const QString& date_text);
+
+// The quick-key overview of every named system, by system key 0..99.
+report_document system_keys_report(const scanner_model& m, const QString& date_text);
+// The group quick keys of one system as its view lists them (see qkey_rules.h).
+report_document group_keys_report(const system_slot& s, const qkey_lists& lists, const QString& date_text);
 
 // The message of a failed print; `group` counts from 0 as the editor's tabs.
 QString print_problem_text(int group, int error_number, const QString& error_text);

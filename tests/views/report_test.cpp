@@ -191,3 +191,34 @@ TEST(report, problem_message) {
   EXPECT_EQ(print_problem_text(3, printer_error, "out of paper"),
             "Problem in printerroutine bank: 3 Err = 482 Error: out of paper");
 }
+
+TEST(report, quick_key_overviews) {
+  test_home h;
+  auto& m = h.model;
+  const struct { int slot; const char* name; const char* key; } systems[] = {
+      {1, "Fire", "4"}, {2, "Air", "1"}, {3, "", "4"}, {4, "Police", "4"}, {5, "Rail", ""}, {6, "Far", "100"}};
+  for (const auto& s : systems) {
+    m.fill_new_system("S", 3, s.slot, sys_class::conventional);
+    m.add_system(s.slot);
+    m.slot(s.slot).sys[sysdata::name] = s.name;
+    m.slot(s.slot).sys[sysdata::quick_key] = s.key;
+  }
+  EXPECT_EQ(report_text(system_keys_report(m, date)),
+            "Quintavo for Uniden USC230 - 12/13/2026\n\n"
+            "Quickkey: 0\n\n----------------------------------------\n\nAir\n\n"
+            "Quickkey: 3\n\n----------------------------------------\n\nFire\nPolice\n\n"
+            "Quickkey: 99\n\n----------------------------------------\n\nFar\n\n");
+
+  system_slot& s = m.slot(1);
+  s.groups[1][groupdata::quick_key] = "10";
+  s.groups[2][groupdata::quick_key] = "2";
+  s.groups[2][groupdata::lockout] = "1";
+  s.groups[3][groupdata::quick_key] = "10";
+  const report_document doc = group_keys_report(s, group_view(m, 1), date);
+  EXPECT_EQ(report_text(doc),
+            "Quintavo for Uniden USC230 - 12/13/2026\n\n"
+            "Group Qkeys for System: Fire\nSystem QuickKey: 3\n----------------------------------------\n"
+            "\nQuicKey 2 :\n----------------------------------------\n\nGroup2/L\n"
+            "\nQuicKey 0 :\n----------------------------------------\n\nGroup1\nGroup3\n\n");
+  EXPECT_EQ(doc.pages[0].lines[7].twips, 10000) << "a key's rule ends 10000 twips short of the page width";
+}
