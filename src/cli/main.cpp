@@ -28,25 +28,14 @@ void print_overview(QTextStream& s) {
 int main(int argc, char** argv) {
   // A write past the file-size limit then fails with its reason instead of ending the program.
   std::signal(SIGXFSZ, SIG_IGN);
-  QCoreApplication app(argc, argv);
+  const std::unique_ptr<QCoreApplication> app = kav::cli::make_application(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("kavctl"));
   QCoreApplication::setApplicationVersion(QStringLiteral("1.2.00"));
   QTextStream out(stdout), err(stderr);
   kav::cli::io io{out, err};
 
-  QStringList args = app.arguments();
-  // The command is the first argument that is neither an option nor an option's value.
-  int index = -1;
-  for (int i = 1; i < args.size(); ++i) {
-    if (args[i] == u"--home") {
-      ++i;
-      continue;
-    }
-    if (!args[i].startsWith(u'-')) {
-      index = i;
-      break;
-    }
-  }
+  QStringList args = app->arguments();
+  const int index = kav::cli::command_index(args);
   if (index < 0) {
     const bool asked = args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
     print_overview(asked ? out : err);
