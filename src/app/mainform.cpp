@@ -16,6 +16,7 @@
 #include "app/editor_host.h"
 #include "app/file_commands.h"
 #include "app/profile_creator_dialog.h"
+#include "app/qview_commands.h"
 #include "app/scanner_commands.h"
 #include "app/software_setup_dialog.h"
 #include "app/start_page.h"
@@ -27,6 +28,7 @@
 #include "model/system_file.h"
 #include "model/user_dialogs.h"
 #include "model/workspace.h"
+#include "sysedit/form_general.h"
 
 namespace kav {
 namespace {
@@ -97,6 +99,14 @@ void mainform::build_window() {
   connect(editors_, &editor_host::system_renamed, browser_, &system_browser::show_typed_name);
   connect(editors_, &editor_host::labels_changed, browser_, &system_browser::mark_refresh);
   connect(editors_, &editor_host::default_path_requested, this, &mainform::default_path);
+  auto* overviews = new qview_commands(ws_, *browser_, *editors_, this);
+  connect(browser_, &system_browser::overview_requested, overviews, &qview_commands::overview_per_system);
+  connect(browser_, &system_browser::overview_per_key_requested, overviews, &qview_commands::overview_per_key);
+  connect(editors_->general_editor(), &form_general::overview_requested, overviews,
+          &qview_commands::overview_per_system);
+  connect(editors_->general_editor(), &form_general::status_requested, scanner_, &scanner_commands::system_quickkeys);
+  connect(menus_.overview_per_system, &QAction::triggered, overviews, &qview_commands::overview_per_system);
+  connect(menus_.overview_per_key, &QAction::triggered, overviews, &qview_commands::overview_per_key);
 }
 
 void mainform::connect_menus() {
