@@ -13,6 +13,18 @@ namespace {
 
 constexpr int grid_columns = 4;
 
+// The one column "Name" takes nine tenths of its list.
+class name_list : public QTreeView {
+ public:
+  using QTreeView::QTreeView;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QTreeView::resizeEvent(event);
+    header()->resizeSection(0, viewport()->width() * 9 / 10);
+  }
+};
+
 }  // namespace
 
 qview_lists::qview_lists(qview_model& model, QWidget* parent) : QWidget(parent), model_(model) {
@@ -24,10 +36,11 @@ qview_lists::qview_lists(qview_model& model, QWidget* parent) : QWidget(parent),
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     captions_[n] = new QLabel(box);
-    auto* view = new QTreeView(box);
+    auto* view = new name_list(box);
     view->setModel(&model_);
     view->setRootIndex(model_.list_index(n));
     view->setRootIsDecorated(false);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setItemsExpandable(false);
     view->setUniformRowHeights(true);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -62,16 +75,12 @@ void qview_lists::place() {
     grid_->addWidget(boxes_[n], cell / grid_columns, cell % grid_columns);
     ++cell;
   }
+  // The lists take their new places before anything else is shown.
+  grid_->activate();
 }
 
 void qview_lists::show_captions() {
   for (int n = 0; n < qkey_list_count; ++n) captions_[n]->setText(model_.list_index(n).data().toString());
-}
-
-void qview_lists::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  // The one column takes nine tenths of its list.
-  for (QTreeView* view : views_) view->header()->resizeSection(0, view->viewport()->width() * 9 / 10);
 }
 
 }  // namespace kav

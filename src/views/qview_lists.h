@@ -24,9 +24,6 @@ class qview_lists : public QWidget {
   // A hidden list takes no place in the grid.
   void set_list_hidden(int n, bool hidden);
 
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-
  private:
   void place();
   void show_captions();
