@@ -1,5 +1,6 @@
 #include "views/print_commands.h"
 
+#include <QMenu>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -8,12 +9,34 @@
 #include "model/browser_rules.h"
 #include "model/scanner_model.h"
 #include "model/user_dialogs.h"
+#include "model/workspace.h"
 #include "views/report_painter.h"
 
 namespace kav {
 
-print_commands::print_commands(scanner_model& model, user_dialogs& dialogs, QWidget* window)
-    : QObject(window), model_(model), dialogs_(dialogs), window_(window) {}
+print_commands::print_commands(workspace& ws, QWidget* window)
+    : QObject(window), ws_(ws), model_(ws.model()), window_(window) {}
+
+void print_commands::add_group_editor_entries(QMenu* menu, std::function<editor_position()> prepare) {
+  const std::pair<QString, print_target> targets[] = {{tr("&Print"), print_target::printer},
+                                                      {tr("Print Pre&view"), print_target::preview},
+                                                      {tr("&Export as PDF"), print_target::pdf}};
+  for (const auto& [caption, target] : targets) {
+    QMenu* sub = menu->addMenu(caption);
+    sub->addAction(tr("Current Group"), this, [this, prepare, target] {
+      const editor_position at = prepare();
+      if (at.slot > 0) current_group(at.slot, at.group, at.rows_shown, target);
+    });
+    sub->addAction(tr("All Groups"), this, [this, prepare, target] {
+      const editor_position at = prepare();
+      if (at.slot > 0) all_groups(at.slot, at.rows_shown, target);
+    });
+    sub->addAction(tr("Trunk System settings"), this, [this, prepare, target] {
+      const editor_position at = prepare();
+      if (at.slot > 0) trunk_settings(at.slot, at.group, target);
+    });
+  }
+}
 
 void print_commands::current_group(int slot, int g, int rows_shown, print_target target) {
   const channel_grid grid = grid_of_slot(model_, slot);
@@ -45,14 +68,15 @@ void print_commands::system_keys(print_target target) {
 void print_commands::output(const std::vector<report_document>& docs, const std::vector<int>& groups, print_target target,
                             const QString& name) {
   if (target == print_target::pdf) {
-    const QString path = dialogs_.save_file(QStringLiteral("Export as PDF"), {}, name + QStringLiteral(".pdf"),
+    if (!ws_.dialogs) return;
+    const QString path = ws_.dialogs->save_file(QStringLiteral("Export as PDF"), {}, name + QStringLiteral(".pdf"),
                                             QStringLiteral("PDF files|*.pdf"));
     if (path.isEmpty()) return;
     QPdfWriter writer(path);
     writer.setTitle(name);
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     const paint_result r = paint_reports(writer, docs);
-    if (!r.error.isEmpty()) dialogs_.message(print_problem_text(groups.front(), printer_error, r.error));
+    if (!r.error.isEmpty()) ws_.dialogs->message(print_problem_text(groups.front(), printer_error, r.error));
     return;
   }
   QPrinter printer(QPrinter::HighResolution);
@@ -69,7 +93,7 @@ void print_commands::output(const std::vector<report_document>& docs, const std:
   // Each document is a job of its own; a failed one does not stop the next.
   for (std::size_t d = 0; d < docs.size(); ++d) {
     const paint_result r = paint_reports(printer, {docs[d]});
-    if (!r.error.isEmpty()) dialogs_.message(print_problem_text(groups[d], printer_error, r.error));
+    if (!r.error.isEmpty() && ws_.dialogs) ws_.dialogs->message(print_problem_text(groups[d], printer_error, r.error));
   }
 }
 

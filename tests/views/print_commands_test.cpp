@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QWidget>
 
 #include "app/scripted_dialogs.h"
 #include "model/system_file.h"
+#include "model/workspace.h"
 #include "support/test_home.h"
 
 namespace kav {
@@ -15,11 +17,14 @@ namespace {
 
 struct print_fixture : ::testing::Test {
   test::test_home h;
+  workspace ws{h.path("home")};
   test::scripted_dialogs dialogs;
   QWidget window;
-  print_commands commands{h.model, dialogs, &window};
-  int conv = add_system_from_file(h.model, test::fixture("mem/v101_conv.mem")).slot;
-  int trunk = add_system_from_file(h.model, test::fixture("mem/v101_trunk.mem")).slot;
+  print_commands commands{ws, &window};
+  int conv = add_system_from_file(ws.model(), test::fixture("mem/v101_conv.mem")).slot;
+  int trunk = add_system_from_file(ws.model(), test::fixture("mem/v101_trunk.mem")).slot;
+
+  print_fixture() { ws.dialogs = &dialogs; }
 
   static QString pdf_text(const QString& pdf) {
     QProcess p;
@@ -61,6 +66,28 @@ TEST_F(print_fixture, a_file_that_cannot_be_written_is_reported_with_the_group) 
   ASSERT_EQ(dialogs.messages.size(), 1);
   EXPECT_TRUE(dialogs.messages[0].startsWith("Problem in printerroutine bank: 1 Err = 482 Error: "))
       << dialogs.messages[0].toStdString();
+}
+
+TEST_F(print_fixture, editor_menu_entries_write_the_editor_back_first) {
+  QMenu menu;
+  int prepared = 0;
+  commands.add_group_editor_entries(&menu, [&] {
+    ++prepared;
+    return editor_position{conv, 1, 20};
+  });
+  QStringList captions;
+  for (QAction* a : menu.actions()) {
+    QStringList entries;
+    for (QAction* e : a->menu()->actions()) entries << e->text();
+    captions << a->text() + ": " + entries.join(", ");
+  }
+  EXPECT_EQ(captions, QStringList({"&Print: Current Group, All Groups, Trunk System settings",
+                                   "Print Pre&view: Current Group, All Groups, Trunk System settings",
+                                   "&Export as PDF: Current Group, All Groups, Trunk System settings"}));
+  dialogs.files = {h.path("menu.pdf")};
+  menu.actions()[2]->menu()->actions()[0]->trigger();
+  EXPECT_EQ(prepared, 1);
+  EXPECT_TRUE(pdf_text(h.path("menu.pdf")).contains(QRegularExpression(R"(21:\s+460\.0250\s+Fire)")));
 }
 
 }  // namespace
