@@ -61,10 +61,6 @@ void print_commands::trunk_settings(int slot, int current_group, print_target ta
   output({trunk_settings_report(s, today_text())}, {current_group}, target, s.sys[sysdata::name]);
 }
 
-void print_commands::system_keys(print_target target) {
-  output({system_keys_report(model_, today_text())}, {0}, target, QStringLiteral("Quick keys"));
-}
-
 void print_commands::output(const std::vector<report_document>& docs, const std::vector<int>& groups, print_target target,
                             const QString& name) {
   if (target == print_target::pdf) {

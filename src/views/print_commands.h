@@ -1,6 +1,6 @@
 #pragma once
-// The print entries of the windows: channel lists, a trunk system's settings
-// and the quick-key overview, to a printer, a preview or a PDF file.
+// The print entries of the windows: channel lists and a trunk system's
+// settings, to a printer, a preview or a PDF file.
 #include <QObject>
 #include <functional>
 #include <vector>
@@ -42,7 +42,6 @@ class print_commands : public QObject {
   void all_groups(int slot, int rows_shown, print_target target);
   // Only for a trunk system; `current_group` names the group in a problem message.
   void trunk_settings(int slot, int current_group, print_target target);
-  void system_keys(print_target target);
 
  private:
   // `groups` names the group of each document in a problem message.
