@@ -1,7 +1,5 @@
 // kavctl print FILE -o OUT.pdf: the channel lists of a system, or with --trunk
 // its settings report, as a PDF file.
-#include <QDate>
-#include <QLocale>
 #include <QPdfWriter>
 
 #include "cli/command.h"
@@ -43,7 +41,7 @@ class print_command : public command {
       return failed;
     }
     const system_slot& s = model.slot(loaded.slot);
-    const QString date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QString date = today_text();
     const channel_grid grid = grid_of_slot(model, loaded.slot);
 
     std::vector<report_document> docs;

@@ -1,5 +1,8 @@
 #include "views/report.h"
 
+#include <QDate>
+#include <QLocale>
+
 #include "model/reference_tables.h"
 #include "model/scanner_model.h"
 
@@ -71,6 +74,8 @@ void block_end(report_page& p) {
 }
 
 }  // namespace
+
+QString today_text() { return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat); }
 
 QString report_title(const QString& date_text) {
   return QStringLiteral("Quintavo for Uniden USC230 - ") + date_text;

@@ -41,6 +41,8 @@ struct report_document {
   std::vector<report_page> pages;
 };
 
+// Today's date as the title line shows it.
+QString today_text();
 QString report_title(const QString& date_text);
 QString report_system_line(const system_record& sys);
 

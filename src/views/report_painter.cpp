@@ -7,11 +7,8 @@
 
 namespace kav {
 
-paint_result paint_reports(QPagedPaintDevice& device, const std::vector<report_document>& docs,
-                           const print_progress& progress) {
+paint_result paint_reports(QPagedPaintDevice& device, const std::vector<report_document>& docs) {
   paint_result result;
-  int total = 0;
-  for (const auto& d : docs) total += int(d.pages.size());
   QPainter painter;
   if (!painter.begin(&device)) {
     result.error = QStringLiteral("the printer or output file cannot be opened");
@@ -44,7 +41,6 @@ paint_result paint_reports(QPagedPaintDevice& device, const std::vector<report_d
     ++result.pages;
     return true;
   };
-  int done = 0;
   for (const report_document& doc : docs) {
     for (const report_page& page : doc.pages) {
       if (!new_page()) {
@@ -68,12 +64,6 @@ paint_result paint_reports(QPagedPaintDevice& device, const std::vector<report_d
         for (const auto& [at, text] : line.cells)
           painter.drawText(QPointF(left + (at - 1) * column_width, y + metrics.ascent()), text);
         y += line_height;
-      }
-      ++done;
-      if (progress && !progress(done, total)) {
-        result.aborted = true;
-        painter.end();
-        return result;
       }
     }
   }

@@ -1,7 +1,6 @@
 #pragma once
 // Lays reports out on a paged device: a printer, or a PDF writer for an export.
 #include <QString>
-#include <functional>
 #include <vector>
 
 #include "views/report.h"
@@ -11,19 +10,14 @@ class QPagedPaintDevice;
 namespace kav {
 
 struct paint_result {
-  int pages = 0;        // pages painted
-  bool aborted = false; // the progress callback asked to stop
-  QString error;        // empty on success
+  int pages = 0;  // pages painted
+  QString error;  // empty on success
 };
-
-// Called after each page with (pages done, pages planned); false stops the job.
-using print_progress = std::function<bool(int done, int total)>;
 
 // Paints the documents one after another, every page of each on a page of the
 // device; a page whose lines run past its bottom continues on the next one.
 // The device's margins are taken into account, so the origin lies at the same
 // place of the paper whatever the printer can reach.
-paint_result paint_reports(QPagedPaintDevice& device, const std::vector<report_document>& docs,
-                           const print_progress& progress = {});
+paint_result paint_reports(QPagedPaintDevice& device, const std::vector<report_document>& docs);
 
 }  // namespace kav
