@@ -165,6 +165,8 @@ TEST_F(qview_test, lists_and_captions_of_each_view) {
 
     w.selector()->setCurrentIndex(w.selector()->findText("Group Qkeys for System: County"));
     EXPECT_TRUE(lists.list(0)->isVisibleTo(&w));
+    // The list shown again takes its own place before anything else is painted.
+    EXPECT_FALSE(lists.list(0)->parentWidget()->geometry().intersects(lists.list(1)->parentWidget()->geometry()));
     EXPECT_EQ(lists.caption(0)->text(), "Group QuickKey: 1");
     EXPECT_EQ(lists.caption(9)->text(), "Group QuickKey: 0");
     EXPECT_EQ(texts(w.model(), 9), QStringList{"Tac/L"});
