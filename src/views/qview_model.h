@@ -30,7 +30,6 @@ class qview_model : public QAbstractItemModel {
   // Shows another scope, whose keys as they are now become what a revert goes back to.
   void set_scope(const qkey_scope& scope);
   const qkey_scope& scope() const { return scope_; }
-  const qkey_lists& lists() const { return lists_; }
 
   // Puts back the keys of the items shown as they were when the scope was set.
   void revert() override;

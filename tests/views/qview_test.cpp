@@ -162,6 +162,8 @@ TEST_F(qview_test, lists_and_captions_of_each_view) {
     EXPECT_EQ(lists.caption(1)->text(), "QuickKey: 1");
     EXPECT_EQ(lists.caption(no_key_list)->text(), "No Key Assigned:");
     EXPECT_EQ(lists.list(3)->model()->headerData(0, Qt::Horizontal).toString(), "Name");
+    EXPECT_EQ(w.print_button()->text(), "Print");
+    EXPECT_FALSE(w.print_button()->isEnabled());  // printing the overview is not wired yet
 
     w.selector()->setCurrentIndex(w.selector()->findText("Group Qkeys for System: County"));
     EXPECT_TRUE(lists.list(0)->isVisibleTo(&w));
