@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-serialport-dev libqt6svg6
-          libgtest-dev libbenchmark-dev xvfb xauth openssl)
+          libgtest-dev libbenchmark-dev xvfb xauth openssl poppler-utils)
 packages+=(desktop-file-utils appstream clang-format "$@")
 missing=()
 for p in "${packages[@]}"; do

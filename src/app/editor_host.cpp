@@ -6,6 +6,7 @@
 #include "editor/form_freq.h"
 #include "model/workspace.h"
 #include "sysedit/form_general.h"
+#include "views/print_commands.h"
 
 namespace kav {
 
@@ -17,6 +18,13 @@ editor_host::editor_host(workspace& ws, QWidget* parent_widget) : QObject(parent
   connect(table_, &form_freq::band_plan_requested, this, [this, parent_widget] {
     bplan window(ws_.bands, ws_.paths().file(band_plan_file_name), parent_widget);
     window.exec();
+  });
+  // The group editor's print entries; the editors are written back before anything is printed.
+  (new print_commands(ws_, parent_widget))->add_group_editor_entries(table_->editor_menu(), [this] {
+    write_back(loaded_);
+    const auto& groups = table_->grid().groups;
+    const int g = table_->current_group();
+    return editor_position{loaded_, g, g >= 0 && g < int(groups.size()) ? int(groups[g].rows.size()) : 20};
   });
   general_ = new form_general(ws_, parent_widget);
   connect(general_, &form_general::system_renamed, this, &editor_host::system_renamed);

@@ -75,8 +75,8 @@ main_menus main_menus::build(QMenuBar* bar) {
   m.search_lockouts = entry(m.setup, "Search L/O Frequencies");
   m.software_options = entry(m.setup, "Software Options");
   m.quick_keys = m.setup->addMenu(QStringLiteral("QuickKeys"));
-  m.overview_per_system = entry(m.quick_keys, "Overview Per System", false);
-  m.overview_per_key = entry(m.quick_keys, "Overview Per QuickKey", false);
+  m.overview_per_system = entry(m.quick_keys, "Overview Per System");
+  m.overview_per_key = entry(m.quick_keys, "Overview Per QuickKey");
   m.system_qkey_status = entry(m.quick_keys, "System Quickkey Status");
 
   m.internet = bar->addMenu(QStringLiteral("&Internet"));

@@ -16,6 +16,7 @@
 #include "app/editor_host.h"
 #include "app/file_commands.h"
 #include "app/profile_creator_dialog.h"
+#include "app/qview_commands.h"
 #include "app/scanner_commands.h"
 #include "app/software_setup_dialog.h"
 #include "app/start_page.h"
@@ -32,6 +33,7 @@
 #include "model/text_file.h"
 #include "model/user_dialogs.h"
 #include "model/workspace.h"
+#include "sysedit/form_general.h"
 
 namespace kav {
 namespace {
@@ -110,6 +112,14 @@ void mainform::build_window() {
                             menus_.system_editor});
   connect(table, &form_freq::software_options_requested, this, &mainform::software_options);
   connect(table, &form_freq::fcc_lookup_requested, this, &mainform::fcc_lookup);
+  auto* overviews = new qview_commands(ws_, *browser_, *editors_, this);
+  connect(browser_, &system_browser::overview_requested, overviews, &qview_commands::overview_per_system);
+  connect(browser_, &system_browser::overview_per_key_requested, overviews, &qview_commands::overview_per_key);
+  connect(editors_->general_editor(), &form_general::overview_requested, overviews,
+          &qview_commands::overview_per_system);
+  connect(editors_->general_editor(), &form_general::status_requested, scanner_, &scanner_commands::system_quickkeys);
+  connect(menus_.overview_per_system, &QAction::triggered, overviews, &qview_commands::overview_per_system);
+  connect(menus_.overview_per_key, &QAction::triggered, overviews, &qview_commands::overview_per_key);
 }
 
 void mainform::connect_menus() {

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QFontMetrics>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -53,9 +54,9 @@ system_browser::system_browser(workspace& ws, editor_host& editors, QWidget* par
   auto* qkeys = new QLabel(QStringLiteral("QuickKeys:"), this);
   qkeys->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   top->addWidget(qkeys);
+  qkeys->installEventFilter(this);
   labels_button_ = tool_button(QStringLiteral("Hide"), this);
   overview_button_ = tool_button(QStringLiteral("Overview"), this);
-  overview_button_->setEnabled(false);  // the quick-key overview is not part of this build
   top->addWidget(labels_button_);
   top->addWidget(overview_button_);
   top->addStretch();
@@ -78,7 +79,9 @@ system_browser::system_browser(workspace& ws, editor_host& editors, QWidget* par
   layout->addWidget(line);
 
   auto* bottom = new QHBoxLayout;
-  bottom->addWidget(new QLabel(QStringLiteral("Add:"), this));
+  auto* add = new QLabel(QStringLiteral("Add:"), this);
+  add->installEventFilter(this);
+  bottom->addWidget(add);
   add_system_button_ = tool_button(QStringLiteral("System"), this);
   add_group_button_ = tool_button(QStringLiteral("Car/Group"), this);
   bottom->addWidget(add_system_button_);
@@ -137,6 +140,15 @@ system_browser::system_browser(workspace& ws, editor_host& editors, QWidget* par
   connect(&model, &scanner_model::cleared, this, &system_browser::remove_all);
   for (int n : model.systems()) add_system_node(n);
   update_menu();
+}
+
+bool system_browser::eventFilter(QObject* watched, QEvent* event) {
+  // Only the captions "QuickKeys:" and "Add:" are watched.
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    emit overview_per_key_requested();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 // ---- nodes ------------------------------------------------------------------

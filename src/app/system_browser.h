@@ -94,10 +94,12 @@ class system_browser : public QWidget {
   void show_configuration();
   void delete_system_requested();
   void overview_requested();
+  void overview_per_key_requested();  // a double click on "QuickKeys:" or "Add:"
   void status_message(const QString& text);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // What the model announces.

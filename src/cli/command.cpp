@@ -11,6 +11,17 @@ command_list& registry() {
   return commands;
 }
 
+int command_index(const QStringList& args) {
+  for (int i = 1; i < args.size(); ++i) {
+    if (args[i] == u"--home") {
+      ++i;
+      continue;
+    }
+    if (!args[i].startsWith(u'-')) return i;
+  }
+  return -1;
+}
+
 bool can_write_into(const QString& folder, const QString& command, io& io) {
   QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".kavctl-probe-XXXXXX")));
   if (probe.open()) return true;

@@ -1,6 +1,7 @@
 #pragma once
 // The commands of kavctl: one object per subcommand, registered by name.
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -29,6 +30,8 @@ class command {
   virtual void describe(QCommandLineParser& parser) const = 0;
   // Runs with the parsed arguments; the exit code of the program.
   virtual int run(workspace& ws, const QCommandLineParser& args, io& io) const = 0;
+  // Whether the command lays text out on pages, which needs fonts and so a (windowless) GUI application.
+  virtual bool lays_out_pages() const { return false; }
 };
 
 using command_list = std::vector<std::unique_ptr<command>>;
@@ -39,6 +42,11 @@ template <typename T>
 struct registration {
   registration() { registry().push_back(std::make_unique<T>()); }
 };
+
+// Index in `args` of the command: the first argument that is neither an option nor an option's value; -1 if none.
+int command_index(const QStringList& args);
+// The application object of a run: a windowless GUI application for a command that lays out pages, else a core one.
+std::unique_ptr<QCoreApplication> make_application(int& argc, char** argv);
 
 // Whether a file can be made in the folder (or, for an output file, its
 // folder), found out before any work; says why not on stderr as

@@ -30,25 +30,14 @@ void print_overview(QTextStream& s) {
 int main(int argc, char** argv) {
   // A write past the file-size limit then fails with its reason instead of ending the program.
   std::signal(SIGXFSZ, SIG_IGN);
-  QCoreApplication app(argc, argv);
+  const std::unique_ptr<QCoreApplication> app = kav::cli::make_application(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("kavctl"));
   QCoreApplication::setApplicationVersion(kav::product::version);
   QTextStream out(stdout), err(stderr);
   kav::cli::io io{out, err};
 
-  QStringList args = app.arguments();
-  // The command is the first argument that is neither an option nor an option's value.
-  int index = -1;
-  for (int i = 1; i < args.size(); ++i) {
-    if (args[i] == u"--home") {
-      ++i;
-      continue;
-    }
-    if (!args[i].startsWith(u'-')) {
-      index = i;
-      break;
-    }
-  }
+  QStringList args = app->arguments();
+  const int index = kav::cli::command_index(args);
   if (index < 0) {
     if (args.contains(QStringLiteral("--version")) || args.contains(QStringLiteral("-v"))) {
       out << "kavctl " << kav::product::version << '\n';

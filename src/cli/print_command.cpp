@@ -1,0 +1,99 @@
+// kavctl print FILE -o OUT.pdf: the channel lists of a system, or with --trunk
+// its settings report, as a PDF file.
+#include <QPdfWriter>
+
+#include "cli/command.h"
+#include "cli/system_loader.h"
+#include "model/browser_rules.h"
+#include "model/workspace.h"
+#include "views/report.h"
+#include "views/report_painter.h"
+
+namespace kav::cli {
+namespace {
+
+class print_command : public command {
+ public:
+  QString name() const override { return QStringLiteral("print"); }
+  QString summary() const override {
+    return QStringLiteral("Print the channel lists (or a trunk system's settings) of a system file to PDF.");
+  }
+  bool lays_out_pages() const override { return true; }
+  void describe(QCommandLineParser& p) const override {
+    p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The .mem or .usd file."));
+    p.addOption({{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("The PDF file to write."),
+                 QStringLiteral("OUT")});
+    p.addOption({QStringLiteral("trunk"), QStringLiteral("Print the settings report of a trunk system.")});
+    p.addOption({QStringLiteral("group"), QStringLiteral("Print only group N (1..99)."), QStringLiteral("N")});
+  }
+
+  int run(workspace& ws, const QCommandLineParser& args, io& io) const override {
+    if (args.positionalArguments().size() != 1 || !args.isSet(QStringLiteral("output"))) {
+      io.err << "kavctl print: give exactly one FILE and -o OUT.pdf\n";
+      return usage_error;
+    }
+    const QString out = args.value(QStringLiteral("output"));
+    if (!can_write_file(out, name(), io)) return failed;
+    scanner_model& model = ws.model();
+    const loaded_system loaded = load_system(model, args.positionalArguments().front());
+    if (loaded.slot == 0) {
+      io.err << "kavctl print: " << loaded.error << '\n';
+      return failed;
+    }
+    const system_slot& s = model.slot(loaded.slot);
+    const QString date = today_text();
+    const channel_grid grid = grid_of_slot(model, loaded.slot);
+
+    std::vector<report_document> docs;
+    int group = 0;  // as the editor counts its tabs, for the problem message
+    if (args.isSet(QStringLiteral("trunk"))) {
+      if (s.sys[sysdata::sys_class] != sys_class::trunk) {
+        io.err << "kavctl print: " << s.sys[sysdata::name] << " is not a trunk system\n";
+        return failed;
+      }
+      docs.push_back(trunk_settings_report(s, date));
+    } else {
+      // Channels are numbered by the rows of the group the editor opens on: the first one shown.
+      int rows_shown = 20;
+      for (const group_table& g : grid.groups)
+        if (g.visible) {
+          rows_shown = int(g.rows.size());
+          break;
+        }
+      if (args.isSet(QStringLiteral("group"))) {
+        bool ok = false;
+        group = args.value(QStringLiteral("group")).toInt(&ok) - 1;
+        if (!ok || group < 0 || group >= int(grid.groups.size()) || !grid.groups[group].visible) {
+          io.err << "kavctl print: " << s.sys[sysdata::name] << " has no group "
+                 << args.value(QStringLiteral("group")) << " in use\n";
+          return usage_error;
+        }
+        docs.push_back(channel_list_report(s, grid.kind, grid.groups[group], group, rows_shown, date));
+      } else {
+        docs = all_groups_reports(s, grid, rows_shown, date);
+      }
+      if (docs.empty()) {
+        io.err << "kavctl print: " << s.sys[sysdata::name] << " has no group in use; nothing printed\n";
+        return failed;
+      }
+    }
+
+    QPdfWriter writer(out);
+    writer.setTitle(s.sys[sysdata::name]);
+    writer.setCreator(QStringLiteral("KAV230 LT"));
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    const paint_result painted = paint_reports(writer, docs);
+    if (!painted.error.isEmpty()) {
+      io.err << "kavctl print: " << print_problem_text(group, printer_error, painted.error) << '\n';
+      return failed;
+    }
+    io.out << out << ": " << painted.pages << (painted.pages == 1 ? " page\n" : " pages\n");
+    return ok;
+  }
+};
+
+registration<print_command> reg;
+
+}  // namespace
+}  // namespace kav::cli

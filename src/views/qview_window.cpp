@@ -1,0 +1,96 @@
+#include "views/qview_window.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "model/scanner_model.h"
+#include "views/qview_lists.h"
+
+namespace kav {
+namespace {
+
+QFrame* separator(QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  return line;
+}
+
+}  // namespace
+
+qview_window::qview_window(scanner_model& model, QWidget* parent)
+    : QDialog(parent), model_(new qview_model(model, this)) {
+  setWindowTitle(QStringLiteral("QuickKey Layout Viewer And Editor:"));
+  setModal(true);
+  resize(820, 600);
+
+  auto* layout = new QVBoxLayout(this);
+  auto* select_row = new QHBoxLayout;
+  select_row->addWidget(new QLabel(QStringLiteral("Select:"), this));
+  selector_ = new QComboBox(this);
+  selector_->addItem(QStringLiteral("All Systems QuickKeys"));
+  scopes_.push_back({qkey_scope::kind::systems});
+  for (int n = 1; n <= max_slots; ++n) {
+    const QString& name = model.slot(n).sys[sysdata::name];
+    if (!model.in_use(n) || name.trimmed().isEmpty()) continue;
+    selector_->addItem(group_view_entry(name));
+    scopes_.push_back({qkey_scope::kind::groups_of_system, n});
+  }
+  select_row->addWidget(selector_, 1);
+  layout->addWidget(separator(this));
+  layout->addLayout(select_row);
+  layout->addWidget(separator(this));
+
+  lists_ = new qview_lists(*model_, this);
+  layout->addWidget(lists_, 1);
+
+  auto* buttons = new QHBoxLayout;
+  print_ = new QPushButton(QStringLiteral("Print"), this);
+  print_->setEnabled(false);  // printing of the overview is not part of this build
+  ok_ = new QPushButton(QStringLiteral("Ok"), this);
+  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  ok_->setDefault(true);
+  buttons->addWidget(print_);
+  buttons->addStretch(1);
+  buttons->addWidget(ok_);
+  buttons->addWidget(cancel_);
+  layout->addLayout(buttons);
+
+  connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  choose(0);
+  connect(selector_, &QComboBox::currentIndexChanged, this, &qview_window::choose);
+}
+
+void qview_window::choose(int entry) {
+  if (entry < 0 || entry >= int(scopes_.size())) return;
+  // Leaving a view keeps its moves.
+  const qkey_scope& scope = scopes_[entry];
+  model_->set_scope(scope);
+  // System quick key 0 is not offered.
+  lists_->set_list_hidden(0, scope.what == qkey_scope::kind::systems);
+}
+
+void qview_window::reject() {
+  model_->revert();
+  QDialog::reject();
+}
+
+void qview_window::paintEvent(QPaintEvent* event) {
+  QDialog::paintEvent(event);
+  // The lower half fades from white to light cyan.
+  QPainter painter(this);
+  const int middle = height() / 2;
+  QLinearGradient shade(0, middle, 0, height());
+  shade.setColorAt(0, Qt::white);
+  shade.setColorAt(1, QColor(191, 255, 255));
+  painter.fillRect(0, middle, width(), height() - middle, shade);
+}
+
+}  // namespace kav

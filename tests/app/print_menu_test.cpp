@@ -1,0 +1,45 @@
+// The group editor's print entries print what the editor shows, typed edits included.
+#include <QMenu>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "app_fixture.h"
+#include "editor/form_freq.h"
+#include "editor/group_table_model.h"
+
+namespace kav::test {
+namespace {
+
+using print_menu_test = app_fixture;
+
+QAction* entry(QMenu* menu, const QString& path) {
+  QAction* found = nullptr;
+  const QStringList parts = path.split(u'/');
+  for (QAction* a : menu->actions())
+    if (a->text() == parts[0]) found = parts.size() == 1 ? a : (a->menu() ? entry(a->menu(), parts.mid(1).join(u'/')) : nullptr);
+  return found;
+}
+
+TEST_F(print_menu_test, export_as_pdf_of_the_current_group_holds_a_cell_just_typed) {
+  const int slot = add_system("Harbour");
+  ASSERT_TRUE(browser().select_key(group_key(slot, 1)));
+  form_freq& table = *window->editors().table_editor();
+  table.table_model()->set_cell(1, 1, "156.8000");  // typed, not yet written back
+  table.table_model()->set_cell(1, 2, "Ch16");
+
+  QAction* current = entry(window->editors().table_menu(), "&Export as PDF/Current Group");
+  ASSERT_NE(current, nullptr);
+  script.files = {home() + "/harbour.pdf"};
+  current->trigger();
+  EXPECT_TRUE(script.messages.isEmpty()) << script.messages.join('\n').toStdString();
+
+  QProcess text;
+  text.start("pdftotext", {"-layout", home() + "/harbour.pdf", "-"});
+  text.waitForFinished(30000);
+  const QString pdf = QString::fromUtf8(text.readAllStandardOutput());
+  EXPECT_TRUE(pdf.contains("System: Harbour / Conventional")) << pdf.toStdString();
+  EXPECT_TRUE(pdf.contains(QRegularExpression(R"(1:\s+156\.8000\s+Ch16)"))) << pdf.toStdString();
+}
+
+}  // namespace
+}  // namespace kav::test
