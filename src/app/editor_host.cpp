@@ -1,5 +1,6 @@
 #include "app/editor_host.h"
 
+#include <QMenu>
 #include <QWidget>
 
 #include "editor/bplan.h"
@@ -20,7 +21,8 @@ editor_host::editor_host(workspace& ws, QWidget* parent_widget) : QObject(parent
     window.exec();
   });
   // The group editor's print entries; the editors are written back before anything is printed.
-  (new print_commands(ws_, parent_widget))->add_group_editor_entries(table_->editor_menu(), [this] {
+  print_menu_ = new QMenu(tr("&Print"), table_);
+  print_group_ = (new print_commands(ws_, parent_widget))->add_group_editor_entries(print_menu_, [this] {
     write_back(loaded_);
     const auto& groups = table_->grid().groups;
     const int g = table_->current_group();
@@ -72,7 +74,7 @@ QMenu* editor_host::general_menu() const {
   return general_->sysedit_menu();
 }
 
-QList<QMenu*> editor_host::table_menus() const { return table_->editor_menus(); }
+QList<QMenu*> editor_host::table_menus() const { return table_->editor_menus() << print_menu_; }
 editor_tools* editor_host::tools() const { return table_->tools(); }
 
 void editor_host::write_back(int slot) {

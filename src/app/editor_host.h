@@ -12,6 +12,7 @@
 #include <QList>
 #include <QObject>
 
+class QAction;
 class QMenu;
 class QWidget;
 
@@ -34,6 +35,8 @@ class editor_host : public QObject {
   form_general* general_editor() const { return general_; }
   // The group setup and fill tools of the table editor.
   editor_tools* tools() const;
+  // Prints the shown group (the table editor's toolbar button).
+  QAction* print_group_action() const { return print_group_; }
   // The editors' own menus for the menu bar while they are shown.
   QMenu* general_menu() const;
   QList<QMenu*> table_menus() const;
@@ -70,6 +73,8 @@ class editor_host : public QObject {
   form_general* general_ = nullptr;
   form_freq* table_ = nullptr;
   int loaded_ = 0;
+  QMenu* print_menu_ = nullptr;
+  QAction* print_group_ = nullptr;
 };
 
 }  // namespace kav

@@ -109,7 +109,7 @@ void mainform::build_window() {
   connect(editors_, &editor_host::default_path_requested, this, &mainform::default_path);
   form_freq* table = editors_->table_editor();
   table->set_frame_actions({menus_.open_system, menus_.save_system, menus_.read_data, menus_.send_data, menus_.manual,
-                            menus_.system_editor});
+                            menus_.system_editor, editors_->print_group_action(), menus_.overview_per_system});
   connect(table, &form_freq::software_options_requested, this, &mainform::software_options);
   connect(table, &form_freq::fcc_lookup_requested, this, &mainform::fcc_lookup);
   auto* overviews = new qview_commands(ws_, *browser_, *editors_, this);

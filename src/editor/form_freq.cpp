@@ -297,21 +297,18 @@ void form_freq::replay(int slot, const table_diff& diff, bool forward) {
 void form_freq::show_step(const table_diff& diff, int target) {
   system_slot* rec = slot_record();
   bool tabs = false;
-  bool cars = false;
   for (const group_change& c : diff.groups)
-    if (c.visible_before != c.visible_after) tabs = cars = true;
+    if (c.visible_before != c.visible_after) tabs = true;
   bool header = false;
   for (const record_change& r : diff.records) {
-    if (r.before[groupdata::in_use] != r.after[groupdata::in_use]) tabs = cars = true;
+    if (r.before[groupdata::in_use] != r.after[groupdata::in_use]) tabs = true;
     if (r.before[groupdata::name] != r.after[groupdata::name]) {
       tabs = true;
-      cars = true;  // a race system's car nodes are ordered by their names
       emit group_renamed(slot_, r.group, rec->groups[r.group][groupdata::name]);
     }
     if (r.group == current_ + 1) header = true;
   }
   if (tabs) rebuild_tabs();
-  if (cars && mode_ == table_mode::race) emit cars_changed(slot_);
   if (target < 0 || target >= int(grid_.groups.size()) || !grid_.groups[target].visible) {
     target = 0;
     while (target < int(grid_.groups.size()) - 1 && !grid_.groups[target].visible) ++target;
@@ -1072,11 +1069,6 @@ void form_freq::build_toolbars() {
     frame_slots_.append(a);
     return a;
   };
-  const auto later = [this](const QString& caption) {
-    auto* a = new QAction(caption, this);
-    a->setEnabled(false);
-    return a;
-  };
   QToolBar* r1 = toolbar1_;
   tool(r1, slot(tr("Open System")), tr("Open System"), QStyle::SP_DialogOpenButton);
   tool(r1, slot(tr("Save System")), tr("Save System"), QStyle::SP_DialogSaveButton);
@@ -1101,9 +1093,9 @@ void form_freq::build_toolbars() {
   tool(r1, slot(tr("Open Software Manual")), tr("Open Software Manual"), QStyle::SP_MessageBoxQuestion);
 
   QToolBar* r2 = toolbar2_;
-  tool(r2, later(tr("Print Current Group")), tr("Print Current Group"), QStyle::SP_CustomBase, tr("Print"));
+  tool(r2, slot(tr("Print Current Group")), tr("Print Current Group"), QStyle::SP_CustomBase, tr("Print"));
   tool(r2, slot(tr("System Browser")), tr("System Browser"), QStyle::SP_CustomBase, tr("Browser"));
-  tool(r2, later(tr("QuickKey Overview")), tr("QuickKey Overview"), QStyle::SP_CustomBase, tr("QuickKeys"));
+  tool(r2, slot(tr("QuickKey Overview")), tr("QuickKey Overview"), QStyle::SP_CustomBase, tr("QuickKeys"));
   r2->addSeparator();
   tool(r2, commands_["cut_lines"], tr("Cut Line(s)"));
   tool(r2, commands_["copy_lines"], tr("Copy Line(s)"));
@@ -1135,8 +1127,9 @@ void form_freq::build_toolbars() {
 }
 
 void form_freq::set_frame_actions(const frame_actions& actions) {
-  const QList<QAction*> given{actions.open_system, actions.save_system, actions.read_data, actions.send_data,
-                              actions.manual,      actions.browser};
+  // In the order the placeholders stand on the toolbars.
+  const QList<QAction*> given{actions.open_system, actions.save_system, actions.read_data,    actions.send_data,
+                              actions.manual,      actions.print_group, actions.browser,      actions.qkey_overview};
   for (int i = 0; i < int(given.size()) && i < int(frame_slots_.size()); ++i) {
     QAction* placeholder = frame_slots_[i];
     if (!given[i]) continue;

@@ -103,11 +103,6 @@ class form_freq : public QWidget {
   void sorteercar();
   void step_car(int direction);
 
-  // One change named `what` to the grid of the shown system and its group records (index
-  // 1..99 as in system_slot::groups): shown, stored and announced. False when nothing changed.
-  bool edit_tables(const QString& what,
-                   const std::function<void(channel_grid& grid, std::array<group_record, race_groups + 1>& groups)>& change);
-
   table_scratch vultabel() const;
   void createdata_fromtab(const table_scratch& scratch);
 
@@ -139,6 +134,8 @@ class form_freq : public QWidget {
   // The frame's commands shown on the toolbar rows.
   struct frame_actions {
     QAction *open_system, *save_system, *read_data, *send_data, *manual, *browser;
+    QAction* print_group = nullptr;
+    QAction* qkey_overview = nullptr;
   };
   void set_frame_actions(const frame_actions& actions);
 

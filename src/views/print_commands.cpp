@@ -17,16 +17,18 @@ namespace kav {
 print_commands::print_commands(workspace& ws, QWidget* window)
     : QObject(window), ws_(ws), model_(ws.model()), window_(window) {}
 
-void print_commands::add_group_editor_entries(QMenu* menu, std::function<editor_position()> prepare) {
+QAction* print_commands::add_group_editor_entries(QMenu* menu, std::function<editor_position()> prepare) {
   const std::pair<QString, print_target> targets[] = {{tr("&Print"), print_target::printer},
                                                       {tr("Print Pre&view"), print_target::preview},
                                                       {tr("&Export as PDF"), print_target::pdf}};
+  QAction* print_group = nullptr;
   for (const auto& [caption, target] : targets) {
     QMenu* sub = menu->addMenu(caption);
-    sub->addAction(tr("Current Group"), this, [this, prepare, target] {
+    QAction* group = sub->addAction(tr("Current Group"), this, [this, prepare, target] {
       const editor_position at = prepare();
       if (at.slot > 0) current_group(at.slot, at.group, at.rows_shown, target);
     });
+    if (!print_group) print_group = group;
     sub->addAction(tr("All Groups"), this, [this, prepare, target] {
       const editor_position at = prepare();
       if (at.slot > 0) all_groups(at.slot, at.rows_shown, target);
@@ -36,6 +38,7 @@ void print_commands::add_group_editor_entries(QMenu* menu, std::function<editor_
       if (at.slot > 0) trunk_settings(at.slot, at.group, target);
     });
   }
+  return print_group;
 }
 
 void print_commands::current_group(int slot, int g, int rows_shown, print_target target) {

@@ -7,6 +7,7 @@
 
 #include "views/report.h"
 
+class QAction;
 class QMenu;
 class QWidget;
 
@@ -33,7 +34,8 @@ class print_commands : public QObject {
   // Adds the submenus "&Print", "Print Pre&view" and "&Export as PDF", each with
   // "Current Group", "All Groups" and "Trunk System settings". `prepare` writes
   // the editor back and says what it shows.
-  void add_group_editor_entries(QMenu* menu, std::function<editor_position()> prepare);
+  // Returns the entry that prints the current group on the printer (the editor's toolbar button).
+  QAction* add_group_editor_entries(QMenu* menu, std::function<editor_position()> prepare);
 
   // Group g (0-based, as the editor's tabs) of a system; `rows_shown` is the
   // number of rows of the group the editor shows.
