@@ -13,7 +13,6 @@ browser_menu browser_menu::build(QWidget* parent) {
   m.delete_group = t->addAction(QStringLiteral("Delete Group"));
   m.copy_group = t->addAction(QStringLiteral("Copy Group"));
   m.paste_group = t->addAction(QStringLiteral("Paste group"));
-  m.delete_group->setEnabled(false);  // group deletion belongs to the channel table editor, not part of this build
   m.copy_multi_groups = t->addAction(QStringLiteral("Copy Multi Groups"));
   m.copy_multi_groups->setEnabled(false);
   t->addSeparator();
@@ -47,9 +46,10 @@ void browser_menu::for_selection(bool system_node, bool group_node, bool race_sh
   new_system->setEnabled(system_node || !group_node);
   delete_system->setEnabled(system_node);
   rename_group->setEnabled(group_node && !race_shown);
+  delete_group->setEnabled(group_node);
   copy_group->setEnabled(group_node);
   edit_groups->setEnabled(false);  // the group setup dialog is not part of this build
-  sort_car->setEnabled(false);     // car sorting belongs to the race editor, not part of this build
+  sort_car->setEnabled(race_shown);
 }
 
 }  // namespace kav

@@ -25,7 +25,7 @@ struct browser_menu {
   QMenu* sort_by = nullptr;
   QAction* sort_quick_key = nullptr;
   QAction* sort_quick_key_uniden = nullptr;
-  QMenu* sort_car = nullptr;  // race systems only
+  QMenu* sort_car = nullptr;  // while a race system is shown
   QAction* sort_car_driver = nullptr;
   QAction* sort_car_number = nullptr;
   QAction* autosort = nullptr;  // checkable

@@ -1,6 +1,7 @@
 // The commands on single system files and imports; profiles are in profile_commands.cpp.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include "app/editor_host.h"
@@ -21,6 +22,18 @@ const QString open_filter = QStringLiteral("KAV396/330/246 Data Files|*.mem|UASD
 const QString save_filter = QStringLiteral("KAV330/396 data files|*.mem");
 const QString uasd_filter = QStringLiteral("UASD Data Files|*.usd|All Files|*.*");
 const QString warning_title = QStringLiteral("Warning");
+
+// A file dialog given a folder that does not exist takes its last part for a
+// file name: it starts in the nearest folder that exists instead.
+QString existing_folder(const QString& folder) {
+  QString f = QDir::cleanPath(folder);
+  while (!f.isEmpty() && !QFileInfo(f).isDir()) {
+    const QString up = QFileInfo(f).path();
+    if (up == f) return {};
+    f = up;
+  }
+  return f;
+}
 
 struct wait_cursor {
   wait_cursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -58,7 +71,7 @@ void file_commands::show_first_system() {
 void file_commands::open_system() {
   write_back_current();
   if (!ws_.dialogs) return;
-  open_system_file(ws_.dialogs->open_file(QStringLiteral("Open System"), ws_.data_dir, open_filter));
+  open_system_file(ws_.dialogs->open_file(QStringLiteral("Open System"), existing_folder(ws_.data_dir), open_filter));
 }
 
 void file_commands::open_system_file(const QString& path) {
@@ -157,8 +170,9 @@ void file_commands::close_all_systems() {
   wait_cursor busy;
   ws_.model().clear_everything();
   emit editors_hidden();
-  if (!ws_.profile_path.isEmpty()) emit caption_changed(profile_caption(QString()));
+  const bool had_profile = !ws_.profile_path.isEmpty();
   ws_.profile_path.clear();
+  if (had_profile) emit caption_changed(profile_caption(QString()));
   ws_.data_dir = ws_.settings().get(QStringLiteral("datadir"), default_data_dir(ws_.paths().home()) + u'x');
   editors_.set_default_path(ws_.data_dir);
 }
@@ -189,7 +203,7 @@ void file_commands::uasd_file() {
   emit system_editor_view();
   write_back_current();
   if (!ws_.dialogs) return;
-  const QString path = ws_.dialogs->open_file(QStringLiteral("UASD Files"), ws_.uasd_dir, uasd_filter);
+  const QString path = ws_.dialogs->open_file(QStringLiteral("UASD Files"), existing_folder(ws_.uasd_dir), uasd_filter);
   if (path.isEmpty() || !is_uasd_name(path)) return;
   open_system_file(path);
 }

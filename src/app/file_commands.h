@@ -42,6 +42,7 @@ class file_commands : public QObject {
   void clear_all_backups();
 
  signals:
+  // The profile was opened, saved under a name or closed (the workspace's profile path is set already).
   void caption_changed(const QString& caption);
   void editors_hidden();     // both editors
   void table_hidden();       // the channel table editor only

@@ -35,7 +35,7 @@ main_menus main_menus::build(QMenuBar* bar) {
   m.open_profile = entry(m.file, "Open Profile");
   m.save_profile = entry(m.file, "Save Profile");
   m.save_profile_as = entry(m.file, "Save Profile As");
-  m.close_profile = entry(m.file, "Close profile");
+  m.close_profile = entry(m.file, "Close profile", false);  // while a profile is open
   m.file->addSeparator();
   m.close_all = entry(m.file, "Close All Systems");
   m.file->addSeparator();

@@ -77,7 +77,10 @@ void mainform::build_window() {
 
   commands_ = new file_commands(ws_, *browser_, *editors_, this);
   scanner_ = new scanner_commands(ws_, *browser_, *editors_, this);
-  connect(commands_, &file_commands::caption_changed, this, &QWidget::setWindowTitle);
+  connect(commands_, &file_commands::caption_changed, this, [this](const QString& caption) {
+    setWindowTitle(caption);
+    menus_.close_profile->setEnabled(!ws_.profile_path.isEmpty());
+  });
   connect(commands_, &file_commands::editors_hidden, this, [this] { show_page(start_); });
   connect(commands_, &file_commands::table_hidden, this, [this] {
     if (current_page() == editors_->table_window()) show_page(start_);
@@ -164,8 +167,7 @@ void mainform::startup() {
   scanner_model& model = ws_.model();
   model.fill_new_system(QStringLiteral("New System "), 10, 1, sys_class::conventional);
   model.add_system(1);
-  model.current_system = 1;
-  editors_->load(1);
+  browser_->load_system(1);
 
   load_last_ = general.load_last;
   last_profile_ = general.last_profile;

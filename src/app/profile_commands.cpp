@@ -99,9 +99,9 @@ void file_commands::close_profile() {
   if (a == answer::cancel) return;
   if (a == answer::yes) quick_save(false);
   ws_.model().clear_everything();
+  ws_.profile_path.clear();
   emit caption_changed(profile_caption(QString()));
   emit editors_hidden();
-  ws_.profile_path.clear();
   ws_.data_dir = ws_.settings().get(QStringLiteral("datadir"), default_data_dir(ws_.paths().home()) + u'x');
   editors_.set_default_path(ws_.data_dir);
 }

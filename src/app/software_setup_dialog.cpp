@@ -1,6 +1,7 @@
 #include "app/software_setup_dialog.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -81,8 +82,7 @@ software_setup_dialog::software_setup_dialog(const setup_values& values, user_di
   auto* grid = new QGridLayout(folders);
   data_dir_ = new QLineEdit(values.data_dir, folders);
   uasd_dir_ = new QLineEdit(values.uasd_dir, folders);
-  data_dir_->setReadOnly(true);
-  uasd_dir_->setReadOnly(true);
+  // Typed or pasted folders are taken as they are; "Ok" checks that they exist.
   choose_data_ = new QPushButton(QStringLiteral("..."), folders);
   choose_uasd_ = new QPushButton(QStringLiteral("..."), folders);
   grid->addWidget(new QLabel(QStringLiteral("Default Path For Files:"), folders), 0, 0, 1, 2);
@@ -116,7 +116,7 @@ software_setup_dialog::software_setup_dialog(const setup_values& values, user_di
   ok_ = new QPushButton(QStringLiteral("Ok"), this);
   cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
   ok_->setDefault(true);
-  connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(ok_, &QPushButton::clicked, this, &software_setup_dialog::ok);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -127,6 +127,22 @@ software_setup_dialog::software_setup_dialog(const setup_values& values, user_di
   layout->addWidget(tabs);
   layout->addLayout(buttons);
   show_flags();
+}
+
+void software_setup_dialog::ok() {
+  for (QLineEdit* box : {data_dir_, uasd_dir_}) {
+    const QString folder = box->text().trimmed();
+    if (QFileInfo(folder).isDir()) continue;
+    if (dialogs_) dialogs_->message(folder_missing_text(folder));
+    box->setFocus();
+    box->selectAll();
+    return;
+  }
+  accept();
+}
+
+QString software_setup_dialog::folder_missing_text(const QString& folder) {
+  return QStringLiteral("Folder not found: ") + folder + QStringLiteral("\nChoose an existing folder with \"...\".");
 }
 
 void software_setup_dialog::flag_toggled(int flag, bool on) {
@@ -146,8 +162,8 @@ void software_setup_dialog::show_flags() {
 setup_values software_setup_dialog::values() const {
   setup_values v;
   v.flags = flags_;
-  v.data_dir = data_dir_->text();
-  v.uasd_dir = uasd_dir_->text();
+  v.data_dir = data_dir_->text().trimmed();
+  v.uasd_dir = uasd_dir_->text().trimmed();
   v.load_last = load_last_->isChecked();
   v.backup_before_send = backup_->isChecked();
   return v;

@@ -33,6 +33,8 @@ class software_setup_dialog : public QDialog {
   QCheckBox* flag_box(int flag) const { return boxes_.at(std::size_t(flag)); }
   QCheckBox* load_last_box() const { return load_last_; }
   QCheckBox* backup_box() const { return backup_; }
+  QLineEdit* data_dir_box() const { return data_dir_; }
+  QLineEdit* uasd_dir_box() const { return uasd_dir_; }
   QPushButton* choose_data_button() const { return choose_data_; }
   QPushButton* choose_uasd_button() const { return choose_uasd_; }
   QPushButton* ok_button() const { return ok_; }
@@ -44,8 +46,12 @@ class software_setup_dialog : public QDialog {
   static void apply(workspace& ws, const setup_values& values);
 
   static QString caption(int flag);
+  // What "Ok" says of a folder box naming no existing folder.
+  static QString folder_missing_text(const QString& folder);
 
  private:
+  // "Ok": closes the dialog once both folders exist.
+  void ok();
   void flag_toggled(int flag, bool on);
   void show_flags();
 

@@ -1,10 +1,12 @@
 #include "app/system_browser.h"
 
+#include <QAbstractItemDelegate>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 #include <QSet>
 #include <QTimer>
@@ -13,10 +15,13 @@
 
 #include "app/browser_icons.h"
 #include "app/editor_host.h"
+#include "editor/form_freq.h"
 #include "model/frame_rules.h"
+#include "model/race_car_rules.h"
 #include "model/text_file.h"
 #include "model/user_dialogs.h"
 #include "model/workspace.h"
+#include "sysedit/form_general.h"
 
 namespace kav {
 namespace {
@@ -84,6 +89,7 @@ system_browser::system_browser(workspace& ws, editor_host& editors, QWidget* par
   menu_ = browser_menu::build(this);
   connect(menu_.rename_group, &QAction::triggered, this, &system_browser::rename_group);
   connect(menu_.add_group, &QAction::triggered, this, &system_browser::add_group);
+  connect(menu_.delete_group, &QAction::triggered, this, &system_browser::delete_group);
   connect(menu_.copy_group, &QAction::triggered, this, &system_browser::copy_group);
   connect(menu_.paste_group, &QAction::triggered, this, &system_browser::paste_group);
   connect(menu_.new_conv, &QAction::triggered, this, [this] { new_system(sys_class::conventional); });
@@ -97,6 +103,8 @@ system_browser::system_browser(workspace& ws, editor_host& editors, QWidget* par
   connect(menu_.autosort, &QAction::toggled, this, [this](bool on) {
     if (on) keep_sorted();
   });
+  connect(menu_.sort_car_driver, &QAction::triggered, this, [this] { sort_cars(true); });
+  connect(menu_.sort_car_number, &QAction::triggered, this, [this] { sort_cars(false); });
   connect(menu_.copy_qkey_in_name, &QAction::triggered, this, &system_browser::copy_quick_keys_into_names);
   connect(menu_.collapse_all, &QAction::triggered, this, &system_browser::collapse_all);
   connect(menu_.expand_all, &QAction::triggered, this, &system_browser::expand_all);
@@ -109,6 +117,11 @@ system_browser::system_browser(workspace& ws, editor_host& editors, QWidget* par
           [this](QTreeWidgetItem* item) { on_current_changed(item); });
   connect(tree_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) { on_item_changed(item); });
   connect(tree_, &QWidget::customContextMenuRequested, this, &system_browser::on_context_menu);
+  // A rename ended by Esc, or by Enter on the same text, changes no item: the end of the edit is what counts.
+  connect(tree_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
+    if (!renaming_.isEmpty()) end_rename(item_of(renaming_));
+  });
+  connect(editors_.table_editor(), &form_freq::group_shown, this, &system_browser::follow_group);
 
   refresh_timer_ = new QTimer(this);
   refresh_timer_->setSingleShot(true);
@@ -247,6 +260,15 @@ void system_browser::show_system(int slot) {
     tree_->setCurrentItem(item);
 }
 
+void system_browser::load_system(int slot) {
+  scanner_model& model = ws_.model();
+  if (!model.in_use(slot)) return;
+  shown_ = slot;
+  model.current_system = slot;
+  editors_.load(slot);
+  update_menu();
+}
+
 bool system_browser::select_key(const QString& key) {
   QTreeWidgetItem* item = item_of(key);
   if (!item) return false;
@@ -292,13 +314,13 @@ int system_browser::label_room(int margin_twips) const {
 
 void system_browser::relabel(QTreeWidgetItem* top) {
   const int slot = slot_of_system_key(key_of(top));
-  if (renaming_ || slot == 0) return;
+  if (!renaming_.isEmpty() || slot == 0) return;
   const QFontMetrics metrics(tree_->font());
   const text_width width = [&metrics](const QString& s) { return metrics.horizontalAdvance(s); };
   const QSignalBlocker block(tree_);
   const system_slot& s = ws_.model().slot(slot);
-  top->setText(0, labels_on_ ? system_label(s.sys[sysdata::name], s.sys[sysdata::quick_key], label_room(900), width)
-                             : s.sys[sysdata::name]);
+  const QString name = system_name(slot);
+  top->setText(0, labels_on_ ? system_label(name, s.sys[sysdata::quick_key], label_room(900), width) : name);
   top->setIcon(0, system_icon(type_code(s)));
   for (int c = 0; c < top->childCount(); ++c) {
     QTreeWidgetItem* child = top->child(c);
@@ -325,7 +347,7 @@ void system_browser::mark_refresh() {
 void system_browser::refresh_tick() {
   if (!refresh_mark_) return;
   editors_.redraw();
-  if (labels_on_) rebuild_labels();
+  rebuild_labels();
   refresh_mark_ = false;
 }
 
@@ -433,7 +455,7 @@ void system_browser::rename_group() {
   if (kind_ != node_kind::group || shown_is_race()) return;
   QTreeWidgetItem* item = item_of(group_key(slot_, group_));
   if (!item) return;
-  renaming_ = true;
+  renaming_ = key_of(item);
   {
     const QSignalBlocker block(tree_);
     item->setText(0, ws_.model().slot(slot_).groups[group_][groupdata::name]);
@@ -443,21 +465,84 @@ void system_browser::rename_group() {
 }
 
 void system_browser::on_item_changed(QTreeWidgetItem* item) {
-  if (!renaming_) return;
-  renaming_ = false;
+  if (renaming_.isEmpty() || key_of(item) != renaming_) return;
   const int slot = slot_of_system_key(key_of(item->parent()));
   const int g = group_of_key(key_of(item));
   // Taken before the write-back, whose announcement relabels the node.
   const QString name = clean_name(item->text(0));
-  {
-    const QSignalBlocker block(tree_);
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-  }
+  end_rename(item);
   if (slot == 0 || g == 0) return;
   if (slot == shown_) editors_.write_back(slot);
   ws_.model().slot(slot).groups[g][groupdata::name] = name;
   ws_.model().notify_changed(slot);
   mark_refresh();
+}
+
+void system_browser::end_rename(QTreeWidgetItem* item) {
+  renaming_.clear();
+  if (!item) return;
+  {
+    const QSignalBlocker block(tree_);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+  }
+  if (item->parent()) relabel(item->parent());
+}
+
+void system_browser::delete_group() {
+  if (kind_ != node_kind::group || slot_ != shown_ || editors_.loaded() != shown_) return;
+  form_freq* table = editors_.table_editor();
+  const int g = group_;
+  if (g < 1 || g > int(table->grid().groups.size())) return;
+  if (group_has_channels(table->grid().groups[g - 1])) {
+    const QString question = delete_group_question(ws_.model().slot(shown_).groups[g][groupdata::name]);
+    if (!ws_.dialogs ||
+        ws_.dialogs->ask(question, QStringLiteral(" "), dialog_buttons::yes_no, dialog_icon::question) != answer::yes)
+      return;
+  }
+  table->edit_tables(QStringLiteral("Delete Group"),
+                     [g](channel_grid& grid, std::array<group_record, race_groups + 1>& groups) {
+                       remove_group(grid, groups, g);
+                     });
+  select_shown_group();
+}
+
+void system_browser::select_shown_group() {
+  if (!select_key(group_key(shown_, editors_.table_editor()->current_group() + 1))) select_key(system_key(shown_));
+}
+
+void system_browser::follow_group(int table) {
+  QTreeWidgetItem* item = item_of(group_key(shown_, table + 1));
+  if (!item) return;
+  if (tree_->currentItem() != item) {
+    // The editor shows the group already: only the highlight and the state follow.
+    rebuilding_ = true;
+    tree_->setCurrentItem(item);
+    rebuilding_ = false;
+  }
+  kind_ = node_kind::group;
+  slot_ = shown_;
+  group_ = table + 1;
+  update_menu();
+}
+
+void system_browser::sort_cars(bool by_driver) {
+  if (!shown_is_race() || editors_.loaded() != shown_) return;
+  form_freq* table = editors_.table_editor();
+  if (by_driver) {
+    table->edit_tables(QStringLiteral("Sort Car by Driver"),
+                       [](channel_grid& grid, std::array<group_record, race_groups + 1>& groups) {
+                         std::vector<QString> names;
+                         std::vector<bool> used;
+                         for (int g = 0; g < int(grid.groups.size()); ++g) {
+                           names.push_back(groups[g + 1][groupdata::name]);
+                           used.push_back(grid.groups[g].visible);
+                         }
+                         lay_out_cars(grid, groups, cars_by_driver(names, used));
+                       });
+  } else {
+    table->sorteercar();
+  }
+  select_shown_group();
 }
 
 void system_browser::copy_group() {
@@ -504,10 +589,11 @@ void system_browser::follow_order() {
   rebuilding_ = true;
   std::vector<QTreeWidgetItem*> items;
   for (int i = tree_->topLevelItemCount() - 1; i >= 0; --i) {
-    if (key_of(tree_->topLevelItem(i)) == settings_key) continue;
-    QTreeWidgetItem* item = tree_->takeTopLevelItem(i);
-    if (!item->isExpanded()) collapsed.insert(key_of(item));
-    items.push_back(item);
+    QTreeWidgetItem* top = tree_->topLevelItem(i);
+    if (key_of(top) == settings_key) continue;
+    // A taken item no longer knows whether it was open.
+    if (!top->isExpanded()) collapsed.insert(key_of(top));
+    items.push_back(tree_->takeTopLevelItem(i));
   }
   for (int n : order) {
     const QString key = system_key(n);
@@ -544,11 +630,14 @@ void system_browser::copy_quick_keys_into_names() {
   kav::copy_quick_keys_into_names(model);
 }
 
-void system_browser::show_typed_name(int slot, const QString& text) {
-  if (QTreeWidgetItem* item = item_of(system_key(slot))) {
-    const QSignalBlocker block(tree_);
-    item->setText(0, text);
-  }
+void system_browser::show_typed_name(int slot) {
+  if (QTreeWidgetItem* item = item_of(system_key(slot))) relabel(item);
+}
+
+QString system_browser::system_name(int slot) const {
+  const form_general* general = editors_.general_editor();
+  if (editors_.loaded() == slot && general->current_slot() == slot) return general->name_box()->text();
+  return ws_.model().slot(slot).sys[sysdata::name];
 }
 
 void system_browser::collapse_all() { tree_->collapseAll(); }

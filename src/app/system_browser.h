@@ -37,6 +37,9 @@ class system_browser : public QWidget {
   void set_show_configuration(bool on);
   // Selects the system's node, which loads and shows it.
   void show_system(int slot);
+  // Loads a system into the editors without selecting a node (start-up): the
+  // commands on the shown system work before the first click.
+  void load_system(int slot);
   // Selects a node by key; false when there is none.
   bool select_key(const QString& key);
   // Rebuilds the node texts (quick-key labels or plain names).
@@ -67,6 +70,7 @@ class system_browser : public QWidget {
   // ---- commands
   void new_system(const QString& cls);
   void add_group();
+  void delete_group();
   void rename_group();
   void copy_group();
   void paste_group();
@@ -74,11 +78,15 @@ class system_browser : public QWidget {
   void paste_system();
   void sort_by_name();
   void sort_by_quick_key(bool uniden);
+  // The cars of the shown race system by driver or by number.
+  void sort_cars(bool by_driver);
   void copy_quick_keys_into_names();
   void collapse_all();
   void expand_all();
   // The name being typed in the parameters editor, before it reaches the model.
-  void show_typed_name(int slot, const QString& text);
+  void show_typed_name(int slot);
+  // The table editor brought the tab of a group (0-based) to the front: its node is highlighted.
+  void follow_group(int table);
 
  signals:
   void show_general();          // a system node was selected
@@ -107,6 +115,9 @@ class system_browser : public QWidget {
   void on_current_changed(QTreeWidgetItem* item);
   void select(QTreeWidgetItem* item);
   void on_item_changed(QTreeWidgetItem* item);
+  void end_rename(QTreeWidgetItem* item);
+  QString system_name(int slot) const;
+  void select_shown_group();
   void on_context_menu(const QPoint& pos);
   void keep_sorted();
   void update_menu();
@@ -127,7 +138,7 @@ class system_browser : public QWidget {
   bool labels_on_ = true;
   bool sorted_by_name_ = false;
   bool refresh_mark_ = false;
-  bool renaming_ = false;
+  QString renaming_;  // key of the group node being renamed in place
   bool rebuilding_ = false;
   node_kind kind_ = node_kind::none;
   int slot_ = 0;

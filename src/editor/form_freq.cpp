@@ -447,7 +447,6 @@ void form_freq::add_car() {
   rec->groups[g + 1][groupdata::name] = new_car_name;
   rec->groups[g + 1][groupdata::in_use] = QStringLiteral("1");
   rebuild_tabs();
-  emit cars_changed(slot_);
   announce();
 }
 
@@ -468,7 +467,6 @@ void form_freq::delete_car() {
   const auto used = cars_in_use();
   const auto first = std::find(used.begin(), used.end(), true);
   show_table(first == used.end() ? 0 : int(first - used.begin()));
-  emit cars_changed(slot_);
   announce();
 }
 
@@ -500,8 +498,38 @@ void form_freq::sorteercar() {
   }
   rebuild_tabs();
   show_table(0);
-  emit cars_changed(slot_);
   announce();
+}
+
+bool form_freq::edit_tables(const QString& /*what*/,
+                            const std::function<void(channel_grid&, std::array<group_record, race_groups + 1>&)>& change) {
+  system_slot* rec = slot_record();
+  if (!rec) return false;
+  view_->close_box(true);
+  group_opslaan();
+  channel_grid grid = grid_;
+  auto groups = rec->groups;
+  change(grid, groups);
+  const auto same_tables = [](const channel_grid& a, const channel_grid& b) {
+    if (a.groups.size() != b.groups.size()) return false;
+    for (std::size_t g = 0; g < a.groups.size(); ++g)
+      if (a.groups[g].visible != b.groups[g].visible || a.groups[g].rows != b.groups[g].rows) return false;
+    return true;
+  };
+  if (same_tables(grid, grid_) && groups == rec->groups) return false;
+  model_->show_table(nullptr, mode_);
+  grid_ = std::move(grid);
+  rec->groups = groups;
+  rebuild_tabs();
+  int shown = current_;
+  if (!grid_.groups[shown].visible) {
+    const auto used = cars_in_use();
+    const auto first = std::find(used.begin(), used.end(), true);
+    shown = first == used.end() ? 0 : int(first - used.begin());
+  }
+  show_table(shown);
+  write_back();
+  return true;
 }
 
 // ---- scratch copy ---------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // written back to the system's channel store.
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "model/channel_entry_rules.h"
@@ -83,6 +84,11 @@ class form_freq : public QWidget {
   void sorteercar();
   void step_car(int direction);
 
+  // One change named `what` to the grid of the shown system and its group records (index
+  // 1..99 as in system_slot::groups): shown, stored and announced. False when nothing changed.
+  bool edit_tables(const QString& what,
+                   const std::function<void(channel_grid& grid, std::array<group_record, race_groups + 1>& groups)>& change);
+
   table_scratch vultabel() const;
   void createdata_fromtab(const table_scratch& scratch);
 
@@ -123,8 +129,6 @@ class form_freq : public QWidget {
   // A group name was stored (slot, 1-based group, name): the browser relabels its node.
   void group_renamed(int slot, int group, const QString& name);
   void group_shown(int table);
-  // Cars were added, deleted or reordered: the browser rebuilds the system's car nodes.
-  void cars_changed(int slot);
   // The group quick-key enable string of the slot changed (system parameters editor reloads its boxes).
   void group_qkeys_changed(int slot);
   // Double-click on several rows of the Frequency/ID or Name column.

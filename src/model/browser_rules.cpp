@@ -147,6 +147,25 @@ std::vector<int> groups_in_use(const system_slot& s) {
   return out;
 }
 
+bool group_has_channels(const group_table& table) {
+  return std::any_of(table.rows.begin(), table.rows.end(),
+                     [](const QStringList& row) { return !row.isEmpty() && !row[0].trimmed().isEmpty(); });
+}
+
+void remove_group(channel_grid& grid, std::array<group_record, race_groups + 1>& groups, int g) {
+  if (g < 1 || g > int(grid.groups.size()) || g > race_groups) return;
+  group_table& table = grid.groups[g - 1];
+  table.visible = false;
+  table.rows.assign(20, QStringList(values_for_kind(grid.kind)));
+  groups[g] = group_record{};
+  groups[g][groupdata::in_use] = QStringLiteral("0");
+}
+
+QString delete_group_question(const QString& group_name) {
+  return QStringLiteral("This will delete group ") + group_name.trimmed() +
+         QStringLiteral(" and its channels.\r\nAre you sure?");
+}
+
 bool paste_group_allowed(int target, int source) {
   if (target == 12 || target == 13) return true;
   const auto family = [](int t) {

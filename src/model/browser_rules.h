@@ -2,6 +2,7 @@
 // The rules of the system browser that need no window: node keys, quick-key
 // labels, system orders, group numbers, copying groups and systems.
 #include <QString>
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -70,6 +71,13 @@ bool is_race(const system_slot& s);
 int free_group_number(const system_slot& s);
 // The groups in use of a system, in number order.
 std::vector<int> groups_in_use(const system_slot& s);
+
+// Whether a group's table holds a channel (a row with a first value).
+bool group_has_channels(const group_table& table);
+// "Delete Group": group g (1-based) is no longer in use; its record is emptied and its channels are gone.
+void remove_group(channel_grid& grid, std::array<group_record, race_groups + 1>& groups, int g);
+// The question before a group with channels is deleted.
+QString delete_group_question(const QString& group_name);
 
 // Whether a group copied from a system of type `source` may be pasted into one of type `target`.
 bool paste_group_allowed(int target_type, int source_type);

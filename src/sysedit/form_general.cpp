@@ -45,7 +45,8 @@ form_general::form_general(workspace& ws, QWidget* parent)
       pages_(new QTabWidget(this)),
       warn_timer_(new QTimer(this)),
       qkey_timer_(new QTimer(this)),
-      menu_(new QMenu(tr("System"), this)) {
+      // Its entries stand in the main window's menu bar beside the shared File, View, ... menus.
+      menu_(new QMenu(QStringLiteral("&Edit"), this)) {
   open_url = [](const QUrl& url) { QDesktopServices::openUrl(url); };
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -115,6 +116,7 @@ QWidget* form_general::build_general_page() {
 
   name_ = new QLineEdit(page);
   name_->setValidator(name_keys(name_));
+  name_->setMaxLength(16);  // what the record keeps
   counter_ = new QLabel(QStringLiteral("0"), page);
   auto* justify_button = new QPushButton(QStringLiteral("Justify"), page);
   justify_button->setToolTip(QStringLiteral("Center/Left Justify System Name"));
@@ -368,7 +370,15 @@ void form_general::show_type(const type_effects& fx) {
   pages_->setTabVisible(2, fx.show_trunk_pages);
   pages_->setTabVisible(3, fx.show_trunk_pages);
   if (fx.show_trunk_pages) show_trunk_pages();
-  type_->setCurrentIndex(params_.type_code == 12 ? 1 : 0);
+  show_type_choice();
+}
+
+void form_general::show_type_choice() {
+  // A trunk system (only from files) shows its own type as a third entry.
+  const bool trunk = is_trunk_type(params_.type_code);
+  while (type_->count() > 2) type_->removeItem(2);
+  if (trunk) type_->addItem(system_type_name(params_.type_code));
+  type_->setCurrentIndex(trunk ? 2 : params_.type_code == 12 ? 1 : 0);
 }
 
 void form_general::show_trunk_pages() {
@@ -380,9 +390,9 @@ void form_general::show_trunk_pages() {
 
 void form_general::choose_type(int visible_index) {
   system_slot* rec = record();
-  const int code = visible_index == 1 ? 12 : 0;
-  if (!rec || code == params_.type_code) {
-    type_->setCurrentIndex(params_.type_code == 12 ? 1 : 0);
+  const int code = visible_index == 2 ? params_.type_code : visible_index == 1 ? 12 : 0;
+  if (!rec || code == params_.type_code || (is_trunk_type(params_.type_code) && !convert_trunk(code))) {
+    show_type_choice();
     return;
   }
   from_controls();
@@ -393,6 +403,16 @@ void form_general::choose_type(int visible_index) {
   emit type_changed(slot_);
   emit quick_keys_changed();
   qkey_timer_->start();
+}
+
+bool form_general::convert_trunk(int code) {
+  // A turn of the mouse wheel over the box chooses too: the trunk settings are lost only on purpose.
+  const QString text = QStringLiteral("This will convert the ") + system_type_name(params_.type_code) +
+                       QStringLiteral(" system into a ") + system_type_name(code) +
+                       QStringLiteral(" system; its trunk settings are lost.\r\nAre you sure?");
+  const QString title = QStringLiteral("Change System Type?");
+  return ws_.dialogs ? ws_.dialogs->ask(text, title, dialog_buttons::yes_no, dialog_icon::question) == answer::yes
+                     : QMessageBox::question(this, title, text) == QMessageBox::Yes;
 }
 
 void form_general::choose_quick_key(int position) {

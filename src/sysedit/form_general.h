@@ -81,7 +81,7 @@ class form_general : public QWidget {
   QTableWidget* trunk_frequencies() const { return trunk_freqs_; }
   const system_params& params() const { return params_; }
   void choose_quick_key(int position);  // as a user choice of the drop-down
-  void choose_type(int visible_index);  // 0 "Conventional", 1 "Race"
+  void choose_type(int visible_index);  // 0 "Conventional", 1 "Race", 2 the trunk type loaded
   void justify();
   void open_website();
   void clear_filenames();
@@ -109,6 +109,9 @@ class form_general : public QWidget {
   void from_controls();
   void show_type(const type_effects& fx);
   void show_trunk_pages();
+  void show_type_choice();
+  // Asks before a trunk system becomes of type `code`.
+  bool convert_trunk(int code);
   void hold_edited(const QString& text);
   void show_easypick(bool on);
   std::vector<const system_record*> all_records() const;  // of the systems in use

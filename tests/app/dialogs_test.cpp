@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
+#include <QTest>
 
 #include "app/default_path_dialog.h"
 #include "app/profile_creator_dialog.h"
@@ -96,6 +97,29 @@ TEST_F(dialogs_test, setup_ok_says_when_the_settings_cannot_be_written) {
   ASSERT_EQ(script.messages.size(), 1);
   EXPECT_EQ(script.messages[0], "The settings were NOT SAVED: cannot write " + home() +
                                     "/settings.ini: the new text could not be written completely");
+}
+
+// The folder boxes take typing; "Ok" closes only when both folders exist.
+TEST_F(dialogs_test, setup_folder_boxes_take_typing_and_ok_checks_the_folders) {
+  QDir().mkpath(ws.data_dir);
+  QDir().mkpath(home() + "/typed");
+  struct { QString typed; bool accepted; } cases[] = {
+      {home() + "/typed", true},
+      {home() + "/missing", false},
+      {"  " + home() + "/typed  ", true},
+  };
+  for (const auto& c : cases) {
+    script.messages.clear();
+    software_setup_dialog dialog(defaults_for(ws), &script);
+    dialog.uasd_dir_box()->clear();
+    QTest::keyClicks(dialog.uasd_dir_box(), c.typed);
+    EXPECT_EQ(dialog.values().uasd_dir, c.typed.trimmed());
+    dialog.ok_button()->click();
+    EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted) << c.typed.toStdString();
+    EXPECT_EQ(script.messages, c.accepted ? QStringList()
+                                          : QStringList{software_setup_dialog::folder_missing_text(c.typed)});
+  }
+  EXPECT_TRUE(software_setup_dialog::folder_missing_text("/x").startsWith("Folder not found: /x\n"));
 }
 
 TEST_F(dialogs_test, setup_folder_chooser_cancel_keeps_folder) {

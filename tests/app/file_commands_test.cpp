@@ -5,6 +5,7 @@
 #include "app/editor_host.h"
 #include "app/start_page.h"
 #include "app_fixture.h"
+#include "model/browser_rules.h"
 #include "model/system_file.h"
 #include "model/text_file.h"
 #include "support/test_home.h"
@@ -149,6 +150,33 @@ TEST_F(file_commands_test, mem_batch_import_stops_when_full) {
   EXPECT_EQ(model().current_system, 1);
 }
 
+// After "Sort Systems By Name" or with AutoSort, what a file brings takes its place by name.
+TEST_F(file_commands_test, opened_and_imported_systems_take_their_place_in_a_sorted_browser) {
+  const QString folder = home() + "/batch";
+  QDir().mkpath(folder);
+  for (const char* name : {"Kilo", "Bravo"}) {
+    rename(*this, 1, QString::fromLatin1(name));
+    ASSERT_TRUE(write_system_file(model(), 1, folder + '/' + name + ".mem", true).ok);
+  }
+  rename(*this, 1, "Zulu");
+  for (const bool autosort : {false, true}) {
+    browser().set_autosort(autosort);
+    if (!autosort) browser().sort_by_name();
+    script.files = {folder + "/Kilo.mem"};
+    commands().open_system();
+    script.files = {folder};
+    commands().mem_batch_import();
+    script.files = {fixture("uasd/police.usd")};
+    commands().uasd_file();
+    std::vector<int> sorted = order_by_name(model());
+    EXPECT_EQ(model().systems(), sorted) << autosort;
+    QStringList keys;
+    for (int n : sorted) keys << system_key(n);
+    EXPECT_EQ(browser().system_keys(), keys) << autosort;
+    EXPECT_EQ(keys.size(), autosort ? 9 : 5);
+  }
+}
+
 TEST_F(file_commands_test, mem_batch_import_cancelled) {
   commands().mem_batch_import();
   EXPECT_EQ(script.file_titles, QStringList{"folder"});
@@ -165,6 +193,8 @@ TEST_F(file_commands_test, profile_save_open_and_close) {
   ASSERT_TRUE(QFileInfo::exists(profile));
   EXPECT_EQ(window->windowTitle(), "KAV230 LT for Uniden USC230 - Profile: " + profile);
   EXPECT_EQ(ws->profile_path, profile);
+  QAction* close_entry = window->menus().close_profile;
+  EXPECT_TRUE(close_entry->isEnabled());
   auto lines = read_lines(profile);
   ASSERT_TRUE(lines);
   EXPECT_EQ(lines->mid(0, 3), (QStringList{"KAV396 PRF V1.01", home() + "/data/New System 1.mem",
@@ -175,6 +205,7 @@ TEST_F(file_commands_test, profile_save_open_and_close) {
   EXPECT_TRUE(browser().system_keys().isEmpty());
   EXPECT_EQ(window->windowTitle(), "KAV230 LT for Uniden USC230");
   EXPECT_TRUE(ws->profile_path.isEmpty());
+  EXPECT_FALSE(close_entry->isEnabled());
 
   script.files = {profile};
   commands().open_profile();
@@ -182,6 +213,10 @@ TEST_F(file_commands_test, profile_save_open_and_close) {
   EXPECT_EQ(model().slot(2).sys[sysdata::name], "Second");
   EXPECT_EQ(ws->profile_path, profile);
   EXPECT_EQ(model().current_system, 1);
+  EXPECT_TRUE(close_entry->isEnabled());
+  script.answers = {answer::no};
+  commands().close_all_systems();
+  EXPECT_FALSE(close_entry->isEnabled());
 }
 
 TEST_F(file_commands_test, profile_with_missing_system_and_missing_profile) {
@@ -233,6 +268,22 @@ TEST_F(file_commands_test, clear_all_backup_files) {
     EXPECT_EQ(script.titles.last(), "Delete Group?");
     EXPECT_EQ(QFileInfo::exists(home() + "/backup/D1_T1"), !c.cleared);
     EXPECT_TRUE(QFileInfo(home() + "/backup").isDir());
+  }
+}
+
+// The file dialogs start in a folder that exists, so no file name is filled in from a missing one.
+TEST_F(file_commands_test, file_dialogs_start_in_an_existing_folder) {
+  struct { QString folder; QString started; } cases[] = {
+      {home() + "/UASD_DataBase/UASD_Systems", home()},
+      {home() + "/data", home() + "/data"},
+  };
+  for (const auto& c : cases) {
+    script.file_folders.clear();
+    ws->uasd_dir = c.folder;
+    ws->data_dir = c.folder;
+    commands().uasd_file();
+    commands().open_system();
+    EXPECT_EQ(script.file_folders, QStringList(2, c.started)) << c.folder.toStdString();
   }
 }
 

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QFileInfo>
@@ -86,7 +87,7 @@ TEST_F(mainform_test, menu_bar_captions_and_states) {
       {m.import_csv, "CSV Files", false, true},
       {m.import_uasd_batch, "UASD Files Batch ", true, true},
       {m.create_systems, "Create System(s)", false, true},
-      {m.close_profile, "Close profile", true, true},
+      {m.close_profile, "Close profile", false, true},  // no profile is open
       {m.read_data, "Read Data", true, true},
       {m.send_data, "Send Data", true, true},
       {m.virtual_control, "Virtual Control", false, false},
@@ -107,6 +108,18 @@ TEST_F(mainform_test, menu_bar_captions_and_states) {
   EXPECT_EQ(m.send_data->shortcut(), QKeySequence(Qt::Key_F6));
   EXPECT_EQ(m.virtual_control->shortcut(), QKeySequence(Qt::Key_F12));
   EXPECT_TRUE(m.system_editor->isChecked());
+}
+
+// The system parameters editor's entries stand in an "Edit" menu between the shared menus.
+TEST_F(mainform_test, the_parameters_editor_shows_the_main_menus_with_its_edit_menu) {
+  ASSERT_TRUE(browser().select_key(system_key(1)));
+  QStringList titles;
+  for (QAction* a : window->menuBar()->actions()) titles << a->text();
+  EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "USC230", "&Setup", "&Internet", "&Help"}));
+  const QMenu* edit = window->editors().general_menu();
+  ASSERT_EQ(edit->actions().size(), 2);
+  EXPECT_EQ(edit->actions()[0]->text(), "Clear Filenames of All Systems");
+  EXPECT_EQ(window->menuBar()->actions()[0], window->menus().file->menuAction());
 }
 
 TEST_F(mainform_test, scanner_windows_open_from_their_menu_entries) {

@@ -15,6 +15,7 @@ struct scripted_dialogs : user_dialogs {
   QStringList titles;           // titles of ask()
   QStringList messages;         // texts of message()
   QStringList file_titles;      // titles of the file dialogs, "folder" for the folder chooser
+  QStringList file_folders;     // the folder each file dialog starts in
 
   answer ask(const QString& text, const QString& title, dialog_buttons, dialog_icon) override {
     asked << text;
@@ -25,8 +26,12 @@ struct scripted_dialogs : user_dialogs {
     return a;
   }
   void message(const QString& text, const QString&) override { messages << text; }
-  QString open_file(const QString& title, const QString&, const QString&) override { return next(title); }
-  QString save_file(const QString& title, const QString&, const QString&, const QString&) override {
+  QString open_file(const QString& title, const QString& folder, const QString&) override {
+    file_folders << folder;
+    return next(title);
+  }
+  QString save_file(const QString& title, const QString& folder, const QString&, const QString&) override {
+    file_folders << folder;
     return next(title);
   }
   QString choose_folder(const QString&) override { return next(QStringLiteral("folder")); }

@@ -548,9 +548,9 @@ TEST_F(editor_fixture, cars_are_added_deleted_and_sorted_with_their_channels) {
     form->show_group(g);
     cells()->set_cell(1, 1, QString::number(150 + g) + ".0000");
   }
-  QSignalSpy changed(form.get(), &form_freq::cars_changed);
+  QSignalSpy changed(&ws.model(), &scanner_model::system_changed);
   form->sorteercar();
-  EXPECT_EQ(changed.size(), 1);
+  EXPECT_GE(changed.size(), 1);  // the car strip stored first, then the sort
   const QString sorted[] = {"  7 B", " 12 A", "101 C", "200 D", "201 E"};
   const QString channels[] = {"151.0000", "150.0000", "152.0000", "153.0000", "154.0000"};
   for (int g = 0; g < 5; ++g) {

@@ -125,6 +125,34 @@ TEST(browser_groups, paste_type_table) {
     }
 }
 
+TEST(browser_groups, a_group_has_channels_when_a_row_has_a_first_value) {
+  struct { std::vector<QStringList> rows; bool channels; } cases[] = {
+      {{}, false},
+      {{QStringList{"", "Name"}, QStringList{" "}}, false},
+      {{QStringList{}, QStringList{"", ""}, QStringList{"151.0000", ""}}, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(group_has_channels({true, c.rows}), c.channels) << c.rows.size();
+}
+
+TEST(browser_groups, a_deleted_group_is_not_in_use_and_empty) {
+  channel_grid grid = channel_grid::empty(u'C', 3);
+  std::array<group_record, race_groups + 1> groups{};
+  for (int g : {2, 3}) {
+    groups[g][groupdata::name] = QStringLiteral("Fire");
+    groups[g][groupdata::in_use] = QStringLiteral("1");
+    grid.groups[g - 1].rows[0][0] = QStringLiteral("151.0000");
+  }
+  remove_group(grid, groups, 2);
+  EXPECT_EQ(groups[2][groupdata::in_use], "0");
+  EXPECT_EQ(groups[2][groupdata::name], "");
+  EXPECT_FALSE(grid.groups[1].visible);
+  EXPECT_FALSE(group_has_channels(grid.groups[1]));
+  EXPECT_EQ(grid.groups[1].rows[0].size(), values_for_kind(u'C'));
+  EXPECT_EQ(groups[3][groupdata::name], "Fire");  // the others stay
+  EXPECT_TRUE(group_has_channels(grid.groups[2]));
+  EXPECT_EQ(delete_group_question(QStringLiteral(" Fire ")), "This will delete group Fire and its channels.\r\nAre you sure?");
+}
+
 TEST_F(browser_fixture, add_group_takes_lowest_free_number) {
   const int n = add("Five", "", sys_class::conventional, 5);
   const add_group_result r = add_group(model, n);

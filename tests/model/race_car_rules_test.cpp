@@ -32,3 +32,39 @@ TEST(race_car_rules, cars_sort_by_number_and_step) {
   EXPECT_EQ(next_car(used, 4, -1), 2);
   EXPECT_EQ(next_car(used, 0, -1), -1);
 }
+
+TEST(race_car_rules, cars_sort_by_driver_keeping_equal_drivers_in_order) {
+  struct order_case {
+    std::vector<QString> names;
+    std::vector<bool> used;
+    std::vector<int> order;
+  };
+  const order_case cases[] = {
+      {{" 12 Carl", "  7 zed", "101 bob", "  7 Anna"}, {true, true, true, true}, {3, 2, 0, 1}},
+      {{"  1 Smith", "  2 smith", "  3 Adams"}, {true, true, true}, {2, 0, 1}},  // case does not matter
+      {{"  9 B", "", "  4 A"}, {true, false, true}, {2, 0}},
+      {{"  5 ", "  6 Able"}, {true, true}, {0, 1}},  // no driver first
+      {{}, {}, {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(cars_by_driver(c.names, c.used), c.order) << c.names.size();
+}
+
+TEST(race_car_rules, laying_out_cars_moves_records_and_tables_together) {
+  channel_grid grid = channel_grid::empty(u'R', 2);
+  std::array<group_record, race_groups + 1> groups{};
+  for (int g = 1; g <= 3; ++g) {
+    groups[g][groupdata::name] = QString::number(g);
+    groups[g][groupdata::in_use] = "1";
+    grid.groups[g - 1].rows[0][0] = QString::number(150 + g);
+  }
+  grid.groups[3].visible = false;
+  lay_out_cars(grid, groups, {2, 0});
+  EXPECT_EQ(groups[1][groupdata::name], "3");
+  EXPECT_EQ(grid.groups[0].rows[0][0], "153");
+  EXPECT_EQ(groups[2][groupdata::name], "1");
+  EXPECT_EQ(grid.groups[1].rows[0][0], "151");
+  EXPECT_EQ(groups[3][groupdata::in_use], "0");
+  EXPECT_FALSE(grid.groups[2].visible);
+  EXPECT_EQ(grid.groups[2].rows[0][0], "");
+  EXPECT_EQ(grid.groups[2].rows[0].size(), values_for_kind(u'R'));
+}

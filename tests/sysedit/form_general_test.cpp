@@ -64,10 +64,11 @@ TEST_F(sysedit_fixture, typing_renames_and_enter_applies) {
   EXPECT_EQ(form->name_box()->text(), "New System 1");
   form->name_box()->clear();
   QTest::keyClicks(form->name_box(), "Fire,\"Dept\" of the county");
-  EXPECT_EQ(form->name_box()->text(), "FireDept of the county");  // the box refuses comma and quote
-  EXPECT_EQ(form->name_counter()->text(), "22");
+  // The box refuses comma and quote, and holds what the record keeps.
+  EXPECT_EQ(form->name_box()->text(), "FireDept of the ");
+  EXPECT_EQ(form->name_counter()->text(), "16");
   ASSERT_GE(renamed.count(), 1);
-  EXPECT_EQ(renamed.last().at(1).toString(), "FireDept of the county");
+  EXPECT_EQ(renamed.last().at(1).toString(), "FireDept of the ");
   QTest::keyClick(form->name_box(), Qt::Key_Return);
   EXPECT_EQ(sys()[sysdata::name], "FireDept of the ");
   EXPECT_EQ(renamed.last().at(0).toInt(), 1);
@@ -245,6 +246,42 @@ TEST_F(sysedit_fixture, trunk_systems_show_their_pages_and_keep_hidden_fields) {
   EXPECT_TRUE(form->easypick_panel()->isVisible());
   EXPECT_GE(form->easypick_panel()->x(), 0);
   EXPECT_LE(form->easypick_panel()->geometry().right(), form->easypick_panel()->parentWidget()->width());
+}
+
+// A trunk system shows its own type; only a deliberate, confirmed choice converts it.
+TEST_F(sysedit_fixture, a_trunk_system_keeps_its_type_unless_converted_on_purpose) {
+  auto& slot = ws.model().slot(2);
+  slot.sys[sysdata::type] = "1";
+  slot.sys[sysdata::sys_class] = "2";
+  slot.trs[7] = "fleet";
+  const auto trs = slot.trs;
+  QSignalSpy type_changed(form.get(), &form_general::type_changed);
+  form->vulmetdata(2);
+  EXPECT_EQ(form->type_box()->currentText(), "Motorola Type 1 Standard");
+  struct { int index; answer reply; QString type; int questions; } cases[] = {
+      {2, answer::yes, "1", 0},  // the type shown
+      {0, answer::no, "1", 1},   // another type, not confirmed
+      {0, answer::yes, "0", 1},
+  };
+  for (const auto& c : cases) {
+    dialogs.asked.clear();
+    dialogs.next = c.reply;
+    form->type_box()->setCurrentIndex(c.index);
+    form->choose_type(c.index);
+    form->bewaar_global(2);
+    EXPECT_EQ(slot.sys[sysdata::type], c.type) << c.index;
+    EXPECT_EQ(dialogs.asked.size(), c.questions) << c.index;
+    if (c.type == "1") {
+      EXPECT_EQ(slot.trs, trs);
+      EXPECT_TRUE(form->pages()->isTabVisible(2));
+      EXPECT_EQ(form->type_box()->currentIndex(), 2);
+    }
+  }
+  EXPECT_EQ(type_changed.size(), 1);
+  EXPECT_EQ(form->type_box()->count(), 2);  // a conventional system has no third entry
+  EXPECT_EQ(form->type_box()->currentText(), "Conventional");
+  EXPECT_TRUE(dialogs.asked.value(0).startsWith(
+      "Change System Type?|This will convert the Motorola Type 1 Standard system into a Conventional system"));
 }
 
 TEST_F(sysedit_fixture, justify_and_quick_key_prefix) {
