@@ -23,6 +23,9 @@ struct group_fill_result {
 };
 group_fill_result fill_group(group_table& table, int values, const import_system& data, int start);
 
+// The catchers read at most this much of the clipboard's text.
+constexpr int catcher_text_limit = 58000;
+
 // The frequency catcher's "Export To Table": the table gets start + n - 1 rows
 // (at most 200) and rows start.. take the frequencies in their first value.
 void fill_frequencies(group_table& table, int values, const QStringList& frequencies, int start);
