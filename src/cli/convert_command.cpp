@@ -1,5 +1,6 @@
 // kavctl convert IN -o OUT.mem: any accepted system file or a UASD file,
-// written as a current system file.
+// written as a current system file. What a UASD import left out is listed,
+// and then the exit code is 1.
 #include "cli/command.h"
 #include "cli/system_loader.h"
 #include "model/system_file.h"
@@ -35,8 +36,13 @@ class convert_command : public command {
       io.err << "kavctl convert: " << written.path << " could not be written: " << written.reason << '\n';
       return failed;
     }
+    bool dropped = false;
+    for (const auto& p : loaded.problems) {
+      io.err << "kavctl convert: " << problem_text(p) << '\n';
+      dropped = dropped || p.dropped;
+    }
     io.err << "Wrote " << written.path << '\n';
-    return ok;
+    return dropped ? failed : ok;
   }
 };
 

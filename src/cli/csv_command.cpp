@@ -26,6 +26,15 @@ QString field_list(const std::vector<channel_field>& fields) {
   return names.join(u',');
 }
 
+// A trunk system's export or list: a header cell names talk-group IDs.
+bool holds_talk_groups(const csv_table& table) {
+  for (std::size_t r = 0; r < std::min<std::size_t>(5, table.rows.size()); ++r)
+    for (const QString& cell : table.rows[r].cells)
+      for (const char* word : {"Trunk ID", "TGID", "Talkgroup"})
+        if (cell.trimmed().compare(QLatin1String(word), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
 int channel_count(const import_system& data) {
   int n = 0;
   for (const auto& g : data.groups)
@@ -44,7 +53,7 @@ class csv_command : public command {
     p.addPositionalArgument(QStringLiteral("FILES"),
                             QStringLiteral("export: one .mem or .usd file; import: one or more CSV files."));
     p.addOption({{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("The file to write."), QStringLiteral("OUT")});
-    p.addOption({QStringLiteral("group"), QStringLiteral("export: only this group (1..20); default all groups in use."),
+    p.addOption({QStringLiteral("group"), QStringLiteral("export: only this group (1..20, 1..99 in a race system); default all groups in use."),
                  QStringLiteral("N")});
     p.addOption({QStringLiteral("columns"),
                  QStringLiteral("import: what each column holds, when the guess is wrong, e.g. "
@@ -113,8 +122,13 @@ class csv_command : public command {
       io.err << "kavctl csv export: " << out << " could not be written: " << error << '\n';
       return failed;
     }
+    bool dropped = false;
+    for (const auto& p : loaded.problems) {
+      io.err << "kavctl csv export: " << problem_text(p) << '\n';
+      dropped = dropped || p.dropped;
+    }
     io.err << "Wrote " << out << " (" << lines.size() - 2 << " rows)\n";
-    return ok;
+    return dropped ? failed : ok;
   }
 
   static int run_import(workspace& ws, const QStringList& files, const QString& out, const QCommandLineParser& args,
@@ -146,6 +160,11 @@ class csv_command : public command {
       column_guess guess = guess_channel_fields(*table);
       if (stated) guess.columns = *stated;
       if (std::find(guess.columns.begin(), guess.columns.end(), channel_field::frequency) == guess.columns.end()) {
+        if (holds_talk_groups(*table)) {
+          io.err << "kavctl csv import: " << file
+                 << ": holds talk-group IDs; only conventional channels can be imported; nothing written\n";
+          return failed;
+        }
         io.err << "kavctl csv import: " << file
                << ": no column looks like frequencies; name the columns with --columns (for example "
                   "--columns freq,name,tone); nothing written\n";

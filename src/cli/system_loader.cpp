@@ -38,6 +38,7 @@ loaded_system load_system(scanner_model& model, const QString& path) {
       return result;
     }
     result.slot = slot;
+    result.problems = r.problems;
     return result;
   }
   const add_result r = add_system_from_file(model, path);

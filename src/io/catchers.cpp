@@ -62,12 +62,12 @@ QStringList find_frequencies(QStringView text) {
   return found;
 }
 
-frequency_export plan_frequency_export(int start, int items) {
-  frequency_export plan;
-  plan.start = std::clamp(start, 1, max_lines_per_group);
-  const int n = std::clamp(items, 0, max_lines_per_group);
-  plan.rows = std::min(plan.start + n, max_lines_per_group);
-  return plan;
+void write_frequencies(group_table& table, int start, const QStringList& items) {
+  start = std::clamp(start, 1, max_lines_per_group);
+  const int n = std::min(int(items.size()), max_lines_per_group);
+  const int data_rows = std::min(start + n, max_lines_per_group) - 1;
+  table.rows.resize(std::size_t(data_rows), QStringList(conv_values, QString()));
+  for (int i = 0; i < n && start + i <= data_rows; ++i) table.rows[start + i - 1][0] = items[i];
 }
 
 int starting_channel(int typed, int group_rows) {

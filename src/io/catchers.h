@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "io/text_grid.h"
+#include "model/channel_store.h"
 
 namespace kav {
 
@@ -18,13 +19,11 @@ namespace kav {
 // of 0 is dropped.
 QStringList find_frequencies(QStringView text);
 
-// Where "Export To Table" writes: `start` (1..200) and the selected items
-// (at most 200) give the table's new row count, header row included, capped at 200.
-struct frequency_export {
-  int start = 1;
-  int rows = 1;  // table rows including the header row
-};
-frequency_export plan_frequency_export(int start, int items);
+// "Export To Table": with `start` limited to 1..200 and at most 200 items, the
+// table gets start + items rows counting its header row (at most 200), so
+// start + items - 1 data rows; rows below disappear. Item i goes into the
+// frequency column of row start + i; the other columns keep their values.
+void write_frequencies(group_table& table, int start, const QStringList& items);
 // "Starting at channel:" when it loses the focus: above the group's rows gives 50, below 1 gives 1.
 int starting_channel(int typed, int group_rows);
 

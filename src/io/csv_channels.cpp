@@ -141,7 +141,7 @@ row_values channel_of(const QStringList& cells, const std::vector<channel_field>
   v[4] = on_off(cell_of(channel_field::tone_lockout).value_or(QString()));
   v[5] = on_off(cell_of(channel_field::attenuator).value_or(QString()));
   const QString alert = cell_of(channel_field::alert).value_or(QString()).trimmed();
-  v[6] = on_off(alert) == u"On" ? on_off(alert) : alert_text(alert);  // also an alert level number
+  v[6] = on_off(alert) == u"On" ? QStringLiteral("On") : alert_text(alert);  // a number counts too
 
   const QString tone = cell_of(channel_field::tone).value_or(QString()).trimmed();
   const QString upper = tone.toUpper();
@@ -150,8 +150,9 @@ row_values channel_of(const QStringList& cells, const std::vector<channel_field>
   else if (!std::any_of(tone.begin(), tone.end(), [](QChar c) { return c.isDigit(); }))
     changed(QStringLiteral("tone \"%1\" not understood; left empty").arg(tone.left(30)));
   else {
+    static const QRegularExpression prefix(QStringLiteral("^(DPL|PL|DCS|CTCSS)\\s*"));
     QString t = upper;
-    t.remove(QRegularExpression(QStringLiteral("^(DPL|PL|DCS|CTCSS)\\s*")));
+    t.remove(prefix);
     if (t.startsWith(u'D') || (t.startsWith(u'C') && !t.contains(u'.'))) t = uasd_tone(t.left(t.startsWith(u'D') ? 4 : 5));
     v[3] = versub(t);
     if (std::abs(leading_value(v[3]) - leading_value(t)) > 1e-6)

@@ -98,8 +98,10 @@ csv_table parse_csv(QStringView text, qsizetype max_rows) {
 std::optional<csv_table> read_csv_file(const QString& path, const csv_limits& limits) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray bytes = file.read(limits.max_bytes);
+  QByteArray bytes = file.read(limits.max_bytes);
   const bool more = !file.atEnd() && file.read(1).size() == 1;
+  // A cut file ends at its last whole line, so no character is cut in two.
+  if (more) bytes.truncate(bytes.lastIndexOf('\n') + 1);
   csv_table table = parse_csv(decode_text(bytes), limits.max_rows);
   table.truncated = table.truncated || more;
   return table;

@@ -24,7 +24,7 @@ struct csv_table {
 
 struct csv_limits {
   qsizetype max_rows = 200'000;
-  qsizetype max_bytes = 64 * 1024 * 1024;
+  qsizetype max_bytes = 32 * 1024 * 1024;
 };
 
 // UTF-8 when the bytes are valid UTF-8, else Windows-1252; a byte order mark is dropped.
@@ -38,7 +38,7 @@ QString decode_text(QByteArrayView bytes);
 csv_table parse_csv(QStringView text, qsizetype max_rows = csv_limits{}.max_rows);
 
 // The file's rows; no value when it cannot be opened. A file larger than
-// max_bytes is read up to that size and marked truncated.
+// max_bytes is read up to its last whole line within that size and marked truncated.
 std::optional<csv_table> read_csv_file(const QString& path, const csv_limits& limits = {});
 
 // A cell as written: bare when it can be, else in double quotes with inner quotes doubled.

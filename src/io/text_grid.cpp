@@ -91,6 +91,7 @@ grid_selection text_grid::paste(int row, int column, const QString& text) {
 }
 
 void text_grid::fill_down(const grid_selection& s) {
+  if (s.row < 1 || s.row > rows()) return;
   for_each_cell(s, [&](QString& v, int r, int c) {
     if (r > s.row) v = cells_[s.row - 1][c - 1];
   });

@@ -76,6 +76,15 @@ TEST_F(csv_command, export_one_group) {
   EXPECT_TRUE(test::file_bytes(path("g.csv")).contains("\r\n"));
 }
 
+TEST_F(csv_command, export_of_a_uasd_file_lists_what_its_import_left_out) {
+  write_bytes(path("odd.usd"), "SystemCT,CNV,Odd,1\nCGroup,G\nTGID,T,100\nChannel,Kept,01550000\n");
+  const auto r = run({"csv", "export", path("odd.usd"), "-o", path("odd.csv")});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("kavctl csv export: line 3: talk-group ID \"T\" not imported: the system is conventional"))
+      << r.err.toStdString();
+  EXPECT_TRUE(read_lines(path("odd.csv")).value_or(QStringList()).value(2).startsWith("1,\"0155.0000\",\"Kept\""));
+}
+
 TEST_F(csv_command, import_lists_problems_by_line_and_fails) {
   write_bytes(path("in.csv"), "Frequency,Name\n154.43,Good\nabc,Bad\n,NoFreq\n155.1,Also good\n");
   const auto r = run({"csv", "import", path("in.csv"), "--name", "Mine", "-o", path("out.mem")});
@@ -111,6 +120,7 @@ TEST_F(csv_command, stated_columns_replace_the_guess) {
 
 TEST_F(csv_command, errors_and_exit_codes) {
   write_bytes(path("words.csv"), "a,b\nc,d\n");
+  write_bytes(path("ids.csv"), "Tevor,Export Data USC230\n#,Trunk ID,Name\n1,\"1201\",\"Dispatch\"\n");
   struct row {
     QStringList args;
     int code;
@@ -127,6 +137,7 @@ TEST_F(csv_command, errors_and_exit_codes) {
       {{"csv", "import", "x.csv", "--columns", "freq,wat", "-o", "c.mem"}, 2, "--columns: unknown column \"wat\""},
       {{"csv", "import", "missing.csv", "-o", "c.mem"}, 1, "missing.csv: cannot be read; nothing written"},
       {{"csv", "import", "words.csv", "-o", "c.mem"}, 1, "no column looks like frequencies; name the columns with --columns"},
+      {{"csv", "import", "ids.csv", "-o", "c.mem"}, 1, "ids.csv: holds talk-group IDs; only conventional channels can be imported"},
   };
   for (const auto& r : rows) {
     QStringList args = r.args;

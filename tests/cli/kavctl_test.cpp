@@ -114,6 +114,15 @@ TEST_F(kavctl, convert_that_would_add_no_system_writes_nothing) {
   EXPECT_EQ(run({"convert", fixture("mem/v101_conv.mem")}).code, 2);
 }
 
+TEST_F(kavctl, convert_lists_what_a_uasd_import_left_out) {
+  write_bytes(path("odd.usd"), "SystemCT,CNV,Odd,1\r\nChannel,Early,01544300\r\nCGroup,G\r\nChannel,Kept,01550000\r\n");
+  const auto r = run({"convert", path("odd.usd"), "-o", path("odd.mem")});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("kavctl convert: line 2: channel \"Early\" not imported: it comes before any group"))
+      << r.err.toStdString();
+  EXPECT_TRUE(QFile::exists(path("odd.mem")));
+}
+
 TEST_F(kavctl, profile_lists_found_and_missing_systems) {
   write_bytes(path("p.pfl"), ("KAV396 PRF V1.01\r\n" + fixture("mem/v102_race.mem") + "\r\n\r\n" + path("gone.mem") +
                               "\r\nDATADIR#:/x\r\n")

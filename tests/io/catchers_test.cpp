@@ -21,15 +21,34 @@ TEST(catchers, find_frequencies) {
   for (const auto& [text, found] : rows) EXPECT_EQ(find_frequencies(QString::fromLatin1(text)), found) << text;
 }
 
-TEST(catchers, frequency_export_plan) {
-  const std::tuple<int, int, int, int> rows[] = {
-      // start, items -> start, rows (header row included)
-      {1, 5, 1, 6}, {0, 5, 1, 6}, {199, 5, 199, 200}, {1, 500, 1, 200}, {10, 0, 10, 10}, {300, 1, 200, 200},
+TEST(catchers, export_to_table) {
+  struct row {
+    int rows_before, start, items;
+    int rows_after;
+    int first_written, last_written;  // 1-based rows holding items
   };
-  for (const auto& [start, items, s, rows] : rows) {
-    const auto plan = plan_frequency_export(start, items);
-    EXPECT_EQ(plan.start, s) << start << ' ' << items;
-    EXPECT_EQ(plan.rows, rows) << start << ' ' << items;
+  const row rows[] = {
+      {20, 1, 5, 5, 1, 5},       // a group of 20 rows keeps rows 1 to 5
+      {3, 4, 2, 5, 4, 5},        // the table grows
+      {20, 0, 2, 2, 1, 2},       // start below 1 is 1
+      {20, 198, 5, 199, 198, 199},  // at most 200 rows with the header row
+      {20, 10, 0, 9, 0, 0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.rows_before << " rows, start " << r.start << ", " << r.items << " items");
+    group_table table;
+    table.rows.assign(std::size_t(r.rows_before), QStringList(12, QString()));
+    for (auto& row : table.rows) row[1] = "kept";
+    QStringList items;
+    for (int i = 0; i < r.items; ++i) items << QStringLiteral("15%1.0000").arg(i);
+    write_frequencies(table, r.start, items);
+    ASSERT_EQ(int(table.rows.size()), r.rows_after);
+    for (int i = 1; i <= r.rows_after; ++i) {
+      const bool written = r.first_written > 0 && i >= r.first_written && i <= r.last_written;
+      EXPECT_EQ(table.rows[i - 1][0], written ? items[i - r.first_written] : QString()) << i;
+      EXPECT_EQ(table.rows[i - 1].size(), 12);
+    }
+    if (r.rows_before >= 1) EXPECT_EQ(table.rows[0][1], "kept");
   }
   EXPECT_EQ(starting_channel(25, 20), 50);
   EXPECT_EQ(starting_channel(0, 20), 1);

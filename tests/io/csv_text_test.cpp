@@ -88,10 +88,14 @@ TEST(csv_text, limits_rows_and_bytes) {
   EXPECT_TRUE(t.truncated);
   EXPECT_FALSE(parse_csv(text, 10).truncated);
 
-  const auto cut = read_csv_file(fixture("csv/plain.csv"), {100, 30});
+  // A cut file ends at its last whole line; a character cut in two spoils nothing.
+  kav::test::test_home home;
+  kav::test::write_bytes(home.path("utf8.csv"), "Caf\xC3\xA9,1\nCaf\xC3\xA9,2\n");
+  const auto cut = read_csv_file(home.path("utf8.csv"), {100, 12});
   ASSERT_TRUE(cut);
   EXPECT_TRUE(cut->truncated);
-  EXPECT_EQ(cut->rows.size(), 2u);
+  ASSERT_EQ(cut->rows.size(), 1u);
+  EXPECT_EQ(cut->rows[0].cells, (QStringList{QString::fromUtf8("Café"), "1"}));
 }
 
 TEST(csv_text, writes_fields_that_read_back) {

@@ -39,6 +39,8 @@ TEST(text_grid, selection_operations) {
       {"upward selection covers nothing", [](text_grid& g) { g.clear({3, 2, 1, 3}); },
        {"11|12|13", "21|22|23", "31|32|33", "41|42|43"}},
       {"fill down", [](text_grid& g) { g.fill_down({2, 1, 4, 2}); }, {"11|12|13", "21|22|23", "21|22|33", "21|22|43"}},
+      {"fill down from outside the grid changes nothing", [](text_grid& g) { g.fill_down({0, 1, 4, 2}); },
+       {"11|12|13", "21|22|23", "31|32|33", "41|42|43"}},
       {"remove lines", [](text_grid& g) { g.remove_lines({2, 1, 3, 1}); }, {"11|12|13", "41|42|43", "||", "||"}},
       {"replace every occurrence", [](text_grid& g) {
          g.set_cell(1, 1, "a1a1");
