@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "io/catchers.h"
 #include "model/records.h"
-#include "model/value_rules.h"
 
 namespace kav {
 
@@ -40,16 +38,6 @@ group_fill_result fill_group(group_table& table, int values, const import_system
     }
   }
   return result;
-}
-
-void fill_frequencies(group_table& table, int values, const QStringList& frequencies, int start) {
-  const frequency_export plan = plan_frequency_export(start, int(frequencies.size()));
-  table.rows.resize(std::size_t(plan.rows - 1), QStringList(values, QString()));
-  for (int i = 0; i < int(frequencies.size()); ++i) {
-    const int row = plan.start + i;
-    if (row > int(table.rows.size())) break;
-    table.rows[std::size_t(row - 1)][0] = normalise_frequency(frequencies[i]);
-  }
 }
 
 }  // namespace kav

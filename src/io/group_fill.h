@@ -1,6 +1,6 @@
 #pragma once
-// Channel data that the import windows write into one group table of the
-// channel table editor: the CSV mapper's rows and the frequency catcher's picks.
+// Channel data that the CSV mapper writes into one group table of the channel
+// table editor.
 #include <QStringList>
 
 #include "io/csv_text.h"
@@ -22,12 +22,5 @@ struct group_fill_result {
   import_problems problems;
 };
 group_fill_result fill_group(group_table& table, int values, const import_system& data, int start);
-
-// The catchers read at most this much of the clipboard's text.
-constexpr int catcher_text_limit = 58000;
-
-// The frequency catcher's "Export To Table": the table gets start + n - 1 rows
-// (at most 200) and rows start.. take the frequencies in their first value.
-void fill_frequencies(group_table& table, int values, const QStringList& frequencies, int start);
 
 }  // namespace kav

@@ -12,8 +12,6 @@
 
 #include "editor/form_freq.h"
 #include "io/catchers.h"
-#include "io/group_fill.h"
-#include "model/records.h"
 #include "model/user_dialogs.h"
 #include "model/workspace.h"
 
@@ -127,7 +125,7 @@ bool frequency_catcher::export_to_table() {
   const int start = start_->text().toInt();
   const int group = editor_.current_group();
   return editor_.edit_tables(QStringLiteral("Export To Table"), [&](channel_grid& grid, auto&) {
-    fill_frequencies(grid.groups[std::size_t(group)], values_for_kind(grid.kind), frequencies, start);
+    write_frequencies(grid.groups[std::size_t(group)], start, frequencies);
   });
 }
 

@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 
 #include "io/csv_mapper.h"
-#include "io/group_fill.h"
 #include "io_ui/csv_grid_view.h"
 #include "model/text_file.h"
 #include "model/user_dialogs.h"

@@ -87,21 +87,3 @@ TEST(group_fill, rows_past_200_are_listed_by_their_line) {
   EXPECT_EQ(problems[1].where, "line 5");
   EXPECT_TRUE(problems[0].dropped);
 }
-
-TEST(group_fill, frequencies_into_the_first_value) {
-  // Five picks from channel 1 into a group of 20 rows leave rows 1 to 5.
-  group_table t = rows_of(20);
-  t.rows[1][1] = "kept name";
-  fill_frequencies(t, conv_values, {"154.43", "460.025", "1.5", "155.1", "156.2"}, 1);
-  ASSERT_EQ(t.rows.size(), 5u);
-  EXPECT_EQ(t.rows[0][0], "154.4300");
-  EXPECT_EQ(t.rows[1][0], "460.0250");
-  EXPECT_EQ(t.rows[1][1], "kept name");
-  // From channel 4 into an empty group: rows 1..3 empty, rows 4.. the picks.
-  group_table e;
-  fill_frequencies(e, conv_values, {"154.43", "155.1"}, 4);
-  ASSERT_EQ(e.rows.size(), 5u);
-  EXPECT_EQ(e.rows[0], QStringList(conv_values, QString()));
-  EXPECT_EQ(e.rows[3][0], "154.4300");
-  EXPECT_EQ(e.rows[4][0], "155.1000");
-}

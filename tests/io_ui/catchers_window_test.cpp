@@ -59,7 +59,7 @@ TEST_F(catchers_window_test, frequency_catcher_writes_the_chosen_frequencies_int
   const auto& rows = editor().grid().groups[0].rows;
   ASSERT_EQ(rows.size(), 5u);  // rows 1..5: the start row and the four picks
   EXPECT_EQ(rows[0].mid(0, 2), (QStringList{"151.0000", "old"}));
-  EXPECT_EQ(rows[1].mid(0, 2), (QStringList{"460.0250", "old"}));
+  EXPECT_EQ(rows[1].mid(0, 2), (QStringList{"460.0250", "old"}));  // the editor's stored form
   EXPECT_EQ(rows[4][0], "156.2000");
 }
 
