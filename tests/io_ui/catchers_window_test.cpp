@@ -112,6 +112,14 @@ TEST_F(catchers_window_test, trunk_catcher_splits_filters_and_copies) {
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "208\r4801");
   EXPECT_EQ(c.status_texts().value(0), "Number Of Characters:3");
 
+  // Edit Columns: 1 + 2 = 1 empties column 2; a cleared column is empty in every row.
+  c.combine(1, 2, 1);
+  EXPECT_EQ(c.grid_view()->grid().cell(1, 1), "208 Fire Dispatch North");
+  EXPECT_EQ(c.grid_view()->grid().cell(1, 2), "");
+  c.clear_column(1);
+  EXPECT_EQ(c.grid_view()->grid().cell(2, 1), "");
+  EXPECT_EQ(c.lines().size(), 2);  // the lines stay as the filters left them
+
   // Undo puts the imported text back and rebuilds the four lines.
   button(c, "Undo")->click();
   EXPECT_EQ(c.lines().size(), 4);

@@ -1,6 +1,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -140,6 +141,14 @@ TEST_F(csv_mapper_test, edit_menu_filter_and_columns_work_on_the_selection) {
   mapper.set_column_field(columns + 1, channel_field::comment);
   EXPECT_EQ(mapper.column_field(columns + 1), channel_field::comment);
 
+  // Double-clicking a column's header sorts all rows by it, ascending, then descending.
+  emit view.horizontalHeader()->sectionDoubleClicked(1);
+  EXPECT_EQ(view.grid().cell(1, 2), "");  // the emptied third row
+  EXPECT_EQ(view.grid().cell(2, 2), "4LPH4");
+  emit view.horizontalHeader()->sectionDoubleClicked(1);
+  EXPECT_EQ(view.grid().cell(1, 2), "EPSILON");
+  EXPECT_EQ(view.grid().cell(3, 2), "");
+
   const QString saved = home() + "/saved";
   script.files.push_back(saved);
   mapper.save_as();
@@ -147,6 +156,20 @@ TEST_F(csv_mapper_test, edit_menu_filter_and_columns_work_on_the_selection) {
   ASSERT_TRUE(lines);
   EXPECT_EQ(lines->value(0), QString::fromUtf16(mapper_first_line));
   EXPECT_TRUE(lines->value(1).startsWith("1,DELT4,EPSILON,zeta,")) << lines->value(1).toStdString();
+}
+
+TEST_F(csv_mapper_test, a_file_of_more_than_14500_lines_is_told_and_its_start_loaded) {
+  QStringList lines;
+  for (int i = 1; i <= 14600; ++i) lines << QStringLiteral("%1,x").arg(i);
+  const QString path = home() + "/large.csv";
+  ASSERT_TRUE(save_lines(path, lines));
+  csv_mapper_window& mapper = open_mapper();
+  ASSERT_TRUE(mapper.load(path));
+  EXPECT_EQ(script.messages, QStringList{"File too large, quiting import."});
+  EXPECT_EQ(mapper.grid_view()->grid().rows(), 14501);
+  script.messages.clear();
+  ASSERT_TRUE(mapper.load(QStringLiteral(KAV_TEST_DATA "/csv/plain.csv")));
+  EXPECT_TRUE(script.messages.isEmpty());
 }
 
 }  // namespace
