@@ -44,7 +44,6 @@ constexpr int data_column_twips = 1600;
 csv_mapper_window::csv_mapper_window(workspace& ws, form_freq* editor, QWidget* parent)
     : QMainWindow(parent), ws_(ws), editor_(editor), view_(new csv_grid_view(this)) {
   setWindowTitle(QStringLiteral("CSV Mapper: Import And Modify CSV Files .102"));
-  setAttribute(Qt::WA_DeleteOnClose, false);
   build_menus();
 
   auto* central = new QWidget(this);

@@ -12,6 +12,8 @@
 #include "io_ui/csv_mapper_window.h"
 #include "io_ui_fixture.h"
 #include "model/channel_store.h"
+#include "model/frame_rules.h"
+#include "model/settings_store.h"
 #include "model/text_file.h"
 
 namespace kav::test {
@@ -31,7 +33,12 @@ TEST_F(csv_mapper_test, import_menu_and_editor_menu_open_one_mapper) {
   EXPECT_EQ(mapper.windowTitle(), "CSV Mapper: Import And Modify CSV Files .102");
   for (const char* caption : {"CSV File", "&Export CSV Data", "Web/Trunk &Catcher"})
     EXPECT_NE(editor_entry(QString::fromLatin1(caption)), nullptr) << caption;
+  // Closing stores the window's place and size in twips.
+  mapper.resize(700, 500);
   mapper.close();
+  const window_geometry stored = read_geometry(ws->settings(), u"csv");
+  EXPECT_NEAR(stored.width, px_to_twips(700, mapper.logicalDpiX()), 15);
+  EXPECT_NEAR(stored.height, px_to_twips(500, mapper.logicalDpiX()), 15);
   editor_entry("CSV File")->trigger();
   EXPECT_EQ(window->csv().mapper(), &mapper);
   EXPECT_TRUE(mapper.isVisible());
