@@ -40,7 +40,7 @@ main_menus main_menus::build(QMenuBar* bar) {
   m.close_all = entry(m.file, "Close All Systems");
   m.file->addSeparator();
   m.file_import = m.file->addMenu(QStringLiteral("Import"));
-  m.import_csv = entry(m.file_import, "CSV Files", false);
+  m.import_csv = entry(m.file_import, "CSV Files");
   m.import_mem_batch = entry(m.file_import, "MEM batch import");
   m.import_uasd = entry(m.file_import, "UASD Files");
   m.import_uasd_batch = entry(m.file_import, "UASD Files Batch ");

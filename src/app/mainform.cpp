@@ -26,6 +26,7 @@
 #include "editor/form_freq.h"
 #include "io_ui/fcclook.h"
 #include "io_ui/rr_form1_conv.h"
+#include "io_ui/csv_tools.h"
 #include "model/frame_rules.h"
 #include "model/profile.h"
 #include "model/system_file.h"
@@ -84,6 +85,8 @@ void mainform::build_window() {
 
   commands_ = new file_commands(ws_, *browser_, *editors_, this);
   scanner_ = new scanner_commands(ws_, *browser_, *editors_, this);
+  csv_ = new csv_tools(ws_, *editors_->table_editor(), this);
+  csv_->add_entries(editors_->table_editor()->editor_menus().at(1));  // the editor's Tools menu
   connect(commands_, &file_commands::caption_changed, this, [this](const QString& caption) {
     setWindowTitle(caption);
     menus_.close_profile->setEnabled(!ws_.profile_path.isEmpty());
@@ -139,6 +142,7 @@ void mainform::connect_menus() {
   connect(m.save_profile_as, &QAction::triggered, c, &file_commands::save_profile_as);
   connect(m.close_profile, &QAction::triggered, c, &file_commands::close_profile);
   connect(m.close_all, &QAction::triggered, c, &file_commands::close_all_systems);
+  connect(m.import_csv, &QAction::triggered, csv_, &csv_tools::open_mapper);
   connect(m.import_mem_batch, &QAction::triggered, c, &file_commands::mem_batch_import);
   connect(m.import_uasd, &QAction::triggered, c, &file_commands::uasd_file);
   connect(m.import_uasd_batch, &QAction::triggered, c, &file_commands::uasd_batch);

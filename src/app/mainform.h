@@ -15,6 +15,7 @@ class QStackedWidget;
 namespace kav {
 
 class close_call_window;
+class csv_tools;
 class editor_host;
 class fcclook;
 class rr_form1_conv;
@@ -40,6 +41,7 @@ class mainform : public QMainWindow {
   file_commands& commands() { return *commands_; }
   editor_host& editors() { return *editors_; }
   scanner_commands& scanner() { return *scanner_; }
+  csv_tools& csv() { return *csv_; }
   QWidget* browser_pane() const;
   QWidget* current_page() const;
   start_page* start() const { return start_; }
@@ -89,6 +91,7 @@ class mainform : public QMainWindow {
   system_browser* browser_ = nullptr;
   file_commands* commands_ = nullptr;
   scanner_commands* scanner_ = nullptr;
+  csv_tools* csv_ = nullptr;
   QSplitter* splitter_ = nullptr;
   QStackedWidget* pages_ = nullptr;
   start_page* start_ = nullptr;

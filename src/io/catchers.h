@@ -11,6 +11,9 @@
 
 namespace kav {
 
+// The catchers read at most this much of the clipboard's text.
+constexpr int catcher_text_limit = 58000;
+
 // Every frequency-looking number of a text, in order of first appearance,
 // each once: tokens split at ";", ">", "-", ",", tab, blank and line ends;
 // a token counts when the characters on both sides of its first point are

@@ -84,7 +84,7 @@ TEST_F(mainform_test, menu_bar_captions_and_states) {
       {m.new_conv, "Conv. System", true, true},
       {m.new_race, "Race System", true, true},
       {m.new_trunk, "Trunk System", false, false},  // a hidden entry cannot be triggered
-      {m.import_csv, "CSV Files", false, true},
+      {m.import_csv, "CSV Files", true, true},
       {m.import_uasd_batch, "UASD Files Batch ", true, true},
       {m.create_systems, "Create System(s)", true, true},
       {m.close_profile, "Close profile", false, true},  // no profile is open
