@@ -400,8 +400,6 @@ void mainform::create_systems() {
   const bool stored = kav::create_systems(ws_.model(), choice, &error);
   if (!stored && ws_.dialogs) ws_.dialogs->message(not_saved_message(QStringLiteral("New system"), error));
   browser_->show_system(1);
-  // A single new system's node is labelled with the bare name until the labels are next rebuilt.
-  if (choice.systems == 1) browser_->show_typed_name(1, choice.name);
 }
 
 void mainform::open_manual() {

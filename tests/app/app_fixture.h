@@ -2,6 +2,8 @@
 // A main window on a fresh program folder, with scripted answers.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -47,6 +49,24 @@ struct app_fixture : ::testing::Test {
     model().slot(n).sys[sysdata::quick_key] = qkey;
     model().notify_changed(n);
     return n;
+  }
+
+  // An entry of the table editor's menus by its captions, e.g. "&Export as PDF>Current Group".
+  QAction* editor_entry(const QString& path) {
+    for (QMenu* menu : window->editors().table_menus())
+      if (QAction* a = entry_in(menu, path.split(u'>'))) return a;
+    return nullptr;
+  }
+
+ private:
+  static QAction* entry_in(QMenu* menu, const QStringList& parts) {
+    for (QAction* a : menu->actions()) {
+      if (a->text() != parts.first()) continue;
+      if (parts.size() == 1) return a;
+      if (a->menu())
+        if (QAction* found = entry_in(a->menu(), parts.mid(1))) return found;
+    }
+    return nullptr;
   }
 };
 

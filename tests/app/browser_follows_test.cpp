@@ -153,7 +153,7 @@ TEST_F(browser_follows_test, delete_group_asks_for_a_group_with_channels) {
   EXPECT_EQ(browser().group_keys(1).size(), 9);
 
   ASSERT_TRUE(browser().select_key(group_key(1, 5)));
-  table().table_model()->set_cell(1, 1, "151.0000");
+  table().edit_tables(QStringLiteral("typing"), [](channel_grid& grid, auto&) { grid.groups[4].rows[0][0] = "151.0000"; });
   ASSERT_EQ(table().grid().groups[4].rows[0][0], "151.0000");
   for (const answer a : {answer::no, answer::yes}) {
     script.answers = {a};
@@ -164,7 +164,8 @@ TEST_F(browser_follows_test, delete_group_asks_for_a_group_with_channels) {
   EXPECT_EQ(item(group_key(1, 5)), nullptr);
   EXPECT_FALSE(table().grid().groups[4].visible);
   EXPECT_EQ(browser().shown_system(), 1);
-  // Its channels are gone from the store too.
+  // Its channels are gone from the store that a save or a send writes.
+  window->editors().write_back(1);
   const store_load_result stored = load_store(model().store_path(1), u'C');
   ASSERT_EQ(stored.status, store_load::loaded);
   EXPECT_EQ(channel_grid::stored_lines(stored.grid.groups[4]), 0);

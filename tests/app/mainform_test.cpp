@@ -117,8 +117,9 @@ TEST_F(mainform_test, the_parameters_editor_shows_the_main_menus_with_its_edit_m
   for (QAction* a : window->menuBar()->actions()) titles << a->text();
   EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "USC230", "&Setup", "&Internet", "&Help"}));
   const QMenu* edit = window->editors().general_menu();
-  ASSERT_EQ(edit->actions().size(), 2);
+  ASSERT_EQ(edit->actions().size(), 3);
   EXPECT_EQ(edit->actions()[0]->text(), "Clear Filenames of All Systems");
+  EXPECT_EQ(edit->actions()[2]->text(), "Set Parameters for All Systems");
   EXPECT_EQ(window->menuBar()->actions()[0], window->menus().file->menuAction());
 }
 

@@ -12,22 +12,18 @@ namespace {
 
 using print_menu_test = app_fixture;
 
-QAction* entry(QMenu* menu, const QString& path) {
-  QAction* found = nullptr;
-  const QStringList parts = path.split(u'/');
-  for (QAction* a : menu->actions())
-    if (a->text() == parts[0]) found = parts.size() == 1 ? a : (a->menu() ? entry(a->menu(), parts.mid(1).join(u'/')) : nullptr);
-  return found;
-}
 
 TEST_F(print_menu_test, export_as_pdf_of_the_current_group_holds_a_cell_just_typed) {
   const int slot = add_system("Harbour");
   ASSERT_TRUE(browser().select_key(group_key(slot, 1)));
   form_freq& table = *window->editors().table_editor();
-  table.table_model()->set_cell(1, 1, "156.8000");  // typed, not yet written back
-  table.table_model()->set_cell(1, 2, "Ch16");
+  // Typed, not yet written back.
+  table.edit_tables(QStringLiteral("typing"), [](channel_grid& grid, auto&) {
+    grid.groups[0].rows[0][0] = QStringLiteral("156.8000");
+    grid.groups[0].rows[0][1] = QStringLiteral("Ch16");
+  });
 
-  QAction* current = entry(window->editors().table_menu(), "&Export as PDF/Current Group");
+  QAction* current = editor_entry("&Export as PDF>Current Group");
   ASSERT_NE(current, nullptr);
   script.files = {home() + "/harbour.pdf"};
   current->trigger();

@@ -801,8 +801,7 @@ TEST_F(editor_fixture, header_strip_and_car_edits_are_undone) {
   EXPECT_FALSE(form->grid().groups[5].visible);
 }
 
-// The Edit and Tools menus carry every command with its caption and shortcut;
-// the commands of other windows are there, disabled.
+// The Edit and Tools menus carry every command with its caption and shortcut.
 TEST_F(editor_fixture, menus_popup_and_toolbars_carry_the_commands) {
   new_system(1, "1");
   struct entry_case {
@@ -814,15 +813,15 @@ TEST_F(editor_fixture, menus_popup_and_toolbars_carry_the_commands) {
       {"Cu&t", "Ctrl+X", true}, {"&Copy", "Ctrl+C", true}, {"&Paste", "Ctrl+V", true},
       {"Paste &Frequencies", "F7", true}, {"&Delete                              Del", "", true},
       {"Cut Line(s)", "", true}, {"Copy Line(s)", "", true}, {"Paste Line(s)", "", true},
-      {"Copy/Move/Swap Memory &Channels", "", false}, {"Copy/Move/Swap Groups", "", false},
+      {"Copy/Move/Swap Memory &Channels", "", true}, {"Copy/Move/Swap Groups", "", true},
       {"Shift Channel Up", "", true}, {"Shift Channel Down", "", true}, {"Select &All", "Ctrl+A", true},
-      {"&Find...", "Ctrl+F", false}, {"Replace", "Ctrl+R", false}, {"C&lear Current Group", "", true},
+      {"&Find...", "Ctrl+F", true}, {"Replace", "Ctrl+R", true}, {"C&lear Current Group", "", true},
       {"&Clear Selected Lines          Shift Del", "", true}, {"&Insert Empty Line", "", true},
       {"&Remove Selected Lines  ", "", true}, {"CleanUp Grid's", "", true},
       {"Clear All &Lockout Channels", "", true}, {"&Fill Down", "Ctrl+D", true}, {"Fill Series", "Ctrl+T", true},
-      {"&Easy Fill", "", false}, {"Check &Data In Table", "", true}, {"BandPlan", "", true},
-      {"&Groups", "", false}, {"Increase Channels", "", true}, {"Decrease Channels", "", true},
-      {"Setup &Default Data", "", false}, {"&Software Options", "", true}};
+      {"&Easy Fill", "", true}, {"Check &Data In Table", "", true}, {"BandPlan", "", true},
+      {"&Groups", "", true}, {"Increase Channels", "", true}, {"Decrease Channels", "", true},
+      {"Setup &Default Data", "", true}, {"&Software Options", "", true}};
   for (const auto& c : entries) {
     QAction* a = find_action(form->editor_menus(), c.caption);
     ASSERT_TRUE(a) << c.caption.toStdString();

@@ -56,6 +56,8 @@ TEST_F(catchers_window_test, frequency_catcher_writes_the_chosen_frequencies_int
     EXPECT_TRUE(c.isVisible());  // the window stays open
   });
   ASSERT_TRUE(opened);
+  // A save or a send writes the editor back (its table check normalises the rows).
+  window->editors().write_back(1);
   const auto& rows = editor().grid().groups[0].rows;
   ASSERT_EQ(rows.size(), 5u);  // rows 1..5: the start row and the four picks
   EXPECT_EQ(rows[0].mid(0, 2), (QStringList{"151.0000", "old"}));

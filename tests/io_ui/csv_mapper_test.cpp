@@ -66,14 +66,16 @@ TEST_F(csv_mapper_test, a_loaded_file_is_guessed_and_pasted_into_the_current_gro
   mapper.set_start_channel(2);
   ASSERT_TRUE(mapper.paste_into_group());
   EXPECT_TRUE(mapper.summary()->text().startsWith("3 rows pasted into group 2 from channel 2.")) << mapper.summary()->text().toStdString();
+  // A save or a send writes the editor back (its table check normalises the rows).
+  window->editors().write_back(1);
   const auto& rows = editor().grid().groups[1].rows;
   ASSERT_GE(rows.size(), 4u);
   EXPECT_EQ(rows[1].mid(0, 2), (QStringList{"154.4300", "Dispatch"}));
   EXPECT_EQ(rows[2][0], "155.1000");
   EXPECT_EQ(rows[3][0], "460.0250");
   EXPECT_EQ(rows[3][3], "023");
-  // The editor stored the group: the channel store on disk has it.
   const store_load_result stored = load_store(model().store_path(1), u'C');
+  ASSERT_EQ(stored.status, store_load::loaded);
   EXPECT_EQ(stored.grid.groups[1].rows[3][0], "460.0250");
   EXPECT_TRUE(script.messages.isEmpty());
 }

@@ -15,13 +15,6 @@ namespace kav::test {
 struct io_ui_fixture : app_fixture {
   form_freq& editor() { return *window->editors().table_editor(); }
 
-  // The channel table editor's menu entry with this caption.
-  QAction* editor_entry(const QString& caption) {
-    for (QAction* a : window->editors().table_menu()->actions())
-      if (a->text() == caption) return a;
-    return nullptr;
-  }
-
   // Writes rows (first values: frequency, name) into a group of the shown system.
   void set_rows(int group, const std::vector<QStringList>& rows) {
     editor().edit_tables(QStringLiteral("test rows"), [&](channel_grid& grid, auto&) {
