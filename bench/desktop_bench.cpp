@@ -124,9 +124,15 @@ kav::channel_grid full_grid(int slot) {
     for (int r = 0; r < max_lines_per_group; ++r)
       grid.groups[g].rows[r] = QStringList{QString::asprintf("%d.%04d", 140 + g, r * 25),
                                            QStringLiteral("S%1 G%2 C%3").arg(slot).arg(g + 1).arg(r + 1),
-                                           QStringLiteral("Off"), QStringLiteral("67.0"), QStringLiteral("Off"),
-                                           QStringLiteral("Off"), QStringLiteral("Off"), QStringLiteral("Auto"),
-                                           QStringLiteral("Auto"), QStringLiteral("NFM"), QStringLiteral("Off"),
+                                           QStringLiteral("Off"),
+                                           QStringLiteral("67.0"),
+                                           QStringLiteral("Off"),
+                                           QStringLiteral("Off"),
+                                           QStringLiteral("Off"),
+                                           QStringLiteral("Auto"),
+                                           QStringLiteral("Auto"),
+                                           QStringLiteral("NFM"),
+                                           QStringLiteral("Off"),
                                            QStringLiteral("channel comment")};
   return grid;
 }
@@ -348,7 +354,7 @@ class timed_application : public QApplication {
   QElapsedTimer clock;
   qint64 longest_ns = 0;
   qint64 longest_at_ns = 0;
-  qint64 busy_ns = 0;  // all timed events together
+  qint64 busy_ns = 0;         // all timed events together
   qint64 event_start_ns = 0;  // of the outermost event being delivered
   QString longest;
 
@@ -522,9 +528,8 @@ void read_window_against_kavctl(benchmark::State& state) {
     }
     const window_read w = read_through_window(d);
     if (!w.error.isEmpty() || !holds_bulk_system(d)) {
-      state.SkipWithError(("window read: " + (w.error.isEmpty() ? QStringLiteral("systems missing") : w.error))
-                              .toStdString()
-                              .c_str());
+      state.SkipWithError(
+          ("window read: " + (w.error.isEmpty() ? QStringLiteral("systems missing") : w.error)).toStdString().c_str());
       break;
     }
     state.SetIterationTime(w.seconds);
@@ -546,10 +551,9 @@ void read_window_against_kavctl(benchmark::State& state) {
 BENCHMARK(read_window_against_kavctl)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // Reads of the same 1000 channels through the window, each replacing the
-// systems: ten, and thirty to tell a one-time growth from one per read. Memory does not depend on the pacing, so the line runs unpaced, the
-// command timers are zero and the queries' pauses short, just long enough for
-// the replies to come through the real serial port. Run alone for a clean
-// figure: the sizes are the whole process's.
+// systems: ten, and thirty to tell a one-time growth from one per read. Memory does not depend on the pacing, so the
+// line runs unpaced, the command timers are zero and the queries' pauses short, just long enough for the replies to
+// come through the real serial port. Run alone for a clean figure: the sizes are the whole process's.
 void resident_reads(benchmark::State& state) {
   simulator sim({});
   desktop d;

@@ -58,8 +58,17 @@ void export_all_groups(benchmark::State& state) {
   for (int g = 0; g < 20; ++g)
     for (int r = 0; r < 200; ++r)
       grid.groups[g].rows[r] = QStringList{QStringLiteral("%1.%2").arg(150 + g).arg(r * 125, 4, 10, QChar(u'0')),
-                                           QStringLiteral("G%1 R%2").arg(g).arg(r), "Off", "67.0", "Off", "Off",
-                                           "On", "Auto", "5.0", "FM", "PRI", "comment"};
+                                           QStringLiteral("G%1 R%2").arg(g).arg(r),
+                                           "Off",
+                                           "67.0",
+                                           "Off",
+                                           "Off",
+                                           "On",
+                                           "Auto",
+                                           "5.0",
+                                           "FM",
+                                           "PRI",
+                                           "comment"};
   for (auto _ : state) {
     const QByteArray bytes = kav::crlf_bytes(kav::export_csv_lines(grid, std::nullopt));
     benchmark::DoNotOptimize(bytes.size());
@@ -74,7 +83,8 @@ void find_frequencies_in_1mb(benchmark::State& state) {
     page += QStringLiteral("<tr><td class=\"f\">%1.%2</td><td>Unit %3 - Dispatch</td><td>PL 67.0</td></tr>\n")
                 .arg(150 + i % 400)
                 .arg(i % 10000, 4, 10, QChar(u'0'))
-                .arg(i), ++i;
+                .arg(i),
+        ++i;
   for (auto _ : state) {
     const QStringList found = kav::find_frequencies(page);
     benchmark::DoNotOptimize(found.size());

@@ -104,7 +104,7 @@ class timing_port : public scanner_port {
     const struct {
       const char* prefix;
       int ms;
-    } kinds[] = {{"SIN, ", timing_.system_request}, {"QGL, ", timing_.qgl_request}, {"GIN, ", timing_.group_request},
+    } kinds[] = {{"SIN, ", timing_.system_request}, {"QGL, ", timing_.qgl_request},   {"GIN, ", timing_.group_request},
                  {"CIN, ", timing_.group_request},  {"TIN, ", timing_.group_request}, {"TFQ, ", timing_.tfq_request}};
     for (const auto& k : kinds)
       if (command.startsWith(k.prefix)) return k.ms;
@@ -163,11 +163,11 @@ void read_against_simulator(benchmark::State& state) {
     // preamble's pauses, the list walk, the read queue's steps, the command
     // timers of the group walk, and the closing pauses and timer.
     const int systems = 1;
-    const double intervals_ms =
-        timing.connect_delay + timing.mdl_query + 7 * timing.program_pause + timing.ver_query +
-        (systems - 1) * timing.system_request + systems * timing.qgl_request + timing.qsl_query +
-        (systems + 1) * timing.read_queue + (groups - 1 + channels) * timing.group_request + timing.epg_pause +
-        timing.close_delay + timing.epg_pause;
+    const double intervals_ms = timing.connect_delay + timing.mdl_query + 7 * timing.program_pause + timing.ver_query +
+                                (systems - 1) * timing.system_request + systems * timing.qgl_request +
+                                timing.qsl_query + (systems + 1) * timing.read_queue +
+                                (groups - 1 + channels) * timing.group_request + timing.epg_pause + timing.close_delay +
+                                timing.epg_pause;
     const double line_ms = port.wire_bytes * 10.0 * 1000.0 / baud;
     expected_s = (intervals_ms + line_ms) / 1000.0;
     state.SetIterationTime(actual_s);

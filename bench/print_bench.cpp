@@ -23,8 +23,17 @@ struct full_system {
     for (auto& group : grid.groups)
       for (int r = 0; r < 200; ++r)
         group.rows[r] = QStringList{QStringLiteral("%1.%2").arg(150 + r % 300).arg(r * 125 % 10000, 4, 10, QChar(u'0')),
-                                    QStringLiteral("Channel %1").arg(r + 1), "Off", "67.0", "Off", "Off", "On", "",
-                                    "5.0", "NFM", r == 0 ? "PRI" : "", "comment"};
+                                    QStringLiteral("Channel %1").arg(r + 1),
+                                    "Off",
+                                    "67.0",
+                                    "Off",
+                                    "Off",
+                                    "On",
+                                    "",
+                                    "5.0",
+                                    "NFM",
+                                    r == 0 ? "PRI" : "",
+                                    "comment"};
   }
 };
 

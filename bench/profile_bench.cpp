@@ -41,10 +41,20 @@ struct fixture {
     for (int g = 0; g < 20; ++g)
       for (int r = 0; r < 50; ++r)
         grid.groups[g].rows[r] = QStringList{QString("%1.%2").arg(150 + g).arg(r * 125, 4, 10, QChar('0')),
-                                             QString("Channel %1-%2").arg(g + 1).arg(r + 1), "Off", "67.0", "Off", "Off",
-                                             "Off", "", "Auto", "NFM", "", "comment"};
+                                             QString("Channel %1-%2").arg(g + 1).arg(r + 1),
+                                             "Off",
+                                             "67.0",
+                                             "Off",
+                                             "Off",
+                                             "Off",
+                                             "",
+                                             "Auto",
+                                             "NFM",
+                                             "",
+                                             "comment"};
     kav::write_store(model.store_path(1), grid);
-    for (int r = 1; r <= 200; ++r) model.slot(1).trkfr[r] = {"", QString("0851.%1").arg(r, 4, 10, QChar('0')), "", QString::number(r), "", ""};
+    for (int r = 1; r <= 200; ++r)
+      model.slot(1).trkfr[r] = {"", QString("0851.%1").arg(r, 4, 10, QChar('0')), "", QString::number(r), "", ""};
     QDir().mkpath(dir.path() + "/files");
     for (int i = 1; i <= systems; ++i) {
       model.slot(1).sys[kav::sysdata::name] = QString("System %1").arg(i);

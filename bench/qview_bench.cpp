@@ -37,7 +37,8 @@ struct desktop {
     ws = std::make_unique<kav::workspace>(dir.path());
     window = std::make_unique<kav::mainform>(*ws);
     kav::scanner_model& m = ws->model();
-    for (int n = 2; n <= systems; ++n) m.create_new_system(QStringLiteral("System "), 10, n, kav::sys_class::conventional);
+    for (int n = 2; n <= systems; ++n)
+      m.create_new_system(QStringLiteral("System "), 10, n, kav::sys_class::conventional);
     for (int n = 1; n <= systems; ++n) {
       m.slot(n).sys[kav::sysdata::quick_key] = QString::number(n % 11);
       for (int g = 1; g <= 10; ++g) m.slot(n).groups[g][kav::groupdata::quick_key] = QString::number((n + g) % 11);

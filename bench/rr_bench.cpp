@@ -9,8 +9,10 @@ namespace {
 QByteArray big_frequency_reply(qsizetype bytes) {
   QByteArray r = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<scid_result>\n";
   for (int i = 0; r.size() < bytes; ++i)
-    r += "<freq freq_out=\"" + QByteArray::number(150 + i % 300) + ".1250\" desc=\"North County Fire &amp; Rescue, "
-         "Dispatch " + QByteArray::number(i) + "\" tone=\"PL 100.0\" fcc=\"KAB" + QByteArray::number(i % 1000) +
+    r += "<freq freq_out=\"" + QByteArray::number(150 + i % 300) +
+         ".1250\" desc=\"North County Fire &amp; Rescue, "
+         "Dispatch " +
+         QByteArray::number(i) + "\" tone=\"PL 100.0\" fcc=\"KAB" + QByteArray::number(i % 1000) +
          "\" mode=\"FMN\"/>\r\n";
   return r + "</scid_result>\n";
 }

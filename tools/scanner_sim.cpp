@@ -56,12 +56,10 @@ options parse(const QStringList& args) {
     else if (a == u"--reply" && i + 1 < args.size() && args[i + 1].contains(u'=')) {
       const QString rule = args[++i];
       o.replies.insert(rule.section(u'=', 0, 0), rule.section(u'=', 1));
-    }
-    else if (a == u"--version" || a == u"-v") {
+    } else if (a == u"--version" || a == u"-v") {
       std::printf("kav_scanner_sim %s\n", qPrintable(kav::product::version));
       std::exit(0);
-    }
-    else {
+    } else {
       const bool asked = a == u"--help" || a == u"-h";
       std::fprintf(asked ? stdout : stderr,
                    "usage: kav_scanner_sim [--empty] [--no-trunk] [--bulk N] [--baud RATE] [--capacity N]"

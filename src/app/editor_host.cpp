@@ -70,9 +70,7 @@ QWidget* editor_host::general_window() const { return general_; }
 
 QWidget* editor_host::table_window() const { return table_; }
 
-QMenu* editor_host::general_menu() const {
-  return general_->sysedit_menu();
-}
+QMenu* editor_host::general_menu() const { return general_->sysedit_menu(); }
 
 QList<QMenu*> editor_host::table_menus() const { return table_->editor_menus() << print_menu_; }
 editor_tools* editor_host::tools() const { return table_->tools(); }
@@ -97,12 +95,9 @@ void editor_host::apply_general(int slot) {
 
 void editor_host::switch_mode(int slot) {
   const QString& cls = ws_.model().slot(slot).sys[sysdata::sys_class];
-  if (cls == sys_class::race)
-    table_->switch_race();
-  else if (cls == sys_class::trunk)
-    table_->switch_trunk();
-  else
-    table_->switch_conv();
+  if (cls == sys_class::race) table_->switch_race();
+  else if (cls == sys_class::trunk) table_->switch_trunk();
+  else table_->switch_conv();
 }
 
 void editor_host::load(int slot) {
@@ -128,8 +123,6 @@ void editor_host::redraw() {
   if (loaded_ != 0) table_->refresh_status();
 }
 
-void editor_host::set_default_path(const QString& folder) {
-  general_->set_default_path(folder);
-}
+void editor_host::set_default_path(const QString& folder) { general_->set_default_path(folder); }
 
 }  // namespace kav

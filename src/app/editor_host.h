@@ -63,7 +63,7 @@ class editor_host : public QObject {
 
  signals:
   void system_renamed(int slot, const QString& text);  // the name as it is being typed
-  void labels_changed();             // names, quick keys or icons changed: relabel the browser
+  void labels_changed();                               // names, quick keys or icons changed: relabel the browser
   void default_path_requested();
 
  private:

@@ -134,8 +134,8 @@ void file_commands::save_system_as() {
   if (browser_.selected_kind() == node_kind::group) editors_.check_group(browser_.selected_group());
   editors_.write_back(n);
   editors_.apply_general(n);
-  const QString chosen = ws_.dialogs->save_file(QStringLiteral("Save System As"), ws_.data_dir,
-                                                QStringLiteral("Untitled"), save_filter);
+  const QString chosen =
+      ws_.dialogs->save_file(QStringLiteral("Save System As"), ws_.data_dir, QStringLiteral("Untitled"), save_filter);
   if (chosen.isEmpty()) return;
   write_current(with_mem_extension(chosen));
 }
@@ -144,8 +144,8 @@ void file_commands::close_system() {
   const int n = current();
   if (n == 0 || !ws_.dialogs) return;
   quick_save(true);
-  const answer a = ws_.dialogs->ask(QStringLiteral("Save data?"), warning_title, dialog_buttons::yes_no_cancel,
-                                    dialog_icon::error);
+  const answer a =
+      ws_.dialogs->ask(QStringLiteral("Save data?"), warning_title, dialog_buttons::yes_no_cancel, dialog_icon::error);
   if (a == answer::cancel) return;
   if (a == answer::yes) save_system();
   scanner_model& model = ws_.model();
@@ -211,8 +211,9 @@ void file_commands::uasd_file() {
 void file_commands::uasd_batch() {
   emit system_editor_view();
   if (!ws_.dialogs) return;
-  const QString question = QStringLiteral("This will import all UASD files stored in folder: ") + ws_.uasd_dir +
-                           QStringLiteral(".\nTo change UASD folder select SETUP _ SOFTWARE OPTIONS _ FOLDERS tab.\n\nContinue?");
+  const QString question =
+      QStringLiteral("This will import all UASD files stored in folder: ") + ws_.uasd_dir +
+      QStringLiteral(".\nTo change UASD folder select SETUP _ SOFTWARE OPTIONS _ FOLDERS tab.\n\nContinue?");
   if (ws_.dialogs->ask(question, QStringLiteral("Import UASD?"), dialog_buttons::yes_no, dialog_icon::error) !=
       answer::yes)
     return;

@@ -44,9 +44,9 @@ class file_commands : public QObject {
  signals:
   // The profile was opened, saved under a name or closed (the workspace's profile path is set already).
   void caption_changed(const QString& caption);
-  void editors_hidden();     // both editors
-  void table_hidden();       // the channel table editor only
-  void system_editor_view(); // the browser pane and the channel table editor come up
+  void editors_hidden();      // both editors
+  void table_hidden();        // the channel table editor only
+  void system_editor_view();  // the browser pane and the channel table editor come up
 
  private:
   int current() const;

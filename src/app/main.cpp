@@ -38,7 +38,9 @@ class unattended_dialogs : public kav::user_dialogs {
  public:
   kav::answer ask(const QString& text, const QString&, kav::dialog_buttons buttons, kav::dialog_icon) override {
     std::fprintf(stderr, "%s: not asked, answered %s\n", qPrintable(text),
-                 buttons == kav::dialog_buttons::ok ? "OK" : buttons == kav::dialog_buttons::ok_cancel ? "Cancel" : "No");
+                 buttons == kav::dialog_buttons::ok          ? "OK"
+                 : buttons == kav::dialog_buttons::ok_cancel ? "Cancel"
+                                                             : "No");
     return buttons == kav::dialog_buttons::ok          ? kav::answer::ok
            : buttons == kav::dialog_buttons::ok_cancel ? kav::answer::cancel
                                                        : kav::answer::no;

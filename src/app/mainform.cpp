@@ -96,10 +96,8 @@ void mainform::build_window() {
     if (current_page() == editors_->table_window()) show_page(start_);
   });
   connect(commands_, &file_commands::system_editor_view, this, &mainform::show_system_editor_view);
-  connect(browser_, &system_browser::show_general, this,
-          [this] { show_page(editors_->general_window()); });
-  connect(browser_, &system_browser::show_table, this,
-          [this] { show_page(editors_->table_window()); });
+  connect(browser_, &system_browser::show_general, this, [this] { show_page(editors_->general_window()); });
+  connect(browser_, &system_browser::show_table, this, [this] { show_page(editors_->table_window()); });
   connect(browser_, &system_browser::show_configuration, this, [this] { show_page(start_); });
   connect(browser_, &system_browser::delete_system_requested, commands_, &file_commands::close_system);
   connect(browser_, &system_browser::status_message, this, [this](const QString& text) {
@@ -216,12 +214,10 @@ void mainform::show_at_start() {
   const double dpi = logicalDpiX();
   const window_placement p =
       place_window(start_state_, stored, px_to_twips(screen.width(), dpi), px_to_twips(screen.height(), dpi));
-  setGeometry(twips_to_px(p.geometry.left, dpi), twips_to_px(p.geometry.top, dpi),
-              twips_to_px(p.geometry.width, dpi), twips_to_px(p.geometry.height, dpi));
-  if (p.state == window_state::maximised)
-    showMaximized();
-  else
-    showNormal();
+  setGeometry(twips_to_px(p.geometry.left, dpi), twips_to_px(p.geometry.top, dpi), twips_to_px(p.geometry.width, dpi),
+              twips_to_px(p.geometry.height, dpi));
+  if (p.state == window_state::maximised) showMaximized();
+  else showNormal();
   set_pane_width_twips(start_pane_twips_);
   if (load_last_ && last_profile_ != u"0" && !last_profile_.isEmpty()) {
     setWindowTitle(QStringLiteral("Wait... Loading Profile"));
@@ -251,7 +247,8 @@ void mainform::show_page(QWidget* page) {
     if (!wanted && present) menuBar()->removeAction(menu->menuAction());
   }
   form_freq* editor = editors_->table_editor();
-  for (auto [menu, action] : {std::pair{menus_.view, editor->reset_width_action()}, std::pair{menus_.help, editor->shortcuts_action()}}) {
+  for (auto [menu, action] :
+       {std::pair{menus_.view, editor->reset_width_action()}, std::pair{menus_.help, editor->shortcuts_action()}}) {
     if (table) menu->addAction(action);
     else menu->removeAction(action);
   }
@@ -334,11 +331,12 @@ void mainform::write_settings() {
   store.put(QStringLiteral("panewidth"), QString::number(pane_width_twips()));
   const QRect g = normalGeometry();
   const double dpi = logicalDpiX();
-  write_geometry(store, u"win",
-                 {px_to_twips(g.x(), dpi), px_to_twips(g.y(), dpi), px_to_twips(g.width(), dpi),
-                  px_to_twips(g.height(), dpi)});
-  store.put(QStringLiteral("winstate"),
-            isMaximized() ? QStringLiteral("2") : isMinimized() ? QStringLiteral("1") : QStringLiteral("0"));
+  write_geometry(
+      store, u"win",
+      {px_to_twips(g.x(), dpi), px_to_twips(g.y(), dpi), px_to_twips(g.width(), dpi), px_to_twips(g.height(), dpi)});
+  store.put(QStringLiteral("winstate"), isMaximized()   ? QStringLiteral("2")
+                                        : isMinimized() ? QStringLiteral("1")
+                                                        : QStringLiteral("0"));
   store.put(QStringLiteral("autosort"), browser_->autosort() ? QStringLiteral("True") : QStringLiteral("False"));
   if (!ws_.profile_path.isEmpty()) store.put(QStringLiteral("lastprofile"), ws_.profile_path);
   if (ws_.dialogs) save_settings(store, *ws_.dialogs);

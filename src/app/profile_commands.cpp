@@ -108,8 +108,9 @@ void file_commands::close_profile() {
 
 void file_commands::clear_all_backups() {
   if (!ws_.dialogs) return;
-  const QString text = QStringLiteral("All automatic backup files in: ") + QDir::toNativeSeparators(ws_.paths().home()) +
-                       QDir::separator() + QStringLiteral("backup will be deleted and lost. Are you sure?");
+  const QString text = QStringLiteral("All automatic backup files in: ") +
+                       QDir::toNativeSeparators(ws_.paths().home()) + QDir::separator() +
+                       QStringLiteral("backup will be deleted and lost. Are you sure?");
   if (ws_.dialogs->ask(text, QStringLiteral("Delete Group?"), dialog_buttons::yes_no, dialog_icon::error) ==
       answer::yes)
     clear_backups(ws_.paths());

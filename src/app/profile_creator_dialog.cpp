@@ -69,7 +69,8 @@ profile_creator_dialog::profile_creator_dialog(workspace& ws, QWidget* parent) :
   files_->setDragEnabled(true);
   files_->setDragDropMode(QAbstractItemView::DragOnly);
   count_ = new QLabel(this);
-  profile_ = new drop_list(files_, [this] { add_selected(); }, this);
+  profile_ = new drop_list(
+      files_, [this] { add_selected(); }, this);
   profile_->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
   const auto button = [this](const char* text) { return new QPushButton(QString::fromLatin1(text), this); };

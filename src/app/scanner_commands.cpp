@@ -52,8 +52,7 @@ void scanner_commands::rs232_setup() {
 
 void scanner_commands::global_lockouts() {
   if (!port_free()) return;
-  lockouts_window window(port(), wide_timing_, choose_link(ws_.link, {}, serial_devices()), ws_.dialogs,
-                         main_window_);
+  lockouts_window window(port(), wide_timing_, choose_link(ws_.link, {}, serial_devices()), ws_.dialogs, main_window_);
   window.exec();
 }
 

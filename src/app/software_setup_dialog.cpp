@@ -173,7 +173,8 @@ void software_setup_dialog::apply(workspace& ws, const setup_values& values) {
   for (int f = 0; f < setup_flag_count; ++f) ws.options.on[std::size_t(f)] = values.flags[f];
   ws.options.on[firmware_check_flag] = false;
   ws.settings().put(QStringLiteral("loadlast"), values.load_last ? QStringLiteral("1") : QStringLiteral("0"));
-  ws.settings().put(QStringLiteral("com_backupsend"), values.backup_before_send ? QStringLiteral("1") : QStringLiteral("0"));
+  ws.settings().put(QStringLiteral("com_backupsend"),
+                    values.backup_before_send ? QStringLiteral("1") : QStringLiteral("0"));
   ws.settings().put(QStringLiteral("datadir"), values.data_dir);
   if (ws.dialogs) save_settings(ws.settings(), *ws.dialogs);
   ws.data_dir = values.data_dir;

@@ -116,8 +116,7 @@ system_browser::system_browser(workspace& ws, editor_host& editors, QWidget* par
   connect(overview_button_, &QToolButton::clicked, this, &system_browser::overview_requested);
   connect(add_system_button_, &QToolButton::clicked, this, [this] { new_system(sys_class::conventional); });
   connect(add_group_button_, &QToolButton::clicked, this, &system_browser::add_group);
-  connect(tree_, &QTreeWidget::currentItemChanged, this,
-          [this](QTreeWidgetItem* item) { on_current_changed(item); });
+  connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { on_current_changed(item); });
   connect(tree_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) { on_item_changed(item); });
   connect(tree_, &QWidget::customContextMenuRequested, this, &system_browser::on_context_menu);
   // A rename ended by Esc, or by Enter on the same text, changes no item: the end of the edit is what counts.
@@ -266,10 +265,8 @@ void system_browser::remove_all() {
 void system_browser::show_system(int slot) {
   QTreeWidgetItem* item = item_of(system_key(slot));
   if (!item) return;
-  if (tree_->currentItem() == item)
-    select(item);
-  else
-    tree_->setCurrentItem(item);
+  if (tree_->currentItem() == item) select(item);
+  else tree_->setCurrentItem(item);
 }
 
 void system_browser::load_system(int slot) {
@@ -284,10 +281,8 @@ void system_browser::load_system(int slot) {
 bool system_browser::select_key(const QString& key) {
   QTreeWidgetItem* item = item_of(key);
   if (!item) return false;
-  if (tree_->currentItem() == item)
-    select(item);
-  else
-    tree_->setCurrentItem(item);
+  if (tree_->currentItem() == item) select(item);
+  else tree_->setCurrentItem(item);
   return true;
 }
 
@@ -511,10 +506,9 @@ void system_browser::delete_group() {
         ws_.dialogs->ask(question, QStringLiteral(" "), dialog_buttons::yes_no, dialog_icon::question) != answer::yes)
       return;
   }
-  table->edit_tables(QStringLiteral("Delete Group"),
-                     [g](channel_grid& grid, std::array<group_record, race_groups + 1>& groups) {
-                       remove_group(grid, groups, g);
-                     });
+  table->edit_tables(
+      QStringLiteral("Delete Group"),
+      [g](channel_grid& grid, std::array<group_record, race_groups + 1>& groups) { remove_group(grid, groups, g); });
   select_shown_group();
 }
 
@@ -591,7 +585,8 @@ void system_browser::paste_system() {
   if (copied_system_ == shown_) editors_.write_back(shown_);
   QString error;
   if (kav::paste_system(ws_.model(), copied_system_, &error) == 0 && !error.isEmpty() && ws_.dialogs)
-    ws_.dialogs->message(not_saved_message(QStringLiteral("Copy of ") + ws_.model().slot(copied_system_).sys[sysdata::name], error));
+    ws_.dialogs->message(
+        not_saved_message(QStringLiteral("Copy of ") + ws_.model().slot(copied_system_).sys[sysdata::name], error));
 }
 
 void system_browser::follow_order() {

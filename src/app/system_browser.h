@@ -46,7 +46,7 @@ class system_browser : public QWidget {
   void rebuild_labels();
   // Node text of a key; empty when there is none.
   QString node_text(const QString& key) const;
-  QStringList system_keys() const;    // root system nodes, in tree order
+  QStringList system_keys() const;  // root system nodes, in tree order
   QStringList group_keys(int slot) const;
   int node_count() const;
 
@@ -89,8 +89,8 @@ class system_browser : public QWidget {
   void follow_group(int table);
 
  signals:
-  void show_general();          // a system node was selected
-  void show_table(int group);   // a group node was selected
+  void show_general();         // a system node was selected
+  void show_table(int group);  // a group node was selected
   void show_configuration();
   void delete_system_requested();
   void overview_requested();

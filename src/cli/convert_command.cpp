@@ -17,7 +17,9 @@ class convert_command : public command {
   }
   void describe(QCommandLineParser& p) const override {
     p.addPositionalArgument(QStringLiteral("IN"), QStringLiteral("The .mem or .usd file to read."));
-    p.addOption({{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("The system file to write."), QStringLiteral("OUT.mem")});
+    p.addOption({{QStringLiteral("o"), QStringLiteral("output")},
+                 QStringLiteral("The system file to write."),
+                 QStringLiteral("OUT.mem")});
   }
 
   int run(workspace& ws, const QCommandLineParser& args, io& io) const override {

@@ -52,8 +52,10 @@ class csv_command : public command {
     p.addPositionalArgument(QStringLiteral("ACTION"), QStringLiteral("export or import."));
     p.addPositionalArgument(QStringLiteral("FILES"),
                             QStringLiteral("export: one .mem or .usd file; import: one or more CSV files."));
-    p.addOption({{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("The file to write."), QStringLiteral("OUT")});
-    p.addOption({QStringLiteral("group"), QStringLiteral("export: only this group (1..20, 1..99 in a race system); default all groups in use."),
+    p.addOption(
+        {{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("The file to write."), QStringLiteral("OUT")});
+    p.addOption({QStringLiteral("group"),
+                 QStringLiteral("export: only this group (1..20, 1..99 in a race system); default all groups in use."),
                  QStringLiteral("N")});
     p.addOption({QStringLiteral("columns"),
                  QStringLiteral("import: what each column holds, when the guess is wrong, e.g. "
@@ -173,8 +175,8 @@ class csv_command : public command {
       io.err << label << ": columns " << field_list(guess.columns)
              << (guess.header_rows > 0 ? QStringLiteral(" (from its header)") : QString()) << '\n';
       if (table->truncated)
-        data.problems.push_back({label, QStringLiteral("too large; only its first %1 rows were read")
-                                            .arg(table->rows.size())});
+        data.problems.push_back(
+            {label, QStringLiteral("too large; only its first %1 rows were read").arg(table->rows.size())});
       add_csv_groups(data, *table, guess, QFileInfo(file).completeBaseName(), label);
     }
 
@@ -194,8 +196,8 @@ class csv_command : public command {
     const auto dropped = std::count_if(imported.problems.begin(), imported.problems.end(),
                                        [](const import_problem& p) { return p.dropped; });
     const auto changed = qsizetype(imported.problems.size()) - dropped;
-    io.err << "Wrote " << written.path << " (" << data.groups.size() << (data.groups.size() == 1 ? " group, " : " groups, ")
-           << channel_count(data) << " channels)";
+    io.err << "Wrote " << written.path << " (" << data.groups.size()
+           << (data.groups.size() == 1 ? " group, " : " groups, ") << channel_count(data) << " channels)";
     if (dropped > 0) io.err << "; " << dropped << " left out";
     if (changed > 0) io.err << "; " << changed << (changed == 1 ? " value" : " values") << " changed";
     if (!imported.problems.empty()) io.err << " (listed above)";

@@ -71,8 +71,9 @@ class diff_command : public command {
     return QStringLiteral("Compare two system files, folders or profiles (exit 0 equal, 1 different).");
   }
   void describe(QCommandLineParser& p) const override {
-    p.addPositionalArgument(QStringLiteral("A"),
-                            QStringLiteral("A system file (.mem, .usd), a folder (its *.mem files) or a profile (.pfl)."));
+    p.addPositionalArgument(
+        QStringLiteral("A"),
+        QStringLiteral("A system file (.mem, .usd), a folder (its *.mem files) or a profile (.pfl)."));
     p.addPositionalArgument(
         QStringLiteral("B"),
         QStringLiteral("The same for the other side. Two files are compared as they are; otherwise systems are "

@@ -48,8 +48,7 @@ class info_command : public command {
     const QString cls = s.sys[sysdata::sys_class];
     bool numeric = false;
     const int type = s.sys[sysdata::type].toInt(&numeric);
-    io.out << "Name:        " << s.sys[sysdata::name] << '\n'
-           << "Type:        " << s.sys[sysdata::type];
+    io.out << "Name:        " << s.sys[sysdata::name] << '\n' << "Type:        " << s.sys[sysdata::type];
     if (numeric && !system_type_name(type).isEmpty()) io.out << " (" << system_type_name(type) << ')';
     io.out << '\n'
            << "Class:       " << cls << " (" << class_name(cls) << ")\n"

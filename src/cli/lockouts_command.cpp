@@ -34,7 +34,8 @@ class lockouts_command : public command {
     p.addPositionalArgument(QStringLiteral("ACTION"), QStringLiteral("read, send or add"));
     p.addPositionalArgument(QStringLiteral("ARGS"), QStringLiteral("FILE for send, frequencies for add."),
                             QStringLiteral("[ARGS...]"));
-    p.addOption({{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("Write the list to FILE (read)."),
+    p.addOption({{QStringLiteral("o"), QStringLiteral("output")},
+                 QStringLiteral("Write the list to FILE (read)."),
                  QStringLiteral("FILE")});
   }
 
@@ -59,7 +60,8 @@ class lockouts_command : public command {
       }
       operation = &lockout_exchange::add_to_scanner;
     } else {
-      io.err << "kavctl lockouts: use \"lockouts read [-o FILE]\", \"lockouts send FILE\" or \"lockouts add FREQ...\"\n";
+      io.err
+          << "kavctl lockouts: use \"lockouts read [-o FILE]\", \"lockouts send FILE\" or \"lockouts add FREQ...\"\n";
       return usage_error;
     }
 
@@ -73,7 +75,9 @@ class lockouts_command : public command {
     // From the moment the list is emptied it holds what the scanner reports.
     bool from_scanner = false;
     QObject::connect(&exchange, &lockout_exchange::list_cleared, [&] { from_scanner = true; });
-    const bool ok = run_exchange(exchange, name(), [&] { return (exchange.*operation)(); }, io).ok;
+    const bool ok = run_exchange(
+                        exchange, name(), [&] { return (exchange.*operation)(); }, io)
+                        .ok;
     if (!from_scanner) return failed;
     QStringList lines;
     for (const lockout_entry& e : exchange.list().entries()) lines.append(e.frequency());

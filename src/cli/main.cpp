@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
   QCommandLineParser parser;
   parser.setApplicationDescription(command->summary());
   parser.addHelpOption();
-  const QCommandLineOption home({QStringLiteral("home")}, QStringLiteral("Program folder to use."), QStringLiteral("DIR"));
+  const QCommandLineOption home({QStringLiteral("home")}, QStringLiteral("Program folder to use."),
+                                QStringLiteral("DIR"));
   parser.addOption(home);
   command->describe(parser);
   if (!parser.parse(args)) {

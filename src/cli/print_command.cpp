@@ -21,7 +21,8 @@ class print_command : public command {
   bool lays_out_pages() const override { return true; }
   void describe(QCommandLineParser& p) const override {
     p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The .mem or .usd file."));
-    p.addOption({{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("The PDF file to write."),
+    p.addOption({{QStringLiteral("o"), QStringLiteral("output")},
+                 QStringLiteral("The PDF file to write."),
                  QStringLiteral("OUT")});
     p.addOption({QStringLiteral("trunk"), QStringLiteral("Print the settings report of a trunk system.")});
     p.addOption({QStringLiteral("group"), QStringLiteral("Print only group N (1..99)."), QStringLiteral("N")});
@@ -64,8 +65,8 @@ class print_command : public command {
         bool ok = false;
         group = args.value(QStringLiteral("group")).toInt(&ok) - 1;
         if (!ok || group < 0 || group >= int(grid.groups.size()) || !grid.groups[group].visible) {
-          io.err << "kavctl print: " << s.sys[sysdata::name] << " has no group "
-                 << args.value(QStringLiteral("group")) << " in use\n";
+          io.err << "kavctl print: " << s.sys[sysdata::name] << " has no group " << args.value(QStringLiteral("group"))
+                 << " in use\n";
           return usage_error;
         }
         docs.push_back(channel_list_report(s, grid.kind, grid.groups[group], group, rows_shown, date));

@@ -12,7 +12,9 @@ namespace {
 class profile_command : public command {
  public:
   QString name() const override { return QStringLiteral("profile"); }
-  QString summary() const override { return QStringLiteral("List the system files of a profile (.pfl) with their status."); }
+  QString summary() const override {
+    return QStringLiteral("List the system files of a profile (.pfl) with their status.");
+  }
   void describe(QCommandLineParser& p) const override {
     p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The .pfl file."));
   }

@@ -35,7 +35,9 @@ QString parse_status(QString text) {
 class quickkeys_command : public command {
  public:
   QString name() const override { return QStringLiteral("quickkeys"); }
-  QString summary() const override { return QStringLiteral("Read or send the status of the scanner's system quick keys."); }
+  QString summary() const override {
+    return QStringLiteral("Read or send the status of the scanner's system quick keys.");
+  }
   void describe(QCommandLineParser& p) const override {
     p.setApplicationDescription(QStringLiteral(
         "kavctl quickkeys read              prints the status: 100 characters on one line, one per system\n"
@@ -46,7 +48,8 @@ class quickkeys_command : public command {
         "                                   anything else off, with the other 90 on."));
     add_link_options(p);
     p.addPositionalArgument(QStringLiteral("ACTION"), QStringLiteral("read or send"));
-    p.addPositionalArgument(QStringLiteral("STATUS"), QStringLiteral("The status to send."), QStringLiteral("[STATUS]"));
+    p.addPositionalArgument(QStringLiteral("STATUS"), QStringLiteral("The status to send."),
+                            QStringLiteral("[STATUS]"));
     p.addOption({QStringLiteral("file"), QStringLiteral("Read the status to send from FILE."), QStringLiteral("FILE")});
   }
 
@@ -83,9 +86,10 @@ class quickkeys_command : public command {
     qkey_exchange exchange(port, timing);
     exchange.set_target(target->device, target->baud);
     const bool reading = status.isEmpty();
-    const bool ok = run_exchange(exchange, name(), [&] {
-                      return reading ? exchange.read(ws.model().qkey_status()) : exchange.send(status);
-                    }, io).ok;
+    const bool ok = run_exchange(
+                        exchange, name(),
+                        [&] { return reading ? exchange.read(ws.model().qkey_status()) : exchange.send(status); }, io)
+                        .ok;
     if (!ok) return failed;
     if (reading) io.out << exchange.qkeys() << '\n';
     return cli::ok;

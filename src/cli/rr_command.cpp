@@ -93,7 +93,8 @@ class rr_command : public command {
                  QStringLiteral("SCID")});
     p.addOption({QStringLiteral("name"), QStringLiteral("import: the system name."), QStringLiteral("NAME")});
     p.addOption({QStringLiteral("qkey"), QStringLiteral("import: the system quick key 0..9."), QStringLiteral("KEY")});
-    p.addOption({{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("import: the system file to write."),
+    p.addOption({{QStringLiteral("o"), QStringLiteral("output")},
+                 QStringLiteral("import: the system file to write."),
                  QStringLiteral("OUT.mem")});
   }
 
@@ -112,7 +113,8 @@ class rr_command : public command {
     const auto settings = rr::service_settings::load(ws.settings());
     rr::client client;
     client.set_base_url(args.isSet(QStringLiteral("url")) ? args.value(QStringLiteral("url")) : settings.url);
-    const QString ca_file = args.isSet(QStringLiteral("cafile")) ? args.value(QStringLiteral("cafile")) : settings.ca_file;
+    const QString ca_file =
+        args.isSet(QStringLiteral("cafile")) ? args.value(QStringLiteral("cafile")) : settings.ca_file;
     if (!ca_file.isEmpty()) {
       QString error;
       if (!client.set_ca_file(ca_file, &error)) {
@@ -171,7 +173,8 @@ class rr_command : public command {
       case k::state_agencies: {
         auto agencies = read(rr::parse_state_agencies(*body), io);
         if (!agencies) return failed;
-        std::stable_sort(agencies->begin(), agencies->end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+        std::stable_sort(agencies->begin(), agencies->end(),
+                         [](const auto& a, const auto& b) { return a.name < b.name; });
         for (const auto& a : *agencies) io.out << a.aid << '\t' << a.name << '\n';
         break;
       }
@@ -276,9 +279,9 @@ class rr_command : public command {
 
     const QString base = args.isSet(QStringLiteral("url")) ? args.value(QStringLiteral("url")) : base_setting;
     const rr::system_choice choice{
-        args.isSet(QStringLiteral("name")) ? args.value(QStringLiteral("name"))
-                                           : (county.isEmpty() ? QStringLiteral("Agency") + agency
-                                                               : QStringLiteral("County") + county),
+        args.isSet(QStringLiteral("name"))
+            ? args.value(QStringLiteral("name"))
+            : (county.isEmpty() ? QStringLiteral("Agency") + agency : QStringLiteral("County") + county),
         quick_key,
         county.isEmpty() ? rr::web_page(base, QStringLiteral("aid"), agency)
                          : rr::web_page(base, QStringLiteral("ctid"), county)};

@@ -21,8 +21,8 @@ class detect_command : public command {
   }
 
   int run(workspace& ws, const QCommandLineParser& args, io& io) const override {
-    const QStringList devices = args.isSet(QStringLiteral("device")) ? QStringList{args.value(QStringLiteral("device"))}
-                                                                     : serial_devices();
+    const QStringList devices =
+        args.isSet(QStringLiteral("device")) ? QStringList{args.value(QStringLiteral("device"))} : serial_devices();
     for (int n = 1; n <= devices.size() && n <= max_port_number; ++n)
       io.err << "port " << n << ": " << devices[n - 1] << '\n';
     serial_port port;

@@ -42,7 +42,9 @@ link_target resolve_link(workspace& ws, const QCommandLineParser& args) {
     const int port = args.value(QStringLiteral("port")).toInt(&ok);
     if (!ok || port < 1 || port > max_port) {
       link_target t;
-      t.error = QStringLiteral("--port needs a number from 1 to %1, not %2").arg(max_port).arg(args.value(QStringLiteral("port")));
+      t.error = QStringLiteral("--port needs a number from 1 to %1, not %2")
+                    .arg(max_port)
+                    .arg(args.value(QStringLiteral("port")));
       return t;
     }
     request.port = port;
@@ -171,11 +173,12 @@ void run_guarded_send(guarded_send& send, const guarded_send_request& request, s
   });
   QObject::connect(&send, &guarded_send::progress, [&](int value, int maximum) {
     const comm_session* s = send.session();
-    if (maximum <= 0 || !s || (s->state() != comm_session::phase::reading && s->state() != comm_session::phase::sending))
+    if (maximum <= 0 || !s ||
+        (s->state() != comm_session::phase::reading && s->state() != comm_session::phase::sending))
       return;
-    const char* what = send.current_stage() == guarded_send::stage::backing_up ? "backup"
+    const char* what = send.current_stage() == guarded_send::stage::backing_up  ? "backup"
                        : send.current_stage() == guarded_send::stage::verifying ? "verify"
-                                                                                  : "send";
+                                                                                : "send";
     io.err << '\r' << what << " progress " << value << '/' << maximum;
     io.err.flush();
     progress_shown = true;

@@ -21,11 +21,11 @@ class list_command : public command {
     refuse_questions nothing_is_erased;
     comm_session session(port, ws.model(), timing, session_options_for(*target), nothing_is_erased);
     remember_firmware(session, ws.settings());
-    const session_outcome outcome = run_session(session, [&] { session.close(); }, io);
+    const session_outcome outcome = run_session(
+        session, [&] { session.close(); }, io);
     if (!outcome.connected) return failed;
     int row = 0;
-    for (const scanner_entry& e : session.scanner_list())
-      io.out << ++row << '\t' << e.name << '\t' << e.label << '\n';
+    for (const scanner_entry& e : session.scanner_list()) io.out << ++row << '\t' << e.name << '\t' << e.label << '\n';
     return ok;
   }
 };

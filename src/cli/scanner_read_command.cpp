@@ -32,11 +32,13 @@ class read_command : public command {
   }
   void describe(QCommandLineParser& p) const override {
     add_link_options(p);
-    p.addOption({{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("Folder for the files."),
+    p.addOption({{QStringLiteral("o"), QStringLiteral("output")},
+                 QStringLiteral("Folder for the files."),
                  QStringLiteral("DIR")});
-    p.addOption({QStringLiteral("systems"),
-                 QStringLiteral("Rows of the scanner's list to read, for example 1,3 (see kavctl list); all when left out."),
-                 QStringLiteral("ROWS")});
+    p.addOption(
+        {QStringLiteral("systems"),
+         QStringLiteral("Rows of the scanner's list to read, for example 1,3 (see kavctl list); all when left out."),
+         QStringLiteral("ROWS")});
     add_switch_off_option(p);
   }
 
@@ -70,17 +72,20 @@ class read_command : public command {
     comm_session session(port, ws.model(), timing, options, nothing_is_erased);
     remember_firmware(session, ws.settings());
     bool missing_rows = false;
-    const session_outcome outcome = run_session(session, [&] {
-      std::vector<int> chosen = rows;
-      if (chosen.empty())
-        for (std::size_t i = 0; i < session.scanner_list().size(); ++i) chosen.push_back(int(i) + 1);
-      for (int r : chosen)
-        if (r > int(session.scanner_list().size())) {
-          io.err << "kavctl read: no row " << r << " in the scanner\n";
-          missing_rows = true;
-        }
-      session.read(chosen, false);
-    }, io);
+    const session_outcome outcome = run_session(
+        session,
+        [&] {
+          std::vector<int> chosen = rows;
+          if (chosen.empty())
+            for (std::size_t i = 0; i < session.scanner_list().size(); ++i) chosen.push_back(int(i) + 1);
+          for (int r : chosen)
+            if (r > int(session.scanner_list().size())) {
+              io.err << "kavctl read: no row " << r << " in the scanner\n";
+              missing_rows = true;
+            }
+          session.read(chosen, false);
+        },
+        io);
     if (!outcome.connected) return failed;
 
     scanner_model& model = ws.model();
@@ -93,7 +98,8 @@ class read_command : public command {
       const QString base = file_name_from_system_name(model.slot(slot).sys[sysdata::name]).chopped(4) +
                            (partial ? QStringLiteral("_partial") : QString());
       QString path = QDir(dir).filePath(base + QStringLiteral(".mem"));
-      for (int n = 2; written.contains(path); ++n) path = QDir(dir).filePath(QStringLiteral("%1_%2.mem").arg(base).arg(n));
+      for (int n = 2; written.contains(path); ++n)
+        path = QDir(dir).filePath(QStringLiteral("%1_%2.mem").arg(base).arg(n));
       const write_result r = write_system_file(model, slot, path, true);
       if (!r.ok) {
         io.err << "kavctl read: cannot write " << path << '\n';
@@ -107,7 +113,9 @@ class read_command : public command {
     if (!written.isEmpty()) {
       // The profile carries the scanner's status, so sending it back keeps the keys as they were.
       if (!session.scanner_qkey_status().isEmpty()) model.set_qkey_status(session.scanner_qkey_status());
-      else io.err << "kavctl read: the scanner did not report its system quick-key status; the profile holds all keys on\n";
+      else
+        io.err
+            << "kavctl read: the scanner did not report its system quick-key status; the profile holds all keys on\n";
       const QString profile = QDir(dir).filePath(QStringLiteral("scanner.pfl"));
       QString error;
       if (!write_profile(model, profile, QStringLiteral("0"), dir, &error)) {

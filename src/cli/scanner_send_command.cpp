@@ -14,7 +14,8 @@ namespace {
 struct told : link_questions {
   told(io& i, bool erase) : io_(i), erase_(erase) {}
   bool confirm(const QString&, const QString& text) override {
-    io_.err << text << (erase_ ? " (yes: asked for on the command line)\n" : " (no: not asked for on the command line)\n");
+    io_.err << text
+            << (erase_ ? " (yes: asked for on the command line)\n" : " (no: not asked for on the command line)\n");
     return erase_;
   }
   io& io_;
@@ -33,7 +34,8 @@ class send_command : public command {
                             QStringLiteral("System files to send, in this order; or one profile."),
                             QStringLiteral("FILE..."));
     p.addOption({QStringLiteral("clear-all"), QStringLiteral("Erase every system in the scanner first.")});
-    p.addOption({QStringLiteral("overwrite"), QStringLiteral("Erase the scanner's systems with the same names first.")});
+    p.addOption(
+        {QStringLiteral("overwrite"), QStringLiteral("Erase the scanner's systems with the same names first.")});
     p.addOption({QStringLiteral("quickkeys"),
                  QStringLiteral("Also send the system quick-key status (that of the profile given); the default "
                                 "with a profile when the setting com_updqkeys is 1.")});
@@ -111,9 +113,10 @@ class send_command : public command {
     }
     const auto target = chosen_link(ws, args, QStringLiteral("send"), io);
     if (!target) return failed;
-    const comm_session::clear_mode mode = args.isSet(QStringLiteral("clear-all"))   ? comm_session::clear_mode::all
-                                          : args.isSet(QStringLiteral("overwrite")) ? comm_session::clear_mode::same_names
-                                                                                    : comm_session::clear_mode::none;
+    const comm_session::clear_mode mode = args.isSet(QStringLiteral("clear-all")) ? comm_session::clear_mode::all
+                                          : args.isSet(QStringLiteral("overwrite"))
+                                              ? comm_session::clear_mode::same_names
+                                              : comm_session::clear_mode::none;
     serial_port port;
     const link_timing timing = link_timing_for(ws);
     session_options options = session_options_for(*target);

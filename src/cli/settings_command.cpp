@@ -34,8 +34,10 @@ class settings_command : public command {
         "and the exit code is 1."));
     add_link_options(p);
     p.addPositionalArgument(QStringLiteral("ACTION"), QStringLiteral("read or send"));
-    p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The settings file to send."), QStringLiteral("[FILE]"));
-    p.addOption({{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("File to write (read)."),
+    p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The settings file to send."),
+                            QStringLiteral("[FILE]"));
+    p.addOption({{QStringLiteral("o"), QStringLiteral("output")},
+                 QStringLiteral("File to write (read)."),
                  QStringLiteral("FILE")});
   }
 
@@ -44,7 +46,8 @@ class settings_command : public command {
     const QString action = pos.value(0);
     if (action == u"read" && pos.size() == 1 && args.isSet(QStringLiteral("output")))
       return read(ws, args, settings_file_name(args.value(QStringLiteral("output"))), io);
-    if (action == u"send" && pos.size() == 2 && !args.isSet(QStringLiteral("output"))) return send(ws, args, pos[1], io);
+    if (action == u"send" && pos.size() == 2 && !args.isSet(QStringLiteral("output")))
+      return send(ws, args, pos[1], io);
     io.err << "kavctl settings: use \"settings read -o FILE\" or \"settings send FILE\"\n";
     return usage_error;
   }
@@ -58,13 +61,13 @@ class settings_command : public command {
     const link_timing timing = link_timing_for(ws);
     settings_exchange exchange(port, timing);
     exchange.set_target(target->device, target->baud);
-    QObject::connect(&exchange, &settings_exchange::firmware_read, [&](const QString& firmware) {
-      ws.settings().put(QStringLiteral("firmwarescanner"), firmware);
-    });
+    QObject::connect(&exchange, &settings_exchange::firmware_read,
+                     [&](const QString& firmware) { ws.settings().put(QStringLiteral("firmwarescanner"), firmware); });
     // Values the scanner does not report (contrast, weather, hidden boxes) stay as the file has them.
     scanner_settings current;
     if (QFileInfo(path).isFile()) load_settings_file(path, current);
-    const exchange_outcome r = run_exchange(exchange, name(), [&] { return exchange.read(current); }, io);
+    const exchange_outcome r = run_exchange(
+        exchange, name(), [&] { return exchange.read(current); }, io);
     // Not reached, or stopped by a signal: the file stays as it was.
     if (!r.ok && (r.interrupted || exchange.rejected().isEmpty())) return failed;
     QString error;
@@ -89,7 +92,11 @@ class settings_command : public command {
     const link_timing timing = link_timing_for(ws);
     settings_exchange exchange(port, timing);
     exchange.set_target(target->device, target->baud);
-    return run_exchange(exchange, name(), [&] { return exchange.send(s); }, io).ok ? cli::ok : failed;
+    return run_exchange(
+               exchange, name(), [&] { return exchange.send(s); }, io)
+                   .ok
+               ? cli::ok
+               : failed;
   }
 };
 

@@ -10,8 +10,8 @@ class scanner_model;
 namespace cli {
 
 struct loaded_system {
-  int slot = 0;     // 0 when nothing was loaded
-  QString error;    // why nothing was loaded
+  int slot = 0;              // 0 when nothing was loaded
+  QString error;             // why nothing was loaded
   import_problems problems;  // what a UASD import left out or changed
 };
 

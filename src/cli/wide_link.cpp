@@ -63,7 +63,8 @@ exchange_outcome run_exchange(wide_exchange& exchange, const QString& command, c
   if (!closed) loop.exec();
   if (outcome.interrupted) outcome.ok = false;
   end_progress_line();
-  if (!outcome.ok && !last_status.isEmpty()) last_status = QStringLiteral("kavctl ") + command + QStringLiteral(": ") + last_status;
+  if (!outcome.ok && !last_status.isEmpty())
+    last_status = QStringLiteral("kavctl ") + command + QStringLiteral(": ") + last_status;
   print_status();
   for (const auto& c : {c1, c2, c3, c4}) QObject::disconnect(c);
   return outcome;

@@ -9,8 +9,8 @@
 namespace kav::cli {
 
 struct exchange_outcome {
-  bool ok = false;       // the exchange finished well
-  int interrupted = 0;   // the signal (SIGINT, SIGTERM, SIGHUP) that stopped it, else 0
+  bool ok = false;      // the exchange finished well
+  int interrupted = 0;  // the signal (SIGINT, SIGTERM, SIGHUP) that stopped it, else 0
 };
 
 // Starts the exchange with `start` (false: it did not start) and waits for its

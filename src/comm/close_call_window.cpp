@@ -51,7 +51,9 @@ QLineEdit* typed_edit(const QString& pattern, int max_length, QWidget* parent) {
 }
 
 // Names and messages: the scanner's separators cannot be typed.
-QLineEdit* name_edit(int max_length, QWidget* parent) { return typed_edit(QStringLiteral("[^,\"]*"), max_length, parent); }
+QLineEdit* name_edit(int max_length, QWidget* parent) {
+  return typed_edit(QStringLiteral("[^,\"]*"), max_length, parent);
+}
 
 // A list's position, or -1 when nothing is chosen.
 int chosen(const QComboBox* box) { return box->currentIndex(); }
@@ -62,8 +64,7 @@ void choose(QComboBox* box, int index) { box->setCurrentIndex(index >= 0 && inde
 
 const QString close_call_window::firmware_page = QStringLiteral("https://www.uniden.com/");
 
-close_call_window::close_call_window(workspace& ws, scanner_port& port, const link_timing& timing,
-                                     QWidget* parent)
+close_call_window::close_call_window(workspace& ws, scanner_port& port, const link_timing& timing, QWidget* parent)
     : QWidget(parent),
       ws_(ws),
       timing_(timing),
@@ -193,8 +194,8 @@ QWidget* close_call_window::build_custom_search_tab() {
     QLineEdit* start = r.start;
     connect(start, &QLineEdit::editingFinished, this, [start] { start->setText(normalise_frequency(start->text())); });
     int c = 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{r.enabled, r.start, r.end, r.tag, r.mode, r.step, r.att,
-                                                      r.data_skip, r.delay})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{r.enabled, r.start, r.end, r.tag, r.mode, r.step, r.att, r.data_skip, r.delay})
       grid->addWidget(w, row, c++);
   }
   grid->setColumnStretch(3, 1);
@@ -293,8 +294,8 @@ scanner_settings close_call_window::settings() const {
   s.close_call_enabled = ui_.close_call_enabled->isChecked();
   for (int i = 0; i < range_count; ++i) {
     const range_row& r = ui_.ranges[i];
-    s.ranges[i] = {r.enabled->isChecked(), r.start->text(),      r.end->text(),
-                   r.tag->text(),          chosen(r.mode),       chosen(r.step),
+    s.ranges[i] = {r.enabled->isChecked(), r.start->text(),          r.end->text(),
+                   r.tag->text(),          chosen(r.mode),           chosen(r.step),
                    r.att->isChecked(),     r.data_skip->isChecked(), chosen(r.delay)};
   }
   s.opening_message = {ui_.opening_message[0]->text(), ui_.opening_message[1]->text()};

@@ -52,7 +52,7 @@ class close_call_window : public QWidget {
     QComboBox* alert_mode = nullptr;
     std::array<QCheckBox*, band_count> bands{};  // the last two are never shown
     QPushButton* all_on = nullptr;
-    QCheckBox* close_call_enabled = nullptr;    // never shown
+    QCheckBox* close_call_enabled = nullptr;  // never shown
     // "Custom Search"
     std::array<range_row, range_count> ranges{};
     QLabel* att_heading = nullptr;
@@ -93,8 +93,7 @@ class close_call_window : public QWidget {
   // The window talks to the scanner through `port` (the serial port in the
   // program, a fake scanner in tests) with the given intervals.
   // The port is used by reference and must outlive the window.
-  close_call_window(workspace& ws, scanner_port& port, const link_timing& timing,
-                    QWidget* parent = nullptr);
+  close_call_window(workspace& ws, scanner_port& port, const link_timing& timing, QWidget* parent = nullptr);
   ~close_call_window() override;
 
   const controls& ui() const { return ui_; }

@@ -253,8 +253,7 @@ void com396::show_send_result(const guarded_send_result& result) {
   if (!result.stopped.isEmpty()) add(result.stopped);
   if (session_ && result.connected) show_outcome();
   if (result.verify_asked && result.stopped.isEmpty()) {
-    if (!result.verify_failure.isEmpty())
-      add(QStringLiteral("Not verified: ") + result.verify_failure);
+    if (!result.verify_failure.isEmpty()) add(QStringLiteral("Not verified: ") + result.verify_failure);
     for (const QString& line : result.difference_lines) add(QStringLiteral("Difference: ") + line);
     if (result.verified && result.difference_lines.isEmpty()) add(QStringLiteral("verified"));
   }
@@ -262,7 +261,7 @@ void com396::show_send_result(const guarded_send_result& result) {
     done(QDialog::Accepted);
     return;
   }
-  status_->setText(result.ok() ? QStringLiteral("Sent and verified: the scanner holds what was sent.")
+  status_->setText(result.ok()                ? QStringLiteral("Sent and verified: the scanner holds what was sent.")
                    : result.stopped.isEmpty() ? QStringLiteral("The send is incomplete or differs: see the list below.")
                                               : QStringLiteral("Nothing was erased or sent: see the list below."));
 }
@@ -286,11 +285,13 @@ void com396::connect_session() {
   session_links_ << connect(s, &comm_session::activity, this, &com396::show_activity);
   session_links_ << connect(s, &comm_session::memory_used, this, &com396::show_memory);
   session_links_ << connect(s, &comm_session::list_cleared, scanner_list_, &QTreeWidget::clear);
-  session_links_ << connect(s, &comm_session::list_row, this, [this](int row, const QString& name, const QString& label) {
-    auto* item = new QTreeWidgetItem(scanner_list_, {QString::number(row), name, label});
-    item->setCheckState(0, read_all_->isChecked() ? Qt::Checked : Qt::Unchecked);
-  });
-  session_links_ << connect(s, &comm_session::list_row_removed, this, [this](int row) { delete scanner_list_->topLevelItem(row - 1); });
+  session_links_ << connect(s, &comm_session::list_row, this,
+                            [this](int row, const QString& name, const QString& label) {
+                              auto* item = new QTreeWidgetItem(scanner_list_, {QString::number(row), name, label});
+                              item->setCheckState(0, read_all_->isChecked() ? Qt::Checked : Qt::Unchecked);
+                            });
+  session_links_ << connect(s, &comm_session::list_row_removed, this,
+                            [this](int row) { delete scanner_list_->topLevelItem(row - 1); });
   session_links_ << connect(s, &comm_session::list_ready, this, [this] {
     read_button_->setStyleSheet(QStringLiteral("QPushButton { background: #7fdc7f; }"));
     update_buttons();

@@ -96,7 +96,8 @@ bool lockouts_window::marked(int row) const {
 }
 
 void lockouts_window::set_marked(int row, bool marked) {
-  if (QTreeWidgetItem* item = list_->topLevelItem(row)) item->setCheckState(delete_column, marked ? Qt::Checked : Qt::Unchecked);
+  if (QTreeWidgetItem* item = list_->topLevelItem(row))
+    item->setCheckState(delete_column, marked ? Qt::Checked : Qt::Unchecked);
 }
 
 void lockouts_window::add_typed() {

@@ -24,9 +24,8 @@ int key_of(int b) { return b < qkey_boxes - 1 ? b + 1 : 0; }
 
 }  // namespace
 
-qkeys_window::qkeys_window(scanner_model& model, bool exchange_buttons, scanner_port& port,
-                           const link_timing& timing, const link_target& target, user_dialogs* dialogs,
-                           QWidget* parent)
+qkeys_window::qkeys_window(scanner_model& model, bool exchange_buttons, scanner_port& port, const link_timing& timing,
+                           const link_target& target, user_dialogs* dialogs, QWidget* parent)
     : QDialog(parent), model_(model), port_(port), dialogs_(dialogs), exchange_(port, timing) {
   setWindowTitle(QStringLiteral("System Quickkeys "));
   setModal(true);
@@ -49,8 +48,10 @@ qkeys_window::qkeys_window(scanner_model& model, bool exchange_buttons, scanner_
   row->addWidget(off_);
   auto* preset_layout = new QVBoxLayout(preset);
   preset_layout->addLayout(row);
-  preset_layout->addWidget(new QLabel(QStringLiteral("Green background: One or more systems are assigned to this QuickKey."), preset));
-  preset_layout->addWidget(new QLabel(QStringLiteral("Move mouse over System QuickKey to see systems assigned to that quickkey."), preset));
+  preset_layout->addWidget(
+      new QLabel(QStringLiteral("Green background: One or more systems are assigned to this QuickKey."), preset));
+  preset_layout->addWidget(
+      new QLabel(QStringLiteral("Move mouse over System QuickKey to see systems assigned to that quickkey."), preset));
 
   assigned_caption_ = new QLabel(assigned_heading + QStringLiteral("--"), this);
   assigned_ = new QListWidget(this);
@@ -112,15 +113,14 @@ qkeys_window::~qkeys_window() {
   if (running_ != operation::none) QApplication::restoreOverrideCursor();
 }
 
-bool qkeys_window::green(int b) const {
-  return key_box(b)->palette().color(QPalette::Window) == assigned_colour;
-}
+bool qkeys_window::green(int b) const { return key_box(b)->palette().color(QPalette::Window) == assigned_colour; }
 
 void qkeys_window::set_green(int b, bool on) {
   QCheckBox* box = key_box(b);
   QPalette p = box->palette();
   // The caption's background and the tick box itself.
-  for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base}) p.setColor(role, on ? assigned_colour : QColor(Qt::white));
+  for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base})
+    p.setColor(role, on ? assigned_colour : QColor(Qt::white));
   box->setPalette(p);
 }
 

@@ -105,9 +105,9 @@ rs232_setup_dialog::rs232_setup_dialog(workspace& ws, scanner_port& port, const 
   for (std::size_t i = 0; i < devices_.size(); ++i) {
     const serial_device_info& d = devices_[i];
     const int number = int(i) + 1;
-    auto* item = new QTreeWidgetItem(device_list_, {number <= max_port_number ? QString::number(number) : QString(),
-                                                    d.path, d.description, d.manufacturer, d.serial_number,
-                                                    d.fixed_name});
+    auto* item =
+        new QTreeWidgetItem(device_list_, {number <= max_port_number ? QString::number(number) : QString(), d.path,
+                                           d.description, d.manufacturer, d.serial_number, d.fixed_name});
     item->setData(0, Qt::UserRole, number <= max_port_number ? number : 0);
   }
   device_list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -115,8 +115,8 @@ rs232_setup_dialog::rs232_setup_dialog(workspace& ws, scanner_port& port, const 
     const int number = item->data(0, Qt::UserRole).toInt();
     if (number > 0) show_settings(number, chosen_baud(), {});
   });
-  fixed_name_ = new QCheckBox(QStringLiteral("Keep to this device by its fixed name when adapters are plugged in another order"),
-                              device_box);
+  fixed_name_ = new QCheckBox(
+      QStringLiteral("Keep to this device by its fixed name when adapters are plugged in another order"), device_box);
   stored_device_note_ = new QLabel(device_box);
   stored_device_note_->setWordWrap(true);
   stored_device_note_->hide();
@@ -141,7 +141,7 @@ rs232_setup_dialog::rs232_setup_dialog(workspace& ws, scanner_port& port, const 
   // There is no device manager here: the folder of the stable device names comes closest.
   connect(device_manager_, &QPushButton::clicked, this, [] {
     const QString folder = QFileInfo::exists(QStringLiteral("/dev/serial/by-id")) ? QStringLiteral("/dev/serial/by-id")
-                                                                                     : QStringLiteral("/dev");
+                                                                                  : QStringLiteral("/dev");
     QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
   });
   auto* buttons = new QVBoxLayout;
@@ -200,7 +200,8 @@ void rs232_setup_dialog::show_settings(int port, int baud, const QString& device
   }
   // A device set by hand (a pseudo-terminal, say) is not among those listed.
   stored_device_note_->setVisible(!device.isEmpty() && !listed);
-  stored_device_note_->setText(QStringLiteral("com246.ini names the device %1; Ok stores the port chosen here instead.").arg(device));
+  stored_device_note_->setText(
+      QStringLiteral("com246.ini names the device %1; Ok stores the port chosen here instead.").arg(device));
   if (port >= 1 && port <= option_ports) {
     port_button(port)->setChecked(true);
     other_box_->clear();

@@ -9,8 +9,8 @@ cell_edit_box::cell_edit_box(QWidget* parent) : QLineEdit(parent) {
   setFrame(false);
 }
 
-void cell_edit_box::open(edit_box box, table_mode mode, int max_length, const QString& text,
-                         const QRect& geometry, const QStringList& completion) {
+void cell_edit_box::open(edit_box box, table_mode mode, int max_length, const QString& text, const QRect& geometry,
+                         const QStringList& completion) {
   box_ = box;
   mode_ = mode;
   setMaxLength(max_length > 0 ? max_length : 32767);

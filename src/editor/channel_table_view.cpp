@@ -26,7 +26,10 @@ QStringList& row_at(std::vector<QStringList>& rows, int r, table_mode mode) {
 }  // namespace
 
 channel_table_view::channel_table_view(group_table_model* model, QWidget* parent)
-    : QTableView(parent), model_(model), box_(new cell_edit_box(viewport())), suggestions_(new QListWidget(viewport())) {
+    : QTableView(parent),
+      model_(model),
+      box_(new cell_edit_box(viewport())),
+      suggestions_(new QListWidget(viewport())) {
   suggestions_->hide();
   connect(box_, &QLineEdit::textEdited, this, &channel_table_view::suggest);
   connect(suggestions_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
@@ -56,7 +59,8 @@ channel_table_view::channel_table_view(group_table_model* model, QWidget* parent
   });
   connect(this, &QAbstractItemView::entered, this, [this](const QModelIndex& i) {
     const int c = i.column() + 1;
-    emit help_changed(help_text(kind_at(c), model_->headerData(i.column(), Qt::Horizontal, Qt::DisplayRole).toString()));
+    emit help_changed(
+        help_text(kind_at(c), model_->headerData(i.column(), Qt::Horizontal, Qt::DisplayRole).toString()));
   });
 }
 
@@ -293,16 +297,15 @@ void channel_table_view::type_key(cell_pos at, QChar key) {
   const field_kind kind = kind_at(at.column);
   const entry_context ctx = context();
   const QString cell = model_->cell(at.row, at.column);
-  const bool auto_box = (kind == field_kind::frequency || kind == field_kind::trunk_id)
-                            ? ctx.option(1)
-                            : (kind == field_kind::name || kind == field_kind::comment) ? ctx.option(5)
-                            : kind == field_kind::tone                                   ? ctx.option(11)
-                                                                                         : false;
+  const bool auto_box = (kind == field_kind::frequency || kind == field_kind::trunk_id) ? ctx.option(1)
+                        : (kind == field_kind::name || kind == field_kind::comment)     ? ctx.option(5)
+                        : kind == field_kind::tone                                      ? ctx.option(11)
+                                                                                        : false;
   if (auto_box && key != u'\b') {
     if (kind == field_kind::tone && (key == u' ' || key == u'\t')) return;
     QString start = cell;
     if (key != u' ' || kind == field_kind::name || kind == field_kind::comment) {
-      const edit_box box = kind == field_kind::frequency ? edit_box::frequency
+      const edit_box box = kind == field_kind::frequency  ? edit_box::frequency
                            : kind == field_kind::trunk_id ? edit_box::trunk_id
                            : kind == field_kind::tone     ? edit_box::tone
                                                           : edit_box::name;
@@ -334,20 +337,17 @@ void channel_table_view::keyPressEvent(QKeyEvent* event) {
       close_box(false);
       emit escape_pressed();
       return;
-    case Qt::Key_Delete:
-      set_selected(QString(), tr("Delete"));
-      return;
+    case Qt::Key_Delete: set_selected(QString(), tr("Delete")); return;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-      tab_move(event->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
-      return;
+    case Qt::Key_Backtab: tab_move(event->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier)); return;
     case Qt::Key_F2: {
       // As a double-click on the Frequency/ID and Name columns; the tone box always opens.
       const entry_context ctx = context();
       const bool one_row = selected_rows().size() <= 1;
-      const bool opens = kind == field_kind::tone ||
-                         (one_row && (kind == field_kind::frequency || kind == field_kind::trunk_id) && ctx.option(8)) ||
-                         (one_row && kind == field_kind::name && ctx.option(7));
+      const bool opens =
+          kind == field_kind::tone ||
+          (one_row && (kind == field_kind::frequency || kind == field_kind::trunk_id) && ctx.option(8)) ||
+          (one_row && kind == field_kind::name && ctx.option(7));
       if (opens) open_box(at, model_->cell(at.row, at.column));
       return;
     }
@@ -355,9 +355,7 @@ void channel_table_view::keyPressEvent(QKeyEvent* event) {
       if (model_->mode() != table_mode::trunk) emit fcc_lookup_requested();
       return;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-      complete_cell(at);
-      return;
+    case Qt::Key_Enter: complete_cell(at); return;
     case Qt::Key_Space:
       if (kind == field_kind::on_off || kind == field_kind::mode) {
         // Only the plain space bar toggles.
@@ -377,9 +375,7 @@ void channel_table_view::keyPressEvent(QKeyEvent* event) {
         return;
       }
       break;
-    case Qt::Key_Backspace:
-      type_key(at, u'\b');
-      return;
+    case Qt::Key_Backspace: type_key(at, u'\b'); return;
     default: break;
   }
   if (mods & (Qt::ControlModifier | Qt::AltModifier)) {

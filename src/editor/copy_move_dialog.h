@@ -27,7 +27,7 @@ class copy_move_dialog : public QDialog {
   QComboBox* first_list() const { return first_; }
   QComboBox* second_list() const { return second_; }
   QRadioButton* choice(transfer how) const;
-  QRadioButton* all_groups_choice() const { return all_; }          // channels
+  QRadioButton* all_groups_choice() const { return all_; }         // channels
   QRadioButton* current_group_choice() const { return current_; }  // channels
   QCheckBox* include_tag_box() const { return include_tag_; }      // groups
   QPushButton* apply_button() const { return apply_button_; }

@@ -34,7 +34,9 @@ easy_fill_dialog::easy_fill_dialog(const QString& model_name, int from, int to, 
   // Frequencies take digits, "-" and "."; the tag the printable characters but " & < > @ [ \ ] ^ ` { | }.
   auto* number_keys = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.\\-]*")), this);
   auto* tag_keys = new QRegularExpressionValidator(
-      QRegularExpression(QStringLiteral("[\\x20\\x21\\x23-\\x25\\x27-\\x3b\\x3d\\x3f\\x41-\\x5a\\x5f\\x61-\\x7a\\x7e]*")), this);
+      QRegularExpression(
+          QStringLiteral("[\\x20\\x21\\x23-\\x25\\x27-\\x3b\\x3d\\x3f\\x41-\\x5a\\x5f\\x61-\\x7a\\x7e]*")),
+      this);
 
   from_ = new QLineEdit(QString::number(from), this);
   to_ = new QLineEdit(QString::number(to), this);
@@ -79,7 +81,8 @@ easy_fill_dialog::easy_fill_dialog(const QString& model_name, int from, int to, 
   use_mode_ = new QCheckBox(QStringLiteral("Mode:"), this);
   mode_ = list_of({"Auto", "FM", "AM", "NFM"}, this);
   use_step_ = new QCheckBox(QStringLiteral("Step:"), this);
-  channel_step_ = list_of({"Auto", "5.0", "6.25", "7.5", "10.0", "12.5", "15.0", "20.0", "25.0", "50.0", "100.0"}, this);
+  channel_step_ =
+      list_of({"Auto", "5.0", "6.25", "7.5", "10.0", "12.5", "15.0", "20.0", "25.0", "50.0", "100.0"}, this);
   use_alert_ = new QCheckBox(QStringLiteral("Alert:"), this);
   alert_ = list_of(off_on, this);
 
@@ -115,13 +118,15 @@ easy_fill_dialog::easy_fill_dialog(const QString& model_name, int from, int to, 
   // Step and Alert are not offered in this build.
   for (QWidget* w : std::initializer_list<QWidget*>{use_step_, channel_step_, use_alert_, alert_}) w->hide();
 
-  auto* help = new QLabel(QStringLiteral("Example: Start = 88.00 and step = 100 kHz will fill the bank with 88.00 - 88.10 - "
-                                         "88.20 - 88.30 etc."),
-                          this);
+  auto* help =
+      new QLabel(QStringLiteral("Example: Start = 88.00 and step = 100 kHz will fill the bank with 88.00 - 88.10 - "
+                                "88.20 - 88.30 etc."),
+                 this);
   help->setWordWrap(true);
-  auto* info = new QLabel(QStringLiteral(" With Easy Fill you can setup a bank with ascending frequencies. Enter a start "
-                                         "frequency and a step and KAV will calculate all remaining frequencies."),
-                          this);
+  auto* info =
+      new QLabel(QStringLiteral(" With Easy Fill you can setup a bank with ascending frequencies. Enter a start "
+                                "frequency and a step and KAV will calculate all remaining frequencies."),
+                 this);
   info->setWordWrap(true);
 
   apply_button_ = new QPushButton(QStringLiteral("Apply"), this);

@@ -71,7 +71,8 @@ void edit_strip::show_for(field_kind kind, table_mode mode, const QString& cell,
     case field_kind::frequency:
     case field_kind::trunk_id: {
       caption_->setText(kind == field_kind::frequency ? tr("Frequency:") : tr("Trunk ID:"));
-      const QString allowed = kind == field_kind::frequency ? QStringLiteral("[0-9.,\\-]*") : QStringLiteral("[0-9.\\-/Ii]*");
+      const QString allowed =
+          kind == field_kind::frequency ? QStringLiteral("[0-9.,\\-]*") : QStringLiteral("[0-9.\\-/Ii]*");
       text_->setValidator(new QRegularExpressionValidator(QRegularExpression(allowed), text_));
       text_->setMaxLength(32767);
       text_->setText(cell);
@@ -96,7 +97,9 @@ void edit_strip::show_for(field_kind kind, table_mode mode, const QString& cell,
     case field_kind::tone:
     case field_kind::step:
     case field_kind::alert_level: {
-      caption_->setText(kind == field_kind::tone ? tr("CTCSS/DCS:") : kind == field_kind::step ? tr("Step:") : tr("Alert Level:"));
+      caption_->setText(kind == field_kind::tone   ? tr("CTCSS/DCS:")
+                        : kind == field_kind::step ? tr("Step:")
+                                                   : tr("Alert Level:"));
       list_->clear();
       list_->addItems(kind == field_kind::tone ? tone_list(ctcss_tones(), dcs_codes()) : toggle_list(kind, mode));
       list_->setCurrentIndex(int(list_->findText(cell, Qt::MatchExactly)));

@@ -8,7 +8,9 @@ editor_status_bar::editor_status_bar(QWidget* parent) : QStatusBar(parent) {
   setSizeGripEnabled(false);
   for (int i = 0; i < 6; ++i) {
     panels_[i] = new QLabel(this);
-    panels_[i]->setMinimumWidth(i == 0 ? 200 : i == 2 ? fontMetrics().horizontalAdvance(QStringLiteral("Total ID's:200 / 200")) + 8 : 50);
+    panels_[i]->setMinimumWidth(i == 0   ? 200
+                                : i == 2 ? fontMetrics().horizontalAdvance(QStringLiteral("Total ID's:200 / 200")) + 8
+                                         : 50);
     if (i == 0) addWidget(panels_[i], 1);
     else addPermanentWidget(panels_[i]);
   }

@@ -49,14 +49,16 @@ void editor_tools::open_group_setup() {
   group_setup_dialog dialog(lines, ws_.dialogs, parent_);
   if (dialog.exec() != QDialog::Accepted) return;
   const group_lines chosen = dialog.lines();
-  editor_.edit_tables(QStringLiteral("Setup Groups"),
-                      [&chosen](channel_grid& grid, group_records& groups) { store_group_lines(chosen, grid, groups); });
+  editor_.edit_tables(QStringLiteral("Setup Groups"), [&chosen](channel_grid& grid, group_records& groups) {
+    store_group_lines(chosen, grid, groups);
+  });
 }
 
 void editor_tools::justify_names(bool center) {
   const int table = editor_.current_group();
-  editor_.edit_tables(center ? QStringLiteral("Justify Name Tags Center") : QStringLiteral("Justify Name Tags Left"),
-                      [table, center](channel_grid& grid, group_records&) { kav::justify_names(grid.groups[table].rows, center); });
+  editor_.edit_tables(
+      center ? QStringLiteral("Justify Name Tags Center") : QStringLiteral("Justify Name Tags Left"),
+      [table, center](channel_grid& grid, group_records&) { kav::justify_names(grid.groups[table].rows, center); });
 }
 
 void editor_tools::open_easy_fill() {
@@ -156,7 +158,9 @@ void editor_tools::open_copy_channels() {
 
 void editor_tools::open_copy_groups() {
   if (!has_system()) return;
-  const auto choices = [this] { return group_choices(editor_.grid(), ws_.model().slot(editor_.current_slot()).groups); };
+  const auto choices = [this] {
+    return group_choices(editor_.grid(), ws_.model().slot(editor_.current_slot()).groups);
+  };
   copy_move_dialog dialog(
       copy_move_dialog::kind::groups,
       [&choices](bool) {

@@ -141,8 +141,9 @@ form_freq::form_freq(workspace& ws, QWidget* parent)
       sort_by(1, down ? codes->descending : codes->ascending);
     }
   });
-  connect(view_, &channel_table_view::fcc_lookup_requested, this,
-          [this] { emit fcc_lookup_requested(strip_->kind() == field_kind::frequency ? strip_->text_box()->text() : QString()); });
+  connect(view_, &channel_table_view::fcc_lookup_requested, this, [this] {
+    emit fcc_lookup_requested(strip_->kind() == field_kind::frequency ? strip_->text_box()->text() : QString());
+  });
   connect(view_, &channel_table_view::cells_changed, this, [this] {
     update_strip();
     refresh_status();
@@ -157,7 +158,8 @@ form_freq::form_freq(workspace& ws, QWidget* parent)
     if (option(15)) tones_->suggest(t);
   });
   connect(view_, &channel_table_view::escape_pressed, tones_, &QWidget::hide);
-  connect(tones_, &tone_suggestion_panel::picked, this, [this](const QString& v) { view_->set_selected(v, tr("Tone")); });
+  connect(tones_, &tone_suggestion_panel::picked, this,
+          [this](const QString& v) { view_->set_selected(v, tr("Tone")); });
   connect(tabs_, &group_tab_bar::tab_clicked, this, &form_freq::show_group);
   connect(header_, &group_header_strip::store_due, this, &form_freq::group_opslaan);
   connect(cars_, &car_strip::store_due, this, &form_freq::race_opslaan2);
@@ -169,7 +171,8 @@ form_freq::form_freq(workspace& ws, QWidget* parent)
     edit_menu_->setEnabled(!f);
     emit edit_menu_enabled(!f);
   });
-  connect(strip_, &edit_strip::value_chosen, this, [this](const QString& v) { view_->set_selected(v, tr("Column Edit")); });
+  connect(strip_, &edit_strip::value_chosen, this,
+          [this](const QString& v) { view_->set_selected(v, tr("Column Edit")); });
   // A closed system's history goes with it.
   connect(&ws_.model(), &scanner_model::system_removed, this, &form_freq::drop_history);
   connect(&ws_.model(), &scanner_model::cleared, this, [this] {
@@ -189,7 +192,8 @@ form_freq::form_freq(workspace& ws, QWidget* parent)
 form_freq::~form_freq() {
   // The children outlive this object's members while they are destroyed:
   // their signals (a focus change, a selection change) must not reach it.
-  for (QObject* child : std::initializer_list<QObject*>{header_, cars_, view_, view_->selectionModel(), tabs_, strip_, tones_})
+  for (QObject* child :
+       std::initializer_list<QObject*>{header_, cars_, view_, view_->selectionModel(), tabs_, strip_, tones_})
     disconnect(child, nullptr, this, nullptr);
   disconnect(&ws_.model(), nullptr, this, nullptr);
   // The steps refer to this editor: the stacks go before it.
@@ -328,8 +332,8 @@ void form_freq::clear_system() {
   view_->close_box(false);
   if (slot_ != 0) {
     const cell_pos at = view_->current_cell();
-    left_ = {slot_, current_, at.row, at.column, view_->horizontalScrollBar()->value(),
-             view_->verticalScrollBar()->value()};
+    left_ = {
+        slot_, current_, at.row, at.column, view_->horizontalScrollBar()->value(), view_->verticalScrollBar()->value()};
   }
   undo_group_->setActiveStack(nullptr);
   slot_ = 0;
@@ -462,9 +466,8 @@ void form_freq::load_system(int slot) {
   for (int g = 0; g < int(grid_.groups.size()); ++g)
     if (grid_.groups[g].visible && first < 0) first = g;
   const int wanted = ws_.model().current_group;
-  const int table = wanted >= 0 && wanted < int(grid_.groups.size()) && grid_.groups[wanted].visible
-                        ? wanted
-                        : std::max(first, 0);
+  const int table =
+      wanted >= 0 && wanted < int(grid_.groups.size()) && grid_.groups[wanted].visible ? wanted : std::max(first, 0);
   // A history that no longer fits what was read (someone else changed the system) is dropped.
   if (const auto h = histories_.find(slot); h != histories_.end() && h->second.stack &&
                                             (!same_tables(h->second.grid, grid_) || h->second.records != rec.groups))
@@ -736,7 +739,8 @@ void form_freq::fill_defaults_into_current(table_mode mode) {
   if (at.row == 0 || !services_.defaults || mode_ != mode) return;
   QStringList row = model_->row_values(at.row);
   fill_default_data(row, mode_, *services_.defaults, context().trunk_type);
-  edit_tables(tr("Default Data"), [&](channel_grid& grid, group_records&) { grid.groups[current_].rows[at.row - 1] = row; });
+  edit_tables(tr("Default Data"),
+              [&](channel_grid& grid, group_records&) { grid.groups[current_].rows[at.row - 1] = row; });
 }
 
 void form_freq::fil_defdata() {
@@ -831,8 +835,9 @@ void form_freq::build_menu() {
   commands_["paste"] = entry(e, tr("&Paste"), this, [this] { paste(false); }, {QKeySequence(Qt::CTRL | Qt::Key_V)});
   entry(e, tr("Paste &Frequencies"), this, [this] { paste_frequencies(); }, {QKeySequence(Qt::Key_F7)});
   // The Del key itself is the table's: the caption only names it.
-  commands_["delete"] = entry(e, QStringLiteral("&Delete                              Del"), this,
-        [this] { run(tr("Delete"), [this](table_rows& r, table_range s) { return clear_cells(r, mode_, s); }); });
+  commands_["delete"] = entry(e, QStringLiteral("&Delete                              Del"), this, [this] {
+    run(tr("Delete"), [this](table_rows& r, table_range s) { return clear_cells(r, mode_, s); });
+  });
   e->addSeparator();
   commands_["cut_lines"] = entry(e, tr("Cut Line(s)"), this, [this] { cut(true); });
   commands_["copy_lines"] = entry(e, tr("Copy Line(s)"), this, [this] { copy(true); });
@@ -856,24 +861,32 @@ void form_freq::build_menu() {
   });
   QMenu* empty = e->addMenu(tr("Remove &All Empty Lines"));
   commands_["empty_current"] = entry(empty, tr("Current Group"), this, [this] {
-    edit_tables(tr("Remove All Empty Lines"), [this](channel_grid& g, group_records&) { remove_empty_line(g.groups[current_].rows, mode_); });
+    edit_tables(tr("Remove All Empty Lines"),
+                [this](channel_grid& g, group_records&) { remove_empty_line(g.groups[current_].rows, mode_); });
   });
   entry(empty, tr("All Groups"), this, [this] {
-    edit_tables(tr("Remove All Empty Lines"), [this](channel_grid& g, group_records&) { remove_empty_lines_all(g, mode_); });
+    edit_tables(tr("Remove All Empty Lines"),
+                [this](channel_grid& g, group_records&) { remove_empty_lines_all(g, mode_); });
   });
   commands_["remove_lines"] = entry(e, QStringLiteral("&Remove Selected Lines  "), this, [this] {
-    run(tr("Remove Selected Lines"), [this](table_rows& r, table_range s) { return remove_selected_lines(r, mode_, s); });
+    run(tr("Remove Selected Lines"),
+        [this](table_rows& r, table_range s) { return remove_selected_lines(r, mode_, s); });
   });
-  entry(e, tr("CleanUp Grid's"), this, [this] {
-    edit_tables(tr("CleanUp Grid's"), [](channel_grid& g, group_records&) { cleanup_grids(g); });
-  });
+  entry(e, tr("CleanUp Grid's"), this,
+        [this] { edit_tables(tr("CleanUp Grid's"), [](channel_grid& g, group_records&) { cleanup_grids(g); }); });
   entry(e, tr("Clear All &Lockout Channels"), this, [this] {
     edit_tables(tr("Clear All Lockout Channels"),
                 [this](channel_grid& g, group_records&) { clear_lockout_channels(g.groups[current_].rows, mode_); });
   });
   e->addSeparator();
-  commands_["fill_down"] = entry(e, tr("&Fill Down"), this, [this] { run(tr("Fill Down"), [this](table_rows& r, table_range s) { return fill_down(r, mode_, s); }); }, {QKeySequence(Qt::CTRL | Qt::Key_D)});
-  commands_["fill_series"] = entry(e, tr("Fill Series"), this, [this] { run(tr("Fill Series"), [this](table_rows& r, table_range s) { return fill_series(r, mode_, s); }); }, {QKeySequence(Qt::CTRL | Qt::Key_T)});
+  commands_["fill_down"] =
+      entry(e, tr("&Fill Down"), this,
+            [this] { run(tr("Fill Down"), [this](table_rows& r, table_range s) { return fill_down(r, mode_, s); }); },
+            {QKeySequence(Qt::CTRL | Qt::Key_D)});
+  commands_["fill_series"] = entry(
+      e, tr("Fill Series"), this,
+      [this] { run(tr("Fill Series"), [this](table_rows& r, table_range s) { return fill_series(r, mode_, s); }); },
+      {QKeySequence(Qt::CTRL | Qt::Key_T)});
   e->addSeparator();
   QMenu* find = e->addMenu(tr("Find &Duplicate Channels"));
   entry(find, tr("in Current Group"), this, [this] { duplicates(false, false); });
@@ -903,11 +916,15 @@ void form_freq::build_menu() {
   entry(t, tr("&Groups"), this, [this] { tools_->open_group_setup(); });
   commands_["increase"] = entry(t, tr("Increase Channels"), this, [this] {
     const int before = model_->rowCount();
-    if (edit_tables(tr("Increase Channels"), [this](channel_grid& g, group_records&) { add_channel(g.groups[current_].rows, mode_); }) && before > 10)
-      view_->scrollTo(model_->index(std::min(model_->rowCount() - 1, view_->rowAt(view_->viewport()->height()) + 2), 0));
+    if (edit_tables(tr("Increase Channels"),
+                    [this](channel_grid& g, group_records&) { add_channel(g.groups[current_].rows, mode_); }) &&
+        before > 10)
+      view_->scrollTo(
+          model_->index(std::min(model_->rowCount() - 1, view_->rowAt(view_->viewport()->height()) + 2), 0));
   });
   commands_["decrease"] = entry(t, tr("Decrease Channels"), this, [this] {
-    edit_tables(tr("Decrease Channels"), [this](channel_grid& g, group_records&) { rem_channel(g.groups[current_].rows); });
+    edit_tables(tr("Decrease Channels"),
+                [this](channel_grid& g, group_records&) { rem_channel(g.groups[current_].rows); });
   });
   t->addSeparator();
   entry(t, tr("Setup &Default Data"), this, [this] { tools_->open_default_data(); });
@@ -988,13 +1005,16 @@ void form_freq::copy(bool lines) {
 void form_freq::cut(bool lines) {
   copy(lines);
   const table_range sel = lines ? whole_rows(selection(), mode_) : selection();
-  run(lines ? tr("Cut Line(s)") : tr("Cut"), [this](table_rows& r, table_range s) { return clear_cells(r, mode_, s); }, sel);
+  run(
+      lines ? tr("Cut Line(s)") : tr("Cut"), [this](table_rows& r, table_range s) { return clear_cells(r, mode_, s); },
+      sel);
 }
 
 void form_freq::paste(bool lines) {
   const table_range sel = lines ? whole_rows(selection(), mode_) : selection();
   const QString text = QGuiApplication::clipboard()->text();
-  run(lines ? tr("Paste Line(s)") : tr("Paste"),
+  run(
+      lines ? tr("Paste Line(s)") : tr("Paste"),
       [&](table_rows& r, table_range s) { return paste_text(r, mode_, s, text); }, sel);
 }
 
@@ -1050,13 +1070,14 @@ void form_freq::duplicates(bool all, bool remove) {
   QString error;
   if (!save_lines(file, reports, &error)) ws_.dialogs->message(not_saved_message(file, error));
   for (const QString& report : reports)
-    if (ws_.dialogs->ask(report, QString(), dialog_buttons::ok_cancel, dialog_icon::information) == answer::cancel) break;
+    if (ws_.dialogs->ask(report, QString(), dialog_buttons::ok_cancel, dialog_icon::information) == answer::cancel)
+      break;
 }
 
 void form_freq::build_toolbars() {
   // A short name on the button, the command's whole name as its tooltip.
-  const auto tool = [](QToolBar* bar, QAction* a, const QString& name, QStyle::StandardPixmap icon = QStyle::SP_CustomBase,
-                       const QString& label = {}) {
+  const auto tool = [](QToolBar* bar, QAction* a, const QString& name,
+                       QStyle::StandardPixmap icon = QStyle::SP_CustomBase, const QString& label = {}) {
     if (icon != QStyle::SP_CustomBase) a->setIcon(bar->style()->standardIcon(icon));
     a->setIconText(label.isEmpty() ? name : label);
     a->setToolTip(name);
@@ -1116,8 +1137,10 @@ void form_freq::build_toolbars() {
   connect(commands_["sort_descending"], &QAction::triggered, this, [this] { sort_by_settings(false); });
   tool(r2, commands_["sort_ascending"], tr("Sort Ascending"), QStyle::SP_CustomBase, tr("Sort Asc"));
   tool(r2, commands_["sort_descending"], tr("Sort Descending"), QStyle::SP_CustomBase, tr("Sort Desc"));
-  tool(r2, commands_["find_all"], tr("Find Duplicate Channels in All Groups"), QStyle::SP_CustomBase, tr("Find Duplicates"));
-  tool(r2, commands_["remove_all"], tr("Remove Duplicate Channels in All Groups"), QStyle::SP_CustomBase, tr("Remove Duplicates"));
+  tool(r2, commands_["find_all"], tr("Find Duplicate Channels in All Groups"), QStyle::SP_CustomBase,
+       tr("Find Duplicates"));
+  tool(r2, commands_["remove_all"], tr("Remove Duplicate Channels in All Groups"), QStyle::SP_CustomBase,
+       tr("Remove Duplicates"));
   for (QToolBar* bar : {r1, r2}) {
     bar->setMovable(false);
     bar->setIconSize(QSize(16, 16));
@@ -1128,8 +1151,8 @@ void form_freq::build_toolbars() {
 
 void form_freq::set_frame_actions(const frame_actions& actions) {
   // In the order the placeholders stand on the toolbars.
-  const QList<QAction*> given{actions.open_system, actions.save_system, actions.read_data,    actions.send_data,
-                              actions.manual,      actions.print_group, actions.browser,      actions.qkey_overview};
+  const QList<QAction*> given{actions.open_system, actions.save_system, actions.read_data, actions.send_data,
+                              actions.manual,      actions.print_group, actions.browser,   actions.qkey_overview};
   for (int i = 0; i < int(given.size()) && i < int(frame_slots_.size()); ++i) {
     QAction* placeholder = frame_slots_[i];
     if (!given[i]) continue;
@@ -1155,6 +1178,5 @@ void form_freq::show_keyboard_shortcuts() {
   if (ws_.dialogs) ws_.dialogs->message(keyboard_shortcuts_text());
   else QMessageBox::information(this, QString(), keyboard_shortcuts_text());
 }
-
 
 }  // namespace kav

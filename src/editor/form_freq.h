@@ -239,7 +239,8 @@ class form_freq : public QWidget {
   QUndoGroup* undo_group_;
   std::map<int, slot_history> histories_;
   int header_session_ = 0;
-  bool sort_down_next_ = false;  // successive double-click sorts alternate  // header edits of one showing of a group merge into one step
+  bool sort_down_next_ =
+      false;  // successive double-click sorts alternate  // header edits of one showing of a group merge into one step
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;
   QMenu* edit_menu_;
@@ -251,7 +252,7 @@ class form_freq : public QWidget {
   QToolBar* toolbar1_;
   QToolBar* toolbar2_;
   QHash<QString, QAction*> commands_;  // the commands the toolbars repeat
-  QList<QAction*> frame_slots_;  // placeholders on the toolbars for the frame's commands
+  QList<QAction*> frame_slots_;        // placeholders on the toolbars for the frame's commands
   // Where the user was in the system shown last, for a reload of the same system.
   struct place {
     int slot = 0, group = 0, row = 0, column = 0, hscroll = 0, vscroll = 0;

@@ -21,7 +21,8 @@ group_setup_dialog::group_setup_dialog(const group_lines& lines, user_dialogs* d
   setWindowTitle(QStringLiteral("Setup/Enable Groups:"));
   setModal(true);
   // Names take the printable characters but the comma and the double quote.
-  auto* name_keys = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[\\x20\\x21\\x23-\\x2b\\x2d-\\x7e]*")), this);
+  auto* name_keys =
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[\\x20\\x21\\x23-\\x2b\\x2d-\\x7e]*")), this);
   auto* grid = new QGridLayout;
   for (int g = 0; g < conv_groups; ++g) {
     row& r = rows_[g];
@@ -34,7 +35,8 @@ group_setup_dialog::group_setup_dialog(const group_lines& lines, user_dialogs* d
     r.qkey = new QComboBox(this);
     r.qkey->addItems(group_qkey_items());
     r.lockout = new QCheckBox(QStringLiteral("L/O"), this);
-    connect(r.name, &QLineEdit::textChanged, r.counter, [c = r.counter](const QString& t) { c->setNum(int(t.size())); });
+    connect(r.name, &QLineEdit::textChanged, r.counter,
+            [c = r.counter](const QString& t) { c->setNum(int(t.size())); });
     const int line = g % 10;
     const int col = g < 10 ? 0 : 7;
     grid->addWidget(new QLabel(QString::number(g + 1), this), line, col);
@@ -58,16 +60,28 @@ group_setup_dialog::group_setup_dialog(const group_lines& lines, user_dialogs* d
     return box;
   };
   auto* groups = section(QStringLiteral("Groups:"));
-  add_button(groups->layout(), QStringLiteral("Select All"), QStringLiteral("Select All"),
-             [this] { change([](group_lines& l) { for (auto& x : l) x.active = true; }); });
-  add_button(groups->layout(), QStringLiteral("DeSelect All"), QStringLiteral("DeSelect All"),
-             [this] { change([](group_lines& l) { for (auto& x : l) x.active = false; }); });
+  add_button(groups->layout(), QStringLiteral("Select All"), QStringLiteral("Select All"), [this] {
+    change([](group_lines& l) {
+      for (auto& x : l) x.active = true;
+    });
+  });
+  add_button(groups->layout(), QStringLiteral("DeSelect All"), QStringLiteral("DeSelect All"), [this] {
+    change([](group_lines& l) {
+      for (auto& x : l) x.active = false;
+    });
+  });
   auto* names = section(QStringLiteral("Names:"));
-  add_button(names->layout(), QStringLiteral("Clear All"), QStringLiteral("Clear All"),
-             [this] { change([](group_lines& l) { for (auto& x : l) x.name.clear(); }); });
-  add_button(names->layout(), QStringLiteral("Default"), QStringLiteral("Default"), [this] { change(default_group_names); });
-  add_button(names->layout(), QStringLiteral("Center"), QStringLiteral("Center"), [this] { change(center_group_lines); });
-  add_button(names->layout(), QStringLiteral("Justify Left"), QStringLiteral("Justify Left"), [this] { change(left_group_lines); });
+  add_button(names->layout(), QStringLiteral("Clear All"), QStringLiteral("Clear All"), [this] {
+    change([](group_lines& l) {
+      for (auto& x : l) x.name.clear();
+    });
+  });
+  add_button(names->layout(), QStringLiteral("Default"), QStringLiteral("Default"),
+             [this] { change(default_group_names); });
+  add_button(names->layout(), QStringLiteral("Center"), QStringLiteral("Center"),
+             [this] { change(center_group_lines); });
+  add_button(names->layout(), QStringLiteral("Justify Left"), QStringLiteral("Justify Left"),
+             [this] { change(left_group_lines); });
   auto* fill = section(QStringLiteral("EasyFill Name:"));
   fill_name_ = new QLineEdit(this);
   fill_name_->setMaxLength(16);
@@ -80,11 +94,14 @@ group_setup_dialog::group_setup_dialog(const group_lines& lines, user_dialogs* d
     change([this](group_lines& l) { fill_group_names(l, fill_name_->text(), fill_series_->isChecked()); });
   });
   auto* keys = section(QStringLiteral("QuickKey:"));
-  add_button(keys->layout(), QStringLiteral("Clear All"), QStringLiteral("Clear All QKeys"),
-             [this] { change([](group_lines& l) { for (auto& x : l) x.qkey = 0; }); })
-      ->setToolTip(QStringLiteral("Reset All QKeys to 'None'"));
-  add_button(keys->layout(), QStringLiteral("Copy In Name"), QStringLiteral("Copy In Name"), [this] { change(copy_qkeys_into_names); })
-      ->setToolTip(QStringLiteral("This option will copy the Qkey number in the Groupname"));
+  add_button(keys->layout(), QStringLiteral("Clear All"), QStringLiteral("Clear All QKeys"), [this] {
+    change([](group_lines& l) {
+      for (auto& x : l) x.qkey = 0;
+    });
+  })->setToolTip(QStringLiteral("Reset All QKeys to 'None'"));
+  add_button(keys->layout(), QStringLiteral("Copy In Name"), QStringLiteral("Copy In Name"), [this] {
+    change(copy_qkeys_into_names);
+  })->setToolTip(QStringLiteral("This option will copy the Qkey number in the Groupname"));
 
   auto* tools = new QHBoxLayout;
   for (QWidget* w : {groups, names, fill, keys}) tools->addWidget(w);
@@ -105,7 +122,8 @@ QPushButton* group_setup_dialog::button(const QString& caption) const { return b
 group_lines group_setup_dialog::lines() const {
   group_lines out;
   for (int g = 0; g < conv_groups; ++g)
-    out[g] = {rows_[g].active->isChecked(), rows_[g].name->text(), rows_[g].qkey->currentIndex(), rows_[g].lockout->isChecked()};
+    out[g] = {rows_[g].active->isChecked(), rows_[g].name->text(), rows_[g].qkey->currentIndex(),
+              rows_[g].lockout->isChecked()};
   return out;
 }
 

@@ -43,7 +43,8 @@ class group_setup_dialog : public QDialog {
     QCheckBox* lockout;
   };
   void show_lines(const group_lines& lines);
-  template <class F> void change(F f);
+  template <class F>
+  void change(F f);
   void ok();
 
   user_dialogs* dialogs_;

@@ -24,9 +24,7 @@ void group_table_model::show_table(group_table* table, table_mode mode) {
   endResetModel();
 }
 
-int group_table_model::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() || !table_ ? 0 : rows_;
-}
+int group_table_model::rowCount(const QModelIndex& parent) const { return parent.isValid() || !table_ ? 0 : rows_; }
 
 int group_table_model::columnCount(const QModelIndex& parent) const {
   return parent.isValid() || !table_ ? 0 : column_count(mode_);
@@ -93,8 +91,7 @@ void group_table_model::changed(const group_change& change) {
     endInsertRows();
   } else if (now < rows_) {
     beginRemoveRows({}, now, rows_ - 1);
-    for (auto it = marked_.begin(); it != marked_.end();)
-      it = int(*it >> 32) > now ? marked_.erase(it) : std::next(it);
+    for (auto it = marked_.begin(); it != marked_.end();) it = int(*it >> 32) > now ? marked_.erase(it) : std::next(it);
     rows_ = now;
     endRemoveRows();
   }

@@ -41,10 +41,12 @@ system_creator_dialog::system_creator_dialog(const creator_choice& start, user_d
   systems_->setCurrentIndex(std::max<int>(0, int(creator_system_counts().indexOf(start.systems))));
   channels_caption_ = new QLabel(this);
   total_ = new QLabel(this);
-  for (QComboBox* b : {type_, groups_, channels_}) connect(b, &QComboBox::currentIndexChanged, this, &system_creator_dialog::show_total);
+  for (QComboBox* b : {type_, groups_, channels_})
+    connect(b, &QComboBox::currentIndexChanged, this, &system_creator_dialog::show_total);
 
   auto* intro = new QLabel(
-      QStringLiteral("These are the initial settings for a new System. You can always change these settings later!"), this);
+      QStringLiteral("These are the initial settings for a new System. You can always change these settings later!"),
+      this);
   intro->setWordWrap(true);
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("System Name:"), name_);
@@ -85,7 +87,7 @@ void system_creator_dialog::show_total() {
   channels_caption_->setText(creator_count_caption(c.type));
   total_->setText(QString::number(total));
   total_->setStyleSheet(creator_total_too_large(c.type, total) ? QStringLiteral("color: red")
-                                                                : QStringLiteral("color: green"));
+                                                               : QStringLiteral("color: green"));
 }
 
 void system_creator_dialog::create() {

@@ -14,7 +14,7 @@ namespace kav {
 using group_records = std::array<group_record, race_groups + 1>;
 
 struct row_change {
-  int index = 0;  // 0-based row
+  int index = 0;                             // 0-based row
   std::optional<QStringList> before, after;  // no value: the row did not exist
 };
 

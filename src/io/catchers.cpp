@@ -14,7 +14,14 @@ constexpr int max_frequency_length = 15;
 
 bool is_separator(QChar c) {
   switch (c.unicode()) {
-    case u';': case u'>': case u'-': case u',': case u'\t': case u' ': case u'\r': case u'\n': return true;
+    case u';':
+    case u'>':
+    case u'-':
+    case u',':
+    case u'\t':
+    case u' ':
+    case u'\r':
+    case u'\n': return true;
     default: return false;
   }
 }
@@ -132,9 +139,13 @@ QStringList catcher_lines_from_grid(const text_grid& grid) {
 }
 
 QStringList apply_catcher_filters(QStringList lines, const catcher_filters& f) {
-  const auto remove_if = [&](auto&& test) { lines.erase(std::remove_if(lines.begin(), lines.end(), test), lines.end()); };
+  const auto remove_if = [&](auto&& test) {
+    lines.erase(std::remove_if(lines.begin(), lines.end(), test), lines.end());
+  };
   if (f.remove_containing)
-    remove_if([&](const QString& l) { return !l.isEmpty() && (f.remove_containing_text.isEmpty() || l.contains(f.remove_containing_text)); });
+    remove_if([&](const QString& l) {
+      return !l.isEmpty() && (f.remove_containing_text.isEmpty() || l.contains(f.remove_containing_text));
+    });
   if (f.must_have_number)
     remove_if([](const QString& l) { return !l.isEmpty() && std::none_of(l.begin(), l.end(), is_digit); });
   if (f.remove_string && !f.remove_string_text.isEmpty())

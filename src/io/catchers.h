@@ -54,7 +54,7 @@ struct catcher_filters {
   bool keep_containing = false;
   QString keep_containing_text;
   bool digits = false;
-  int digit_count = 2;      // 2..5
+  int digit_count = 2;  // 2..5
   bool divisible_by_16 = false;
   bool upper_case = false;
   bool lower_case = false;

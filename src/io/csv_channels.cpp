@@ -30,8 +30,7 @@ const std::map<QString, channel_field>& header_words() {
     add(channel_field::row_number, {"#", "no", "no.", "ch", "row"});
     add(channel_field::frequency, {"frequency", "freq", "frequency (mhz)", "freq (mhz)", "frequency mhz", "mhz",
                                    "output", "rx freq", "rx frequency"});
-    add(channel_field::name, {"name", "tag", "alpha tag", "alpha", "description", "tag/name", "label",
-                              "channel name"});
+    add(channel_field::name, {"name", "tag", "alpha tag", "alpha", "description", "tag/name", "label", "channel name"});
     add(channel_field::lockout, {"l/out", "l/o", "lockout", "lo"});
     add(channel_field::tone, {"ctcss/dcs", "subtone", "tone", "ctcss", "dcs", "pl", "pl tone", "pl/dpl", "tone/nac"});
     add(channel_field::tone_lockout, {"tone l/out", "tone l/o", "subtone l/o"});
@@ -104,7 +103,7 @@ std::optional<QString> from_list(const QStringList& list, const QString& v) {
 }
 
 struct row_values {
-  QStringList values;  // a conventional channel line's 12 values
+  QStringList values;        // a conventional channel line's 12 values
   import_problems problems;  // without their place
   bool usable = false;
 };
@@ -125,7 +124,8 @@ row_values channel_of(const QStringList& cells, const std::vector<channel_field>
     return out;
   }
   if (!(leading_value(typed) > 0) || !std::isfinite(leading_value(typed))) {
-    out.problems.push_back({{}, QStringLiteral("frequency \"%1\" not understood; row not imported").arg(frequency.left(30))});
+    out.problems.push_back(
+        {{}, QStringLiteral("frequency \"%1\" not understood; row not imported").arg(frequency.left(30))});
     return out;
   }
   const auto changed = [&](const QString& what) { out.problems.push_back({{}, what, false}); };
@@ -136,7 +136,8 @@ row_values channel_of(const QStringList& cells, const std::vector<channel_field>
 
   const QString name = cell_of(channel_field::name).value_or(QString());
   v[1] = text_filter(name.trimmed()).left(text_limit(field_kind::name));
-  v[11] = text_filter(cell_of(channel_field::comment).value_or(QString()).trimmed()).left(text_limit(field_kind::comment));
+  v[11] =
+      text_filter(cell_of(channel_field::comment).value_or(QString()).trimmed()).left(text_limit(field_kind::comment));
   v[2] = on_off(cell_of(channel_field::lockout).value_or(QString()));
   v[4] = on_off(cell_of(channel_field::tone_lockout).value_or(QString()));
   v[5] = on_off(cell_of(channel_field::attenuator).value_or(QString()));
@@ -153,7 +154,8 @@ row_values channel_of(const QStringList& cells, const std::vector<channel_field>
     static const QRegularExpression prefix(QStringLiteral("^(DPL|PL|DCS|CTCSS)\\s*"));
     QString t = upper;
     t.remove(prefix);
-    if (t.startsWith(u'D') || (t.startsWith(u'C') && !t.contains(u'.'))) t = uasd_tone(t.left(t.startsWith(u'D') ? 4 : 5));
+    if (t.startsWith(u'D') || (t.startsWith(u'C') && !t.contains(u'.')))
+      t = uasd_tone(t.left(t.startsWith(u'D') ? 4 : 5));
     v[3] = versub(t);
     if (std::abs(leading_value(v[3]) - leading_value(t)) > 1e-6)
       changed(QStringLiteral("tone %1 is not in the tables; stored as %2").arg(tone, v[3]));
@@ -211,8 +213,8 @@ QString export_file_name(const QString& chosen) {
 }
 
 QStringList channel_field_names() {
-  return {"skip", "row", "freq", "name", "lockout", "tone", "tone-lockout", "att", "alert", "alert-level",
-          "step", "mode", "priority", "comment"};
+  return {"skip", "row",   "freq",        "name", "lockout", "tone",     "tone-lockout",
+          "att",  "alert", "alert-level", "step", "mode",    "priority", "comment"};
 }
 
 QString channel_field_name(channel_field f) { return channel_field_names().value(int(f)); }
@@ -306,8 +308,8 @@ column_guess guess_channel_fields(const csv_table& table) {
   return guess;
 }
 
-void add_csv_groups(import_system& data, const csv_table& table, const column_guess& guess,
-                    const QString& group_name, const QString& source) {
+void add_csv_groups(import_system& data, const csv_table& table, const column_guess& guess, const QString& group_name,
+                    const QString& source) {
   const auto number_column = std::find(guess.columns.begin(), guess.columns.end(), channel_field::row_number);
   const bool numbered = number_column != guess.columns.end();
   const int number_index = int(number_column - guess.columns.begin());
@@ -327,7 +329,8 @@ void add_csv_groups(import_system& data, const csv_table& table, const column_gu
   for (std::size_t r = std::size_t(guess.header_rows); r < table.rows.size(); ++r) {
     const csv_row& row = table.rows[r];
     const QString where = where_prefix + QString::number(row.line);
-    const bool blank = std::all_of(row.cells.begin(), row.cells.end(), [](const QString& c) { return c.trimmed().isEmpty(); });
+    const bool blank =
+        std::all_of(row.cells.begin(), row.cells.end(), [](const QString& c) { return c.trimmed().isEmpty(); });
     const bool placeholder = row.cells.value(0).trimmed() == u"Empty";
     if (groups.empty()) start_group();
     if (blank && !numbered) continue;

@@ -25,8 +25,20 @@ inline constexpr char16_t no_access_text[] = u"No access to file or file used by
 
 // What a CSV column holds, for the import.
 enum class channel_field {
-  ignore, row_number, frequency, name, lockout, tone, tone_lockout, attenuator, alert, alert_level, step,
-  mode, priority, comment
+  ignore,
+  row_number,
+  frequency,
+  name,
+  lockout,
+  tone,
+  tone_lockout,
+  attenuator,
+  alert,
+  alert_level,
+  step,
+  mode,
+  priority,
+  comment
 };
 
 // The names users give on the command line: "freq", "name", "tone", ... "skip".
@@ -51,7 +63,7 @@ column_guess guess_channel_fields(const csv_table& table);
 // follow each other in one group. Values get the table's rules; a row without
 // a usable frequency is left out and listed, as is every value that was changed.
 // `source` prefixes the line numbers of problems ("a.csv line 4").
-void add_csv_groups(import_system& data, const csv_table& table, const column_guess& columns,
-                    const QString& group_name, const QString& source);
+void add_csv_groups(import_system& data, const csv_table& table, const column_guess& columns, const QString& group_name,
+                    const QString& source);
 
 }  // namespace kav

@@ -5,9 +5,9 @@
 namespace kav {
 
 QStringList column_type_names() {
-  return {"Unknown",      "Frequency (MHz)",   "Trunk ID",        "Tag/Name", "Trunk On/Off", "Trunk Frequency",
-          "LockOut",      "Delay On/Off",      "Delay Time (Sec.)", "Mode",   "Step",         "CTCSS",
-          "DCS",          "Attenuator On/Off", "Beep On/Off",     "Priority", "Record On/Off", "Subtone"};
+  return {"Unknown", "Frequency (MHz)",   "Trunk ID",          "Tag/Name", "Trunk On/Off",  "Trunk Frequency",
+          "LockOut", "Delay On/Off",      "Delay Time (Sec.)", "Mode",     "Step",          "CTCSS",
+          "DCS",     "Attenuator On/Off", "Beep On/Off",       "Priority", "Record On/Off", "Subtone"};
 }
 
 QString detect_column_type(const text_grid& grid, int column) {

@@ -68,7 +68,7 @@ csv_table parse_csv(QStringView text, qsizetype max_rows) {
           }
           append_clean(cell, t + i, end - i);
           i = end;
-          if (i == n) break;  // left open: the rest of the text is the cell
+          if (i == n) break;                    // left open: the rest of the text is the cell
           if (i + 1 < n && t[i + 1] == u'"') {  // a doubled quote stands for one
             cell += u'"';
             i += 2;
@@ -108,8 +108,7 @@ std::optional<csv_table> read_csv_file(const QString& path, const csv_limits& li
 }
 
 QString csv_field(const QString& value) {
-  const bool plain = !value.contains(u',') && !value.contains(u'"') && !value.contains(u'\r') &&
-                     !value.contains(u'\n');
+  const bool plain = !value.contains(u',') && !value.contains(u'"') && !value.contains(u'\r') && !value.contains(u'\n');
   if (plain) return value;
   QString v = value;
   v.replace(u'"', QStringLiteral("\"\""));

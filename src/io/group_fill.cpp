@@ -26,7 +26,8 @@ group_fill_result fill_group(group_table& table, int values, const import_system
   for (const import_group& group : data.groups) {
     for (const import_channel& channel : group.channels) {
       if (row > max_lines_per_group) {
-        result.problems.push_back({channel.where, QStringLiteral("past row %1 of the group; left out").arg(max_lines_per_group)});
+        result.problems.push_back(
+            {channel.where, QStringLiteral("past row %1 of the group; left out").arg(max_lines_per_group)});
         continue;
       }
       if (int(table.rows.size()) < row) table.rows.resize(std::size_t(row), QStringList(values, QString()));

@@ -67,8 +67,9 @@ QString address_problem(const QUrl& url) {
   if (scheme == u"https") return {};
   if (scheme == u"http") {
     if (is_loopback(url.host())) return {};
-    return QStringLiteral("Plain http sends the password readably; it is only used to this computer. "
-                          "Use an https:// address for %1.")
+    return QStringLiteral(
+               "Plain http sends the password readably; it is only used to this computer. "
+               "Use an https:// address for %1.")
         .arg(url.host());
   }
   return QStringLiteral("The address %1 is not an http or https address.").arg(url.toDisplayString());
@@ -186,7 +187,8 @@ void client::finish() {
            QStringLiteral("The service did not answer completely within %1 seconds.").arg(time_limit_ms_ / 1000.0),
            no_connection};
   } else if (too_large_) {
-    why = {{}, QStringLiteral("The reply of the service is too large (more than %1 bytes).").arg(max_reply_bytes),
+    why = {{},
+           QStringLiteral("The reply of the service is too large (more than %1 bytes).").arg(max_reply_bytes),
            QStringLiteral("The reply was too large")};
   } else if (!certificate_problem_.isEmpty()) {
     why = {QStringLiteral("The certificate of the service is not trusted."),

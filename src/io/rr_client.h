@@ -24,21 +24,29 @@ class settings_store;
 namespace kav::rr {
 
 enum class link_state {
-  resolving_host, host_resolved, connecting, connected, requesting, request_sent,
-  receiving_response, response_received, disconnecting, disconnected, response_completed, error
+  resolving_host,
+  host_resolved,
+  connecting,
+  connected,
+  requesting,
+  request_sent,
+  receiving_response,
+  response_received,
+  disconnecting,
+  disconnected,
+  response_completed,
+  error
 };
 // The state as the status line shows it ("RadioRefConnecting").
 QString state_text(link_state s);
 // The lists wait (status "WAIT") in every state but these two.
-inline bool is_waiting(link_state s) {
-  return s != link_state::response_received && s != link_state::disconnected;
-}
+inline bool is_waiting(link_state s) { return s != link_state::response_received && s != link_state::disconnected; }
 
 // Why a request gave no reply, in the words the user reads.
 struct failure {
-  QString title;        // of a message box; empty for a plain message
+  QString title;  // of a message box; empty for a plain message
   QString text;
-  QString status_line;  // empty: the status line keeps what it shows
+  QString status_line;           // empty: the status line keeps what it shows
   bool account_refused = false;  // the selection panel turns light red
 };
 

@@ -47,17 +47,15 @@ QString channel_name(const QString& description) {
   QString name = without_blanks(description);
   if (name.size() > name_length) {
     static const std::pair<const char*, const char*> shorter[] = {
-        {"East", "E"},       {"West", "W"},      {"North", "N"},     {"South", "S"},
-        {"Police", "PD"},    {"Fire", "FD"},     {"Tactical", "Tac"}, {"Channel", "Ch."},
-        {"Chan.", "Ch."},    {"Dispatch", "Disp."}, {"Operations", "Ops."}};
+        {"East", "E"},    {"West", "W"},         {"North", "N"},        {"South", "S"},
+        {"Police", "PD"}, {"Fire", "FD"},        {"Tactical", "Tac"},   {"Channel", "Ch."},
+        {"Chan.", "Ch."}, {"Dispatch", "Disp."}, {"Operations", "Ops."}};
     for (const auto& [word, abbreviation] : shorter) name.replace(QLatin1String(word), QLatin1String(abbreviation));
   }
   return name.left(name_length);
 }
 
-QString system_name_text(const QString& typed) {
-  return without_blanks(typed).replace(u',', u';').left(name_length);
-}
+QString system_name_text(const QString& typed) { return without_blanks(typed).replace(u',', u';').left(name_length); }
 
 namespace {
 
@@ -83,7 +81,8 @@ QStringList quick_key_list(const scanner_model& model) {
   for (int slot : model.systems()) records.push_back(&model.slot(slot).sys);
   const std::array<int, 10> users = quick_key_users(records);
   QStringList out{QStringLiteral("None")};
-  for (int k = 0; k <= 9; ++k) out << (users[k] > 0 ? QString::number(k) : QString::number(k) + QStringLiteral("    /Free"));
+  for (int k = 0; k <= 9; ++k)
+    out << (users[k] > 0 ? QString::number(k) : QString::number(k) + QStringLiteral("    /Free"));
   return out;
 }
 
@@ -95,8 +94,7 @@ import_system plan_system(const preview& p, const system_choice& choice) {
   s.sys_class = sys_class::conventional;
   s.quick_key = choice.quick_key;
   const int groups = std::min<int>(int(p.labels.size()), max_import_groups);
-  for (int g = 1; g <= groups; ++g)
-    s.groups.push_back({without_blanks(p.labels[g - 1]), p.labels[g - 1], {}});
+  for (int g = 1; g <= groups; ++g) s.groups.push_back({without_blanks(p.labels[g - 1]), p.labels[g - 1], {}});
   std::vector<int> left_out(p.labels.size());
   for (const preview_entry& e : p.entries) {
     if (!e.ticked) continue;
@@ -117,11 +115,13 @@ import_system plan_system(const preview& p, const system_choice& choice) {
     const int unlisted = p.lines[g] - int(std::count_if(p.entries.begin(), p.entries.end(),
                                                         [&](const preview_entry& e) { return e.group == int(g) + 1; }));
     if (unlisted > 0)
-      s.problems.push_back({p.labels[g], QStringLiteral("%1 frequency line(s) without a frequency left out").arg(unlisted)});
+      s.problems.push_back(
+          {p.labels[g], QStringLiteral("%1 frequency line(s) without a frequency left out").arg(unlisted)});
     if (left_out[g] > 0)
-      s.problems.push_back({p.labels[g], QStringLiteral("%1 frequencies not imported: one import creates at most %2 groups")
-                                             .arg(left_out[g])
-                                             .arg(max_import_groups)});
+      s.problems.push_back(
+          {p.labels[g], QStringLiteral("%1 frequencies not imported: one import creates at most %2 groups")
+                            .arg(left_out[g])
+                            .arg(max_import_groups)});
   }
   return s;
 }

@@ -129,7 +129,7 @@ double leading_value(const QString& text) { return leading_number(text.toLatin1(
 
 const std::vector<country>& countries() {
   static const std::vector<country> list{
-      {"USA", 1},      {"Canada", 2},  {"Belgium", 22},         {"Denmark", 57},         {"France", 73},
+      {"USA", 1},      {"Canada", 2},   {"Belgium", 22},          {"Denmark", 57},        {"France", 73},
       {"Germany", 55}, {"Sweden", 189}, {"The Netherlands", 159}, {"United Kingdom", 223}};
   return list;
 }

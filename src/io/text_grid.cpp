@@ -155,9 +155,9 @@ void text_grid::sort(int column, bool descending) {
 QStringList selection_status(const grid_selection& s) {
   const int rows = std::abs(s.other_row - s.row) + 1;
   const int columns = std::abs(s.other_column - s.column) + 1;
-  return {QStringLiteral("Selection: %1 Rows x %2 Cols").arg(rows).arg(columns),
-          QStringLiteral("Row:%1").arg(s.row), QStringLiteral("RowSel:%1").arg(s.other_row),
-          QStringLiteral("Col:%1").arg(s.column), QStringLiteral("ColSel:%1").arg(s.other_column)};
+  return {QStringLiteral("Selection: %1 Rows x %2 Cols").arg(rows).arg(columns), QStringLiteral("Row:%1").arg(s.row),
+          QStringLiteral("RowSel:%1").arg(s.other_row), QStringLiteral("Col:%1").arg(s.column),
+          QStringLiteral("ColSel:%1").arg(s.other_column)};
 }
 
 }  // namespace kav

@@ -82,7 +82,8 @@ csv_grid_view::csv_grid_view(QWidget* parent) : QTableView(parent), model_(new c
     emit grid_changed();
   });
   connect(select_all_, &QAction::triggered, this, [this] { select(grid().select_all()); });
-  connect(delete_, &QAction::triggered, this, [this] { apply([](text_grid& g, const grid_selection& s) { g.clear(s); }); });
+  connect(delete_, &QAction::triggered, this,
+          [this] { apply([](text_grid& g, const grid_selection& s) { g.clear(s); }); });
   connect(remove_lines_, &QAction::triggered, this,
           [this] { apply([](text_grid& g, const grid_selection& s) { g.remove_lines(s); }); });
   connect(fill_down_, &QAction::triggered, this,
@@ -119,8 +120,8 @@ void csv_grid_view::select(const grid_selection& s) {
   if (s.row_count() == 0 || s.column_count() == 0 || s.row > model_->rowCount() || s.column > model_->columnCount())
     return;
   const QModelIndex from = model_->index(s.row - 1, s.column - 1);
-  const QModelIndex to = model_->index(std::min(s.other_row, model_->rowCount()) - 1,
-                                       std::min(s.other_column, model_->columnCount()) - 1);
+  const QModelIndex to =
+      model_->index(std::min(s.other_row, model_->rowCount()) - 1, std::min(s.other_column, model_->columnCount()) - 1);
   selectionModel()->setCurrentIndex(from, QItemSelectionModel::NoUpdate);
   selectionModel()->select(QItemSelection(from, to), QItemSelectionModel::ClearAndSelect);
 }

@@ -248,8 +248,8 @@ import_system csv_mapper_window::channels(const QString& name, bool* has_frequen
   column_guess columns;
   for (int c = 1; c <= int(combos_.size()); ++c) columns.columns.push_back(column_field(c));
   columns.header_rows = title_rows_->value();
-  *has_frequency = std::find(columns.columns.begin(), columns.columns.end(), channel_field::frequency) !=
-                   columns.columns.end();
+  *has_frequency =
+      std::find(columns.columns.begin(), columns.columns.end(), channel_field::frequency) != columns.columns.end();
   if (*has_frequency) add_csv_groups(data, grid_table(view_->grid()), columns, name, QString());
   return data;
 }
@@ -260,7 +260,8 @@ bool csv_mapper_window::paste_into_group() {
     return false;
   }
   if (editor_->mode() == table_mode::trunk) {
-    show_result(QStringLiteral("The current system is a trunk system; CSV channels go into conventional groups only."), {});
+    show_result(QStringLiteral("The current system is a trunk system; CSV channels go into conventional groups only."),
+                {});
     return false;
   }
   bool has_frequency = false;
@@ -274,7 +275,8 @@ bool csv_mapper_window::paste_into_group() {
   const int group = editor_->current_group();
   const int start = start_->value();
   editor_->edit_tables(QStringLiteral("Paste CSV Rows"), [&](channel_grid& grid, auto&) {
-    const group_fill_result filled = fill_group(grid.groups[std::size_t(group)], values_for_kind(grid.kind), data, start);
+    const group_fill_result filled =
+        fill_group(grid.groups[std::size_t(group)], values_for_kind(grid.kind), data, start);
     problems.insert(problems.end(), filled.problems.begin(), filled.problems.end());
     taken = filled.rows;
   });
@@ -304,8 +306,9 @@ bool csv_mapper_window::create_system() {
   }
   int channels = 0;
   for (const auto& g : data.groups) channels += int(g.channels.size());
-  show_result(QStringLiteral("System \"%1\" made: %2 groups, %3 rows.").arg(result.name).arg(data.groups.size()).arg(channels),
-              result.problems);
+  show_result(
+      QStringLiteral("System \"%1\" made: %2 groups, %3 rows.").arg(result.name).arg(data.groups.size()).arg(channels),
+      result.problems);
   return true;
 }
 
@@ -332,9 +335,9 @@ void csv_mapper_window::place_from_settings() {
 void csv_mapper_window::closeEvent(QCloseEvent* event) {
   const QRect r = normalGeometry();
   const double dpi = logicalDpiX();
-  write_geometry(ws_.settings(),
-                 u"csv", {px_to_twips(r.x(), dpi), px_to_twips(r.y(), dpi), px_to_twips(r.width(), dpi),
-                          px_to_twips(r.height(), dpi)});
+  write_geometry(
+      ws_.settings(), u"csv",
+      {px_to_twips(r.x(), dpi), px_to_twips(r.y(), dpi), px_to_twips(r.width(), dpi), px_to_twips(r.height(), dpi)});
   QMainWindow::closeEvent(event);
 }
 

@@ -35,10 +35,10 @@ export_csv_dialog::export_csv_dialog(workspace& ws, const form_freq& editor, QWi
 }
 
 void export_csv_dialog::ok() {
-  const QString chosen = ws_.dialogs ? ws_.dialogs->save_file(QStringLiteral("Export CSV Data"), ws_.data_dir,
-                                                              QStringLiteral("*.csv"),
-                                                              QStringLiteral("Comma Separated Files (*.csv)|*.csv"))
-                                     : QString();
+  const QString chosen =
+      ws_.dialogs ? ws_.dialogs->save_file(QStringLiteral("Export CSV Data"), ws_.data_dir, QStringLiteral("*.csv"),
+                                           QStringLiteral("Comma Separated Files (*.csv)|*.csv"))
+                  : QString();
   if (chosen.isEmpty()) {
     reject();
     return;

@@ -45,8 +45,14 @@ frequency_catcher::frequency_catcher(workspace& ws, form_freq& editor, QWidget* 
   auto* one_right = button(">>>", [this] { move_current(true); });
   auto* one_left = button("<<<", [this] { move_current(false); });
   auto* all_left = button("<< All", [this] { move_all(false); });
-  auto* clear_found = button("Clear", [this] { found_->clear(); update_counts(); });
-  auto* clear_selected = button("Clear", [this] { selected_->clear(); update_counts(); });
+  auto* clear_found = button("Clear", [this] {
+    found_->clear();
+    update_counts();
+  });
+  auto* clear_selected = button("Clear", [this] {
+    selected_->clear();
+    update_counts();
+  });
   auto* export_table = button("Export To Table", [this] { export_to_table(); });
   auto* close = button("Close", [this] { reject(); });
   connect(found_, &QListWidget::itemDoubleClicked, this, [this] { move_current(true); });
@@ -114,9 +120,9 @@ void frequency_catcher::check_start() {
 bool frequency_catcher::export_to_table() {
   if (found_->count() > 0 && selected_->count() == 0) {
     // Nothing chosen: the user may leave, but the table is not cut to the starting row.
-    if (ws_.dialogs && ws_.dialogs->ask(QStringLiteral("You did not select any frequencies. Close this window anyway?"),
-                                        QStringLiteral("?"), dialog_buttons::yes_no,
-                                        dialog_icon::question) == answer::yes)
+    if (ws_.dialogs &&
+        ws_.dialogs->ask(QStringLiteral("You did not select any frequencies. Close this window anyway?"),
+                         QStringLiteral("?"), dialog_buttons::yes_no, dialog_icon::question) == answer::yes)
       reject();
     return false;
   }

@@ -172,10 +172,10 @@ void rr_form1_conv::build() {
   tabs_->addTab(cat_page, QStringLiteral("Categories:"));
 
   auto* freq_page = new QWidget(tabs_);
-  frequencies_ = check_list({QStringLiteral("Frequencies:"), QStringLiteral("Description:"),
-                             QStringLiteral("SubCategory/Category:"), QStringLiteral("Subtone:"),
-                             QStringLiteral("Callsign:")},
-                            freq_page);
+  frequencies_ =
+      check_list({QStringLiteral("Frequencies:"), QStringLiteral("Description:"),
+                  QStringLiteral("SubCategory/Category:"), QStringLiteral("Subtone:"), QStringLiteral("Callsign:")},
+                 freq_page);
   auto* freq_all = new QPushButton(QStringLiteral("Select All"), freq_page);
   auto* freq_none = new QPushButton(QStringLiteral("UnSelect All"), freq_page);
   auto* freq_preview = new QPushButton(QStringLiteral("Preview Frequencies"), freq_page);
@@ -229,7 +229,8 @@ void rr_form1_conv::build() {
   connect(state_agency_, &QComboBox::currentIndexChanged, this, &rr_form1_conv::choose_state_agency);
   connect(county_agency_, &QComboBox::currentIndexChanged, this, &rr_form1_conv::choose_county_agency);
   connect(view_state_, &QPushButton::clicked, this, [this] { open_page(QStringLiteral("stid"), chosen(state_)); });
-  connect(view_agency_, &QPushButton::clicked, this, [this] { open_page(QStringLiteral("aid"), chosen(state_agency_)); });
+  connect(view_agency_, &QPushButton::clicked, this,
+          [this] { open_page(QStringLiteral("aid"), chosen(state_agency_)); });
   connect(view_county_, &QPushButton::clicked, this, [this] { open_page(QStringLiteral("ctid"), chosen(county_)); });
   connect(view_map_, &QPushButton::clicked, this, [this] {
     if (!map_call_sign_.isEmpty()) open_(QUrl(rr::call_sign_page(settings_.url, map_call_sign_)));
@@ -344,8 +345,7 @@ void rr_form1_conv::replied(request_kind kind, const QByteArray& body) {
       set_status(QStringLiteral("Done"));
       break;
     }
-    case request_kind::frequencies:
-      return;  // the preview's
+    case request_kind::frequencies: return;  // the preview's
   }
   if (read) panel_->setPalette(QPalette());
 }
@@ -433,8 +433,8 @@ void rr_form1_conv::fill_categories(const std::vector<rr::subcategory>& subs) {
 
 void rr_form1_conv::tick_categories(bool first_twenty) {
   for (int i = 0; i < categories_->topLevelItemCount(); ++i)
-    categories_->topLevelItem(i)->setCheckState(0, first_twenty && i < rr::max_import_groups ? Qt::Checked
-                                                                                              : Qt::Unchecked);
+    categories_->topLevelItem(i)->setCheckState(
+        0, first_twenty && i < rr::max_import_groups ? Qt::Checked : Qt::Unchecked);
   preview_finished_ = false;
 }
 
@@ -512,8 +512,7 @@ void rr_form1_conv::make_system() {
   }
   p.entries = std::move(in_list);
   QString website;
-  if (county_->currentIndex() > 0)
-    website = rr::web_page(settings_.url, QStringLiteral("ctid"), chosen(county_));
+  if (county_->currentIndex() > 0) website = rr::web_page(settings_.url, QStringLiteral("ctid"), chosen(county_));
   else if (state_agency_->currentIndex() > 0)
     website = rr::web_page(settings_.url, QStringLiteral("aid"), chosen(state_agency_));
   const int key = quick_key_->currentIndex();

@@ -169,9 +169,7 @@ void trunk_catcher::clear() {
   show_grid(text_grid(10, 10));
 }
 
-void trunk_catcher::copy_selection() {
-  QGuiApplication::clipboard()->setText(view_->grid().copy(view_->selection()));
-}
+void trunk_catcher::copy_selection() { QGuiApplication::clipboard()->setText(view_->grid().copy(view_->selection())); }
 
 void trunk_catcher::apply_filters() {
   catcher_filters f;

@@ -35,8 +35,8 @@ QString refusal(const QString& reply, bool complete) {
 
 }  // namespace
 
-comm_session::comm_session(scanner_port& port, scanner_model& model, const link_timing& timing,
-                           session_options options, link_questions& questions, QObject* parent)
+comm_session::comm_session(scanner_port& port, scanner_model& model, const link_timing& timing, session_options options,
+                           link_questions& questions, QObject* parent)
     : QObject(parent),
       port_(port),
       model_(model),
@@ -73,7 +73,8 @@ void comm_session::set_phase(phase p) {
 
 void comm_session::add_problem(transfer_problem p) {
   for (transfer_outcome& o : report_.systems)
-    if (p.slot > 0 && o.slot == p.slot && o.how == transfer_outcome::state::complete) o.how = transfer_outcome::state::partial;
+    if (p.slot > 0 && o.slot == p.slot && o.how == transfer_outcome::state::complete)
+      o.how = transfer_outcome::state::partial;
   (phase_ == phase::reading ? read_trace_ : send_trace_).line(QStringLiteral("problem: ") + p.text());
   report_.problems.push_back(p);
   emit problem(p);
@@ -180,11 +181,11 @@ void comm_session::list_walk(int first) {
 
 void comm_session::request_system(int index, int delay) {
   first_index_ = index;  // the index this request asks for
-  io_.request(QStringLiteral("SIN, %1").arg(index), delay, timing_.watchdog,
-              [this](const QString& r) { on_system_reply(r); },
-              [this](link_io::failure f) {
-                if (failure_retry(f)) io_.repeat();
-              });
+  io_.request(
+      QStringLiteral("SIN, %1").arg(index), delay, timing_.watchdog, [this](const QString& r) { on_system_reply(r); },
+      [this](link_io::failure f) {
+        if (failure_retry(f)) io_.repeat();
+      });
 }
 
 bool comm_session::failure_retry(link_io::failure f) {
@@ -268,17 +269,18 @@ void comm_session::qgl_phase(int q) {
     });
     return;
   }
-  io_.request(QStringLiteral("QGL, %1").arg(entries_[q - 1].index), timing_.qgl_request, timing_.watchdog,
-              [this, q](const QString& reply) {
-                const QStringList f = split_reply(reply);
-                entries_[q - 1].record[10] = f.size() == 2 ? f[1] : QStringLiteral("0");
-                errors_ = 0;
-                emit status(wait_text + QStringLiteral(" - ") + QString::number(q + 1));
-                qgl_phase(q + 1);
-              },
-              [this](link_io::failure f) {
-                if (failure_retry(f)) io_.repeat();
-              });
+  io_.request(
+      QStringLiteral("QGL, %1").arg(entries_[q - 1].index), timing_.qgl_request, timing_.watchdog,
+      [this, q](const QString& reply) {
+        const QStringList f = split_reply(reply);
+        entries_[q - 1].record[10] = f.size() == 2 ? f[1] : QStringLiteral("0");
+        errors_ = 0;
+        emit status(wait_text + QStringLiteral(" - ") + QString::number(q + 1));
+        qgl_phase(q + 1);
+      },
+      [this](link_io::failure f) {
+        if (failure_retry(f)) io_.repeat();
+      });
 }
 
 void comm_session::list_done() {
@@ -372,19 +374,20 @@ void comm_session::trunk_frequency_walk() {
     }
     auto request_tfq = std::make_shared<std::function<void(int, int)>>();
     *request_tfq = [this, request_tfq](int index, int delay) {
-      io_.request(QStringLiteral("TFQ, %1").arg(index), delay, timing_.watchdog,
-                  [this, request_tfq](const QString& reply) {
-                    errors_ = 0;
-                    const QString f = reply_field(reply, 1);
-                    if (f.size() == 8) current_->trunk_rows.emplace_back(frequency_from_wire(f), reply_field(reply, 2));
-                    else current_->trunk_rows.emplace_back(QString(), QString());
-                    const int next = to_int(reply_field(reply, 4), 0);
-                    if (next < 1 || current_->trunk_rows.size() >= 1000) group_walk();
-                    else (*request_tfq)(next, timing_.tfq_request);
-                  },
-                  [this](link_io::failure fl) {
-                    if (failure_retry(fl)) io_.repeat();
-                  });
+      io_.request(
+          QStringLiteral("TFQ, %1").arg(index), delay, timing_.watchdog,
+          [this, request_tfq](const QString& reply) {
+            errors_ = 0;
+            const QString f = reply_field(reply, 1);
+            if (f.size() == 8) current_->trunk_rows.emplace_back(frequency_from_wire(f), reply_field(reply, 2));
+            else current_->trunk_rows.emplace_back(QString(), QString());
+            const int next = to_int(reply_field(reply, 4), 0);
+            if (next < 1 || current_->trunk_rows.size() >= 1000) group_walk();
+            else (*request_tfq)(next, timing_.tfq_request);
+          },
+          [this](link_io::failure fl) {
+            if (failure_retry(fl)) io_.repeat();
+          });
     };
     (*request_tfq)(head, timing_.tfq_request);
   });
@@ -404,11 +407,11 @@ void comm_session::group_walk() {
     schedule(timing_.read_queue, [this] { read_queue_step(); });
     return;
   }
-  io_.request(QStringLiteral("GIN,%1").arg(head), 0, timing_.watchdog,
-              [this](const QString& r) { on_walk_reply(r); },
-              [this](link_io::failure f) {
-                if (failure_retry(f)) io_.repeat();
-              });
+  io_.request(
+      QStringLiteral("GIN,%1").arg(head), 0, timing_.watchdog, [this](const QString& r) { on_walk_reply(r); },
+      [this](link_io::failure f) {
+        if (failure_retry(f)) io_.repeat();
+      });
 }
 
 void comm_session::write_empty_store() {
@@ -426,8 +429,9 @@ void comm_session::on_walk_reply(const QString& reply) {
     // with the next group, so the group numbering stays right.
     error_path();
     read_trace_.line(QStringLiteral("channel error, rest of group %1 skipped").arg(group_no_));
-    transfer_problem p = read_problem(group_no_, QStringLiteral("missing from read (%1); so are the group's later channels")
-                                                      .arg(reply_field(reply, 0) + QStringLiteral(",ERR")));
+    transfer_problem p =
+        read_problem(group_no_, QStringLiteral("missing from read (%1); so are the group's later channels")
+                                    .arg(reply_field(reply, 0) + QStringLiteral(",ERR")));
     p.channel = channel_count_ + 1;
     add_problem(p);
     next_channel_ = -1;
@@ -441,10 +445,10 @@ void comm_session::on_walk_reply(const QString& reply) {
       if (reply.contains(QStringLiteral("GIN,ERR")) || split_reply(reply).size() < 10) {
         error_path();
         read_trace_.line(QStringLiteral("group error, system ends after group %1").arg(group_no_));
-        add_problem(read_problem(group_no_ + 1, QStringLiteral("missing from read (%1); so are the system's later groups")
-                                                    .arg(reply.contains(QStringLiteral("GIN,ERR"))
-                                                             ? QStringLiteral("GIN,ERR")
-                                                             : QStringLiteral("damaged reply"))));
+        add_problem(read_problem(
+            group_no_ + 1, QStringLiteral("missing from read (%1); so are the system's later groups")
+                               .arg(reply.contains(QStringLiteral("GIN,ERR")) ? QStringLiteral("GIN,ERR")
+                                                                              : QStringLiteral("damaged reply"))));
         next_channel_ = -1;
         next_group_ = 0;
         next_walk_request();
@@ -484,7 +488,8 @@ void comm_session::on_walk_reply(const QString& reply) {
       if (group_no_ < 1 || group_no_ > groups) break;
       if (channel_count_ > max_lines_per_group) {
         // A group of the channel store holds 200 lines; more would shift every later group.
-        transfer_problem p = read_problem(group_no_, QStringLiteral("over %1 channels: dropped").arg(max_lines_per_group));
+        transfer_problem p =
+            read_problem(group_no_, QStringLiteral("over %1 channels: dropped").arg(max_lines_per_group));
         p.channel = channel_count_;
         p.channel_name = line_field(line, 2, 0) + u' ' + line_field(line, 1, 0);
         add_problem(p);
@@ -537,8 +542,7 @@ void comm_session::next_walk_request() {
   } else {
     close_group();
     step_kind_ = walk_step::group;
-    io_.request(QStringLiteral("GIN, %1").arg(next_group_), timing_.group_request, timing_.watchdog, on_reply,
-                on_fail);
+    io_.request(QStringLiteral("GIN, %1").arg(next_group_), timing_.group_request, timing_.watchdog, on_reply, on_fail);
   }
 }
 
@@ -575,7 +579,9 @@ void comm_session::keep_interrupted_system() {
   if (!current_) return;
   QString where = QStringLiteral("read interrupted");
   if (group_no_ > 0)
-    where += QStringLiteral(" in group %1 after %2 channel(s)").arg(group_no_).arg(std::min(channel_count_, max_lines_per_group));
+    where += QStringLiteral(" in group %1 after %2 channel(s)")
+                 .arg(group_no_)
+                 .arg(std::min(channel_count_, max_lines_per_group));
   add_problem(read_problem(0, where + QStringLiteral("; the rest is missing")));
   complete_system();
   current_ = nullptr;
@@ -697,18 +703,19 @@ void comm_session::deletion_step() {
     io_.query(QStringLiteral("PRG"), timing_.program_pause, [this](const QString&) {
       io_.flush();
       const int index = entries_[delete_pos_ - 1].index;
-      io_.request(QStringLiteral("DSY,%1").arg(index), 0, timing_.watchdog,
-                  [this](const QString& reply) {
-                    if (!reply.contains(QStringLiteral("DSY,OK"))) {
-                      const QString text = shown(reply);
-                      deletion_done(false, text.isEmpty() ? QStringLiteral("no reply") : text);
-                      return;
-                    }
-                    entries_.erase(entries_.begin() + (delete_pos_ - 1));
-                    emit list_row_removed(delete_pos_);
-                    schedule(timing_.delete_queue, [this] { deletion_step(); });
-                  },
-                  [this](link_io::failure) { deletion_done(false, QStringLiteral("no reply")); });
+      io_.request(
+          QStringLiteral("DSY,%1").arg(index), 0, timing_.watchdog,
+          [this](const QString& reply) {
+            if (!reply.contains(QStringLiteral("DSY,OK"))) {
+              const QString text = shown(reply);
+              deletion_done(false, text.isEmpty() ? QStringLiteral("no reply") : text);
+              return;
+            }
+            entries_.erase(entries_.begin() + (delete_pos_ - 1));
+            emit list_row_removed(delete_pos_);
+            schedule(timing_.delete_queue, [this] { deletion_step(); });
+          },
+          [this](link_io::failure) { deletion_done(false, QStringLiteral("no reply")); });
     });
   });
 }
@@ -747,7 +754,8 @@ void comm_session::send(const std::vector<int>& slot_list, clear_mode clear) {
   send_pos_ = 0;
   send_slot_ = 0;
   send_over_ = false;
-  for (int slot : send_slots_) report_.systems.push_back({slot, model_.slot(slot).sys[sysdata::name], transfer_outcome::state::none});
+  for (int slot : send_slots_)
+    report_.systems.push_back({slot, model_.slot(slot).sys[sysdata::name], transfer_outcome::state::none});
   if (slot_list.empty()) {
     decline_send(QStringLiteral("No systems selected."));
     return;
@@ -764,7 +772,8 @@ void comm_session::send(const std::vector<int>& slot_list, clear_mode clear) {
     } else if (clear == clear_mode::same_names) {
       overwrite_trace_.open(model_.paths().temp_file(QStringLiteral("overwrite.log")));
       rows = rows_named_like(send_slots_);
-      for (int row : rows) overwrite_trace_.line(QStringLiteral("same name: row %1 %2").arg(row).arg(entries_[row - 1].name));
+      for (int row : rows)
+        overwrite_trace_.line(QStringLiteral("same name: row %1 %2").arg(row).arg(entries_[row - 1].name));
       overwrite_trace_.close();
     }
     if (rows.empty()) {

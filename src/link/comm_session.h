@@ -35,23 +35,23 @@ class refuse_questions : public link_questions {
 };
 
 struct session_options {
-  QString device;            // the serial device to open
+  QString device;  // the serial device to open
   int baud = 115200;
   QString model = QStringLiteral("USC230");
-  bool switch_off = false;   // "POF" when the session closes itself after a read or send
-  bool send_qkeys = true;    // send the system quick-key status after the systems
+  bool switch_off = false;  // "POF" when the session closes itself after a read or send
+  bool send_qkeys = true;   // send the system quick-key status after the systems
 };
 
 // One row of the list of systems stored in the scanner.
 struct scanner_entry {
-  int index = 0;        // scanner index of the system
-  int next = 0;         // next system index
-  int kind = 0;         // 1 trunk, 0 conventional or race
+  int index = 0;  // scanner index of the system
+  int next = 0;   // next system index
+  int kind = 0;   // 1 trunk, 0 conventional or race
   bool race = false;
   int first_group = 0;
   int last_group = 0;
   QString name, label;
-  QStringList record;   // fields r0..r13 of the SIN reply; r10 becomes the QGL status
+  QStringList record;  // fields r0..r13 of the SIN reply; r10 becomes the QGL status
   bool ticked = false;
 };
 
@@ -114,7 +114,7 @@ class comm_session : public QObject {
   void message(const QString& text);          // a message box (OK only)
   void connect_caption(const QString& text);  // the connect button
   void progress(int value, int maximum);
-  void activity(int counter);                 // drives the activity lamps
+  void activity(int counter);  // drives the activity lamps
   void memory_used(int percent);
   void firmware(const QString& text);
   void list_cleared();
@@ -122,8 +122,8 @@ class comm_session : public QObject {
   void list_row_removed(int row);
   void list_ready();
   void channel_name_read(const QString& name);  // for the name history
-  void stalled();                                 // requests are no longer repeated
-  void finished();                                // a read or send ended; the session closes by itself
+  void stalled();                               // requests are no longer repeated
+  void finished();                              // a read or send ended; the session closes by itself
   void send_declined();  // a send did nothing (no systems, wrong model, erase declined); still connected
   void problem(const kav::transfer_problem& p);  // each failure of a read or send, as it happens
   void systems_transferred(const std::vector<int>& slot_list);
@@ -136,9 +136,9 @@ class comm_session : public QObject {
   struct read_target {
     int slot = 0;
     int row = 0;
-    QStringList record;                                    // the list entry's SIN fields
-    std::map<int, group_transfer> groups;                  // 1..
-    std::vector<std::pair<QString, QString>> trunk_rows;   // frequency, second value
+    QStringList record;                                   // the list entry's SIN fields
+    std::map<int, group_transfer> groups;                 // 1..
+    std::vector<std::pair<QString, QString>> trunk_rows;  // frequency, second value
   };
   enum class walk_step { group, channel, id };
 

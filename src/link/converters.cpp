@@ -16,13 +16,13 @@ struct word_entry {
 };
 // Type words by code; a few older words read as their nearest code.
 constexpr word_entry word_codes[] = {
-    {"CNV", "0"},  {"M81S", "1"}, {"M81P", "2"}, {"M82S", "3"}, {"M82P", "4"},  {"M92", "5"},   {"MV2", "6"},
-    {"MU2", "7"},  {"EDN", "8"},  {"EDW", "9"},  {"EDS", "10"}, {"LTR", "11"},  {"RACE", "12"}, {"MP25", "13"},
-    {"MOT1", "1"}, {"MOT2", "3"}, {"EDC", "8"},
+    {"CNV", "0"},   {"M81S", "1"},  {"M81P", "2"}, {"M82S", "3"}, {"M82P", "4"}, {"M92", "5"},
+    {"MV2", "6"},   {"MU2", "7"},   {"EDN", "8"},  {"EDW", "9"},  {"EDS", "10"}, {"LTR", "11"},
+    {"RACE", "12"}, {"MP25", "13"}, {"MOT1", "1"}, {"MOT2", "3"}, {"EDC", "8"},
 };
 
 constexpr std::pair<const char*, int> step_codes[] = {
-    {"5.0", 500},   {"6.25", 625},  {"7.5", 750},   {"8.33", 833},  {"10.0", 1000},  {"12.5", 1250},
+    {"5.0", 500},   {"6.25", 625},  {"7.5", 750},   {"8.33", 833},  {"10.0", 1000},   {"12.5", 1250},
     {"15.0", 1500}, {"20.0", 2000}, {"25.0", 2500}, {"50.0", 5000}, {"100.0", 10000},
 };
 
@@ -77,10 +77,18 @@ const std::vector<band>& bands() {
 QString type_label_for_word(const QString& w) {
   if (w == u"CNV") return QStringLiteral("Conv.");
   static const std::pair<const char*, const char*> labels[] = {
-      {"M81S", "Mot. Type1"},       {"M82S", "Mot. Type2 - 800"}, {"M81P", "Mot. Type1 S"},
-      {"M82P", "Mot. Type2 S - 800"}, {"M92", "Mot. Type2 - 900"}, {"MV2", "Mot. Type2 - VHF"},
-      {"MU2", "Mot. Type2 - UHF"},  {"EDN", "Edacs - Narrow"},   {"EDW", "Edacs - Wide"},
-      {"EDS", "Edacs - Sct"},       {"LT", "LTR"},               {"RA", "Race"},
+      {"M81S", "Mot. Type1"},
+      {"M82S", "Mot. Type2 - 800"},
+      {"M81P", "Mot. Type1 S"},
+      {"M82P", "Mot. Type2 S - 800"},
+      {"M92", "Mot. Type2 - 900"},
+      {"MV2", "Mot. Type2 - VHF"},
+      {"MU2", "Mot. Type2 - UHF"},
+      {"EDN", "Edacs - Narrow"},
+      {"EDW", "Edacs - Wide"},
+      {"EDS", "Edacs - Sct"},
+      {"LT", "LTR"},
+      {"RA", "Race"},
       {"MP25", "Mot. Apco25"},
   };
   for (const auto& [start, label] : labels)
@@ -237,8 +245,8 @@ QString convert_channel(const QString& line) {
   QString digits = freq;
   digits.remove(u'.');
   const QString alert = alert_text(v(7)) == u"On" ? QStringLiteral("1") : QStringLiteral("0");
-  return QStringList{v(2), digits, QString::number(step), mode, tone, on_one(v(5)), on_one(v(3)), pri,
-                     on_one(v(6)), alert}
+  return QStringList{v(2),         digits, QString::number(step), mode, tone, on_one(v(5)),
+                     on_one(v(3)), pri,    on_one(v(6)),          alert}
       .join(u',');
 }
 

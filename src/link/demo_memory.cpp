@@ -31,8 +31,7 @@ void fill_demo_memory(scanner_memory& m, bool with_trunk) {
   set(m, QStringLiteral("GIN,%1,Dispatch,1,0").arg(disp));
   m.add_channel(disp, make(QStringLiteral("County Fire"), QStringLiteral("01540000"), QStringLiteral("FM"),
                            QStringLiteral("64")));
-  auto c = make(QStringLiteral("Mutual Aid"), QStringLiteral("01552500"), QStringLiteral("NFM"),
-                QStringLiteral("127"));
+  auto c = make(QStringLiteral("Mutual Aid"), QStringLiteral("01552500"), QStringLiteral("NFM"), QStringLiteral("127"));
   c.priority = QStringLiteral("1");
   c.alert = QStringLiteral("1");
   m.add_channel(disp, c);

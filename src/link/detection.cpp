@@ -7,8 +7,7 @@ const std::vector<int>& detection_rates() {
   return rates;
 }
 
-scanner_detector::scanner_detector(scanner_port& port, const link_timing& timing, QStringList devices,
-                                   QObject* parent)
+scanner_detector::scanner_detector(scanner_port& port, const link_timing& timing, QStringList devices, QObject* parent)
     : QObject(parent), port_(port), io_(port, timing), devices_(std::move(devices)) {}
 
 std::vector<bool> scanner_detector::scan() {

@@ -27,16 +27,16 @@ class fake_scanner : public scanner_port {
   // Where the scanner is: the device it hangs on and the rate it answers at.
   QString device = QStringLiteral("/dev/ttyFAKE0");
   int baud = 115200;
-  QStringList absent_devices;  // devices that do not exist (all but `device` and busy ones exist)
-  QStringList busy_devices;    // devices held by another program
+  QStringList absent_devices;       // devices that do not exist (all but `device` and busy ones exist)
+  QStringList busy_devices;         // devices held by another program
   bool only_known_devices = false;  // when set, only `device` and busy_devices exist
 
-  int reply_delay_ms = 0;  // time before the reply begins
-  int pieces = 1;          // a reply arrives in this many pieces
-  int piece_gap_ms = 5;    // time between pieces
-  bool silent = false;     // answer nothing
-  int silent_after = -1;   // answer nothing from the n-th command on (counting from 0); -1 never
-  int unplug_after = -1;   // the device goes away when the n-th command arrives; -1 never
+  int reply_delay_ms = 0;         // time before the reply begins
+  int pieces = 1;                 // a reply arrives in this many pieces
+  int piece_gap_ms = 5;           // time between pieces
+  bool silent = false;            // answer nothing
+  int silent_after = -1;          // answer nothing from the n-th command on (counting from 0); -1 never
+  int unplug_after = -1;          // the device goes away when the n-th command arrives; -1 never
   bool truncate_replies = false;  // replies lose their carriage return
 
   // Replies to use instead of the memory's, per command word, first in first out;

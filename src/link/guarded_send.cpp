@@ -19,8 +19,8 @@ bool guarded_send_result::ok() const {
   return sent_in_full() && (!verify_asked || (verified && difference_lines.isEmpty()));
 }
 
-guarded_send::guarded_send(scanner_port& port, scanner_model& model, const link_timing& timing,
-                           session_options options, link_questions& questions, QObject* parent)
+guarded_send::guarded_send(scanner_port& port, scanner_model& model, const link_timing& timing, session_options options,
+                           link_questions& questions, QObject* parent)
     : QObject(parent),
       port_(port),
       model_(model),
@@ -75,8 +75,8 @@ void guarded_send::run_step(stage s, scanner_model& model, bool switch_off) {
   set_stage(s);
   session_options options = options_;
   options.switch_off = switch_off;
-  session_ = std::make_unique<comm_session>(port_, model, timing_, options,
-                                            s == stage::sending ? questions_ : reading_only_);
+  session_ =
+      std::make_unique<comm_session>(port_, model, timing_, options, s == stage::sending ? questions_ : reading_only_);
   comm_session* session = session_.get();
   step_connected_ = step_finished_ = step_stalled_ = step_declined_ = false;
   rows_asked_ = 0;
@@ -123,14 +123,9 @@ void guarded_send::when_connected() {
         rows = rows_with_names(s.scanner_list(), names);
       }
       break;
-    case stage::sending:
-      s.send(request_.slot_list, request_.clear);
-      return;
-    case stage::verifying:
-      rows = rows_sent();
-      break;
-    default:
-      return;
+    case stage::sending: s.send(request_.slot_list, request_.clear); return;
+    case stage::verifying: rows = rows_sent(); break;
+    default: return;
   }
   rows_asked_ = int(rows.size());
   if (rows.empty()) s.close();
@@ -159,9 +154,7 @@ std::vector<int> guarded_send::rows_sent() const {
 void guarded_send::step_closed() {
   result_.stalled = result_.stalled || step_stalled_;
   switch (stage_) {
-    case stage::backing_up:
-      finish_backup();
-      return;
+    case stage::backing_up: finish_backup(); return;
     case stage::sending:
       result_.connected = step_connected_;
       result_.send_finished = step_finished_;
@@ -181,8 +174,7 @@ void guarded_send::step_closed() {
       finish_verify();
       end();
       return;
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -194,8 +186,9 @@ void guarded_send::finish_backup() {
   };
   if (stopping_) return stop_here(QStringLiteral("Interrupted before the erase: nothing was erased or sent."));
   if (!step_connected_)
-    return stop_here(QStringLiteral("The systems to be erased could not be read (no connection): nothing was "
-                                    "erased or sent."));
+    return stop_here(
+        QStringLiteral("The systems to be erased could not be read (no connection): nothing was "
+                       "erased or sent."));
   if (rows_asked_ == 0) {
     start_send();  // nothing in the scanner will be erased
     return;
@@ -204,8 +197,9 @@ void guarded_send::finish_backup() {
   bool complete = !step_stalled_ && report.ok() && int(scratch_->systems().size()) == rows_asked_;
   for (const transfer_outcome& o : report.systems) complete = complete && o.how == transfer_outcome::state::complete;
   if (!complete) {
-    QString why = QStringLiteral("The systems to be erased could not all be read for the backup: nothing was "
-                                 "erased or sent.");
+    QString why = QStringLiteral(
+        "The systems to be erased could not all be read for the backup: nothing was "
+        "erased or sent.");
     for (const transfer_problem& p : report.problems) why += QStringLiteral("\n  ") + p.text();
     if (step_stalled_) why += QStringLiteral("\n  The scanner stopped answering.");
     return stop_here(why);
@@ -259,7 +253,8 @@ void guarded_send::finish_verify() {
   for (const transfer_problem& p : report.problems) incomplete.append(p.text());
   if (step_stalled_) incomplete.append(QStringLiteral("the scanner stopped answering"));
   if (result_.interrupted) incomplete.append(QStringLiteral("interrupted"));
-  if (!incomplete.isEmpty()) result_.verify_failure = QStringLiteral("the read back was incomplete: ") + incomplete.join(u"; ");
+  if (!incomplete.isEmpty())
+    result_.verify_failure = QStringLiteral("the read back was incomplete: ") + incomplete.join(u"; ");
 
   std::vector<system_snapshot> sent, held;
   for (int slot : request_.slot_list) sent.push_back(take_snapshot(model_, slot));

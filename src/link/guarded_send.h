@@ -25,18 +25,18 @@ struct guarded_send_request {
 };
 
 struct guarded_send_result {
-  QString backup_folder;      // where the erased systems went; empty when none was made
-  QStringList backup_files;   // the system files, then the profile
-  QString stopped;            // why nothing was erased or sent (a failed backup); empty otherwise
-  bool connected = false;     // the send's session read the scanner's list
-  bool send_finished = false; // the send ran to its end (with or without problems)
-  bool declined = false;      // the send did nothing (its message says why)
-  bool stalled = false;       // the scanner stopped answering during a step
-  bool interrupted = false;   // stop() ended the sequence
-  QStringList messages;       // every message of every step
-  transfer_report report;     // the send's
-  bool verified = false;      // the read back ran and was complete
-  QString verify_failure;     // why the read back did not run or was incomplete
+  QString backup_folder;       // where the erased systems went; empty when none was made
+  QStringList backup_files;    // the system files, then the profile
+  QString stopped;             // why nothing was erased or sent (a failed backup); empty otherwise
+  bool connected = false;      // the send's session read the scanner's list
+  bool send_finished = false;  // the send ran to its end (with or without problems)
+  bool declined = false;       // the send did nothing (its message says why)
+  bool stalled = false;        // the scanner stopped answering during a step
+  bool interrupted = false;    // stop() ended the sequence
+  QStringList messages;        // every message of every step
+  transfer_report report;      // the send's
+  bool verified = false;       // the read back ran and was complete
+  QString verify_failure;      // why the read back did not run or was incomplete
   std::vector<difference> differences;
   QStringList difference_lines;  // one per difference, including the system quick-key status
 

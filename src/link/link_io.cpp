@@ -49,8 +49,7 @@ void link_io::query(const QString& command, int pause_ms, reply_fn done) {
   send(command);
   op_ = op::query;
   reply_ = std::move(done);
-  run_until(std::chrono::steady_clock::now() +
-            std::chrono::milliseconds(std::clamp(pause_ms, 0, timing_.max_pause)));
+  run_until(std::chrono::steady_clock::now() + std::chrono::milliseconds(std::clamp(pause_ms, 0, timing_.max_pause)));
 }
 
 void link_io::send_and_wait(const QString& command, const QString& word, int limit_ms, wait_fn done) {
@@ -64,8 +63,7 @@ void link_io::send_and_wait(const QString& command, const QString& word, int lim
   timer_.start(std::max(limit_ms, 0));
 }
 
-void link_io::request(const QString& command, int delay_ms, int watchdog_ms, reply_fn on_reply,
-                      failure_fn on_failure) {
+void link_io::request(const QString& command, int delay_ms, int watchdog_ms, reply_fn on_reply, failure_fn on_failure) {
   last_ = {command, delay_ms, watchdog_ms, std::move(on_reply), std::move(on_failure)};
   repeat();
 }
@@ -127,8 +125,7 @@ void link_io::on_timer() {
       if (last_.watchdog > 0) watchdog_.start(last_.watchdog);
       send(pending_command_);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

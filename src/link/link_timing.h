@@ -5,14 +5,14 @@ namespace kav {
 
 struct link_timing {
   // Command timers of the event-driven requests.
-  int system_request = 10;   // next "SIN, "
-  int group_request = 10;    // next "GIN, ", "CIN, ", "TIN, "
-  int tfq_request = 10;      // next "TFQ, "
-  int qgl_request = 50;      // quick-key status of one system
-  int read_queue = 250;      // next system of a read
-  int delete_queue = 100;    // next system to delete
-  int close_delay = 1000;    // closing after a read or send
-  int connect_delay = 500;   // connect after opening
+  int system_request = 10;  // next "SIN, "
+  int group_request = 10;   // next "GIN, ", "CIN, ", "TIN, "
+  int tfq_request = 10;     // next "TFQ, "
+  int qgl_request = 50;     // quick-key status of one system
+  int read_queue = 250;     // next system of a read
+  int delete_queue = 100;   // next system to delete
+  int close_delay = 1000;   // closing after a read or send
+  int connect_delay = 500;  // connect after opening
 
   int watchdog = 5000;        // no reply to an event-driven request
   int assembly_limit = 6000;  // a reply that started but never ends ("loop timeout")
@@ -24,22 +24,22 @@ struct link_timing {
   int trunk_gin_query = 400;  // the group holding a trunk system's frequency list
   int qsl_query = 500;
   int epg_pause = 300;
-  int detect_pause = 200;      // each "MDL" of a detection probe
-  int settings_pause = 200;    // connection check of the settings windows
+  int detect_pause = 200;    // each "MDL" of a detection probe
+  int settings_pause = 200;  // connection check of the settings windows
 
   // Send and wait limits.
   int csy_wait = 8000;
   int agc_wait = 6000;
-  int read_timeout = 6000;     // set and append commands of a send (from the setting)
+  int read_timeout = 6000;  // set and append commands of a send (from the setting)
   int group_create_pause = 1000;
 
   // Scanner-wide settings, lockouts and quick keys.
-  int short_pause = 100;      // after "OMS,", "BLT,", "BSV,", "KBP,", "PRI,"; around the last "EPG"
-  int lockout_start = 1000;   // after "GLF,START"
-  int lockout_gap = 250;      // before each "GLF"
-  int lockout_limit = 10000;  // the reply to one "GLF"
-  int lockout_pause = 300;    // after each "ULF," and "LOF,"
-  int qsl_send_pause = 500;   // after the "QSL" with the ten blocks
+  int short_pause = 100;        // after "OMS,", "BLT,", "BSV,", "KBP,", "PRI,"; around the last "EPG"
+  int lockout_start = 1000;     // after "GLF,START"
+  int lockout_gap = 250;        // before each "GLF"
+  int lockout_limit = 10000;    // the reply to one "GLF"
+  int lockout_pause = 300;      // after each "ULF," and "LOF,"
+  int qsl_send_pause = 500;     // after the "QSL" with the ten blocks
   int wide_reply_limit = 1000;  // how long a late reply to one of these commands is still awaited
 
   int max_pause = 5000;  // a longer pause is cut to this

@@ -17,8 +17,7 @@ bool eight_digits(const QString& text) {
 QString key_for(const QString& digits, std::size_t count) { return digits + u'#' + QString::number(count); }
 
 QString with_rejected(const QString& text, const QStringList& rejected) {
-  return rejected.isEmpty() ? text
-                            : text + QStringLiteral("; not accepted by the scanner: ") + rejected.join(u' ');
+  return rejected.isEmpty() ? text : text + QStringLiteral("; not accepted by the scanner: ") + rejected.join(u' ');
 }
 
 }  // namespace

@@ -7,9 +7,7 @@ namespace kav {
 link_target choose_link(const link_settings& saved, const port_request& request, const QStringList& devices) {
   link_target t;
   t.baud = request.baud.value_or(saved.baud);
-  const QString explicit_device = !request.device.isEmpty() ? request.device
-                                  : request.port            ? QString()
-                                                            : saved.device;
+  const QString explicit_device = !request.device.isEmpty() ? request.device : request.port ? QString() : saved.device;
   t.device = device_for_port(request.port.value_or(saved.port), devices, explicit_device);
   if (t.device.isEmpty()) t.error = QStringLiteral("Serial port is not available or used by other software.");
   return t;

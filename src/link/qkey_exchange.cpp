@@ -23,7 +23,9 @@ QString qkey_status_from_boxes(const std::array<bool, qkey_boxes>& ticked) {
   return status;
 }
 
-QString full_qkey_status(const QString& status) { return status.left(qkey_status_size).leftJustified(qkey_status_size, u'1'); }
+QString full_qkey_status(const QString& status) {
+  return status.left(qkey_status_size).leftJustified(qkey_status_size, u'1');
+}
 
 QString qkey_status_from_reply(const QString& current, const QString& reply) {
   QString status = full_qkey_status(current);

@@ -14,8 +14,9 @@ QStringList channel_read_back(const QStringList& values, QChar kind) {
   f[0] = f[0].left(16);  // the scanner keeps 16 characters of a name
   // A reply carries the sent fields in the same places, except a trunk reply:
   // name, ID, lockout, a link field, alert, alert level.
-  const QString reply = trunk ? QStringList{QStringLiteral("TIN"), f[0], f[1], f[2], QString(), f[3], QString()}.join(u',')
-                              : QStringLiteral("CIN,") + f.join(u',');
+  const QString reply =
+      trunk ? QStringList{QStringLiteral("TIN"), f[0], f[1], f[2], QString(), f[3], QString()}.join(u',')
+            : QStringLiteral("CIN,") + f.join(u',');
   value_reader in(trunk ? id_line_from_reply(reply) : channel_line_from_reply(reply));
   in.next();  // "CHN"
   QStringList out;

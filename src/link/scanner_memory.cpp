@@ -5,21 +5,17 @@
 namespace kav {
 namespace {
 
-const QStringList type_words{"CNV", "M81S", "M81P", "M82S", "M82P", "M92", "MV2",
-                             "MU2", "EDN", "EDW", "EDS", "LTR", "RACE", "MP25"};
+const QStringList type_words{"CNV", "M81S", "M81P", "M82S", "M82P", "M92",  "MV2",
+                             "MU2", "EDN",  "EDW",  "EDS",  "LTR",  "RACE", "MP25"};
 
 // What a scanner answers for a setting that was never set: its factory values.
 QStringList factory_setting(const QString& key) {
   static const QMap<QString, QStringList> values = [] {
     QMap<QString, QStringList> m{
-        {"CSG", {"1111111111"}},
-        {"SCO", {"AUTO", "AUTO", "0", "2", "0", "0", "0", "0", "0"}},
-        {"BLT", {"IF"}},
-        {"BSV", {"1"}},
-        {"KBP", {"1"}},
-        {"PRI", {"0"}},
-        {"OMS", {"", ""}},
-        {"CLC", {"0", "0", "B", "11111"}},
+        {"CSG", {"1111111111"}}, {"SCO", {"AUTO", "AUTO", "0", "2", "0", "0", "0", "0", "0"}},
+        {"BLT", {"IF"}},         {"BSV", {"1"}},
+        {"KBP", {"1"}},          {"PRI", {"0"}},
+        {"OMS", {"", ""}},       {"CLC", {"0", "0", "B", "11111"}},
     };
     const char* ranges[][2] = {{"00250000", "00540000"}, {"01080000", "01369750"}, {"01370000", "01740000"},
                                {"02160000", "02250000"}, {"02250000", "03800000"}, {"04000000", "05120000"},
@@ -27,7 +23,8 @@ QStringList factory_setting(const QString& key) {
                                {"00880000", "01080000"}};
     for (int i = 0; i < 10; ++i)
       m.insert(QStringLiteral("CSP") + QString::number((i + 1) % 10),
-               {QStringLiteral("Range ") + QString::number(i + 1), ranges[i][0], ranges[i][1], "AUTO", "AUTO", "0", "2", "0"});
+               {QStringLiteral("Range ") + QString::number(i + 1), ranges[i][0], ranges[i][1], "AUTO", "AUTO", "0", "2",
+                "0"});
     return m;
   }();
   return values.value(key, {QStringLiteral("0")});
@@ -242,15 +239,13 @@ std::optional<QString> scanner_memory::answer(const QString& raw) {
     auto it = systems_.find(f.size() > 1 ? to_index(f[1]) : -2);
     if (it == systems_.end() || (word == u"AGC") != conventional_type_word(it->second.type))
       reply = join(word, {"ERR"});
-    else
-      reply = join(word, {QString::number(add_group(it->first, QString()))});
+    else reply = join(word, {QString::number(add_group(it->first, QString()))});
   } else if (word == u"ACC" || word == u"ACT") {
     const int g = f.size() > 1 ? to_index(f[1]) : -2;
     auto it = groups_.find(g);
     if (it == groups_.end() || it->second.frequency_list || (word == u"ACT") != it->second.trunk)
       reply = join(word, {"ERR"});
-    else
-      reply = join(word, {QString::number(word == u"ACC" ? add_channel(g, channel{}) : add_id(g, talk_id{}))});
+    else reply = join(word, {QString::number(word == u"ACC" ? add_channel(g, channel{}) : add_id(g, talk_id{}))});
   } else if (word == u"DSY") {
     reply = join(word, {delete_system(f.size() > 1 ? to_index(f[1]) : -2) ? "OK" : "ERR"});
   } else if (word == u"GLF" || word == u"ULF" || word == u"LOF") {
@@ -272,8 +267,7 @@ QString scanner_memory::reply_system(const QStringList& f) {
     return join(QStringLiteral("SIN"),
                 {s.type, s.name, s.quick_key, s.hold, s.lockout, s.attenuator, s.delay, s.data_skip, s.alert,
                  QStringLiteral("0"), QString::number(next_of(system_order_, index)),
-                 s.frequency_group >= 0 ? QString::number(s.frequency_group) : first_of(s.groups),
-                 last_of(s.groups)});
+                 s.frequency_group >= 0 ? QString::number(s.frequency_group) : first_of(s.groups), last_of(s.groups)});
   }
   if (f.size() != 10) return QStringLiteral("SIN,ERR");
   s.name = f[2].left(16);
@@ -318,8 +312,7 @@ QString scanner_memory::reply_channel(const QStringList& f) {
   if (f.size() == 2) {
     return join(QStringLiteral("CIN"),
                 {c.name, c.freq, c.step, c.mod, c.tone, c.tone_lockout, c.lockout, c.priority, c.attenuator, c.alert,
-                 QString::number(prev_of(chain, index)), QString::number(next_of(chain, index)),
-                 QString::number(grp)});
+                 QString::number(prev_of(chain, index)), QString::number(next_of(chain, index)), QString::number(grp)});
   }
   if (f.size() != 12) return QStringLiteral("CIN,ERR");
   const QString freq = f[3].trimmed();

@@ -36,8 +36,8 @@ class scanner_memory {
   };
   struct system {
     QString type, name, quick_key = QStringLiteral("."), hold = QStringLiteral("2"), lockout = QStringLiteral("0"),
-                     attenuator = QStringLiteral("0"), delay = QStringLiteral("2"), data_skip = QStringLiteral("0"),
-                     alert = QStringLiteral("0"), group_qkeys = QStringLiteral("1111111111");
+                        attenuator = QStringLiteral("0"), delay = QStringLiteral("2"), data_skip = QStringLiteral("0"),
+                        alert = QStringLiteral("0"), group_qkeys = QStringLiteral("1111111111");
     int frequency_group = -1;  // trunk systems only
     std::vector<int> groups;   // conventional groups or ID groups, in chain order
   };

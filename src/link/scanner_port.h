@@ -11,9 +11,9 @@ enum class open_status { ok, absent, busy, denied, other };
 
 struct open_result {
   open_status status = open_status::ok;
-  int code = 0;        // 8002 absent, 8005 busy, else the platform's number (0 when fine)
-  QString device;      // the device that was tried
-  QString detail;      // the platform's own words
+  int code = 0;    // 8002 absent, 8005 busy, else the platform's number (0 when fine)
+  QString device;  // the device that was tried
+  QString detail;  // the platform's own words
 
   bool ok() const { return status == open_status::ok; }
 };

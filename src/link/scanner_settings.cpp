@@ -10,7 +10,8 @@
 namespace kav {
 namespace {
 
-const QStringList step_codes{"AUTO", "500", "625", "750", "833", "1000", "1250", "1500", "2000", "2500", "5000", "10000"};
+const QStringList step_codes{"AUTO", "500",  "625",  "750",  "833",  "1000",
+                             "1250", "1500", "2000", "2500", "5000", "10000"};
 const QStringList range_mode_words{"AUTO", "AM", "FM", "NFM"};
 const QStringList mode_words{"AUTO", "AM", "FM", "NFM", "WFM"};
 const QStringList backlight_words{"IF", "10", "30", "KY", "SQ"};
@@ -60,8 +61,8 @@ const QStringList& alert_modes() {
   return l;
 }
 const QStringList& band_captions() {
-  static const QStringList l{"VHF Low 1 (25.0 - 87.2875 MHz)", "Air Band (108.0 - 137.0 MHz)",
-                             "VHF High 1 (137.0 - 225.0 MHz)", "UHF (400.0 - 512.0 MHz)",
+  static const QStringList l{"VHF Low 1 (25.0 - 87.2875 MHz)",   "Air Band (108.0 - 137.0 MHz)",
+                             "VHF High 1 (137.0 - 225.0 MHz)",   "UHF (400.0 - 512.0 MHz)",
                              "800/900 Band (806.0 - 956.0 MHz)", "VHF Low 2 (54.0 - 107.9 MHz)",
                              "VHF High 2 (225.0 - 320.0 MHz)"};
   return l;

@@ -12,8 +12,8 @@ namespace kav {
 struct search_range {
   bool enabled = true;
   QString start, end, tag;
-  int mode = -1;   // index in search_range_modes(); -1 none chosen
-  int step = 0;    // index in step_texts()
+  int mode = -1;  // index in search_range_modes(); -1 none chosen
+  int step = 0;   // index in step_texts()
   bool att = false;
   bool data_skip = false;
   int delay = -1;  // 0..5; -1 none chosen
@@ -29,7 +29,7 @@ struct same_line {
   bool operator==(const same_line&) const = default;
 };
 
-constexpr int band_count = 7;      // the five shown boxes, then "VHF Low 2" and "VHF High 2"
+constexpr int band_count = 7;  // the five shown boxes, then "VHF Low 2" and "VHF High 2"
 constexpr int shown_bands = 5;
 constexpr int range_count = 10;
 constexpr int same_count = 5;
@@ -37,9 +37,9 @@ constexpr int same_count = 5;
 // List choices are kept as their position in the list, as the window does.
 struct scanner_settings {
   // "Close Call"
-  int close_call = 0;             // close_call_modes()
+  int close_call = 0;  // close_call_modes()
   bool close_call_override = false;
-  int alert_mode = 3;             // alert_modes(): "Beep / Light"
+  int alert_mode = 3;  // alert_modes(): "Beep / Light"
   std::array<bool, band_count> bands{};
   bool close_call_enabled = false;  // never shown; files only
 
@@ -50,22 +50,22 @@ struct scanner_settings {
   std::array<QString, 2> opening_message;
   QString model = QStringLiteral("-");     // shown only, from the scanner
   QString firmware = QStringLiteral("-");  // shown only, from the scanner
-  int backlight = 0;              // backlight_texts()
-  int contrast = 7;               // 0 = "1" ... 14 = "15"
-  int priority = -1;              // priority_texts(); -1 none chosen
+  int backlight = 0;                       // backlight_texts()
+  int contrast = 7;                        // 0 = "1" ... 14 = "15"
+  int priority = -1;                       // priority_texts(); -1 none chosen
   bool battery_saver = false;
   bool key_beep = false;
 
   // "Search/CloseCall Settings"
-  int search_delay = 2;           // 0..5
-  QString max_auto_store;         // "Max AS:"
-  int search_mode = 0;            // search_modes()
-  int search_step = 0;            // step_texts()
+  int search_delay = 2;    // 0..5
+  QString max_auto_store;  // "Max AS:"
+  int search_mode = 0;     // search_modes()
+  int search_step = 0;     // step_texts()
   bool search_att = false;
   bool data_skip = false;
   bool sub_tone_search = false;
-  bool pager_screen = false;      // never shown
-  bool repeater_find = false;     // never shown
+  bool pager_screen = false;   // never shown
+  bool repeater_find = false;  // never shown
 
   // "Weather/Fips" (never shown; files only)
   std::array<same_line, same_count> same{};
@@ -116,7 +116,7 @@ QString oms_command(const scanner_settings& s);
 QString blt_command(const scanner_settings& s);
 QString bsv_command(const scanner_settings& s);
 QString kbp_command(const scanner_settings& s);
-QString pri_command(const scanner_settings& s);          // empty when no priority mode is chosen
+QString pri_command(const scanner_settings& s);           // empty when no priority mode is chosen
 QString csp_command(const scanner_settings& s, int row);  // row 1..10; empty when start or end is empty
 
 // The reply answers `word`: it begins with the word and a comma, and its first

@@ -143,7 +143,8 @@ std::vector<serial_device_info> serial_device_infos() {
 QString fixed_device_name(const QString& device, const QString& by_id_dir) {
   const QString target = QFileInfo(device).canonicalFilePath();
   if (target.isEmpty()) return {};
-  for (const QFileInfo& link : QDir(by_id_dir).entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+  for (const QFileInfo& link :
+       QDir(by_id_dir).entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
     if (link.isSymLink() && link.canonicalFilePath() == target) return link.absoluteFilePath();
   }
   return {};
@@ -157,18 +158,15 @@ QString device_for_port(int n, const QStringList& devices, const QString& explic
 
 QString open_error_text(const open_result& r) {
   switch (r.status) {
-    case open_status::ok:
-      return {};
+    case open_status::ok: return {};
     case open_status::absent:
-    case open_status::busy:
-      return QStringLiteral("Serial port is not available or used by other software.");
+    case open_status::busy: return QStringLiteral("Serial port is not available or used by other software.");
     case open_status::denied:
       return QStringLiteral(
                  "No permission to use the serial port %1. Add your user to the group that owns it "
                  "(on Debian: sudo adduser $USER dialout), then log out and in again.")
           .arg(r.device);
-    case open_status::other:
-      break;
+    case open_status::other: break;
   }
   return QString::number(r.code);
 }

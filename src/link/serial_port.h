@@ -36,11 +36,11 @@ QStringList serial_devices();
 
 // A serial device and what the system knows about it.
 struct serial_device_info {
-  QString path;           // "/dev/ttyUSB0"
-  QString description;    // "FT232R USB UART"
-  QString manufacturer;   // "FTDI"
+  QString path;          // "/dev/ttyUSB0"
+  QString description;   // "FT232R USB UART"
+  QString manufacturer;  // "FTDI"
   QString serial_number;
-  QString fixed_name;     // its /dev/serial/by-id link, which stays when adapters are replugged; empty when none
+  QString fixed_name;  // its /dev/serial/by-id link, which stays when adapters are replugged; empty when none
 
   // "/dev/ttyUSB0: FT232R USB UART, FTDI, serial A12345"
   QString text() const;

@@ -4,8 +4,9 @@ namespace kav {
 namespace {
 
 QString outcome(const QString& done, const QStringList& rejected) {
-  return rejected.isEmpty() ? done
-                            : done + QStringLiteral("; not accepted by the scanner: ") + rejected.join(QStringLiteral(" "));
+  return rejected.isEmpty()
+             ? done
+             : done + QStringLiteral("; not accepted by the scanner: ") + rejected.join(QStringLiteral(" "));
 }
 
 }  // namespace
@@ -75,7 +76,7 @@ void settings_exchange::send_steps() {
   const int brief = io_.timing().short_pause;
   const scanner_settings& s = settings_;
   std::vector<step> steps{
-      {sco_command(s), q},   {clc_command(s), q},   {cnt_command(s), q},   {csg_command(s), q},
+      {sco_command(s), q},     {clc_command(s), q},     {cnt_command(s), q},     {csg_command(s), q},
       {oms_command(s), brief}, {blt_command(s), brief}, {bsv_command(s), brief}, {kbp_command(s), brief},
   };
   if (const QString pri = pri_command(s); !pri.isEmpty()) steps.push_back({pri, brief});

@@ -75,7 +75,8 @@ QStringList settings_file_lines(const scanner_settings& s) {
                               flag(r.att),
                               flag(r.data_skip),
                               flag(r.enabled)};
-    for (int k = 0; k < 9; ++k) put(QStringLiteral("CS") + QLatin1String(range_keys[k]) + QString::number(n), values[k]);
+    for (int k = 0; k < 9; ++k)
+      put(QStringLiteral("CS") + QLatin1String(range_keys[k]) + QString::number(n), values[k]);
   }
   put(QStringLiteral("KONTR"), QString::number(s.contrast));
   put(QStringLiteral("BL"), QString::number(s.backlight));

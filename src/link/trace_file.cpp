@@ -36,8 +36,9 @@ void trace_file::fail() {
   file_.close();
   if (failed_) return;
   failed_ = true;
-  const QString text = QStringLiteral("The diagnostic file %1 could not be written (%2); the exchange goes on without it.")
-                           .arg(file_.fileName(), reason);
+  const QString text =
+      QStringLiteral("The diagnostic file %1 could not be written (%2); the exchange goes on without it.")
+          .arg(file_.fileName(), reason);
   if (report_) report_(text);
   else qWarning().noquote() << text;
 }

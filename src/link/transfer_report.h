@@ -10,9 +10,9 @@
 namespace kav {
 
 struct transfer_problem {
-  QString system;        // the system's name
-  int slot = 0;          // its slot in the program (0: a system the program does not hold)
-  int group = 0;         // group number 1.. (0: the system itself)
+  QString system;  // the system's name
+  int slot = 0;    // its slot in the program (0: a system the program does not hold)
+  int group = 0;   // group number 1.. (0: the system itself)
   QString group_name;
   int channel = 0;       // channel number within the group, 1.. (0: the group itself)
   QString channel_name;  // the channel's name and frequency, or the ID's name and ID

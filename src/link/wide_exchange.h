@@ -37,9 +37,9 @@ class wide_exchange : public QObject {
   void close(std::function<void()> done);
 
  signals:
-  void progress(int value);             // 0..100
-  void status(const QString& text);     // a status line
-  void message(const QString& text);    // a message box with an OK button
+  void progress(int value);           // 0..100
+  void status(const QString& text);   // a status line
+  void message(const QString& text);  // a message box with an OK button
   void finished(bool ok);
 
  protected:

@@ -52,8 +52,7 @@ bool can_write_in(const QString& folder) {
 
 }  // namespace
 
-app_paths::app_paths(const QString& home)
-    : home_(QDir::cleanPath(home.isEmpty() ? default_home() : home)) {
+app_paths::app_paths(const QString& home) : home_(QDir::cleanPath(home.isEmpty() ? default_home() : home)) {
   const QString runs = home_ + QStringLiteral("/temp");
   temp_ = runs;
   if (QFileInfo(home_).exists() && !QFileInfo(home_).isDir()) {
@@ -65,7 +64,8 @@ app_paths::app_paths(const QString& home)
     return;
   }
   if (!QDir().mkpath(runs) || !can_write_in(runs)) {
-    problem_ = QStringLiteral("The folder of the working folders ") + runs + QStringLiteral(" cannot be created or written");
+    problem_ =
+        QStringLiteral("The folder of the working folders ") + runs + QStringLiteral(" cannot be created or written");
     return;
   }
   remove_abandoned_runs(runs);

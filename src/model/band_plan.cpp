@@ -23,9 +23,7 @@ void set_cell(QStringList& row, int cell, const QStringList& table, const QStrin
 
 }  // namespace
 
-QString band_rule::line() const {
-  return QStringList{enabled, from, to, mode, step}.join(u',');
-}
+QString band_rule::line() const { return QStringList{enabled, from, to, mode, step}.join(u','); }
 
 void band_plan::load(const QString& path) {
   rules_ = {};

@@ -19,8 +19,7 @@ void auto_step_and_mode(QStringList& row) {
 }
 
 void name_from_frequency(QStringList& row, const entry_context& ctx) {
-  if (row[name_index].isEmpty() && ctx.option && ctx.option(9))
-    row[name_index] = row[0] + QStringLiteral(" MHz");
+  if (row[name_index].isEmpty() && ctx.option && ctx.option(9)) row[name_index] = row[0] + QStringLiteral(" MHz");
 }
 
 void defaults(QStringList& row, const entry_context& ctx) {

@@ -25,8 +25,8 @@ std::vector<column_spec> conventional_columns(bool race) {
   std::vector<column_spec> out;
   for (int i = 0; i < 12; ++i) {
     const bool hidden = i == 7 || (race && i == 1);
-    out.push_back({QString::fromLatin1(cols[i].caption), cols[i].kind, p + QString::number(i + 1),
-                   race ? wr[i] : w[i], hidden ? 0 : reset[i], hidden});
+    out.push_back({QString::fromLatin1(cols[i].caption), cols[i].kind, p + QString::number(i + 1), race ? wr[i] : w[i],
+                   hidden ? 0 : reset[i], hidden});
   }
   return out;
 }
@@ -161,15 +161,12 @@ std::optional<QString> toggle_key_value(field_kind kind, QChar key) {
   return std::nullopt;
 }
 
-QString priority_toggle(const QString& current) {
-  return current == u"PRI" ? QString() : QStringLiteral("PRI");
-}
+QString priority_toggle(const QString& current) { return current == u"PRI" ? QString() : QStringLiteral("PRI"); }
 
 int text_limit(field_kind kind) { return kind == field_kind::comment ? 32 : 16; }
 int box_limit(field_kind kind) { return text_limit(kind) + 1; }
 
-std::optional<typed_cell> type_into_cell(field_kind kind, const QString& cell, QChar key,
-                                         bool first_after_enter) {
+std::optional<typed_cell> type_into_cell(field_kind kind, const QString& cell, QChar key, bool first_after_enter) {
   const bool backspace = key == u'\b';
   switch (kind) {
     case field_kind::frequency: {
@@ -217,8 +214,7 @@ std::optional<QChar> accept_box_key(edit_box box, QChar key, table_mode mode) {
       if (key == u',' && mode != table_mode::trunk) return QChar(u'.');
       return std::nullopt;
     case edit_box::trunk_id:
-      if (is_control(key) || is_digit(key) || key == u'-' || key == u'.' || key == u'/' || key == u'I' ||
-          key == u'i')
+      if (is_control(key) || is_digit(key) || key == u'-' || key == u'.' || key == u'/' || key == u'I' || key == u'i')
         return key;
       return std::nullopt;
     case edit_box::name:
@@ -330,8 +326,7 @@ QString help_text(field_kind kind, const QString& caption) {
       return QStringLiteral(
           "Select from list or use double click/spacebar to scroll up the list. TIP: Use SHIFT_SPACEBAR for "
           "scroll down. Use + / - for fast scroll. Use L for lockout.");
-    case field_kind::step:
-      return QStringLiteral("Select from list or use double click/spacebar to scroll the list.");
+    case field_kind::step: return QStringLiteral("Select from list or use double click/spacebar to scroll the list.");
     case field_kind::mode:
       return QStringLiteral(
           "Use double click/spacebar to change mode or select from list in top frame. Shortcuts: W=WFM N=NFM "
@@ -348,8 +343,8 @@ QString total_ids_text(int count) {
 }
 
 int filled_rows(const std::vector<QStringList>& rows) {
-  return int(std::count_if(rows.begin(), rows.end(),
-                           [](const QStringList& r) { return !r.isEmpty() && !r[0].isEmpty(); }));
+  return int(
+      std::count_if(rows.begin(), rows.end(), [](const QStringList& r) { return !r.isEmpty() && !r[0].isEmpty(); }));
 }
 
 QString keyboard_shortcuts_text() {
@@ -398,9 +393,7 @@ int group_qkey_position(const QString& stored) {
   return ok && v >= 0 && v <= 10 ? v : 0;
 }
 
-QString group_qkey_stored(int position) {
-  return QString::number(position >= 0 && position <= 10 ? position : 0);
-}
+QString group_qkey_stored(int position) { return QString::number(position >= 0 && position <= 10 ? position : 0); }
 
 QString group_name_stored(const QString& typed) {
   QString t = typed;

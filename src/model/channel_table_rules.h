@@ -13,9 +13,7 @@ namespace kav {
 
 enum class table_mode { conventional, trunk, race };
 
-enum class field_kind {
-  frequency, trunk_id, name, on_off, tone, alert_level, step, mode, priority, comment, none
-};
+enum class field_kind { frequency, trunk_id, name, on_off, tone, alert_level, step, mode, priority, comment, none };
 
 // A software option flag ("softoption" n) of the editor.
 using option_test = std::function<bool(int flag)>;
@@ -63,8 +61,7 @@ struct typed_cell {
   QString text;
   bool over_limit = false;  // name/comment longer than its limit: shown light yellow
 };
-std::optional<typed_cell> type_into_cell(field_kind kind, const QString& cell, QChar key,
-                                         bool first_after_enter);
+std::optional<typed_cell> type_into_cell(field_kind kind, const QString& cell, QChar key, bool first_after_enter);
 // Keys of the edit boxes; returns the character to insert (a comma may become
 // a point) or no value when refused. Control keys (codes 0..25) pass.
 enum class edit_box { frequency, trunk_id, name, tone };
@@ -103,10 +100,10 @@ QString keyboard_shortcuts_text();
 int tabs_per_row(int groups_in_use, bool auto_adjust);
 
 // --- group header ---------------------------------------------------------------------
-QStringList group_qkey_items();                      // "None", "1".."9", "0"
-int group_qkey_position(const QString& stored);     // stored "0".."10" -> position
-QString group_qkey_stored(int position);            // position -> stored text
-QString group_name_stored(const QString& typed);    // quotes and commas removed, 16 characters
+QStringList group_qkey_items();                   // "None", "1".."9", "0"
+int group_qkey_position(const QString& stored);   // stored "0".."10" -> position
+QString group_qkey_stored(int position);          // position -> stored text
+QString group_name_stored(const QString& typed);  // quotes and commas removed, 16 characters
 // Enables, in the system's group quick-key string, the position equal to the group number.
 QString enable_group_qkey(const QString& enabled, int group);
 // Keys the group name box accepts.

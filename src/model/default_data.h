@@ -9,7 +9,14 @@ namespace kav {
 struct default_data {
   // Items in file order.
   enum item : int {
-    lockout, tone_lockout, attenuator, alert, trunk_lockout, trunk_alert, alert_level, trunk_alert_level,
+    lockout,
+    tone_lockout,
+    attenuator,
+    alert,
+    trunk_lockout,
+    trunk_alert,
+    alert_level,
+    trunk_alert_level,
     count
   };
 

@@ -14,9 +14,7 @@ QString strip_line_ends(const QString& text) {
 
 }  // namespace
 
-QStringList split_reply(const QString& text) {
-  return strip_line_ends(text).split(u',');
-}
+QStringList split_reply(const QString& text) { return strip_line_ends(text).split(u','); }
 
 QString reply_field(const QString& text, int n) {
   if (n < 0 || n >= max_reply_fields) return {};

@@ -16,7 +16,9 @@ constexpr int group_columns = 11;    // Frequency .. Priority move with a group
 
 QString on_off(bool on) { return on ? QStringLiteral("On") : QStringLiteral("Off"); }
 
-QString cell(const QStringList& row, int column) { return column >= 1 && column <= row.size() ? row[column - 1] : QString(); }
+QString cell(const QStringList& row, int column) {
+  return column >= 1 && column <= row.size() ? row[column - 1] : QString();
+}
 
 void set_cell(QStringList& row, int column, const QString& text) {
   while (row.size() < column) row.append(QString());
@@ -237,9 +239,9 @@ std::vector<channel_choice> channel_choices(const channel_grid& grid, int curren
     const auto& rows = grid.groups[current].rows;
     for (int r = 1; r <= int(rows.size()); ++r) {
       const QString freq = cell(rows[r - 1], 1);
-      const QString text = leading_value(freq) == 0
-                               ? QString::number(r) + QStringLiteral(" : Empty")
-                               : QString::number(r) + QStringLiteral(" : ") + freq + QStringLiteral(" - ") + cell(rows[r - 1], 2);
+      const QString text = leading_value(freq) == 0 ? QString::number(r) + QStringLiteral(" : Empty")
+                                                    : QString::number(r) + QStringLiteral(" : ") + freq +
+                                                          QStringLiteral(" - ") + cell(rows[r - 1], 2);
       out.push_back({text, {current, r}});
     }
     return out;
@@ -248,8 +250,9 @@ std::vector<channel_choice> channel_choices(const channel_grid& grid, int curren
     if (!grid.groups[t].visible) continue;
     const auto& rows = grid.groups[t].rows;
     for (int r = 1; r <= int(rows.size()); ++r)
-      out.push_back({QStringLiteral("Group %1 - %2 - %3 - %4").arg(t + 1).arg(r).arg(cell(rows[r - 1], 1), cell(rows[r - 1], 2)),
-                     {t, r}});
+      out.push_back(
+          {QStringLiteral("Group %1 - %2 - %3 - %4").arg(t + 1).arg(r).arg(cell(rows[r - 1], 1), cell(rows[r - 1], 2)),
+           {t, r}});
   }
   return out;
 }
@@ -257,7 +260,8 @@ std::vector<channel_choice> channel_choices(const channel_grid& grid, int curren
 bool transfer_channel(channel_grid& grid, channel_ref from, channel_ref to, transfer how) {
   if (from == to) return false;
   const auto valid = [&grid](channel_ref c) {
-    return c.table >= 0 && c.table < int(grid.groups.size()) && c.row >= 1 && c.row <= int(grid.groups[c.table].rows.size());
+    return c.table >= 0 && c.table < int(grid.groups.size()) && c.row >= 1 &&
+           c.row <= int(grid.groups[c.table].rows.size());
   };
   if (!valid(from) || !valid(to)) return false;
   QStringList& a = grid.groups[from.table].rows[from.row - 1];
@@ -283,7 +287,8 @@ std::vector<group_choice> group_choices(const channel_grid& grid, const group_re
 }
 
 bool transfer_group(channel_grid& grid, group_records& records, int from, int to, transfer how, bool with_tag) {
-  if (from == to || from < 0 || to < 0 || from >= int(grid.groups.size()) || to >= int(grid.groups.size())) return false;
+  if (from == to || from < 0 || to < 0 || from >= int(grid.groups.size()) || to >= int(grid.groups.size()))
+    return false;
   auto& a = grid.groups[from].rows;
   auto& b = grid.groups[to].rows;
   const int values = a.empty() ? (b.empty() ? conv_values : int(b.front().size())) : int(a.front().size());
@@ -297,7 +302,8 @@ bool transfer_group(channel_grid& grid, group_records& records, int from, int to
         if (!own[r].value(values - 1).isEmpty()) rows = r + 1;
       std::vector<QStringList> out(rows, QStringList(values));
       for (std::size_t r = 0; r < rows; ++r) {
-        for (int c = 0; c < std::min(group_columns, values - 1); ++c) out[r][c] = r < other.size() ? other[r].value(c) : QString();
+        for (int c = 0; c < std::min(group_columns, values - 1); ++c)
+          out[r][c] = r < other.size() ? other[r].value(c) : QString();
         if (r < own.size()) out[r][values - 1] = own[r].value(values - 1);
       }
       return out;

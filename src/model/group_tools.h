@@ -71,7 +71,7 @@ struct easy_fill {
   QString start = QStringLiteral("0400.0000");  // MHz
   QString step = QStringLiteral("10.0");        // kHz
   bool use_stop = false;
-  QString stop;                                 // MHz
+  QString stop;  // MHz
   bool use_tag = false;
   QString tag;
   bool tag_series = false;

@@ -44,10 +44,10 @@ import_result import_into_slot(scanner_model& model, int slot, const import_syst
   s.sys[sysdata::type] = data.type_code;
   s.sys[sysdata::sys_class] = data.sys_class;
   const std::pair<int, const char*> fixed[] = {
-      {sysdata::lockout, "0"},        {sysdata::hold_time, "2"},    {sysdata::delay, "2"},
-      {sysdata::attenuator, "0"},     {sysdata::data_skip, "0"},    {sysdata::alert, "0"},
-      {sysdata::reserved9, "0"},      {sysdata::reserved13, "10"},  {sysdata::group_qkeys, "1111111111"},
-      {sysdata::trunk_mode, "0"},     {sysdata::apco_mode, "0"},    {sysdata::apco_threshold, "8"}};
+      {sysdata::lockout, "0"},    {sysdata::hold_time, "2"},   {sysdata::delay, "2"},
+      {sysdata::attenuator, "0"}, {sysdata::data_skip, "0"},   {sysdata::alert, "0"},
+      {sysdata::reserved9, "0"},  {sysdata::reserved13, "10"}, {sysdata::group_qkeys, "1111111111"},
+      {sysdata::trunk_mode, "0"}, {sysdata::apco_mode, "0"},   {sysdata::apco_threshold, "8"}};
   for (const auto& [f, v] : fixed) s.sys[f] = QString::fromLatin1(v);
   for (int f : {2, 3, 4, 6}) s.trs[f] = QStringLiteral("1");
 

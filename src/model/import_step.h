@@ -40,13 +40,13 @@ struct import_trunk_frequency {
 };
 
 struct import_system {
-  bool found = false;  // a system record was read; without it the slot is not registered
-  QString name;        // cut to the stored length
-  QString type_code;   // system record field 10: "0" conventional, "1".."11" trunk types
-  QString sys_class;   // field 11
-  QString quick_key;   // field 2 as stored
-  std::vector<import_group> groups;                // in order; records exist for the first 99
-  std::vector<import_channel> loose_channels;      // read before any group
+  bool found = false;                          // a system record was read; without it the slot is not registered
+  QString name;                                // cut to the stored length
+  QString type_code;                           // system record field 10: "0" conventional, "1".."11" trunk types
+  QString sys_class;                           // field 11
+  QString quick_key;                           // field 2 as stored
+  std::vector<import_group> groups;            // in order; records exist for the first 99
+  std::vector<import_channel> loose_channels;  // read before any group
   std::vector<import_trunk_frequency> trunk_frequencies;
   import_problems problems;  // found while parsing; they lead the result's list
 };

@@ -31,8 +31,7 @@ std::optional<QString> entry_name(const QString& line) {
 QString entry_value(const QString& line) {
   QString v = line.mid(line.indexOf(u'=') + 1).trimmed();
   // A value in matching quotes is given without them.
-  if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
-    v = v.mid(1, v.size() - 2);
+  if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front()) v = v.mid(1, v.size() - 2);
   return v.left(entry_buffer - 1);
 }
 
@@ -54,8 +53,7 @@ std::optional<int> whole_number(const QString& text) {
 
 }  // namespace
 
-QString ini_entry(const QStringList& lines, const QString& section, const QString& entry,
-                  const QString& fallback) {
+QString ini_entry(const QStringList& lines, const QString& section, const QString& entry, const QString& fallback) {
   bool inside = false;
   for (const QString& line : lines) {
     if (auto s = section_name(line)) {
@@ -120,10 +118,18 @@ link_settings link_settings::read(const QString& path, QStringList* refused) {
   };
   const int port = number("port", s.port);
   if (port >= 1 && port <= max_port) s.port = port;
-  else refuse(QStringLiteral("port=%1 is not a port number from 1 to %2; port %3 is used").arg(port).arg(max_port).arg(s.port));
+  else
+    refuse(QStringLiteral("port=%1 is not a port number from 1 to %2; port %3 is used")
+               .arg(port)
+               .arg(max_port)
+               .arg(s.port));
   const int baud = number("baud", s.baud);
   if (valid_line_speed(baud)) s.baud = baud;
-  else refuse(QStringLiteral("baud=%1 is not a line speed of the scanner (%2); %3 is used").arg(baud).arg(line_speed_list()).arg(s.baud));
+  else
+    refuse(QStringLiteral("baud=%1 is not a line speed of the scanner (%2); %3 is used")
+               .arg(baud)
+               .arg(line_speed_list())
+               .arg(s.baud));
   s.usbc = number("usbc", 0) == 1 ? 1 : 0;
   s.device = ini_entry(lines, com, QStringLiteral("device"), QString());
   return s;

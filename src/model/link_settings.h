@@ -10,8 +10,8 @@ namespace kav {
 struct link_settings {
   int port = 1;
   int baud = 115200;
-  int usbc = 0;     // "0" or "1"
-  QString device;   // explicit serial device (USB adapter, pseudo-terminal); empty: by port number
+  int usbc = 0;    // "0" or "1"
+  QString device;  // explicit serial device (USB adapter, pseudo-terminal); empty: by port number
 
   bool operator==(const link_settings&) const = default;
 
@@ -33,8 +33,7 @@ QString line_speed_list();
 // An entry of an INI file's text, read the way the classic profile API does:
 // section and entry names ignore case, blanks around "=" are dropped, the
 // value is cut to 254 characters, and a missing entry gives the default.
-QString ini_entry(const QStringList& lines, const QString& section, const QString& entry,
-                  const QString& fallback);
+QString ini_entry(const QStringList& lines, const QString& section, const QString& entry, const QString& fallback);
 // Sets entries of one section, adding the section or entries that are missing.
 QStringList set_ini_entries(QStringList lines, const QString& section,
                             const QList<std::pair<QString, QString>>& entries);

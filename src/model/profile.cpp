@@ -56,8 +56,8 @@ QStringList profile_lines(const scanner_model& model, const QString& path, const
   return lines;
 }
 
-bool write_profile(const scanner_model& model, const QString& path, const QString& save_method,
-                   const QString& data_dir, QString* error) {
+bool write_profile(const scanner_model& model, const QString& path, const QString& save_method, const QString& data_dir,
+                   QString* error) {
   const QStringList lines = profile_lines(model, path, save_method, data_dir);
   for (const QString& l : lines) {
     if (fits_cp1252(l)) continue;

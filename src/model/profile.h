@@ -22,18 +22,18 @@ QStringList profile_lines(const scanner_model& model, const QString& path, const
 // Writes the profile. A listed path (or the data folder) that the profile's
 // code page cannot hold would not be found again: then nothing is written and
 // *error names the path. *error also holds the system's reason of a failed write.
-bool write_profile(const scanner_model& model, const QString& path, const QString& save_method,
-                   const QString& data_dir, QString* error = nullptr);
+bool write_profile(const scanner_model& model, const QString& path, const QString& save_method, const QString& data_dir,
+                   QString* error = nullptr);
 
 // The lines of a profile file. No value, with *error set, when it cannot be
 // read or is not a profile at all (binary data, UTF-16 text).
 std::optional<QStringList> read_profile_lines(const QString& path, QString* error = nullptr);
 
 struct profile_read_result {
-  bool found = false;          // the profile file could be read
-  QString data_dir;            // empty when the profile names none
-  QStringList messages;        // a refused profile, "Not found: " and refused files, in order
-  std::vector<int> filled;     // slots filled, in order
+  bool found = false;             // the profile file could be read
+  QString data_dir;               // empty when the profile names none
+  QStringList messages;           // a refused profile, "Not found: " and refused files, in order
+  std::vector<int> filled;        // slots filled, in order
   bool qkey_status_read = false;  // the profile holds a system quick-key status
 };
 
@@ -58,9 +58,9 @@ QString file_name_from_system_name(const QString& name);
 QString backup_folder_name(const QDateTime& when);
 
 struct quick_save_result {
-  QStringList paths;     // one per system, in browser order
-  QStringList messages;  // failure messages (none in silent mode)
-  QString backup_folder; // silent mode: the folder the backup went to
+  QStringList paths;      // one per system, in browser order
+  QStringList messages;   // failure messages (none in silent mode)
+  QString backup_folder;  // silent mode: the folder the backup went to
 };
 
 // Writes every open system to its own file in browser order. Not silent: to

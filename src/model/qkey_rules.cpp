@@ -58,7 +58,8 @@ int group_key_list(const QString& field) {
 QString key_field_of_list(int list) { return list == no_key_list ? QStringLiteral("0") : QString::number(list + 1); }
 
 QString system_list_caption(int list) {
-  return list == no_key_list ? QStringLiteral("No Key Assigned:") : QStringLiteral("QuickKey: ") + QString::number(list);
+  return list == no_key_list ? QStringLiteral("No Key Assigned:")
+                             : QStringLiteral("QuickKey: ") + QString::number(list);
 }
 
 QString group_list_caption(int list, bool per_system_key) {
@@ -91,7 +92,9 @@ qkey_lists group_view(const scanner_model& m, int slot) {
   return lists;
 }
 
-QString group_view_entry(const QString& system_name) { return QStringLiteral("Group Qkeys for System: ") + system_name; }
+QString group_view_entry(const QString& system_name) {
+  return QStringLiteral("Group Qkeys for System: ") + system_name;
+}
 
 qkey_lists groups_on_system_key(const scanner_model& m, int key) {
   qkey_lists lists;
@@ -103,8 +106,9 @@ qkey_lists groups_on_system_key(const scanner_model& m, int key) {
       if (!group_shown(rec)) continue;
       const int list = group_key_list(rec[groupdata::quick_key]);
       if (list >= 0)
-        lists[list].push_back({n, g, rec[groupdata::name].trimmed() + QStringLiteral(" / ") +
-                                         s.sys[sysdata::name].trimmed() + lockout_mark(rec)});
+        lists[list].push_back({n, g,
+                               rec[groupdata::name].trimmed() + QStringLiteral(" / ") + s.sys[sysdata::name].trimmed() +
+                                   lockout_mark(rec)});
     }
   }
   return lists;

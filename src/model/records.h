@@ -6,20 +6,36 @@
 namespace kav {
 
 constexpr int max_slots = 200;
-constexpr int conv_groups = 20;      // groups of a conventional or trunk system
-constexpr int race_groups = 99;      // cars of a race system
+constexpr int conv_groups = 20;  // groups of a conventional or trunk system
+constexpr int race_groups = 99;  // cars of a race system
 constexpr int max_lines_per_group = 200;
 constexpr int trkfr_rows = 200;
-constexpr int conv_values = 12;      // values of a conventional or race channel line
-constexpr int trunk_values = 7;      // values of a trunk channel line
+constexpr int conv_values = 12;  // values of a conventional or race channel line
+constexpr int trunk_values = 7;  // values of a trunk channel line
 constexpr int qkey_status_length = 100;
 
 namespace sysdata {
 enum field : int {
-  name = 1, quick_key = 2, lockout = 3, hold_time = 4, delay = 5, attenuator = 6,
-  data_skip = 7, alert = 8, reserved9 = 9, type = 10, sys_class = 11, website = 12,
-  reserved13 = 13, group_qkeys = 14, trunk_mode = 15, apco_mode = 16, apco_threshold = 17,
-  location = 18, callsign = 19, reserved20 = 20,
+  name = 1,
+  quick_key = 2,
+  lockout = 3,
+  hold_time = 4,
+  delay = 5,
+  attenuator = 6,
+  data_skip = 7,
+  alert = 8,
+  reserved9 = 9,
+  type = 10,
+  sys_class = 11,
+  website = 12,
+  reserved13 = 13,
+  group_qkeys = 14,
+  trunk_mode = 15,
+  apco_mode = 16,
+  apco_threshold = 17,
+  location = 18,
+  callsign = 19,
+  reserved20 = 20,
   count = 20
 };
 }  // namespace sysdata
@@ -59,8 +75,8 @@ struct system_slot {
   trunk_record trs;
   std::array<group_record, race_groups + 1> groups;  // 1..99
   std::array<trkfr_row, trkfr_rows + 1> trkfr;       // 1..200
-  QString file_name;    // path last opened from or saved to
-  QString quick_saved;  // "1" when a quick save stored the system under file_name
+  QString file_name;                                 // path last opened from or saved to
+  QString quick_saved;                               // "1" when a quick save stored the system under file_name
 
   void clear();
 };

@@ -7,21 +7,19 @@ namespace kav {
 namespace {
 
 constexpr std::array<const char*, ctcss_count> ctcss_raw = {
-    "67.0",  "69.3",  "71.9",  "74.4",  "77.0",  "79.7",  "82.5",  "85.4",  "88.5",  "91.5",
-    "94.8",  "97.4",  "100.0", "103.5", "107.2", "110.9", "114.8", "118.8", "123.0", "127.3",
-    "131.8", "136.5", "141.3", "146.2", "151.4", "156.7", "159.8", "162.2", "165.5", "167.9",
-    "171.3", "173.8", "177.3", "179.9", "183.5", "186.2", "189.9", "192.8", "196.6", "199.5",
-    "203.5", "206.5", "210.7", "218.1", "225.7", "229.1", "233.6", "241.8", "250.3", "254.1"};
+    "67.0",  "69.3",  "71.9",  "74.4",  "77.0",  "79.7",  "82.5",  "85.4",  "88.5",  "91.5",  "94.8",  "97.4",  "100.0",
+    "103.5", "107.2", "110.9", "114.8", "118.8", "123.0", "127.3", "131.8", "136.5", "141.3", "146.2", "151.4", "156.7",
+    "159.8", "162.2", "165.5", "167.9", "171.3", "173.8", "177.3", "179.9", "183.5", "186.2", "189.9", "192.8", "196.6",
+    "199.5", "203.5", "206.5", "210.7", "218.1", "225.7", "229.1", "233.6", "241.8", "250.3", "254.1"};
 
 constexpr std::array<const char*, dcs_count> dcs_raw = {
-    "023", "025", "026", "031", "032", "036", "043", "047", "051", "053", "054", "065", "071",
-    "072", "073", "074", "114", "115", "116", "122", "125", "131", "132", "134", "143", "145",
-    "152", "155", "156", "162", "165", "172", "174", "205", "212", "223", "225", "226", "243",
-    "244", "245", "246", "251", "252", "255", "261", "263", "265", "266", "271", "274", "306",
-    "311", "315", "325", "331", "332", "343", "346", "351", "356", "364", "365", "371", "411",
-    "412", "413", "423", "431", "432", "445", "446", "452", "454", "455", "462", "464", "465",
-    "466", "503", "506", "516", "523", "526", "532", "546", "565", "606", "612", "624", "627",
-    "631", "632", "654", "662", "664", "703", "712", "723", "731", "732", "734", "743", "754"};
+    "023", "025", "026", "031", "032", "036", "043", "047", "051", "053", "054", "065", "071", "072", "073",
+    "074", "114", "115", "116", "122", "125", "131", "132", "134", "143", "145", "152", "155", "156", "162",
+    "165", "172", "174", "205", "212", "223", "225", "226", "243", "244", "245", "246", "251", "252", "255",
+    "261", "263", "265", "266", "271", "274", "306", "311", "315", "325", "331", "332", "343", "346", "351",
+    "356", "364", "365", "371", "411", "412", "413", "423", "431", "432", "445", "446", "452", "454", "455",
+    "462", "464", "465", "466", "503", "506", "516", "523", "526", "532", "546", "565", "606", "612", "624",
+    "627", "631", "632", "654", "662", "664", "703", "712", "723", "731", "732", "734", "743", "754"};
 
 // Scanner tone codes: code 63 + k is tone k, code 128 + j is DCS position j.
 constexpr int ctcss_code_base = 63;
@@ -51,22 +49,21 @@ constexpr std::array<type_row, system_type_count> type_rows = {{
     {"Motorola APCO25", "Mot. Apco 25", "", "2"},
 }};
 
-constexpr std::array<const char*, talkgroup_status_count> status_raw = {
-    "All TalkGroup",
-    "Emergency",
-    "talkgroup patch to another",
-    "Emergency Patch",
-    "Emergency multi-group",
-    "N/A",
-    "Multi-select (initiated by dispatcher)",
-    "DES Encryption talkgroup",
-    "DES All Talkgroup",
-    "DES Emergency",
-    "DES Talkgroup patch",
-    "DES Emergency Patch",
-    "DES Emergency multi-group",
-    "N/A",
-    "Multi-select DES TG"};
+constexpr std::array<const char*, talkgroup_status_count> status_raw = {"All TalkGroup",
+                                                                        "Emergency",
+                                                                        "talkgroup patch to another",
+                                                                        "Emergency Patch",
+                                                                        "Emergency multi-group",
+                                                                        "N/A",
+                                                                        "Multi-select (initiated by dispatcher)",
+                                                                        "DES Encryption talkgroup",
+                                                                        "DES All Talkgroup",
+                                                                        "DES Emergency",
+                                                                        "DES Talkgroup patch",
+                                                                        "DES Emergency Patch",
+                                                                        "DES Emergency multi-group",
+                                                                        "N/A",
+                                                                        "Multi-select DES TG"};
 
 template <std::size_t n>
 QStringList to_list(const std::array<const char*, n>& raw) {
@@ -114,8 +111,7 @@ QString dcs_code(int position) {
 }
 
 QString tone_for_code(int code) {
-  if (code > ctcss_code_base && code <= ctcss_code_base + ctcss_count)
-    return ctcss_tones()[code - ctcss_code_base - 1];
+  if (code > ctcss_code_base && code <= ctcss_code_base + ctcss_count) return ctcss_tones()[code - ctcss_code_base - 1];
   if (code >= dcs_code_base && code <= tone_code_max) return dcs_codes()[code - dcs_code_base];
   if (code == tone_code_search) return tone_search;
   return {};
@@ -128,13 +124,9 @@ std::optional<int> code_for_tone(const QString& text) {
   return it.value();
 }
 
-bool is_table_tone(const QString& text) {
-  return !text.isEmpty() && codes_by_text().contains(text);
-}
+bool is_table_tone(const QString& text) { return !text.isEmpty() && codes_by_text().contains(text); }
 
-QString system_type_name(int code) {
-  return valid_type(code) ? QString::fromLatin1(type_rows[code].name) : QString();
-}
+QString system_type_name(int code) { return valid_type(code) ? QString::fromLatin1(type_rows[code].name) : QString(); }
 
 QString system_type_short_name(int code) {
   return valid_type(code) ? QString::fromLatin1(type_rows[code].short_name) : QString();

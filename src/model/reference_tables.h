@@ -8,8 +8,8 @@
 
 namespace kav {
 
-constexpr int ctcss_count = 50;     // tones at positions 1..50
-constexpr int dcs_count = 104;      // codes at positions 0..103
+constexpr int ctcss_count = 50;  // tones at positions 1..50
+constexpr int dcs_count = 104;   // codes at positions 0..103
 constexpr int tone_code_none = 0;
 constexpr int tone_code_search = 127;
 constexpr int tone_code_max = 231;

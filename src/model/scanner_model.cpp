@@ -9,13 +9,9 @@ namespace kav {
 
 scanner_model::scanner_model(const app_paths& paths) : paths_(paths), slots_(max_slots + 1) {}
 
-QString scanner_model::store_path(int n) const {
-  return paths_.temp_file(QStringLiteral("temp%1.txt").arg(n));
-}
+QString scanner_model::store_path(int n) const { return paths_.temp_file(QStringLiteral("temp%1.txt").arg(n)); }
 
-bool scanner_model::in_use(int n) const {
-  return std::find(order_.begin(), order_.end(), n) != order_.end();
-}
+bool scanner_model::in_use(int n) const { return std::find(order_.begin(), order_.end(), n) != order_.end(); }
 
 void scanner_model::notify_changed(int n, const QObject* origin) {
   if (in_use(n)) emit system_changed(n, origin);
@@ -62,8 +58,11 @@ void scanner_model::clear_slot(int n) {
 void scanner_model::fill_new_system(const QString& stem, int used, int n, const QString& cls) {
   system_slot& s = slots_[n];
   const bool race = cls == sys_class::race;
-  const QString type = race ? QStringLiteral("12") : cls == sys_class::trunk ? QStringLiteral("3") : QStringLiteral("0");
-  const char* values[] = {"", "", "0", "2", "2", "0", "0", "0", "0", "", "", "", "10", "1111111111", "", "0", "8", "", "", ""};
+  const QString type = race                      ? QStringLiteral("12")
+                       : cls == sys_class::trunk ? QStringLiteral("3")
+                                                 : QStringLiteral("0");
+  const char* values[] = {"", "", "0",  "2",          "2", "0", "0", "0", "0", "",
+                          "", "", "10", "1111111111", "",  "0", "8", "",  "",  ""};
   for (int f = 1; f <= sysdata::count; ++f) s.sys[f] = QString::fromLatin1(values[f - 1]);
   s.sys[sysdata::name] = stem + QString::number(n);
   s.sys[sysdata::type] = type;

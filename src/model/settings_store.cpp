@@ -57,14 +57,19 @@ constexpr setting_default fixed_defaults[] = {
 };
 
 constexpr std::array<sort_method, 8> sort_table{{
-    {u"freq_asc", u"3"}, {u"freq_des", u"4"}, {u"mot_asc", u"3"}, {u"mot_des", u"4"},
-    {u"eda_asc", u"5"}, {u"eda_des", u"6"}, {u"ltr_asc", u"5"}, {u"ltr_des", u"6"},
+    {u"freq_asc", u"3"},
+    {u"freq_des", u"4"},
+    {u"mot_asc", u"3"},
+    {u"mot_des", u"4"},
+    {u"eda_asc", u"5"},
+    {u"eda_des", u"6"},
+    {u"ltr_asc", u"5"},
+    {u"ltr_des", u"6"},
 }};
 
 // Flags 0..18 of the Software Setup dialog; the rest default to off.
-constexpr std::array<bool, 19> setup_flag_defaults{
-    false, true, false, false, false, true, true, true, true, false,
-    true, true, false, false, true, false, false, false, false};
+constexpr std::array<bool, 19> setup_flag_defaults{false, true, false, false, false, true,  true,  true,  true, false,
+                                                   true,  true, false, false, true,  false, false, false, false};
 
 const QString sort_key = QStringLiteral("sort");
 const QString flags_key = QStringLiteral("softie");
@@ -142,7 +147,8 @@ bool settings_store::sync(QString* error) {
       if (complete) {
         const QSettings written(check.fileName(), QSettings::IniFormat);
         complete = written.status() == QSettings::NoError && written.allKeys().size() == wanted.size();
-        for (auto w = wanted.cbegin(); complete && w != wanted.cend(); ++w) complete = written.value(w.key()) == w.value();
+        for (auto w = wanted.cbegin(); complete && w != wanted.cend(); ++w)
+          complete = written.value(w.key()) == w.value();
       }
       // The INI writer gives no reason of its own.
       if (!complete) reason = QStringLiteral("the new text could not be written completely");
@@ -183,13 +189,9 @@ QString default_uasd_dir(const QString& documents_folder) {
   return documents_folder + QStringLiteral("/UASD_DataBase/UASD_Systems");
 }
 
-QString documents_folder() {
-  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-}
+QString documents_folder() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
 
-int clamp_pane_width(const QString& text) {
-  return std::clamp(to_int(text, 3000), pane_width_min, pane_width_max);
-}
+int clamp_pane_width(const QString& text) { return std::clamp(to_int(text, 3000), pane_width_min, pane_width_max); }
 
 window_geometry read_geometry(const settings_store& store, QStringView prefix) {
   const window_geometry d;

@@ -83,13 +83,13 @@ struct general_settings {
   QString uasddir;         // default: documents folder + "/UASD_DataBase/UASD_Systems"
   bool load_last = false;  // "loadlast" == "1"
   QString last_profile;
-  bool autosort = false;   // "autosort" == "True"
+  bool autosort = false;  // "autosort" == "True"
   bool browser_showset = false;
-  int pane_width = 3000;   // twips, limited to 1000..10000
-  int window_state = 2;    // 0 normal, 1 minimised, 2 maximised
+  int pane_width = 3000;  // twips, limited to 1000..10000
+  int window_state = 2;   // 0 normal, 1 minimised, 2 maximised
   window_geometry main_window;
   QString save_profile_method = QStringLiteral("0");
-  int read_timeout = 6;    // seconds
+  int read_timeout = 6;            // seconds
   bool update_quick_keys = true;   // "com_updqkeys"
   bool backup_before_send = true;  // "com_backupsend": off only when "0"
   bool quick_key_buttons = true;   // "qkeysrs" == "0"

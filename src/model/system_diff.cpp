@@ -17,8 +17,7 @@ bool is_auto(const QString& v) { return v.compare(u"Auto", Qt::CaseInsensitive) 
 
 QString meaning(rule r, const QString& v) {
   switch (r) {
-    case rule::exact:
-      return v;
+    case rule::exact: return v;
     case rule::number: {
       const QString t = v.trimmed();
       if (t.isEmpty()) return QStringLiteral("0");
@@ -31,8 +30,7 @@ QString meaning(rule r, const QString& v) {
       const QString t = v.trimmed();
       return decimal.match(t).hasMatch() ? four_four(t) : v;
     }
-    case rule::off_default:
-      return v.isEmpty() ? QStringLiteral("Off") : v;
+    case rule::off_default: return v.isEmpty() ? QStringLiteral("Off") : v;
     case rule::alert: {
       if (v.isEmpty() || v == u"Off" || v == u"0") return QStringLiteral("Off");
       bool ok = false;
@@ -45,8 +43,7 @@ QString meaning(rule r, const QString& v) {
     case rule::step:
       if (v.isEmpty() || is_auto(v)) return QStringLiteral("Auto");
       return v == u"100" ? QStringLiteral("100.0") : v;
-    case rule::auto_word:
-      return is_auto(v) ? QStringLiteral("Auto") : v;
+    case rule::auto_word: return is_auto(v) ? QStringLiteral("Auto") : v;
     case rule::enabled_keys: {
       QString keys(10, u'0');
       for (int i = 0; i < 10 && i < v.size(); ++i)
@@ -88,12 +85,13 @@ constexpr field_spec system_fields[] = {
 };
 
 constexpr const char* trunk_parameter_names[trsdata::count] = {
-    "ID Scan/Search", "Status Bit", "End Code", "AFS/Decimal", "I-Call", "Control Channel Only", "Fleet Map",
-    "Custom Fleet Map", "Base 1 Frequency", "Base 1 Step", "Base 1 Offset", "Base 2 Frequency", "Base 2 Step",
-    "Base 2 Offset", "Base 3 Frequency", "Base 3 Step", "Base 3 Offset", "Alert Tone", "Alert Level", "Reserved"};
+    "ID Scan/Search",       "Status Bit",       "End Code",         "AFS/Decimal",      "I-Call",
+    "Control Channel Only", "Fleet Map",        "Custom Fleet Map", "Base 1 Frequency", "Base 1 Step",
+    "Base 1 Offset",        "Base 2 Frequency", "Base 2 Step",      "Base 2 Offset",    "Base 3 Frequency",
+    "Base 3 Step",          "Base 3 Offset",    "Alert Tone",       "Alert Level",      "Reserved"};
 
 constexpr field_spec trunk_frequency_fields[] = {
-    {1, "Frequency", rule::frequency, false}, {2, "Name", rule::exact, false}, {3, "LCN", rule::exact, false},
+    {1, "Frequency", rule::frequency, false}, {2, "Name", rule::exact, false},    {3, "LCN", rule::exact, false},
     {4, "Value 4", rule::exact, false},       {5, "Value 5", rule::exact, false},
 };
 

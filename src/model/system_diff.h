@@ -66,8 +66,8 @@ enum class diff_kind { value, only_in_a, only_in_b };
 
 struct difference {
   diff_kind kind = diff_kind::value;
-  QString system;         // the system's name
-  int group = 0;          // group number; 0 when the difference is about the system
+  QString system;  // the system's name
+  int group = 0;   // group number; 0 when the difference is about the system
   QString group_name;
   int channel = 0;        // row in the group; 0 when the difference is about the group
   QString channel_label;  // the channel's frequency or ID, else its name, for the reader

@@ -16,10 +16,11 @@ namespace {
 
 const QString race_marker = QStringLiteral("KAV330R MEM V1.00");
 const QString current_marker = QStringLiteral("KAV246 MEM V1.03A");
-const QString notice = QStringLiteral(" - IMPORTANT: this file is written by the program; edit it with the program only.");
+const QString notice =
+    QStringLiteral(" - IMPORTANT: this file is written by the program; edit it with the program only.");
 
 struct version {
-  int level = -1;      // -1: refused
+  int level = -1;  // -1: refused
   bool race_layout = false;
   int trkfr_fields = 0;  // 0: no trunk-frequency lines are read
 };
@@ -87,12 +88,14 @@ void log_failure(const scanner_model& model, int slot, const QString& path, int 
   if (log.open(QIODevice::Append)) {
     const QStringList lines{QStringLiteral("date=") + now.date().toString(QStringLiteral("dd-MM-yyyy")),
                             QStringLiteral("time=") + now.time().toString(QStringLiteral("HH:mm:ss")),
-                            QStringLiteral("err=") + QString::number(code), QStringLiteral("file=") + path,
+                            QStringLiteral("err=") + QString::number(code),
+                            QStringLiteral("file=") + path,
                             QStringLiteral("app_path=") + paths.home(),
                             QStringLiteral("index=") + QString::number(slot)};
     log.write(crlf_bytes(lines));
   }
-  QString stamp = now.time().toString(QStringLiteral("HHmmss")) + u'D' + now.date().toString(QStringLiteral("ddMMyyyy"));
+  QString stamp =
+      now.time().toString(QStringLiteral("HHmmss")) + u'D' + now.date().toString(QStringLiteral("ddMMyyyy"));
   save_file(folder + QStringLiteral("/back") + stamp + QStringLiteral(".mem"), system_file_bytes(model, slot));
 }
 
@@ -133,7 +136,8 @@ QByteArray system_file_bytes(const scanner_model& model, int slot) {
 write_result write_system_file(const scanner_model& model, int slot, const QString& path, bool silent) {
   write_result result;
   result.path = path;
-  if (path.size() == 4 && path.startsWith(u'.')) result.path = QDir::current().filePath(QStringLiteral("dar246") + path);
+  if (path.size() == 4 && path.startsWith(u'.'))
+    result.path = QDir::current().filePath(QStringLiteral("dar246") + path);
   if (save_file(result.path, system_file_bytes(model, slot), &result.reason)) return result;
 
   result.ok = false;
@@ -141,10 +145,12 @@ write_result write_system_file(const scanner_model& model, int slot, const QStri
   const int code = failure_code(result.path);
   result.message = result.path + QStringLiteral(" NOT SAVED! Error while saving:") + QString::number(code);
   if (code == 76 || code == 52)
-    result.message += code == 76 ? QStringLiteral(" Selected Path/Folder does not exist.") : QStringLiteral(" Bad Filename/number.");
+    result.message +=
+        code == 76 ? QStringLiteral(" Selected Path/Folder does not exist.") : QStringLiteral(" Bad Filename/number.");
   result.message += u'\n' + result.reason;
   if (code == 76 || code == 52)
-    result.message += QStringLiteral("\nA backup file was saved in ") + QDir::toNativeSeparators(model.paths().emergency()) + QStringLiteral(" .");
+    result.message += QStringLiteral("\nA backup file was saved in ") +
+                      QDir::toNativeSeparators(model.paths().emergency()) + QStringLiteral(" .");
   log_failure(model, slot, result.path, code);
   return result;
 }

@@ -122,8 +122,7 @@ void write_params(system_params& p, system_slot& slot, const trunk_record& loade
   sys[sysdata::apco_threshold] = clamp_number(p.apco_threshold, 0, 20);
   // 9.
   sys[sysdata::location] = QStringLiteral("LAT") + number_text(leading_value(p.latitude)) + QStringLiteral("LON") +
-                           number_text(leading_value(p.longitude)) + QStringLiteral("ZLV") +
-                           QString::number(p.zoom);
+                           number_text(leading_value(p.longitude)) + QStringLiteral("ZLV") + QString::number(p.zoom);
   // 10.
   sys[sysdata::callsign] = website_filter(p.callsign);
   const bool trunk = is_trunk_type(p.type_code);
@@ -171,8 +170,8 @@ QString website_filter(const QString& text) {
   for (QChar c : text) {
     if (c == u',' || c == u'"') c = u'_';
     const int code = c.unicode();
-    const bool drop = (code >= 1 && code <= 34) || code == 36 || code == 37 || (code >= 39 && code <= 45) ||
-                      code >= 123;
+    const bool drop =
+        (code >= 1 && code <= 34) || code == 36 || code == 37 || (code >= 39 && code <= 45) || code >= 123;
     if (!drop) out += c;
   }
   return out;

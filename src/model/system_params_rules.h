@@ -26,8 +26,8 @@ struct system_params {
   int zoom = 10;  // position in the zoom list ("1".."19"); kept from the system shown before
   QString callsign;
   int type_code = 0;
-  trunk_record trs;                            // hidden trunk controls
-  std::array<trkfr_row, trkfr_rows + 1> trkfr; // hidden trunk-frequency grid, rows 1..200
+  trunk_record trs;                             // hidden trunk controls
+  std::array<trkfr_row, trkfr_rows + 1> trkfr;  // hidden trunk-frequency grid, rows 1..200
 };
 
 // What a type change asks of the window.
@@ -35,7 +35,7 @@ struct type_effects {
   QString sys_class;           // "1", "2", "3"
   bool show_quick_key = true;  // "Quick Key:", its drop-down and the EasyPick panel
   bool show_trunk_pages = false;
-  QChar editor_kind = u'C';    // mode of the channel table editor
+  QChar editor_kind = u'C';  // mode of the channel table editor
 };
 
 bool is_trunk_type(int code);
@@ -59,7 +59,7 @@ QString name_filter(const QString& text);  // commas and quotes become "_", outs
 QString clamp_number(const QString& text, int lo, int hi);
 bool hold_time_valid(const QString& text);  // 0..255
 QString justify_name(const QString& name);
-QString delay_unit(int position);           // "" hidden, "Second", "Seconds"
+QString delay_unit(int position);  // "" hidden, "Second", "Seconds"
 // The location text of field 18, or no parts when it lacks LAT, LON and ZLV in this order.
 struct location_parts {
   bool found = false;

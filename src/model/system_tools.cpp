@@ -42,9 +42,19 @@ void apply_system_settings(scanner_model& model, const system_settings_change& c
 // ---- System Creator -----------------------------------------------------------------------
 
 QStringList creator_types() {
-  return {"Conventional", "Motorola Type 1 Standard", "Motorola Type 1 Splinter", "Motorola Type 2 800 MHz Standard",
-          "Motorola Type 2 800 MHz Splinter", "Motorola Type 2 900 MHz", "Motorola Type 2 VHF", "Motorola Type 2 UHF",
-          "Edacs Wide", "Edacs Narrow", "Edacs SCT", "LT", "RACE"};
+  return {"Conventional",
+          "Motorola Type 1 Standard",
+          "Motorola Type 1 Splinter",
+          "Motorola Type 2 800 MHz Standard",
+          "Motorola Type 2 800 MHz Splinter",
+          "Motorola Type 2 900 MHz",
+          "Motorola Type 2 VHF",
+          "Motorola Type 2 UHF",
+          "Edacs Wide",
+          "Edacs Narrow",
+          "Edacs SCT",
+          "LT",
+          "RACE"};
 }
 
 const QList<int>& creator_channel_counts() {
@@ -86,7 +96,8 @@ creator_choice load_creator_choice(const settings_store& store) {
 void store_creator_choice(settings_store& store, const creator_choice& choice) {
   store.put(QStringLiteral("f_newsys1"), QString::number(choice.type));
   store.put(QStringLiteral("f_newsys2"), QString::number(choice.groups - 1));
-  store.put(QStringLiteral("f_newsys3"), QString::number(std::max<qsizetype>(0, creator_channel_counts().indexOf(choice.channels))));
+  store.put(QStringLiteral("f_newsys3"),
+            QString::number(std::max<qsizetype>(0, creator_channel_counts().indexOf(choice.channels))));
 }
 
 void fill_created_system(system_slot& slot, const creator_choice& choice, int k) {

@@ -31,9 +31,9 @@ void apply_system_settings(scanner_model& model, const system_settings_change& c
 
 struct creator_choice {
   QString name = QStringLiteral("test");
-  int type = 0;      // position in creator_types()
-  int groups = 10;   // 1..99
-  int channels = 20; // per group
+  int type = 0;       // position in creator_types()
+  int groups = 10;    // 1..99
+  int channels = 20;  // per group
   int systems = 1;
 };
 

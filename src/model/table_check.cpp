@@ -78,8 +78,8 @@ int check_group_rows(std::vector<QStringList>& rows, table_mode mode, const QStr
   for (int r = 0; r < int(rows.size()); ++r) {
     QStringList& row = rows[r];
     while (row.size() < values) row.append(QString());
-    const bool empty = mode == table_mode::trunk ? row[0].isEmpty() || row[0].contains(u'.')
-                                                 : leading_value(row[0]) == 0;
+    const bool empty =
+        mode == table_mode::trunk ? row[0].isEmpty() || row[0].contains(u'.') : leading_value(row[0]) == 0;
     if (empty) clear_row(row);
     else last = r + 1;
   }
@@ -108,8 +108,7 @@ void fill_default_data(QStringList& row, table_mode mode, const default_data& d,
     if (ok && type >= 3 && type <= 7 && row[6].isEmpty() && v > 0 && v < 1e9) {
       const qint64 id = qint64(v);
       const int r = int(id % 16);
-      if (r != 0)
-        row[6] = QString::number(id - r) + u'+' + QString::number(r) + u'=' + talkgroup_status_name(r);
+      if (r != 0) row[6] = QString::number(id - r) + u'+' + QString::number(r) + u'=' + talkgroup_status_name(r);
     }
     return;
   }

@@ -21,7 +21,6 @@ bool row_is_empty(const QStringList& row, table_mode mode);
 
 // Writes the default data into a row of the given layout (`fil_defdata` /
 // `fil_defdatat`); a trunk row of a Motorola type 2 system also gets the status comment.
-void fill_default_data(QStringList& row, table_mode mode, const default_data& defaults,
-                       const QString& trunk_type);
+void fill_default_data(QStringList& row, table_mode mode, const default_data& defaults, const QString& trunk_type);
 
 }  // namespace kav

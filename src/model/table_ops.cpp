@@ -39,7 +39,8 @@ std::optional<table_range> inside(const table_rows& rows, table_mode mode, table
   const int last_row = int(rows.size());
   const int last_col = column_count(mode);
   if (n.top > last_row || n.bottom < 1 || n.left > last_col || n.right < 1) return std::nullopt;
-  return table_range{std::max(n.top, 1), std::max(n.left, 1), std::min(n.bottom, last_row), std::min(n.right, last_col)};
+  return table_range{std::max(n.top, 1), std::max(n.left, 1), std::min(n.bottom, last_row),
+                     std::min(n.right, last_col)};
 }
 
 bool set_cell(table_rows& rows, table_mode mode, int row, int column, const QString& value) {
@@ -502,8 +503,9 @@ QStringList find_duplicates(const table_rows& rows) {
 QStringList find_duplicates_all(const channel_grid& grid, const QStringList& group_names) {
   QStringList reports;
   for_each_duplicate(grid_keys(grid), [&](key_position a, key_position b, const QString& key) {
-    reports.append(u"Duplicate Channel Found Line: " % QString::number(a.row + 1) % u" / " % group_names.value(a.table) %
-                   u" and " % QString::number(b.row + 1) % u" / " % group_names.value(b.table) % u" / Frequency: " % key);
+    reports.append(u"Duplicate Channel Found Line: " % QString::number(a.row + 1) % u" / " %
+                   group_names.value(a.table) % u" and " % QString::number(b.row + 1) % u" / " %
+                   group_names.value(b.table) % u" / Frequency: " % key);
   });
   return reports;
 }

@@ -64,7 +64,8 @@ bool write_all(QFileDevice& f, const QByteArray& content) {
 }
 
 QString reason(const QFileDevice& f) {
-  return f.error() == QFileDevice::NoError ? QStringLiteral("the file could not be written completely") : f.errorString();
+  return f.error() == QFileDevice::NoError ? QStringLiteral("the file could not be written completely")
+                                           : f.errorString();
 }
 
 }  // namespace

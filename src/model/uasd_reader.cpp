@@ -87,7 +87,8 @@ import_system parse_uasd(const QStringList& file_lines) {
       const QStringList f = line.split(u',');
       const QString frequency = uasd_frequency(field(f, 2));
       if (frequency.isEmpty())
-        data.problems.push_back({where, QStringLiteral("trunk frequency \"%1\" not understood").arg(field(f, 2)), false});
+        data.problems.push_back(
+            {where, QStringLiteral("trunk frequency \"%1\" not understood").arg(field(f, 2)), false});
       data.trunk_frequencies.push_back({frequency, value_of(field(f, 1)), where});
     } else if (line.startsWith(u"TGID,")) {
       const QStringList f = line.split(u',');
@@ -104,9 +105,9 @@ import_system parse_uasd(const QStringList& file_lines) {
       const QStringList f = line.split(u',');
       const QString frequency = uasd_frequency(field(f, 2));
       if (frequency.isEmpty())
-        data.problems.push_back({where, QStringLiteral("frequency \"%1\" not understood; the channel has none")
-                                            .arg(field(f, 2).left(20)),
-                                 false});
+        data.problems.push_back(
+            {where, QStringLiteral("frequency \"%1\" not understood; the channel has none").arg(field(f, 2).left(20)),
+             false});
       add_channel({
           frequency,
           channel_name_of(field(f, 1)),
@@ -123,7 +124,8 @@ import_system parse_uasd(const QStringList& file_lines) {
       });
     }
   }
-  if (!data.found) data.problems.push_back({QString(), QStringLiteral("no system in this file (no \"SystemCT\" line)")});
+  if (!data.found)
+    data.problems.push_back({QString(), QStringLiteral("no system in this file (no \"SystemCT\" line)")});
   return data;
 }
 
@@ -138,8 +140,7 @@ std::vector<uasd_result> import_uasd_folder(scanner_model& model, const QString&
                                             const std::function<void(const uasd_result&)>& on_imported) {
   std::vector<uasd_result> results;
   const QDir dir(folder);
-  const QStringList files =
-      dir.entryList({QStringLiteral("*.usd")}, QDir::Files, QDir::Name);
+  const QStringList files = dir.entryList({QStringLiteral("*.usd")}, QDir::Files, QDir::Name);
   for (const QString& name : files) {
     const int slot = model.find_free_slot();
     if (slot == 0) break;

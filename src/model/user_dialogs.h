@@ -14,8 +14,7 @@ enum class dialog_buttons { ok, yes_no, yes_no_cancel, ok_cancel };
 class user_dialogs {
  public:
   virtual ~user_dialogs() = default;
-  virtual answer ask(const QString& text, const QString& title, dialog_buttons buttons,
-                     dialog_icon icon) = 0;
+  virtual answer ask(const QString& text, const QString& title, dialog_buttons buttons, dialog_icon icon) = 0;
   // "Ok" message box.
   virtual void message(const QString& text, const QString& title = {}) = 0;
   // Empty result: cancelled. filter in the program's "Caption|*.ext|Caption|*.*" form.

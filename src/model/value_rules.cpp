@@ -53,9 +53,7 @@ std::int64_t whole_value(const QString& whole) {
 }
 
 // The leading number as text with one point, for four_four.
-QString decimal_string(const decimal_text& d) {
-  return d.whole + u'.' + d.fraction;
-}
+QString decimal_string(const decimal_text& d) { return d.whole + u'.' + d.fraction; }
 
 bool any_of(QStringView value, std::initializer_list<const char*> list) {
   for (const char* s : list)
@@ -192,8 +190,7 @@ double leading_value(QStringView text) {
   const std::string s = (QStringLiteral("0") + d.whole + u'.' + d.fraction + u'0').toStdString();
   double v = 0;
   const auto res = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (res.ec == std::errc::result_out_of_range)
-    v = d.whole.isEmpty() ? 0.0 : std::numeric_limits<double>::infinity();
+  if (res.ec == std::errc::result_out_of_range) v = d.whole.isEmpty() ? 0.0 : std::numeric_limits<double>::infinity();
   return d.negative ? -v : v;
 }
 
@@ -281,9 +278,17 @@ QString versub(const QString& text) {
 QString verid(const QString& text, const QString& trunk_type) {
   if (text.isEmpty()) return text;
   switch (type_code(trunk_type)) {
-    case 1: case 2: return rule_a(text);
-    case 3: case 4: case 5: case 6: case 7: case 13: return rule_b(text);
-    case 8: case 9: case 10: return rule_c(text);
+    case 1:
+    case 2: return rule_a(text);
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 13: return rule_b(text);
+    case 8:
+    case 9:
+    case 10: return rule_c(text);
     case 11: return rule_d(text);
     default: return text;
   }
@@ -291,13 +296,16 @@ QString verid(const QString& text, const QString& trunk_type) {
 
 QString trunk_id_format(const QString& trunk_type) {
   switch (type_code(trunk_type)) {
-    case 1: case 2: return QStringLiteral("MOT Type 1 Format: xx-nnn");
-    case 3: case 4: case 5: case 6: case 7:
-      return QStringLiteral("Format: nnnnn (00000-65536) or innnnn (icall)");
-    case 8: case 9:
-      return QStringLiteral("Format: AA-FFS A=Agency(00-15) F=Fleet(00-15) S=Subfleet(0-7)");
-    case 11:
-      return QStringLiteral("Format: AHHUU: A=AREA (0-1) HH=HOME (01-20) UUU=User ID (000-254)");
+    case 1:
+    case 2: return QStringLiteral("MOT Type 1 Format: xx-nnn");
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7: return QStringLiteral("Format: nnnnn (00000-65536) or innnnn (icall)");
+    case 8:
+    case 9: return QStringLiteral("Format: AA-FFS A=Agency(00-15) F=Fleet(00-15) S=Subfleet(0-7)");
+    case 11: return QStringLiteral("Format: AHHUU: A=AREA (0-1) HH=HOME (01-20) UUU=User ID (000-254)");
     default: return {};
   }
 }

@@ -268,7 +268,8 @@ QWidget* form_general::build_general_page() {
 
 void form_general::build_menu() {
   menu_->addAction(QStringLiteral("Clear Filenames of All Systems"), this, &form_general::clear_filenames);
-  menu_->addAction(QStringLiteral("Enable Group Qkeys for all Systems"), this, &form_general::enable_group_qkeys_for_all);
+  menu_->addAction(QStringLiteral("Enable Group Qkeys for all Systems"), this,
+                   &form_general::enable_group_qkeys_for_all);
   menu_->addAction(QStringLiteral("Set Parameters for All Systems"), this, &form_general::set_parameters_for_all);
 }
 
@@ -489,9 +490,9 @@ void form_general::open_website() {
 void form_general::clear_filenames() {
   const QString text = QStringLiteral("All filenames of all systems will be cleared. Are you sure?");
   const QString title = QStringLiteral("Delete Filenames?");
-  const bool yes = ws_.dialogs ? ws_.dialogs->ask(text, title, dialog_buttons::yes_no, dialog_icon::error) == answer::yes
-                               : QMessageBox::critical(this, title, text, QMessageBox::Yes | QMessageBox::No) ==
-                                     QMessageBox::Yes;
+  const bool yes =
+      ws_.dialogs ? ws_.dialogs->ask(text, title, dialog_buttons::yes_no, dialog_icon::error) == answer::yes
+                  : QMessageBox::critical(this, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
   if (!yes) return;
   scanner_model& model = ws_.model();
   for (int n = 1; n <= max_slots; ++n) model.slot(n).file_name.clear();
@@ -510,10 +511,12 @@ void form_general::enable_group_qkeys_for_all() {
 void form_general::set_parameters_for_all() {
   // What is typed for the shown system goes in first, so the change applies on top of it.
   if (record()) bewaar_global(slot_);
-  system_settings_dialog dialog([this](const system_settings_change& change) {
-    apply_system_settings(ws_.model(), change, this);
-    if (record()) vulmetdata(slot_);
-  }, this);
+  system_settings_dialog dialog(
+      [this](const system_settings_change& change) {
+        apply_system_settings(ws_.model(), change, this);
+        if (record()) vulmetdata(slot_);
+      },
+      this);
   dialog.exec();
 }
 

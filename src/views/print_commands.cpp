@@ -55,7 +55,8 @@ void print_commands::all_groups(int slot, int rows_shown, print_target target) {
   std::vector<int> shown;
   for (int g = 0; g < int(grid.groups.size()); ++g)
     if (grid.groups[g].visible) shown.push_back(g);
-  if (!shown.empty()) output(all_groups_reports(s, grid, rows_shown, today_text()), shown, target, s.sys[sysdata::name]);
+  if (!shown.empty())
+    output(all_groups_reports(s, grid, rows_shown, today_text()), shown, target, s.sys[sysdata::name]);
 }
 
 void print_commands::trunk_settings(int slot, int current_group, print_target target) {
@@ -64,12 +65,12 @@ void print_commands::trunk_settings(int slot, int current_group, print_target ta
   output({trunk_settings_report(s, today_text())}, {current_group}, target, s.sys[sysdata::name]);
 }
 
-void print_commands::output(const std::vector<report_document>& docs, const std::vector<int>& groups, print_target target,
-                            const QString& name) {
+void print_commands::output(const std::vector<report_document>& docs, const std::vector<int>& groups,
+                            print_target target, const QString& name) {
   if (target == print_target::pdf) {
     if (!ws_.dialogs) return;
     const QString path = ws_.dialogs->save_file(QStringLiteral("Export as PDF"), {}, name + QStringLiteral(".pdf"),
-                                            QStringLiteral("PDF files|*.pdf"));
+                                                QStringLiteral("PDF files|*.pdf"));
     if (path.isEmpty()) return;
     QPdfWriter writer(path);
     writer.setTitle(name);
@@ -82,8 +83,7 @@ void print_commands::output(const std::vector<report_document>& docs, const std:
   printer.setDocName(name);
   if (target == print_target::preview) {
     QPrintPreviewDialog preview(&printer, window_);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [&docs](QPrinter* p) { paint_reports(*p, docs); });
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&docs](QPrinter* p) { paint_reports(*p, docs); });
     preview.exec();
     return;
   }

@@ -21,7 +21,7 @@ enum class print_target { printer, preview, pdf };
 // What the group editor shows once it is written back; slot 0: no system.
 struct editor_position {
   int slot = 0;
-  int group = 0;       // 0-based, as the tabs
+  int group = 0;        // 0-based, as the tabs
   int rows_shown = 20;  // rows of the group shown
 };
 

@@ -38,17 +38,10 @@ void qview_model::revert() { write(committed_); }
 qkey_lists qview_model::read_lists() const {
   qkey_lists lists;
   switch (scope_.what) {
-    case qkey_scope::kind::systems:
-      lists = system_view(model_);
-      break;
-    case qkey_scope::kind::groups_of_system:
-      lists = group_view(model_, scope_.slot);
-      break;
-    case qkey_scope::kind::groups_on_key:
-      lists = groups_on_system_key(model_, scope_.key);
-      break;
-    case qkey_scope::kind::nothing:
-      break;
+    case qkey_scope::kind::systems: lists = system_view(model_); break;
+    case qkey_scope::kind::groups_of_system: lists = group_view(model_, scope_.slot); break;
+    case qkey_scope::kind::groups_on_key: lists = groups_on_system_key(model_, scope_.key); break;
+    case qkey_scope::kind::nothing: break;
   }
   // A system is announced as removed before its records are emptied.
   for (auto& list : lists) std::erase_if(list, [this](const qkey_item& item) { return !model_.in_use(item.slot); });
@@ -56,10 +49,8 @@ qkey_lists qview_model::read_lists() const {
 }
 
 void qview_model::write(const qkey_lists& lists) {
-  if (scope_.what == qkey_scope::kind::systems)
-    commit_system_view(model_, lists);
-  else
-    commit_group_view(model_, lists);
+  if (scope_.what == qkey_scope::kind::systems) commit_system_view(model_, lists);
+  else commit_group_view(model_, lists);
 }
 
 int qview_model::list_of(const QModelIndex& index) {
@@ -147,8 +138,8 @@ bool qview_model::canDropMimeData(const QMimeData* data, Qt::DropAction action, 
   qint32 from = -1;
   in >> source >> from;
   // Only drags of this model's own lists, and never back onto the list they left.
-  return in.status() == QDataStream::Ok && source == quint64(quintptr(this)) && from >= 0 &&
-         from < qkey_list_count && from != to;
+  return in.status() == QDataStream::Ok && source == quint64(quintptr(this)) && from >= 0 && from < qkey_list_count &&
+         from != to;
 }
 
 bool qview_model::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,

@@ -41,9 +41,9 @@ struct column {
 
 // Conventional and race lists print all values but "Alert Level" (8) and "Comments:" (12).
 const std::vector<std::pair<int, QString>> conv_headings = {
-    {7, "Frequency"}, {21, "Name"}, {52, "L/Out"}, {60, "CTCSS"}, {70, "C L/Out"},
-    {79, "Att"},      {88, "Alert"}, {97, "Step"}, {105, "Mode"}, {111, "Pri"}};
-const std::vector<column> conv_columns = {{7, 1},  {21, 2}, {52, 3},  {60, 4},  {70, 5},
+    {7, "Frequency"}, {21, "Name"},  {52, "L/Out"}, {60, "CTCSS"}, {70, "C L/Out"},
+    {79, "Att"},      {88, "Alert"}, {97, "Step"},  {105, "Mode"}, {111, "Pri"}};
+const std::vector<column> conv_columns = {{7, 1},  {21, 2}, {52, 3}, {60, 4},   {70, 5},
                                           {79, 6}, {88, 7}, {97, 9}, {105, 10}, {111, 11}};
 const std::vector<std::pair<int, QString>> trunk_headings = {
     {7, "Trunk ID"}, {21, "Name"}, {52, "L/Out"}, {60, "Alert"}, {69, "Al.Lvl"}};
@@ -77,17 +77,15 @@ void block_end(report_page& p) {
 
 QString today_text() { return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat); }
 
-QString report_title(const QString& date_text) {
-  return QStringLiteral("Quintavo for Uniden USC230 - ") + date_text;
-}
+QString report_title(const QString& date_text) { return QStringLiteral("Quintavo for Uniden USC230 - ") + date_text; }
 
 QString report_system_line(const system_record& sys) {
   return QStringLiteral("System: ") + sys[sysdata::name] + QStringLiteral(" / ") +
          system_type_short_name(sys[sysdata::type].toInt());
 }
 
-report_document channel_list_report(const system_slot& s, QChar kind, const group_table& table, int g,
-                                    int rows_shown, const QString& date_text) {
+report_document channel_list_report(const system_slot& s, QChar kind, const group_table& table, int g, int rows_shown,
+                                    const QString& date_text) {
   const bool trunk = kind == u'T';
   const auto& headings = trunk ? trunk_headings : conv_headings;
   const auto& columns = trunk ? trunk_columns : conv_columns;
@@ -96,9 +94,13 @@ report_document channel_list_report(const system_slot& s, QChar kind, const grou
   for (int r = 1; r <= last; ++r) {
     if ((r - 1) % rows_per_page == 0) {
       report_page page;
-      page.lines = {at1(report_title(date_text)), at1(report_system_line(s.sys)),
-                    at1(QStringLiteral("Group: ") + s.groups[g + 1][groupdata::name]), report_line::text(),
-                    report_line::text(headings), report_line::step(100), report_line::rule()};
+      page.lines = {at1(report_title(date_text)),
+                    at1(report_system_line(s.sys)),
+                    at1(QStringLiteral("Group: ") + s.groups[g + 1][groupdata::name]),
+                    report_line::text(),
+                    report_line::text(headings),
+                    report_line::step(100),
+                    report_line::rule()};
       doc.pages.push_back(std::move(page));
     }
     std::vector<std::pair<int, QString>> cells = {{1, QString::number(g * rows_shown + r) + QStringLiteral(": ")}};
@@ -119,7 +121,8 @@ std::vector<report_document> all_groups_reports(const system_slot& s, const chan
                                                 const QString& date_text) {
   std::vector<report_document> docs;
   for (int g = 0; g < int(grid.groups.size()); ++g)
-    if (grid.groups[g].visible) docs.push_back(channel_list_report(s, grid.kind, grid.groups[g], g, rows_shown, date_text));
+    if (grid.groups[g].visible)
+      docs.push_back(channel_list_report(s, grid.kind, grid.groups[g], g, rows_shown, date_text));
   return docs;
 }
 
@@ -150,7 +153,8 @@ report_document trunk_settings_report(const system_slot& s, const QString& date_
   }
   p.lines.push_back(at1(on_off(trs[5], QStringLiteral("Icall: "), QStringLiteral("off"))));
   if (type == 8 || type == 9)
-    p.lines.push_back(at1(trs[4] == u"1" ? QStringLiteral("Ecacs format: AFS") : QStringLiteral("Ecacs format: Decimal")));
+    p.lines.push_back(
+        at1(trs[4] == u"1" ? QStringLiteral("Ecacs format: AFS") : QStringLiteral("Ecacs format: Decimal")));
   p.lines.push_back(at1(on_off(trs[6], QStringLiteral("Control Channel Only: "), QStringLiteral("off"))));
   block_end(p);
 
@@ -201,9 +205,10 @@ report_document group_keys_report(const system_slot& s, const qkey_lists& lists,
              report_line::rule()};
   for (int list = 0; list < no_key_list; ++list) {
     if (lists[list].empty()) continue;
-    p.lines.insert(p.lines.end(), {report_line::text(),
-                                   at1(QStringLiteral("QuicKey ") + QString::number((list + 1) % 10) + QStringLiteral(" :")),
-                                   report_line::rule(10000), report_line::text()});
+    p.lines.insert(
+        p.lines.end(),
+        {report_line::text(), at1(QStringLiteral("QuicKey ") + QString::number((list + 1) % 10) + QStringLiteral(" :")),
+         report_line::rule(10000), report_line::text()});
     for (const qkey_item& item : lists[list]) p.lines.push_back(at1(item.text));
   }
   p.lines.push_back(report_line::text());

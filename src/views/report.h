@@ -48,8 +48,8 @@ QString report_system_line(const system_record& sys);
 
 // Channel list of group g (0-based, as the editor's tabs). `rows_shown` is the
 // number of rows of the group the editor shows; it numbers the channels.
-report_document channel_list_report(const system_slot& s, QChar kind, const group_table& table, int g,
-                                    int rows_shown, const QString& date_text);
+report_document channel_list_report(const system_slot& s, QChar kind, const group_table& table, int g, int rows_shown,
+                                    const QString& date_text);
 // The channel list of every group whose tab is shown, each a document of its own.
 std::vector<report_document> all_groups_reports(const system_slot& s, const channel_grid& grid, int rows_shown,
                                                 const QString& date_text);

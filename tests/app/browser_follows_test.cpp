@@ -69,8 +69,10 @@ TEST_F(browser_follows_test, sorting_pasting_and_adding_keep_the_users_place) {
   ASSERT_TRUE(browser().select_key(group_key(b, 2)));
   ASSERT_TRUE(browser().select_key(group_key(b, 3)));
   menu().copy_group->trigger();
-  struct { const char* step; QAction* action; } steps[] = {
-      {"sort", menu().sort_by_name}, {"paste", menu().paste_group}, {"add", menu().add_group}};
+  struct {
+    const char* step;
+    QAction* action;
+  } steps[] = {{"sort", menu().sort_by_name}, {"paste", menu().paste_group}, {"add", menu().add_group}};
   for (const auto& s : steps) {
     s.action->trigger();
     EXPECT_EQ(current_key(), group_key(b, 3)) << s.step;
@@ -153,7 +155,8 @@ TEST_F(browser_follows_test, delete_group_asks_for_a_group_with_channels) {
   EXPECT_EQ(browser().group_keys(1).size(), 9);
 
   ASSERT_TRUE(browser().select_key(group_key(1, 5)));
-  table().edit_tables(QStringLiteral("typing"), [](channel_grid& grid, auto&) { grid.groups[4].rows[0][0] = "151.0000"; });
+  table().edit_tables(QStringLiteral("typing"),
+                      [](channel_grid& grid, auto&) { grid.groups[4].rows[0][0] = "151.0000"; });
   ASSERT_EQ(table().grid().groups[4].rows[0][0], "151.0000");
   for (const answer a : {answer::no, answer::yes}) {
     script.answers = {a};

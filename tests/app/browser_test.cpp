@@ -109,8 +109,11 @@ TEST_F(browser_test, rename_group_not_in_race_systems) {
 }
 
 TEST_F(browser_test, copy_and_paste_group_by_target_type) {
-  struct { const char* type; const char* cls; bool pasted; } cases[] = {
-      {"12", "3", true}, {"0", "1", true}, {"8", "2", false}};
+  struct {
+    const char* type;
+    const char* cls;
+    bool pasted;
+  } cases[] = {{"12", "3", true}, {"0", "1", true}, {"8", "2", false}};
   model().slot(1).groups[2][groupdata::name] = "Dispatch";
   model().notify_changed(1);
   ASSERT_TRUE(browser().select_key(group_key(1, 2)));
@@ -190,8 +193,8 @@ TEST_F(browser_test, paste_system_after_the_copy_was_closed) {
 
 TEST_F(browser_test, sort_by_name_and_by_quick_key) {
   const int b = add_system("bravo");
-  const int a = add_system("Alpha", "2");    // key 1
-  const int c = add_system("charlie", "");   // none
+  const int a = add_system("Alpha", "2");   // key 1
+  const int c = add_system("charlie", "");  // none
   model().slot(1).sys[sysdata::name] = "delta";
   model().slot(1).sys[sysdata::quick_key] = "3";
   model().slot(b).sys[sysdata::quick_key] = "1";  // key 0; b is no longer in the editors
@@ -228,8 +231,13 @@ TEST_F(browser_test, copy_quick_key_into_names) {
 }
 
 TEST_F(browser_test, menu_entries_follow_the_selection) {
-  struct { const char* key; bool add_system; bool delete_system; bool rename; bool copy_group; } cases[] = {
-      {"SYSTEM1", true, true, false, false}, {"group-1- 1", false, false, true, true}};
+  struct {
+    const char* key;
+    bool add_system;
+    bool delete_system;
+    bool rename;
+    bool copy_group;
+  } cases[] = {{"SYSTEM1", true, true, false, false}, {"group-1- 1", false, false, true, true}};
   for (const auto& c : cases) {
     ASSERT_TRUE(browser().select_key(QString::fromLatin1(c.key)));
     const browser_menu& m = browser().menu();

@@ -44,7 +44,10 @@ setup_values defaults_for(const workspace& ws) {
 
 TEST_F(dialogs_test, setup_pairs_exclude_each_other) {
   software_setup_dialog dialog(defaults_for(ws), &script);
-  struct { int tick; int partner; } pairs[] = {{0, 16}, {16, 0}, {11, 15}, {15, 11}, {2, 3}, {3, 2}};
+  struct {
+    int tick;
+    int partner;
+  } pairs[] = {{0, 16}, {16, 0}, {11, 15}, {15, 11}, {2, 3}, {3, 2}};
   for (const auto& p : pairs) {
     dialog.flag_box(p.partner)->setChecked(false);
     dialog.flag_box(p.tick)->setChecked(true);
@@ -103,7 +106,10 @@ TEST_F(dialogs_test, setup_ok_says_when_the_settings_cannot_be_written) {
 TEST_F(dialogs_test, setup_folder_boxes_take_typing_and_ok_checks_the_folders) {
   QDir().mkpath(ws.data_dir);
   QDir().mkpath(home() + "/typed");
-  struct { QString typed; bool accepted; } cases[] = {
+  struct {
+    QString typed;
+    bool accepted;
+  } cases[] = {
       {home() + "/typed", true},
       {home() + "/missing", false},
       {"  " + home() + "/typed  ", true},
@@ -116,8 +122,8 @@ TEST_F(dialogs_test, setup_folder_boxes_take_typing_and_ok_checks_the_folders) {
     EXPECT_EQ(dialog.values().uasd_dir, c.typed.trimmed());
     dialog.ok_button()->click();
     EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted) << c.typed.toStdString();
-    EXPECT_EQ(script.messages, c.accepted ? QStringList()
-                                          : QStringList{software_setup_dialog::folder_missing_text(c.typed)});
+    EXPECT_EQ(script.messages,
+              c.accepted ? QStringList() : QStringList{software_setup_dialog::folder_missing_text(c.typed)});
   }
   EXPECT_TRUE(software_setup_dialog::folder_missing_text("/x").startsWith("Folder not found: /x\n"));
 }

@@ -16,9 +16,8 @@ struct editor_in_frame_test : app_fixture {
   form_freq& table() { return *window->editors().table_editor(); }
   bool put(int row, int column, const QString& text) {
     const int g = table().current_group();
-    return table().edit_tables("Put", [&](channel_grid& grid, group_records&) {
-      grid.groups[g].rows[row - 1][column - 1] = text;
-    });
+    return table().edit_tables(
+        "Put", [&](channel_grid& grid, group_records&) { grid.groups[g].rows[row - 1][column - 1] = text; });
   }
 };
 

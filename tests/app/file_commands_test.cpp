@@ -35,7 +35,10 @@ TEST_F(file_commands_test, save_system_builds_the_name_once) {
 }
 
 TEST_F(file_commands_test, save_system_without_name_asks_for_a_file) {
-  struct { const char* chosen; const char* written; } cases[] = {{"", nullptr}, {"/mine", "/mine.mem"}, {"/b.MEM", "/b.MEM"}};
+  struct {
+    const char* chosen;
+    const char* written;
+  } cases[] = {{"", nullptr}, {"/mine", "/mine.mem"}, {"/b.MEM", "/b.MEM"}};
   rename(*this, 1, "");
   for (const auto& c : cases) {
     model().slot(1).file_name.clear();
@@ -58,7 +61,11 @@ TEST_F(file_commands_test, open_system_files) {
   commands().save_system();
   const QString saved = home() + "/data/Saved.mem";
   write_bytes(home() + "/newer.mem", "KAV246 MEM V1.04\r\nSYSDATA#,\"x\"\r\n");
-  struct { QString path; QString message; bool added; } cases[] = {
+  struct {
+    QString path;
+    QString message;
+    bool added;
+  } cases[] = {
       {saved, QString(), true},
       {home() + "/gone.mem", "Not found: " + home() + "/gone.mem", false},
       {home() + "/newer.mem", "File not compatible, or saved in newer format", false},
@@ -82,8 +89,11 @@ TEST_F(file_commands_test, open_system_files) {
 }
 
 TEST_F(file_commands_test, close_system_answers) {
-  struct { answer reply; bool removed; bool saved; } cases[] = {
-      {answer::cancel, false, false}, {answer::no, true, false}, {answer::yes, true, true}};
+  struct {
+    answer reply;
+    bool removed;
+    bool saved;
+  } cases[] = {{answer::cancel, false, false}, {answer::no, true, false}, {answer::yes, true, true}};
   for (const auto& c : cases) {
     browser().new_system(sys_class::conventional);
     const int n = model().current_system;
@@ -197,8 +207,8 @@ TEST_F(file_commands_test, profile_save_open_and_close) {
   EXPECT_TRUE(close_entry->isEnabled());
   auto lines = read_lines(profile);
   ASSERT_TRUE(lines);
-  EXPECT_EQ(lines->mid(0, 3), (QStringList{"KAV396 PRF V1.01", home() + "/data/New System 1.mem",
-                                           home() + "/data/Second.mem"}));
+  EXPECT_EQ(lines->mid(0, 3),
+            (QStringList{"KAV396 PRF V1.01", home() + "/data/New System 1.mem", home() + "/data/Second.mem"}));
 
   script.answers = {answer::no};
   commands().close_profile();
@@ -256,7 +266,10 @@ TEST_F(file_commands_test, quick_save_all_systems_names_duplicates) {
 }
 
 TEST_F(file_commands_test, clear_all_backup_files) {
-  struct { answer reply; bool cleared; } cases[] = {{answer::no, false}, {answer::yes, true}};
+  struct {
+    answer reply;
+    bool cleared;
+  } cases[] = {{answer::no, false}, {answer::yes, true}};
   for (const auto& c : cases) {
     QDir().mkpath(home() + "/backup/D1_T1");
     script.asked.clear();
@@ -273,7 +286,10 @@ TEST_F(file_commands_test, clear_all_backup_files) {
 
 // The file dialogs start in a folder that exists, so no file name is filled in from a missing one.
 TEST_F(file_commands_test, file_dialogs_start_in_an_existing_folder) {
-  struct { QString folder; QString started; } cases[] = {
+  struct {
+    QString folder;
+    QString started;
+  } cases[] = {
       {home() + "/UASD_DataBase/UASD_Systems", home()},
       {home() + "/data", home() + "/data"},
   };

@@ -61,8 +61,12 @@ TEST_F(mainform_test, first_start_window_and_pane) {
 }
 
 TEST_F(mainform_test, stored_pane_width_and_state) {
-  struct { const char* pane; int twips; const char* state; bool maximised; } cases[] = {
-      {"500x", 1000, "2x", true}, {"20000x", 10000, "1x", false}, {"4500x", 4500, "0x", false}};
+  struct {
+    const char* pane;
+    int twips;
+    const char* state;
+    bool maximised;
+  } cases[] = {{"500x", 1000, "2x", true}, {"20000x", 10000, "1x", false}, {"4500x", 4500, "0x", false}};
   for (const auto& c : cases) {
     window.reset();
     {
@@ -80,7 +84,12 @@ TEST_F(mainform_test, stored_pane_width_and_state) {
 
 TEST_F(mainform_test, menu_bar_captions_and_states) {
   const main_menus& m = window->menus();
-  struct { QAction* action; const char* caption; bool enabled; bool visible; } cases[] = {
+  struct {
+    QAction* action;
+    const char* caption;
+    bool enabled;
+    bool visible;
+  } cases[] = {
       {m.new_conv, "Conv. System", true, true},
       {m.new_race, "Race System", true, true},
       {m.new_trunk, "Trunk System", false, false},  // a hidden entry cannot be triggered
@@ -125,7 +134,10 @@ TEST_F(mainform_test, the_parameters_editor_shows_the_main_menus_with_its_edit_m
 
 TEST_F(mainform_test, scanner_windows_open_from_their_menu_entries) {
   const main_menus& m = window->menus();
-  struct { QAction* action; const char* title; } cases[] = {
+  struct {
+    QAction* action;
+    const char* title;
+  } cases[] = {
       {m.comm_setup, "RS232C setup:"},
       {m.search_lockouts, "Global L/O Frequencies:"},
       {m.system_qkey_status, "System Quickkeys "},
@@ -195,7 +207,10 @@ TEST_F(mainform_test, editor_menu_opens_the_band_plan_window) {
 }
 
 TEST_F(mainform_test, start_up_empties_a_full_backup_folder) {
-  struct { int folders; int left; } cases[] = {{20, 20}, {21, 0}};
+  struct {
+    int folders;
+    int left;
+  } cases[] = {{20, 20}, {21, 0}};
   for (const auto& c : cases) {
     window.reset();
     QDir(home() + "/backup").removeRecursively();
@@ -218,8 +233,11 @@ TEST_F(mainform_test, automatic_backup_every_21st_tick) {
 }
 
 TEST_F(mainform_test, shutdown_question) {
-  struct { answer reply; bool closed; bool saved; } cases[] = {
-      {answer::cancel, false, false}, {answer::no, true, false}, {answer::yes, true, true}};
+  struct {
+    answer reply;
+    bool closed;
+    bool saved;
+  } cases[] = {{answer::cancel, false, false}, {answer::no, true, false}, {answer::yes, true, true}};
   for (const auto& c : cases) {
     start();
     QDir(home() + "/data").removeRecursively();

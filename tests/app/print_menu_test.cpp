@@ -12,7 +12,6 @@ namespace {
 
 using print_menu_test = app_fixture;
 
-
 TEST_F(print_menu_test, export_as_pdf_of_the_current_group_holds_a_cell_just_typed) {
   const int slot = add_system("Harbour");
   ASSERT_TRUE(browser().select_key(group_key(slot, 1)));

@@ -63,8 +63,7 @@ struct scanner_commands_test : app_fixture {
   com396* open(QAction* entry) {
     entry->trigger();
     com396* w = window->scanner().window();
-    if (!w || !wait_for([&] { return window->scanner().session()->state() == comm_session::phase::connected; },
-                               5000))
+    if (!w || !wait_for([&] { return window->scanner().session()->state() == comm_session::phase::connected; }, 5000))
       return nullptr;
     return w;
   }
@@ -80,7 +79,9 @@ TEST_F(scanner_commands_test, read_all_replaces_what_browser_and_editors_show) {
   scanner_system("Marine", {1});
   ASSERT_TRUE(window->menus().read_data->isEnabled());
   ASSERT_TRUE(browser().select_key(group_key(1, 1)));
-  table().edit_tables("Typing", [](channel_grid& g, group_records&) { g.groups[0].rows[0][0] = "151.0000"; });  // typed, then replaced by the read
+  table().edit_tables("Typing", [](channel_grid& g, group_records&) {
+    g.groups[0].rows[0][0] = "151.0000";
+  });  // typed, then replaced by the read
 
   com396* w = open(window->menus().read_data);
   ASSERT_NE(w, nullptr);
@@ -192,10 +193,12 @@ struct guarded_window_test : scanner_commands_test {
     w->clear_first()->setChecked(clear_all);
     w->verify_send()->setChecked(verify);
     w->send_button()->click();
-    return wait_for([&] {
-      const guarded_send* seq = window->scanner().sequence();
-      return seq && seq->current_stage() == guarded_send::stage::done;
-    }, 10000);
+    return wait_for(
+        [&] {
+          const guarded_send* seq = window->scanner().sequence();
+          return seq && seq->current_stage() == guarded_send::stage::done;
+        },
+        10000);
   }
   QStringList listed() const {
     QStringList lines;
@@ -254,7 +257,7 @@ TEST_F(guarded_window_test, closing_the_window_ends_the_sequence) {
   struct {
     const char* word;  // the request left without a reply when the window is closed
     bool backup;
-    int key_presses;  // "KEY,H,P": the window's own session, each step that ran, the list read after an erase
+    int key_presses;    // "KEY,H,P": the window's own session, each step that ran, the list read after an erase
     QStringList names;  // in the scanner afterwards
   } cases[] = {
       {"CIN", true, 2, {"County", "Marine"}},  // during the backup: nothing erased
@@ -272,7 +275,8 @@ TEST_F(guarded_window_test, closing_the_window_ends_the_sequence) {
     w->clear_first()->setChecked(true);
     w->verify_send()->setChecked(true);
     w->send_button()->click();
-    ASSERT_TRUE(wait_for([&] { return !scanner.received().filter(QRegularExpression(QString("^") + c.word)).isEmpty(); }));
+    ASSERT_TRUE(
+        wait_for([&] { return !scanner.received().filter(QRegularExpression(QString("^") + c.word)).isEmpty(); }));
     window->scanner().close_window();
     ASSERT_TRUE(wait_gone());
     EXPECT_EQ(scanner.received().filter("KEY,H,P").size(), c.key_presses) << scanner.received().join(" ").toStdString();

@@ -19,7 +19,9 @@
 namespace kav::test {
 namespace {
 
-QString simulator_path() { return QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/kav_scanner_sim"); }
+QString simulator_path() {
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/kav_scanner_sim");
+}
 
 struct scanner_e2e_test : app_fixture {
   QProcess simulator;
@@ -67,7 +69,8 @@ TEST_F(scanner_e2e_test, a_channel_changed_in_the_editor_comes_back_from_the_sca
   const int fire = slot_named("Demo Fire");
   ASSERT_NE(fire, 0);
   EXPECT_EQ(first_channel_name(fire), "County Fire");
-  window->editors().table_editor()->edit_tables("Typing", [](channel_grid& g, group_records&) { g.groups[0].rows[0][1] = "Changed Fire"; });
+  window->editors().table_editor()->edit_tables(
+      "Typing", [](channel_grid& g, group_records&) { g.groups[0].rows[0][1] = "Changed Fire"; });
 
   com396* w = open(window->menus().send_data);
   ASSERT_NE(w, nullptr);

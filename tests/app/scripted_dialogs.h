@@ -9,13 +9,13 @@
 namespace kav::test {
 
 struct scripted_dialogs : user_dialogs {
-  std::deque<answer> answers;   // for ask(); an empty script answers cancel
-  std::deque<QString> files;    // for open_file, save_file and choose_folder; empty script: cancelled
-  QStringList asked;            // texts of ask()
-  QStringList titles;           // titles of ask()
-  QStringList messages;         // texts of message()
-  QStringList file_titles;      // titles of the file dialogs, "folder" for the folder chooser
-  QStringList file_folders;     // the folder each file dialog starts in
+  std::deque<answer> answers;  // for ask(); an empty script answers cancel
+  std::deque<QString> files;   // for open_file, save_file and choose_folder; empty script: cancelled
+  QStringList asked;           // texts of ask()
+  QStringList titles;          // titles of ask()
+  QStringList messages;        // texts of message()
+  QStringList file_titles;     // titles of the file dialogs, "folder" for the folder chooser
+  QStringList file_folders;    // the folder each file dialog starts in
 
   answer ask(const QString& text, const QString& title, dialog_buttons, dialog_icon) override {
     asked << text;

@@ -24,22 +24,24 @@ using system_tools_window_test = app_fixture;
 
 TEST_F(system_tools_window_test, creator_replaces_the_systems_in_the_browser) {
   add_system("Old one");
-  when_open<system_creator_dialog>([](system_creator_dialog* d) {
-    EXPECT_EQ(d->name_box()->text(), "test");
-    EXPECT_EQ(d->groups_list()->currentText(), "10");
-    EXPECT_EQ(d->channels_list()->currentText(), "20");
-    EXPECT_EQ(d->channels_caption()->text(), "Channels/Group");
-    EXPECT_EQ(d->total_label()->text(), "200");
-    d->name_box()->setText("Base");
-    d->type_list()->setCurrentText("RACE");
-    d->groups_list()->setCurrentText("5");
-    d->channels_list()->setCurrentText("50");
-    EXPECT_EQ(d->channels_caption()->text(), "ID's/Group");
-    EXPECT_EQ(d->total_label()->text(), "250");
-    EXPECT_TRUE(d->total_label()->styleSheet().contains("red"));
-    d->systems_list()->setCurrentText("3");
-    d->create_button()->click();
-  }, "system_creator");
+  when_open<system_creator_dialog>(
+      [](system_creator_dialog* d) {
+        EXPECT_EQ(d->name_box()->text(), "test");
+        EXPECT_EQ(d->groups_list()->currentText(), "10");
+        EXPECT_EQ(d->channels_list()->currentText(), "20");
+        EXPECT_EQ(d->channels_caption()->text(), "Channels/Group");
+        EXPECT_EQ(d->total_label()->text(), "200");
+        d->name_box()->setText("Base");
+        d->type_list()->setCurrentText("RACE");
+        d->groups_list()->setCurrentText("5");
+        d->channels_list()->setCurrentText("50");
+        EXPECT_EQ(d->channels_caption()->text(), "ID's/Group");
+        EXPECT_EQ(d->total_label()->text(), "250");
+        EXPECT_TRUE(d->total_label()->styleSheet().contains("red"));
+        d->systems_list()->setCurrentText("3");
+        d->create_button()->click();
+      },
+      "system_creator");
   window->menus().create_systems->trigger();
   EXPECT_EQ(model().systems(), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(browser().system_keys().size(), 3);
@@ -87,15 +89,17 @@ TEST_F(system_tools_window_test, settings_for_all_systems_reach_every_record_and
   for (QAction* act : general->sysedit_menu()->actions())
     if (act->text() == "Set Parameters for All Systems") entry = act;
   ASSERT_NE(entry, nullptr);
-  when_open<system_settings_dialog>([](system_settings_dialog* d) {
-    EXPECT_EQ(d->windowTitle(), "Change System Settings:");
-    EXPECT_FALSE(d->hold_box()->isEnabled());
-    d->hold_check()->setChecked(true);
-    d->hold_box()->setText("300");
-    d->data_skip_check()->setChecked(true);
-    d->data_skip_box()->setCurrentIndex(1);
-    d->ok_button()->click();
-  }, "change_system_settings");
+  when_open<system_settings_dialog>(
+      [](system_settings_dialog* d) {
+        EXPECT_EQ(d->windowTitle(), "Change System Settings:");
+        EXPECT_FALSE(d->hold_box()->isEnabled());
+        d->hold_check()->setChecked(true);
+        d->hold_box()->setText("300");
+        d->data_skip_check()->setChecked(true);
+        d->data_skip_box()->setCurrentIndex(1);
+        d->ok_button()->click();
+      },
+      "change_system_settings");
   entry->trigger();
   for (int n : {a, b}) {
     EXPECT_EQ(model().slot(n).sys[sysdata::hold_time], "255") << n;
@@ -113,10 +117,8 @@ TEST_F(system_tools_window_test, editor_menu_opens_the_group_tools) {
     const char* title;
   };
   const entry_case cases[] = {
-      {"&Groups", "Setup/Enable Groups:"},
-      {"Setup &Default Data", "Default data per channel:"},
-      {"&Easy Fill", "Easy Fill USC230"},
-      {"Copy/Move/Swap Memory &Channels", "Edit Memory Data"},
+      {"&Groups", "Setup/Enable Groups:"},      {"Setup &Default Data", "Default data per channel:"},
+      {"&Easy Fill", "Easy Fill USC230"},       {"Copy/Move/Swap Memory &Channels", "Edit Memory Data"},
       {"Copy/Move/Swap Groups", "Edit Groups"},
   };
   for (const auto& c : cases) {

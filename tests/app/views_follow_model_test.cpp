@@ -49,7 +49,9 @@ struct views_follow_model_test : app_fixture {
 
 TEST_F(views_follow_model_test, a_read_replaces_what_the_browser_and_editors_show) {
   ASSERT_TRUE(browser().select_key(group_key(1, 1)));
-  table().edit_tables("Typing", [](channel_grid& g, group_records&) { g.groups[0].rows[0][0] = "151.0000"; });  // typed, not yet written back
+  table().edit_tables("Typing", [](channel_grid& g, group_records&) {
+    g.groups[0].rows[0][0] = "151.0000";
+  });  // typed, not yet written back
   ASSERT_EQ(window->editors().loaded(), 1);
 
   model().clear_everything();

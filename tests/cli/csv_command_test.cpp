@@ -59,7 +59,9 @@ TEST_F(csv_command, round_trip_keeps_the_channels) {
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   r = run({"csv", "import", path("a.csv"), "-o", path("b.mem")});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
-  EXPECT_TRUE(r.err.contains("a.csv: columns row,freq,name,lockout,tone,tone-lockout,att,alert,alert-level,step,mode,priority (from its header)"))
+  EXPECT_TRUE(
+      r.err.contains("a.csv: columns row,freq,name,lockout,tone,tone-lockout,att,alert,alert-level,step,mode,priority "
+                     "(from its header)"))
       << r.err.toStdString();
   const auto before = channels_of(mem);
   ASSERT_FALSE(before.empty());
@@ -89,7 +91,8 @@ TEST_F(csv_command, import_lists_problems_by_line_and_fails) {
   write_bytes(path("in.csv"), "Frequency,Name\n154.43,Good\nabc,Bad\n,NoFreq\n155.1,Also good\n");
   const auto r = run({"csv", "import", path("in.csv"), "--name", "Mine", "-o", path("out.mem")});
   EXPECT_EQ(r.code, 1);
-  EXPECT_TRUE(r.err.contains("in.csv line 3: frequency \"abc\" not understood; row not imported")) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("in.csv line 3: frequency \"abc\" not understood; row not imported"))
+      << r.err.toStdString();
   EXPECT_TRUE(r.err.contains("in.csv line 4: no frequency; row not imported"));
   EXPECT_TRUE(r.err.contains("; 2 left out (listed above)")) << r.err.toStdString();
   // What could be read is written all the same.
@@ -131,13 +134,19 @@ TEST_F(csv_command, errors_and_exit_codes) {
       {{"csv", "frob", "x", "-o", "y"}, 2, "kavctl csv: give export or import"},
       {{"csv", "export", fixture("mem/v101_conv.mem")}, 2, "kavctl csv export: give one system file and -o OUT"},
       {{"csv", "export", "a.mem", "b.mem", "-o", "c.csv"}, 2, "give exactly one system file"},
-      {{"csv", "export", fixture("mem/v101_conv.mem"), "--group", "x", "-o", "c.csv"}, 2, "--group takes a group number"},
+      {{"csv", "export", fixture("mem/v101_conv.mem"), "--group", "x", "-o", "c.csv"},
+       2,
+       "--group takes a group number"},
       {{"csv", "export", fixture("mem/v101_conv.mem"), "--group", "9", "-o", "c.csv"}, 1, "group 9 is not in use"},
       {{"csv", "export", "missing.mem", "-o", "c.csv"}, 1, "Not found"},
       {{"csv", "import", "x.csv", "--columns", "freq,wat", "-o", "c.mem"}, 2, "--columns: unknown column \"wat\""},
       {{"csv", "import", "missing.csv", "-o", "c.mem"}, 1, "missing.csv: cannot be read; nothing written"},
-      {{"csv", "import", "words.csv", "-o", "c.mem"}, 1, "no column looks like frequencies; name the columns with --columns"},
-      {{"csv", "import", "ids.csv", "-o", "c.mem"}, 1, "ids.csv: holds talk-group IDs; only conventional channels can be imported"},
+      {{"csv", "import", "words.csv", "-o", "c.mem"},
+       1,
+       "no column looks like frequencies; name the columns with --columns"},
+      {{"csv", "import", "ids.csv", "-o", "c.mem"},
+       1,
+       "ids.csv: holds talk-group IDs; only conventional channels can be imported"},
   };
   for (const auto& r : rows) {
     QStringList args = r.args;

@@ -178,9 +178,9 @@ TEST_F(kavctl, diff_compares_files_folders_and_profiles) {
   r = run({"diff", path("a"), path("b")});
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, renamed + "Speedway: only in A\n");
-  write_bytes(path("a.pfl"), ("KAV396 PRF V1.01\r\n" + path("a/race.mem") + "\r\n" + path("a/police.mem") +
-                              "\r\nDATADIR#:/x\r\n")
-                                 .toUtf8());
+  write_bytes(
+      path("a.pfl"),
+      ("KAV396 PRF V1.01\r\n" + path("a/race.mem") + "\r\n" + path("a/police.mem") + "\r\nDATADIR#:/x\r\n").toUtf8());
   r = run({"diff", path("a.pfl"), path("a")});
   EXPECT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
   EXPECT_EQ(r.out, "");
@@ -270,14 +270,18 @@ TEST_F(kavctl, the_extension_decides_the_kind_of_file_and_profiles_name_what_is_
 
   QDir().mkpath(path("folder.mem"));
   ASSERT_EQ(::mkfifo(path("pipe.mem").toLocal8Bit().constData(), 0600), 0);
-  write_bytes(path("p.pfl"), ("KAV396 PRF V1.01\r\n" + path("folder.mem") + "\r\n" + path("pipe.mem") + "\r\n").toUtf8());
+  write_bytes(path("p.pfl"),
+              ("KAV396 PRF V1.01\r\n" + path("folder.mem") + "\r\n" + path("pipe.mem") + "\r\n").toUtf8());
   r = run({"profile", path("p.pfl")});
   EXPECT_EQ(r.out, path("folder.mem") + ": is a folder, not a system file\n" + path("pipe.mem") +
                        ": is not a plain file (a pipe or a device), not a system file\n");
 
   const QString text = "KAV396 PRF V1.01\r\n/a/x.mem\r\n";
-  write_bytes(path("utf16.pfl"), QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
-  write_bytes(path("junk.pfl"), QByteArray("\x7f" "ELF\x02\x01\x01\x00 .mem\r\n", 16));
+  write_bytes(path("utf16.pfl"),
+              QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
+  write_bytes(path("junk.pfl"), QByteArray("\x7f"
+                                           "ELF\x02\x01\x01\x00 .mem\r\n",
+                                           16));
   for (const char* name : {"utf16.pfl", "junk.pfl"}) {
     r = run({"profile", path(name)});
     EXPECT_EQ(r.code, 1) << name;

@@ -102,10 +102,8 @@ struct wide_commands : ::testing::Test {
     if (!device.isEmpty()) args << "--device" << device;
     args << "--home" << home.path();
     QProcess p;
-    if (shell.isEmpty())
-      p.start(build_dir() + QStringLiteral("/src/cli/kavctl"), args);
-    else
-      p.start("bash", QStringList{"-c", shell + "; exec \"$0\" \"$@\"", build_dir() + "/src/cli/kavctl"} + args);
+    if (shell.isEmpty()) p.start(build_dir() + QStringLiteral("/src/cli/kavctl"), args);
+    else p.start("bash", QStringList{"-c", shell + "; exec \"$0\" \"$@\"", build_dir() + "/src/cli/kavctl"} + args);
     p.waitForFinished(120000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
@@ -139,8 +137,7 @@ TEST_F(wide_commands, settings_sent_then_read_back_give_the_same_file) {
       EXPECT_EQ(got[i], key + u'=' + kav::four_four(kav::normalise_frequency(value))) << key.toStdString();
     else if (key == "KONTR")  // the contrast cannot be read
       EXPECT_EQ(got[i], "KONTR=7");
-    else
-      EXPECT_EQ(got[i], want[i]) << key.toStdString();
+    else EXPECT_EQ(got[i], want[i]) << key.toStdString();
   }
   // The firmware is kept in the settings store.
   EXPECT_TRUE(kav::read_text(path("settings.ini")).value_or(QString()).contains("1.00.02"));
@@ -187,12 +184,19 @@ TEST_F(wide_commands, a_file_cut_short_keeps_the_old_one_and_exits_1) {
     QString kept;
   } cases[] = {
       // A settings file of some 1700 bytes past a limit of 1024.
-      {{"settings", "read", "-o", path("old.cgf")}, "1", "kavctl settings: cannot write " + path("old.cgf") + ": File too large",
+      {{"settings", "read", "-o", path("old.cgf")},
+       "1",
+       "kavctl settings: cannot write " + path("old.cgf") + ": File too large",
        path("old.cgf")},
       // The settings store, now past 3000 bytes, past a limit of 2048 (the settings file fits).
-      {{"settings", "read", "-o", path("new.cgf")}, "2", "kavctl settings: cannot write " + path("settings.ini"),
+      {{"settings", "read", "-o", path("new.cgf")},
+       "2",
+       "kavctl settings: cannot write " + path("settings.ini"),
        path("settings.ini")},
-      {{"lockouts", "read", "-o", "/dev/full"}, "", "kavctl lockouts: cannot write /dev/full: No space left on device", {}},
+      {{"lockouts", "read", "-o", "/dev/full"},
+       "",
+       "kavctl lockouts: cannot write /dev/full: No space left on device",
+       {}},
   };
   for (const auto& c : cases) {
     const QByteArray before = kav::test::file_bytes(c.kept);
@@ -286,15 +290,23 @@ TEST_F(wide_commands, usage_errors_and_failures) {
       {{"quickkeys", "send", "1111111111"}, nobody.device, 1, "Scanner not connected."},
       {{"lockouts", "add", "162.4"}, nobody.device, 1, "Scanner not connected."},
       {{"quickkeys", "read"}, nobody.device, 1, "kavctl quickkeys: com246.ini: baud=4800 is not a line speed"},
-      {{"quickkeys", "read", "--baud", "12345"}, nobody.device, 1,
+      {{"quickkeys", "read", "--baud", "12345"},
+       nobody.device,
+       1,
        "kavctl quickkeys: --baud 12345 is not a line speed of the scanner (9600, 19200, 38400, 57600, 115200)"},
       {{"lockouts", "read", "--port", "20"}, {}, 1, "kavctl lockouts: --port needs a number from 1 to 19, not 20"},
       // An output that cannot be written is found before the line is opened.
-      {{"settings", "read", "-o", path("missing/x.cgf")}, "/dev/ttyKAVmissing", 1,
+      {{"settings", "read", "-o", path("missing/x.cgf")},
+       "/dev/ttyKAVmissing",
+       1,
        "kavctl settings: cannot write into " + path("missing") + ": "},
-      {{"lockouts", "read", "-o", path("missing/list.txt")}, "/dev/ttyKAVmissing", 1,
+      {{"lockouts", "read", "-o", path("missing/list.txt")},
+       "/dev/ttyKAVmissing",
+       1,
        "kavctl lockouts: cannot write into " + path("missing") + ": "},
-      {{"lockouts", "read", "-o", home.path()}, "/dev/ttyKAVmissing", 1,
+      {{"lockouts", "read", "-o", home.path()},
+       "/dev/ttyKAVmissing",
+       1,
        "kavctl lockouts: cannot write " + home.path() + ": it is a folder"},
   };
   for (const auto& c : cases) {
@@ -308,7 +320,8 @@ TEST_F(wide_commands, usage_errors_and_failures) {
   EXPECT_FALSE(QFileInfo::exists(path("x.cgf")));  // nothing is written when the scanner is not reached
   // Said once, by the command that failed.
   for (const char* c : {"settings", "lockouts", "quickkeys"}) {
-    const QStringList args = QString(c) == "settings" ? QStringList{c, "read", "-o", path("x")} : QStringList{c, "read"};
+    const QStringList args =
+        QString(c) == "settings" ? QStringList{c, "read", "-o", path("x")} : QStringList{c, "read"};
     const run_result r = run(args, nobody.device);
     EXPECT_EQ(r.err.count("Scanner not connected."), 1) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("kavctl %1: Scanner not connected.").arg(c))) << r.err.toStdString();
@@ -369,17 +382,46 @@ TEST_F(wide_commands, a_stop_signal_ends_the_session_keeps_what_was_read_and_exi
     const char* says;
     std::function<void(const wide_commands&)> check;
   } cases[] = {
-      {"read, SIGINT", {"read", "-o", path("int")}, {"--bulk", "300"}, "CIN", 100, SIGINT, "interrupted by SIGINT",
+      {"read, SIGINT",
+       {"read", "-o", path("int")},
+       {"--bulk", "300"},
+       "CIN",
+       100,
+       SIGINT,
+       "interrupted by SIGINT",
        [](const wide_commands& t) { EXPECT_FALSE(QDir(t.path("int")).entryList({"*.mem"}).isEmpty()); }},
-      {"read, SIGTERM", {"read", "-o", path("term")}, {"--bulk", "300"}, "CIN", 100, SIGTERM, "interrupted by SIGTERM",
+      {"read, SIGTERM",
+       {"read", "-o", path("term")},
+       {"--bulk", "300"},
+       "CIN",
+       100,
+       SIGTERM,
+       "interrupted by SIGTERM",
        [](const wide_commands& t) { EXPECT_FALSE(QDir(t.path("term")).entryList({"*.mem"}).isEmpty()); }},
-      {"read, SIGHUP", {"read", "-o", path("hup")}, {"--bulk", "300"}, "CIN", 100, SIGHUP, "interrupted by SIGHUP",
+      {"read, SIGHUP",
+       {"read", "-o", path("hup")},
+       {"--bulk", "300"},
+       "CIN",
+       100,
+       SIGHUP,
+       "interrupted by SIGHUP",
        [](const wide_commands& t) { EXPECT_FALSE(QDir(t.path("hup")).entryList({"*.mem"}).isEmpty()); }},
-      {"settings read", {"settings", "read", "-o", path("s.cgf")}, {"--empty", "--delay", "300"}, "CSP", 2, SIGINT,
+      {"settings read",
+       {"settings", "read", "-o", path("s.cgf")},
+       {"--empty", "--delay", "300"},
+       "CSP",
+       2,
+       SIGINT,
        "kavctl settings: interrupted by SIGINT",
        [](const wide_commands& t) { EXPECT_FALSE(QFileInfo::exists(t.path("s.cgf"))); }},
-      {"quickkeys send", {"quickkeys", "send", "1111111111"}, {"--empty", "--delay", "300"}, "QSL", 1, SIGTERM,
-       "kavctl quickkeys: interrupted by SIGTERM", [](const wide_commands&) {}},
+      {"quickkeys send",
+       {"quickkeys", "send", "1111111111"},
+       {"--empty", "--delay", "300"},
+       "QSL",
+       1,
+       SIGTERM,
+       "kavctl quickkeys: interrupted by SIGTERM",
+       [](const wide_commands&) {}},
   };
   for (const auto& c : cases) {
     simulator scanner(c.sim);

@@ -75,7 +75,8 @@ TEST_F(close_call_window_test, tabs_and_their_hidden_parts) {
   }
   window->show();
   for (int i = 0; i < band_count; ++i) EXPECT_EQ(ui().bands[i]->isHidden(), i >= 5) << i;
-  for (QWidget* w : std::initializer_list<QWidget*>{ui().close_call_enabled, ui().pager_screen, ui().repeater_find, ui().latest_firmware})
+  for (QWidget* w : std::initializer_list<QWidget*>{ui().close_call_enabled, ui().pager_screen, ui().repeater_find,
+                                                    ui().latest_firmware})
     EXPECT_TRUE(w->isHidden());
   EXPECT_EQ(ui().close_call->currentText(), "Off");
   EXPECT_EQ(ui().alert_mode->currentText(), "Beep / Light");
@@ -303,7 +304,8 @@ TEST_F(close_call_window_test, save_names_and_cancel) {
   script.files = {dir.filePath("file/inner.cgf")};
   QTest::mouseClick(ui().save, Qt::LeftButton);
   ASSERT_EQ(script.messages.size(), 1);
-  EXPECT_TRUE(script.messages[0].startsWith("Cannot save " + dir.filePath("file/inner.cgf"))) << script.messages[0].toStdString();
+  EXPECT_TRUE(script.messages[0].startsWith("Cannot save " + dir.filePath("file/inner.cgf")))
+      << script.messages[0].toStdString();
   EXPECT_EQ(file_bytes(dir.filePath("file")), "x");
 }
 
@@ -312,8 +314,11 @@ TEST_F(close_call_window_test, latest_firmware_notice) {
     const char* latest;
     const char* firmware;
     bool shown;
-  } cases[] = {{"-", "-", false},          {"1.03.00", "-", true}, {"1.03.00", "1.02.03", true},
-               {"1.03.00", "1.03.00", false}, {"1.0", "1.0", true}};
+  } cases[] = {{"-", "-", false},
+               {"1.03.00", "-", true},
+               {"1.03.00", "1.02.03", true},
+               {"1.03.00", "1.03.00", false},
+               {"1.0", "1.0", true}};
   window->show();
   ui().tabs->setCurrentIndex(2);
   for (const auto& c : cases) {

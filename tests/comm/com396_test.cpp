@@ -285,9 +285,7 @@ TEST_F(com396_test, send_with_each_way_of_clearing) {
 }
 
 TEST_F(com396_test, send_selected_systems_with_the_boxes) {
-  const struct {
-    bool qkeys, switch_off;
-  } cases[] = {{true, false}, {false, true}};
+  const struct { bool qkeys, switch_off; } cases[] = {{true, false}, {false, true}};
   program_system(1, "Fire", {ch1});
   program_system(2, "New", {ch2});
   for (const auto& c : cases) {
@@ -336,7 +334,8 @@ TEST_F(com396_test, a_read_that_fails_in_part_marks_the_system) {
   EXPECT_TRUE(window->isVisible());
   const QStringList shown = items(window->problem_list());
   ASSERT_EQ(shown.size(), 2);
-  EXPECT_TRUE(shown[0].startsWith("System \"Fire\", group 1 \"G1\", channel 2: missing from read")) << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].startsWith("System \"Fire\", group 1 \"G1\", channel 2: missing from read"))
+      << shown[0].toStdString();
   EXPECT_EQ(shown[1], "The program holds now: read in full: \"Marine\"; read in part: \"Fire\"");
   EXPECT_EQ(ws.model().systems().size(), 2u);  // the partial system is kept
 }
@@ -410,8 +409,11 @@ TEST_F(com396_test, memory_colour_and_lamps) {
   const struct {
     int n;
     bool lit[4];
-  } cases[] = {{20, {true, true, true, true}}, {4, {false, true, true, false}}, {15, {false, false, false, true}},
-               {7, {false, false, false, false}}, {10, {true, true, false, true}}};
+  } cases[] = {{20, {true, true, true, true}},
+               {4, {false, true, true, false}},
+               {15, {false, false, false, true}},
+               {7, {false, false, false, false}},
+               {10, {true, true, false, true}}};
   for (const auto& c : cases)
     for (int lamp = 0; lamp < 4; ++lamp) {
       EXPECT_EQ(lamp_lit(lamp, c.n), c.lit[lamp]) << c.n << ' ' << lamp;

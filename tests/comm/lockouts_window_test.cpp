@@ -29,7 +29,8 @@ struct lockouts_window_test : ::testing::Test, comm_fixture {
   }
   QStringList shown() const {
     QStringList out;
-    for (int row = 0; row < window.list()->topLevelItemCount(); ++row) out.append(window.list()->topLevelItem(row)->text(0));
+    for (int row = 0; row < window.list()->topLevelItemCount(); ++row)
+      out.append(window.list()->topLevelItem(row)->text(0));
     return out;
   }
   QStringList sent(const QString& word) const { return fake.received().filter(QRegularExpression("^" + word + ",")); }

@@ -20,8 +20,11 @@ struct qkeys_window_test : ::testing::Test, comm_fixture {
 
   qkeys_window_test() {
     // Systems on keys 3 (two of them) and 0: the record holds the key plus one.
-    const struct { int slot; const char* name; const char* field; } systems[] = {
-        {1, "Police", "4"}, {2, "Fire", "4"}, {3, "Air", "1"}, {4, "Marine", "."}};
+    const struct {
+      int slot;
+      const char* name;
+      const char* field;
+    } systems[] = {{1, "Police", "4"}, {2, "Fire", "4"}, {3, "Air", "1"}, {4, "Marine", "."}};
     for (const auto& s : systems) {
       model.create_new_system("New System ", 1, s.slot, sys_class::conventional);
       model.slot(s.slot).sys[sysdata::name] = s.name;
@@ -96,8 +99,9 @@ TEST_F(qkeys_window_test, send_stores_the_boxes_and_sends_them) {
   const QString sent = status("2221222222");
   EXPECT_EQ(model.qkey_status(), sent);
   EXPECT_EQ(fake.memory.system_qkeys, sent);
-  EXPECT_TRUE(fake.received().contains("QSL,2221222222,1111111111,1111111111,1111111111,1111111111,1111111111,"
-                                       "1111111111,1111111111,1111111111,1111111111"));
+  EXPECT_TRUE(
+      fake.received().contains("QSL,2221222222,1111111111,1111111111,1111111111,1111111111,1111111111,"
+                               "1111111111,1111111111,1111111111,1111111111"));
   EXPECT_EQ(w->status_line()->text(), "System quick keys sent");
 }
 

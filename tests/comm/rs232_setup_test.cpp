@@ -36,9 +36,9 @@ TEST_F(rs232_setup, shows_the_settings_in_force_and_which_ports_open) {
   const struct {
     int port, baud;
     int option;  // 0: "other:"
-    const char* other, *speed;
-  } cases[] = {{3, 19200, 3, "", "19200"}, {8, 9600, 8, "", "9600"}, {12, 38400, 0, "12", "38400"},
-               {1, 115200, 1, "", "57600"}};
+    const char *other, *speed;
+  } cases[] = {
+      {3, 19200, 3, "", "19200"}, {8, 9600, 8, "", "9600"}, {12, 38400, 0, "12", "38400"}, {1, 115200, 1, "", "57600"}};
   for (const auto& c : cases) {
     ws.link.port = c.port;
     ws.link.baud = c.baud;
@@ -53,7 +53,8 @@ TEST_F(rs232_setup, shows_the_settings_in_force_and_which_ports_open) {
   EXPECT_EQ(dialog.windowTitle(), "RS232C setup:");
   for (int n = 1; n <= rs232_setup_dialog::option_ports; ++n) {
     const bool opens = n == 3;  // port 2 is busy, 1 and 4 do not exist, 5..8 have no device
-    EXPECT_EQ(dialog.port_button(n)->palette().color(QPalette::WindowText), opens ? QColor(Qt::blue) : QColor(Qt::red)) << n;
+    EXPECT_EQ(dialog.port_button(n)->palette().color(QPalette::WindowText), opens ? QColor(Qt::blue) : QColor(Qt::red))
+        << n;
     EXPECT_EQ(dialog.port_button(n)->toolTip(), "Blue=Port Available  Red=Port Not Available");
   }
   EXPECT_FALSE(fake.is_open());
@@ -174,10 +175,12 @@ TEST_F(rs232_setup, detection_without_scanner_shows_the_instructions) {
   dialog.detect_button()->click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.detecting(); }, 5000));
   ASSERT_EQ(script.messages.size(), 1);
-  EXPECT_TRUE(script.messages[0].endsWith(" Software has not detected your scanner, please check scanner is switched ON "
-                                          "and connected. Read instructions how to setup scanner communication."));
+  EXPECT_TRUE(
+      script.messages[0].endsWith(" Software has not detected your scanner, please check scanner is switched ON "
+                                  "and connected. Read instructions how to setup scanner communication."));
   EXPECT_TRUE(dialog.instructions()->isVisibleTo(&dialog));
-  EXPECT_TRUE(dialog.instructions()->text().startsWith("How to Check Scanner Communication Settings:\n- Switch On Scanner"));
+  EXPECT_TRUE(
+      dialog.instructions()->text().startsWith("How to Check Scanner Communication Settings:\n- Switch On Scanner"));
   EXPECT_EQ(ws.link.port, 2);
   EXPECT_EQ(ws.link.baud, 9600);
   EXPECT_TRUE(dialog.port_button(2)->isChecked());

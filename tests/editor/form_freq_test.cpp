@@ -73,7 +73,8 @@ struct editor_fixture : ::testing::Test {
   // A cell of the shown group changed as one step.
   bool put(int row, int column, const QString& text) {
     const int g = form->current_group();
-    return form->edit_tables("Put", [&](channel_grid& grid, group_records&) { grid.groups[g].rows[row - 1][column - 1] = text; });
+    return form->edit_tables(
+        "Put", [&](channel_grid& grid, group_records&) { grid.groups[g].rows[row - 1][column - 1] = text; });
   }
   // Keys go to the edit box while it is open, as the focus would send them.
   QWidget* key_target() const {
@@ -115,7 +116,8 @@ TEST_F(editor_fixture, a_store_is_loaded_and_written_back) {
   form->write_back();
   const auto lines = read_lines(ws.model().store_path(1));
   ASSERT_TRUE(lines);
-  EXPECT_TRUE(lines->at(1).startsWith(R"(C,"3","1","1","1","1","1","1","1","1","1","0")")) << lines->at(1).toStdString();
+  EXPECT_TRUE(lines->at(1).startsWith(R"(C,"3","1","1","1","1","1","1","1","1","1","0")"))
+      << lines->at(1).toStdString();
   EXPECT_TRUE(lines->at(4).startsWith("CHN,\"154.4300\",\"Fire\",\"Off\",\"\",\"Off\"")) << lines->at(4).toStdString();
 
   // Loaded again into a fresh editor, the channel is there.
@@ -259,8 +261,8 @@ TEST_F(editor_fixture, toggles_by_key_space_and_double_click) {
     int key;
     QString after;
   };
-  const key_case cases[] = {{3, "Off", Qt::Key_Space, "On"}, {3, "On", Qt::Key_0, "Off"},
-                            {10, "Auto", Qt::Key_N, "NFM"},  {10, "WFM", Qt::Key_Space, "Auto"},
+  const key_case cases[] = {{3, "Off", Qt::Key_Space, "On"},   {3, "On", Qt::Key_0, "Off"},
+                            {10, "Auto", Qt::Key_N, "NFM"},    {10, "WFM", Qt::Key_Space, "Auto"},
                             {9, "Auto", Qt::Key_Space, "5.0"}, {4, "", Qt::Key_Space, "Search"}};
   for (const auto& c : cases) {
     put(2, c.column, c.before);
@@ -394,10 +396,10 @@ TEST_F(editor_fixture, the_tone_box_stores_only_tones) {
     QString typed, stored;
     bool yellow;
   };
-  const box_case cases[] = {{false, "101.0", "100.0", true}, {false, "60.0", "67.0", true},
-                            {false, "800", "754", true},     {false, "23", "023", true},
-                            {false, "100.0", "100.0", false}, {true, "-", "", false}, {true, "29", "203.5", false},
-                            {true, "23", "233.6", false},    {true, "02", "023", false}};
+  const box_case cases[] = {
+      {false, "101.0", "100.0", true}, {false, "60.0", "67.0", true},    {false, "800", "754", true},
+      {false, "23", "023", true},      {false, "100.0", "100.0", false}, {true, "-", "", false},
+      {true, "29", "203.5", false},    {true, "23", "233.6", false},     {true, "02", "023", false}};
   new_system(1, "1");
   int row = 1;
   for (const auto& c : cases) {
@@ -705,7 +707,8 @@ TEST_F(editor_fixture, typing_into_a_cell_is_one_undo_step) {
   type("Ab");
   EXPECT_EQ(stack->count(), before + 2);
   EXPECT_EQ(form->undo_action()->shortcut(), QKeySequence("Ctrl+Z"));
-  EXPECT_EQ(form->redo_action()->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
+  EXPECT_EQ(form->redo_action()->shortcuts(),
+            (QList<QKeySequence>{QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
 }
 
 // The model tells its views which cells changed, and inserts rows rather than resetting.
@@ -809,19 +812,37 @@ TEST_F(editor_fixture, menus_popup_and_toolbars_carry_the_commands) {
     QString shortcut;
     bool enabled;
   };
-  const entry_case entries[] = {
-      {"Cu&t", "Ctrl+X", true}, {"&Copy", "Ctrl+C", true}, {"&Paste", "Ctrl+V", true},
-      {"Paste &Frequencies", "F7", true}, {"&Delete                              Del", "", true},
-      {"Cut Line(s)", "", true}, {"Copy Line(s)", "", true}, {"Paste Line(s)", "", true},
-      {"Copy/Move/Swap Memory &Channels", "", true}, {"Copy/Move/Swap Groups", "", true},
-      {"Shift Channel Up", "", true}, {"Shift Channel Down", "", true}, {"Select &All", "Ctrl+A", true},
-      {"&Find...", "Ctrl+F", true}, {"Replace", "Ctrl+R", true}, {"C&lear Current Group", "", true},
-      {"&Clear Selected Lines          Shift Del", "", true}, {"&Insert Empty Line", "", true},
-      {"&Remove Selected Lines  ", "", true}, {"CleanUp Grid's", "", true},
-      {"Clear All &Lockout Channels", "", true}, {"&Fill Down", "Ctrl+D", true}, {"Fill Series", "Ctrl+T", true},
-      {"&Easy Fill", "", true}, {"Check &Data In Table", "", true}, {"BandPlan", "", true},
-      {"&Groups", "", true}, {"Increase Channels", "", true}, {"Decrease Channels", "", true},
-      {"Setup &Default Data", "", true}, {"&Software Options", "", true}};
+  const entry_case entries[] = {{"Cu&t", "Ctrl+X", true},
+                                {"&Copy", "Ctrl+C", true},
+                                {"&Paste", "Ctrl+V", true},
+                                {"Paste &Frequencies", "F7", true},
+                                {"&Delete                              Del", "", true},
+                                {"Cut Line(s)", "", true},
+                                {"Copy Line(s)", "", true},
+                                {"Paste Line(s)", "", true},
+                                {"Copy/Move/Swap Memory &Channels", "", true},
+                                {"Copy/Move/Swap Groups", "", true},
+                                {"Shift Channel Up", "", true},
+                                {"Shift Channel Down", "", true},
+                                {"Select &All", "Ctrl+A", true},
+                                {"&Find...", "Ctrl+F", true},
+                                {"Replace", "Ctrl+R", true},
+                                {"C&lear Current Group", "", true},
+                                {"&Clear Selected Lines          Shift Del", "", true},
+                                {"&Insert Empty Line", "", true},
+                                {"&Remove Selected Lines  ", "", true},
+                                {"CleanUp Grid's", "", true},
+                                {"Clear All &Lockout Channels", "", true},
+                                {"&Fill Down", "Ctrl+D", true},
+                                {"Fill Series", "Ctrl+T", true},
+                                {"&Easy Fill", "", true},
+                                {"Check &Data In Table", "", true},
+                                {"BandPlan", "", true},
+                                {"&Groups", "", true},
+                                {"Increase Channels", "", true},
+                                {"Decrease Channels", "", true},
+                                {"Setup &Default Data", "", true},
+                                {"&Software Options", "", true}};
   for (const auto& c : entries) {
     QAction* a = find_action(form->editor_menus(), c.caption);
     ASSERT_TRUE(a) << c.caption.toStdString();
@@ -848,9 +869,9 @@ TEST_F(editor_fixture, menus_popup_and_toolbars_carry_the_commands) {
   QStringList popup;
   for (QAction* a : form->popup_menu()->actions())
     if (!a->isSeparator()) popup << a->text();
-  EXPECT_EQ(popup, (QStringList{"Cut ", "Copy", "Paste", "Paste Frequencies", "Delete", "Cut Line", "Copy Line",
-                                "Paste Line", "Clear Selected Lines", "Insert Line", "Remove Selected Lines",
-                                "Fill Down", "Easy Fill"}));
+  EXPECT_EQ(popup,
+            (QStringList{"Cut ", "Copy", "Paste", "Paste Frequencies", "Delete", "Cut Line", "Copy Line", "Paste Line",
+                         "Clear Selected Lines", "Insert Line", "Remove Selected Lines", "Fill Down", "Easy Fill"}));
 
   const auto row = [](QToolBar* bar) {
     QStringList out;

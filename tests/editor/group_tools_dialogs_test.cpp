@@ -80,15 +80,17 @@ struct tools_fixture : ::testing::Test {
 }  // namespace
 
 TEST_F(tools_fixture, group_setup_with_no_group_active_keeps_group_one) {
-  when_open<group_setup_dialog>([](group_setup_dialog* d) {
-    EXPECT_EQ(d->windowTitle(), "Setup/Enable Groups:");
-    EXPECT_TRUE(d->active_box(9)->isChecked());
-    EXPECT_FALSE(d->active_box(10)->isChecked());
-    EXPECT_EQ(d->name_box(0)->text(), "Group1");
-    EXPECT_EQ(d->counter(0)->text(), "6");
-    d->button("DeSelect All")->click();
-    d->button("Ok")->click();
-  }, "group_setup");
+  when_open<group_setup_dialog>(
+      [](group_setup_dialog* d) {
+        EXPECT_EQ(d->windowTitle(), "Setup/Enable Groups:");
+        EXPECT_TRUE(d->active_box(9)->isChecked());
+        EXPECT_FALSE(d->active_box(10)->isChecked());
+        EXPECT_EQ(d->name_box(0)->text(), "Group1");
+        EXPECT_EQ(d->counter(0)->text(), "6");
+        d->button("DeSelect All")->click();
+        d->button("Ok")->click();
+      },
+      "group_setup");
   tools->open_group_setup();
   EXPECT_EQ(said.messages, QStringList{"At least one group must be selected"});
   for (int g = 0; g < conv_groups; ++g) EXPECT_EQ(form->grid().groups[g].visible, g == 0) << g;
@@ -130,20 +132,22 @@ TEST_F(tools_fixture, group_setup_names_keys_and_lockouts_reach_the_records) {
 }
 
 TEST_F(tools_fixture, easy_fill_writes_the_range_of_the_current_group) {
-  when_open<easy_fill_dialog>([](easy_fill_dialog* d) {
-    EXPECT_EQ(d->windowTitle(), "Easy Fill USC230");
-    EXPECT_EQ(d->from_box()->text(), "1");
-    EXPECT_EQ(d->to_box()->text(), "20");
-    EXPECT_FALSE(d->apply_button()->isEnabled());
-    d->to_box()->setText("5");
-    d->frequency_box()->setChecked(true);
-    EXPECT_TRUE(d->apply_button()->isEnabled());
-    d->start_box()->setText("400");
-    d->step_list()->setCurrentText("12.5");
-    d->mode_box()->setChecked(true);
-    d->mode_list()->setCurrentText("AM");
-    d->ok_button()->click();
-  }, "easy_fill");
+  when_open<easy_fill_dialog>(
+      [](easy_fill_dialog* d) {
+        EXPECT_EQ(d->windowTitle(), "Easy Fill USC230");
+        EXPECT_EQ(d->from_box()->text(), "1");
+        EXPECT_EQ(d->to_box()->text(), "20");
+        EXPECT_FALSE(d->apply_button()->isEnabled());
+        d->to_box()->setText("5");
+        d->frequency_box()->setChecked(true);
+        EXPECT_TRUE(d->apply_button()->isEnabled());
+        d->start_box()->setText("400");
+        d->step_list()->setCurrentText("12.5");
+        d->mode_box()->setChecked(true);
+        d->mode_list()->setCurrentText("AM");
+        d->ok_button()->click();
+      },
+      "easy_fill");
   tools->open_easy_fill();
   QStringList freqs, modes;
   for (int r = 1; r <= 6; ++r) {
@@ -173,7 +177,8 @@ TEST_F(tools_fixture, easy_fill_stop_at_sets_the_last_channel) {
 }
 
 TEST_F(tools_fixture, find_selects_matches_and_replace_changes_the_current_group) {
-  set_rows(0, {channel("154.0000", "Fire 1", "a"), channel("155.0000", "Police", "b"), channel("156.0000", "Old Fire", "c")});
+  set_rows(0, {channel("154.0000", "Fire 1", "a"), channel("155.0000", "Police", "b"),
+               channel("156.0000", "Old Fire", "c")});
   set_rows(1, {channel("157.0000", "Fire 2", "d")});
   tools->open_find(false);
   find_dialog* find = tools->find_window();
@@ -194,7 +199,10 @@ TEST_F(tools_fixture, find_selects_matches_and_replace_changes_the_current_group
   std::sort(selected_rows.begin(), selected_rows.end());
   EXPECT_EQ(selected_rows, (QList<int>{1, 3}));
   const auto background = [this](int row, int column) {
-    return form->table_model()->data(form->table_model()->index(row - 1, column - 1), Qt::BackgroundRole).value<QBrush>().color();
+    return form->table_model()
+        ->data(form->table_model()->index(row - 1, column - 1), Qt::BackgroundRole)
+        .value<QBrush>()
+        .color();
   };
   EXPECT_EQ(background(1, 2), QColor(0xc0, 0xff, 0xc0));
   EXPECT_EQ(background(2, 2), QColor(Qt::black));  // no colour: an empty brush
@@ -236,21 +244,23 @@ TEST_F(tools_fixture, find_selects_matches_and_replace_changes_the_current_group
 TEST_F(tools_fixture, channels_are_swapped_without_their_comments) {
   set_rows(0, {channel("154.0000", "One", "c1"), channel("", "", ""), channel("", "", ""), channel("", "", ""),
                channel("158.0000", "Five", "c5")});
-  when_open<copy_move_dialog>([](copy_move_dialog* d) {
-    EXPECT_EQ(d->windowTitle(), "Edit Memory Data");
-    ASSERT_EQ(d->first_list()->count(), 5);
-    EXPECT_EQ(d->first_list()->itemText(0), "1 : 154.0000 - One");
-    EXPECT_EQ(d->first_list()->itemText(1), "2 : Empty");
-    EXPECT_FALSE(d->apply_button()->isEnabled());
-    d->second_list()->setCurrentIndex(4);
-    d->choice(transfer::swap)->setChecked(true);
-    d->apply_button()->click();
-    EXPECT_EQ(d->second_list()->currentIndex(), 4);
-    EXPECT_EQ(d->second_list()->itemText(4), "5 : 154.0000 - One");
-    d->all_groups_choice()->setChecked(true);
-    EXPECT_EQ(d->first_list()->itemText(0), "Group 1 - 1 - 158.0000 - Five");
-    d->ok_button()->click();
-  }, "edit_memory_data");
+  when_open<copy_move_dialog>(
+      [](copy_move_dialog* d) {
+        EXPECT_EQ(d->windowTitle(), "Edit Memory Data");
+        ASSERT_EQ(d->first_list()->count(), 5);
+        EXPECT_EQ(d->first_list()->itemText(0), "1 : 154.0000 - One");
+        EXPECT_EQ(d->first_list()->itemText(1), "2 : Empty");
+        EXPECT_FALSE(d->apply_button()->isEnabled());
+        d->second_list()->setCurrentIndex(4);
+        d->choice(transfer::swap)->setChecked(true);
+        d->apply_button()->click();
+        EXPECT_EQ(d->second_list()->currentIndex(), 4);
+        EXPECT_EQ(d->second_list()->itemText(4), "5 : 154.0000 - One");
+        d->all_groups_choice()->setChecked(true);
+        EXPECT_EQ(d->first_list()->itemText(0), "Group 1 - 1 - 158.0000 - Five");
+        d->ok_button()->click();
+      },
+      "edit_memory_data");
   tools->open_copy_channels();
   EXPECT_EQ(cell(0, 1, 2), "Five");
   EXPECT_EQ(cell(0, 5, 2), "One");
@@ -260,14 +270,16 @@ TEST_F(tools_fixture, channels_are_swapped_without_their_comments) {
 
 TEST_F(tools_fixture, groups_are_copied_with_their_tag) {
   set_rows(0, {channel("154.0000", "One", "c1")});
-  when_open<copy_move_dialog>([](copy_move_dialog* d) {
-    EXPECT_EQ(d->windowTitle(), "Edit Groups");
-    ASSERT_EQ(d->first_list()->count(), 10);
-    EXPECT_EQ(d->first_list()->itemText(1), "2 Group2");
-    d->include_tag_box()->setChecked(true);
-    d->second_list()->setCurrentIndex(1);
-    d->ok_button()->click();
-  }, "edit_groups");
+  when_open<copy_move_dialog>(
+      [](copy_move_dialog* d) {
+        EXPECT_EQ(d->windowTitle(), "Edit Groups");
+        ASSERT_EQ(d->first_list()->count(), 10);
+        EXPECT_EQ(d->first_list()->itemText(1), "2 Group2");
+        d->include_tag_box()->setChecked(true);
+        d->second_list()->setCurrentIndex(1);
+        d->ok_button()->click();
+      },
+      "edit_groups");
   tools->open_copy_groups();
   EXPECT_EQ(cell(1, 1, 1), "154.0000");
   EXPECT_EQ(rows(1).size(), 1u);
@@ -292,14 +304,16 @@ TEST_F(tools_fixture, justify_names_in_the_current_table_is_one_announced_edit) 
 TEST_F(tools_fixture, default_data_ok_stores_the_shown_items) {
   ws.defaults.use.fill(true);
   ws.defaults.value[default_data::alert_level] = 7;
-  when_open<default_data_dialog>([](default_data_dialog* d) {
-    EXPECT_EQ(d->windowTitle(), "Default data per channel:");
-    EXPECT_EQ(d->use_box(default_data::attenuator)->text(), "Attenuator:");
-    EXPECT_EQ(d->use_box(default_data::trunk_lockout), nullptr);
-    d->use_box(default_data::alert)->setChecked(false);
-    d->value_box(default_data::attenuator)->setCurrentIndex(1);
-    d->ok_button()->click();
-  }, "default_data");
+  when_open<default_data_dialog>(
+      [](default_data_dialog* d) {
+        EXPECT_EQ(d->windowTitle(), "Default data per channel:");
+        EXPECT_EQ(d->use_box(default_data::attenuator)->text(), "Attenuator:");
+        EXPECT_EQ(d->use_box(default_data::trunk_lockout), nullptr);
+        d->use_box(default_data::alert)->setChecked(false);
+        d->value_box(default_data::attenuator)->setCurrentIndex(1);
+        d->ok_button()->click();
+      },
+      "default_data");
   tools->open_default_data();
   EXPECT_FALSE(ws.defaults.use[default_data::alert]);
   EXPECT_EQ(ws.defaults.value[default_data::attenuator], 1);

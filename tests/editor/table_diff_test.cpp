@@ -22,7 +22,7 @@ TEST(table_diff, keeps_changed_rows_and_restores_them) {
   group_records records_after = records_before;
   after.groups[0].rows[4][1] = "Fire";
   after.groups[3].rows.resize(22, QStringList(conv_values));  // two rows added
-  after.groups[5].rows.resize(15);                              // five removed
+  after.groups[5].rows.resize(15);                            // five removed
   after.groups[7].visible = false;
   records_after[2][groupdata::name] = "Police";
 

@@ -8,7 +8,8 @@ TEST(catchers, find_frequencies) {
   const std::pair<const char*, QStringList> rows[] = {
       {"<td>154.4300</td>", {"154.4300"}},
       {"a cell <td>460.025</td><td>Fire</td>", {"460.025"}},
-      {"x154.43 and 155.1;156.2>157.3-158.4,159.5\t160.6", {"154.43", "155.1", "156.2", "157.3", "158.4", "159.5", "160.6"}},
+      {"x154.43 and 155.1;156.2>157.3-158.4,159.5\t160.6",
+       {"154.43", "155.1", "156.2", "157.3", "158.4", "159.5", "160.6"}},
       {"154.43 then 154.43 again", {"154.43"}},
       {"154.43 and 154.4300 differ as text", {"154.43", "154.4300"}},
       {"version v.1 and a.5 and 3. and .5", {}},
@@ -28,9 +29,9 @@ TEST(catchers, export_to_table) {
     int first_written, last_written;  // 1-based rows holding items
   };
   const row rows[] = {
-      {20, 1, 5, 5, 1, 5},       // a group of 20 rows keeps rows 1 to 5
-      {3, 4, 2, 5, 4, 5},        // the table grows
-      {20, 0, 2, 2, 1, 2},       // start below 1 is 1
+      {20, 1, 5, 5, 1, 5},          // a group of 20 rows keeps rows 1 to 5
+      {3, 4, 2, 5, 4, 5},           // the table grows
+      {20, 0, 2, 2, 1, 2},          // start below 1 is 1
       {20, 198, 5, 199, 198, 199},  // at most 200 rows with the header row
       {20, 10, 0, 9, 0, 0},
   };
@@ -56,8 +57,7 @@ TEST(catchers, export_to_table) {
 }
 
 TEST(catchers, lines_of_a_pasted_text) {
-  EXPECT_EQ(catcher_lines("one\r\n\r\n \ttwo\x01\n \nth\xE9ree~\rfour"),
-            (QStringList{"one", " two", "three", "four"}));
+  EXPECT_EQ(catcher_lines("one\r\n\r\n \ttwo\x01\n \nth\xE9ree~\rfour"), (QStringList{"one", " two", "three", "four"}));
   EXPECT_TRUE(catcher_lines("").isEmpty());
 }
 
@@ -117,9 +117,13 @@ TEST(catchers, filters) {
       {"empty text removes every line", remove_all, {""}},
       {"must contain a number", number, {"Dispatch 208 North", "Tac 207", "", "Fire 4801", "Zero 000", "EMS 0496"}},
       {"keep containing", keep, {"Dispatch 208 North", "", "Fire 4801"}},
-      {"remove string leaves a blank", strip, {"Di tch 208 North", "Tac 207", "", "Fire 4801", "Zero 000", "no number here", "EMS 0496"}},
+      {"remove string leaves a blank",
+       strip,
+       {"Di tch 208 North", "Tac 207", "", "Fire 4801", "Zero 000", "no number here", "EMS 0496"}},
       {"replace", swap, {"Dispatch 208 North", "Tac 207", "", "FD 4801", "Zero 000", "no number here", "EMS 0496"}},
-      {"upper case", upper, {"DISPATCH 208 NORTH", "TAC 207", "", "FIRE 4801", "ZERO 000", "NO NUMBER HERE", "EMS 0496"}},
+      {"upper case",
+       upper,
+       {"DISPATCH 208 NORTH", "TAC 207", "", "FIRE 4801", "ZERO 000", "NO NUMBER HERE", "EMS 0496"}},
       {"nothing checked", catcher_filters{}, lines},
   };
   for (const auto& r : rows) EXPECT_EQ(apply_catcher_filters(lines, r.f), r.kept) << r.what;

@@ -21,7 +21,9 @@ channel_grid grid_with(int rows, std::vector<std::pair<int, std::vector<int>>> g
   for (auto& t : g.groups) t.visible = false;
   for (const auto& [group, filled] : groups) {
     g.groups[group].visible = true;
-    for (int r : filled) g.groups[group].rows[r - 1] = conv(QStringLiteral("15%1.0000").arg(r % 10), QStringLiteral("G%1R%2").arg(group).arg(r));
+    for (int r : filled)
+      g.groups[group].rows[r - 1] =
+          conv(QStringLiteral("15%1.0000").arg(r % 10), QStringLiteral("G%1R%2").arg(group).arg(r));
   }
   return g;
 }
@@ -77,10 +79,15 @@ TEST(csv_import, guesses_columns) {
     int header_rows;
   };
   const row rows[] = {
-      {"header words", "Alpha Tag,Frequency,PL Tone,Mode\nx,154.43,67.0,FM\n", {f::name, f::frequency, f::tone, f::mode}, 1},
+      {"header words",
+       "Alpha Tag,Frequency,PL Tone,Mode\nx,154.43,67.0,FM\n",
+       {f::name, f::frequency, f::tone, f::mode},
+       1},
       {"header below a title", "My list\nCh,Freq,Description\n1,154.43,x\n", {f::row_number, f::frequency, f::name}, 2},
-      {"cells decide", "Dispatch,154.4300,67.0,FM\nTac,155.1000,,NFM\nFire,460.025,D023,AM\n",
-       {f::name, f::frequency, f::tone, f::mode}, 0},
+      {"cells decide",
+       "Dispatch,154.4300,67.0,FM\nTac,155.1000,,NFM\nFire,460.025,D023,AM\n",
+       {f::name, f::frequency, f::tone, f::mode},
+       0},
       {"row numbers in front", "1,154.43,Dispatch\n2,155.1,Tac\n", {f::row_number, f::frequency, f::name}, 0},
       {"a tone is no frequency", "100.0,154.4300\n67.0,155.1000\n", {f::tone, f::frequency}, 0},
       {"nothing like a frequency", "a,b\nc,d\n", {f::name, f::ignore}, 0},
@@ -106,23 +113,46 @@ TEST(csv_import, cleans_values) {
     const char* problem;  // part of the one problem expected, "" for none
   };
   const row rows[] = {
-      {"ordinary", "154.43,Dispatch,,67.0,,,,fm,", {"154.4300", "Dispatch", "Off", "67.0", "Off", "Off", "Off", "", "", "FM", "", ""}, ""},
-      {"name cleaned and cut", "154.43,\"a,very \"\"long\"\" name here\",yes,,on,3,5,NFM,pri",
-       {"154.4300", "a_very _long_ na", "On", "", "Off", "Off", "On", "3", "5.0", "NFM", "PRI", ""}, ""},
-      {"coded tones", "154.43,x,,D023,,,,,", {"154.4300", "x", "Off", "023", "Off", "Off", "Off", "", "", "", "", ""}, ""},
-      {"PL prefix", "154.43,x,,PL 100.0,,,,,", {"154.4300", "x", "Off", "100.0", "Off", "Off", "Off", "", "", "", "", ""}, ""},
-      {"tone snapped", "154.43,x,,67.1,,,,,", {"154.4300", "x", "Off", "67.0", "Off", "Off", "Off", "", "", "", "", ""},
+      {"ordinary",
+       "154.43,Dispatch,,67.0,,,,fm,",
+       {"154.4300", "Dispatch", "Off", "67.0", "Off", "Off", "Off", "", "", "FM", "", ""},
+       ""},
+      {"name cleaned and cut",
+       "154.43,\"a,very \"\"long\"\" name here\",yes,,on,3,5,NFM,pri",
+       {"154.4300", "a_very _long_ na", "On", "", "Off", "Off", "On", "3", "5.0", "NFM", "PRI", ""},
+       ""},
+      {"coded tones",
+       "154.43,x,,D023,,,,,",
+       {"154.4300", "x", "Off", "023", "Off", "Off", "Off", "", "", "", "", ""},
+       ""},
+      {"PL prefix",
+       "154.43,x,,PL 100.0,,,,,",
+       {"154.4300", "x", "Off", "100.0", "Off", "Off", "Off", "", "", "", "", ""},
+       ""},
+      {"tone snapped",
+       "154.43,x,,67.1,,,,,",
+       {"154.4300", "x", "Off", "67.0", "Off", "Off", "Off", "", "", "", "", ""},
        "tone 67.1 is not in the tables; stored as 67.0"},
-      {"tone without digits", "154.43,x,,abc,,,,,", {"154.4300", "x", "Off", "", "Off", "Off", "Off", "", "", "", "", ""},
+      {"tone without digits",
+       "154.43,x,,abc,,,,,",
+       {"154.4300", "x", "Off", "", "Off", "Off", "Off", "", "", "", "", ""},
        "tone \"abc\" not understood"},
-      {"unknown mode", "154.43,x,,,,,,USB,", {"154.4300", "x", "Off", "", "Off", "Off", "Off", "", "", "", "", ""},
+      {"unknown mode",
+       "154.43,x,,,,,,USB,",
+       {"154.4300", "x", "Off", "", "Off", "Off", "Off", "", "", "", "", ""},
        "mode \"USB\" not known"},
-      {"comma as decimal point", "\"154,43\",x,,,,,,,", {"154.4300", "x", "Off", "", "Off", "Off", "Off", "", "", "", "", ""}, ""},
-      {"outside the bands", "100.1,x,,,,,,,", {"87.9000", "x", "Off", "", "Off", "Off", "Off", "", "", "", "", ""},
+      {"comma as decimal point",
+       "\"154,43\",x,,,,,,,",
+       {"154.4300", "x", "Off", "", "Off", "Off", "Off", "", "", "", "", ""},
+       ""},
+      {"outside the bands",
+       "100.1,x,,,,,,,",
+       {"87.9000", "x", "Off", "", "Off", "Off", "Off", "", "", "", "", ""},
        "frequency 100.1 is not one the scanner takes; stored as 87.9000"},
   };
   using f = channel_field;
-  const column_guess guess{{f::frequency, f::name, f::lockout, f::tone, f::alert, f::alert_level, f::step, f::mode, f::priority}, 0};
+  const column_guess guess{
+      {f::frequency, f::name, f::lockout, f::tone, f::alert, f::alert_level, f::step, f::mode, f::priority}, 0};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
     const import_system d = imported(parse_csv(QString::fromLatin1(r.cells)), guess);
@@ -175,7 +205,8 @@ TEST(csv_import, an_export_of_all_groups_gives_its_groups_and_rows_back) {
 TEST(csv_import, column_names) {
   using f = channel_field;
   QString error;
-  EXPECT_EQ(parse_channel_fields("freq,name,,tone", &error), (std::vector<channel_field>{f::frequency, f::name, f::ignore, f::tone}));
+  EXPECT_EQ(parse_channel_fields("freq,name,,tone", &error),
+            (std::vector<channel_field>{f::frequency, f::name, f::ignore, f::tone}));
   const std::pair<const char*, const char*> bad[] = {
       {"freq,bogus", "unknown column \"bogus\""},
       {"freq,name,name", "column \"name\" is named twice"},
@@ -194,7 +225,10 @@ TEST(csv_import, column_names) {
 }
 
 TEST(csv_export, file_names) {
-  const std::pair<const char*, const char*> rows[] = {
-      {"out", "out.CSV"}, {"out.csv", "out.csv"}, {"out.CSV", "out.CSV"}, {"out.Csv", "out.Csv.CSV"}, {"a.csv.txt", "a.csv.txt"}};
+  const std::pair<const char*, const char*> rows[] = {{"out", "out.CSV"},
+                                                      {"out.csv", "out.csv"},
+                                                      {"out.CSV", "out.CSV"},
+                                                      {"out.Csv", "out.Csv.CSV"},
+                                                      {"a.csv.txt", "a.csv.txt"}};
   for (const auto& [chosen, name] : rows) EXPECT_EQ(export_file_name(chosen), name) << chosen;
 }

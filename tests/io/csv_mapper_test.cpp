@@ -27,7 +27,8 @@ TEST(csv_mapper, column_types) {
       {"CSQ", "CSQ\n", "Subtone"},
       {"the first passing cell decides", "a\nb\nNFM\nc\nFREQ\n", "Mode"},
       {"nothing passes", "154.43\n155.1\n", ""},
-      {"past row 20 is not looked at", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n16\n17\n18\n19\n20\nFM\n", ""},
+      {"past row 20 is not looked at", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n16\n17\n18\n19\n20\nFM\n",
+       ""},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);

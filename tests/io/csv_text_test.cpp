@@ -41,7 +41,11 @@ TEST(csv_text, parses_rows) {
       {"text after a closing quote", "\"a\"b,c", {{"ab", "c"}}, {1}},
       {"unclosed quote runs to the end", "a,\"b\nc,d", {{"a", "b c,d"}}, {1}},
       {"empty fields", ",,", {{"", "", ""}}, {1}},
-      {"tabs and control characters", "a\tb,c\x01" "d", {{"a b", "cd"}}, {1}},
+      {"tabs and control characters",
+       "a\tb,c\x01"
+       "d",
+       {{"a b", "cd"}},
+       {1}},
       {"empty text", "", {}, {}},
   };
   for (const auto& r : rows) {
@@ -55,7 +59,9 @@ TEST(csv_text, parses_rows) {
 
 TEST(csv_text, decodes_utf8_and_windows_1252) {
   const std::pair<QByteArray, QString> rows[] = {
-      {"\xEF\xBB\xBF" "abc", "abc"},
+      {"\xEF\xBB\xBF"
+       "abc",
+       "abc"},
       {"Caf\xC3\xA9", QString::fromUtf8("Café")},
       {"Caf\xE9", QString::fromUtf8("Café")},
       {"\x80 5", QString::fromUtf8("€ 5")},
@@ -100,8 +106,12 @@ TEST(csv_text, limits_rows_and_bytes) {
 
 TEST(csv_text, writes_fields_that_read_back) {
   const std::pair<const char*, const char*> rows[] = {
-      {"plain", "plain"}, {"", ""}, {"a,b", "\"a,b\""}, {"say \"hi\"", "\"say \"\"hi\"\"\""},
-      {"two\nlines", "\"two\nlines\""}, {" blank ", " blank "},
+      {"plain", "plain"},
+      {"", ""},
+      {"a,b", "\"a,b\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"two\nlines", "\"two\nlines\""},
+      {" blank ", " blank "},
   };
   for (const auto& [value, field] : rows) EXPECT_EQ(csv_field(QString::fromLatin1(value)), QString::fromLatin1(field));
   const QStringList values{"a,b", "c\"d", "", "e"};

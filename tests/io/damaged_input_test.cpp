@@ -96,7 +96,8 @@ TEST(damaged_input, huge_cells_and_an_open_quote_keep_their_size) {
 TEST(damaged_input, many_lines_stop_at_the_limit) {
   test_home scratch;
   QByteArray text;
-  for (int i = 0; i < 200000; ++i) text += QByteArray::number(150 + i % 20) + ".1250,Ch" + QByteArray::number(i) + ",FM\r\n";
+  for (int i = 0; i < 200000; ++i)
+    text += QByteArray::number(150 + i % 20) + ".1250,Ch" + QByteArray::number(i) + ",FM\r\n";
   write_bytes(scratch.path("many.csv"), text);
   QElapsedTimer timer;
   timer.start();

@@ -28,8 +28,8 @@ struct rr_client_test : ::testing::Test {
 
 TEST_F(rr_client_test, every_request_goes_to_its_path_with_the_account) {
   const std::pair<request_kind, const char*> rows[] = {
-      {request_kind::states, "sl=1"},      {request_kind::counties, "cl=1"}, {request_kind::state_agencies, "stid=1"},
-      {request_kind::county, "ctid=1"},    {request_kind::agency, "aid=1"},  {request_kind::frequencies, "scid=1"},
+      {request_kind::states, "sl=1"},   {request_kind::counties, "cl=1"}, {request_kind::state_agencies, "stid=1"},
+      {request_kind::county, "ctid=1"}, {request_kind::agency, "aid=1"},  {request_kind::frequencies, "scid=1"},
   };
   for (const auto& [kind, query] : rows) {
     const QByteArray body = "<reply of " + QByteArray(query) + ">";
@@ -47,8 +47,8 @@ TEST_F(rr_client_test, the_states_of_the_connection_end_in_a_state_that_does_not
   const rr_outcome out = fetch_and_wait(client, request_kind::states, QStringLiteral("2"));
   ASSERT_TRUE(out.body);
   using s = rr::link_state;
-  for (s expected : {s::resolving_host, s::connecting, s::connected, s::request_sent, s::receiving_response,
-                     s::response_received})
+  for (s expected :
+       {s::resolving_host, s::connecting, s::connected, s::request_sent, s::receiving_response, s::response_received})
     EXPECT_TRUE(out.states.contains(expected)) << rr::state_text(expected).toStdString();
   EXPECT_LT(out.states.indexOf(s::connecting), out.states.indexOf(s::request_sent));
   EXPECT_EQ(out.states.last(), s::disconnected);
@@ -70,13 +70,25 @@ TEST_F(rr_client_test, refusals_and_transfer_errors_say_what_happened) {
   const row rows[] = {
       {"wrong password", QStringLiteral("wrong"), {}, {}, rr::refused_message, true},
       {"not a member", QStringLiteral("s3cret"), {"<html>Access Denied</html>"}, {}, rr::not_member_message, true},
-      {"407", QStringLiteral("s3cret"), {"proxy says no", 407, "Proxy Authentication Required"}, {},
-       rr::access_denied_message, true},
+      {"407",
+       QStringLiteral("s3cret"),
+       {"proxy says no", 407, "Proxy Authentication Required"},
+       {},
+       rr::access_denied_message,
+       true},
       {"401 without text", QStringLiteral("s3cret"), {"no", 401, "Unauthorized"}, {}, rr::access_denied_message, true},
-      {"server error", QStringLiteral("s3cret"), {"oops", 500, "Internal Server Error"}, transfer,
-       QStringLiteral("500: Internal Server Error"), false},
-      {"connection breaks", QStringLiteral("s3cret"), {QByteArray(4000, 'x'), 200, "OK", fake_rr_service::how::drop},
-       transfer, {}, false},
+      {"server error",
+       QStringLiteral("s3cret"),
+       {"oops", 500, "Internal Server Error"},
+       transfer,
+       QStringLiteral("500: Internal Server Error"),
+       false},
+      {"connection breaks",
+       QStringLiteral("s3cret"),
+       {QByteArray(4000, 'x'), 200, "OK", fake_rr_service::how::drop},
+       transfer,
+       {},
+       false},
   };
   for (const auto& r : rows) {
     client.set_account(QStringLiteral("scanner.fan"), r.password);
@@ -148,10 +160,14 @@ TEST(rr_client, plain_http_only_to_this_computer) {
     const char* problem;  // start of the problem, "" when allowed
   };
   const row rows[] = {
-      {"https://service.example", ""},        {"http://127.0.0.1:8080", ""},
-      {"http://localhost", ""},               {"http://[::1]:99", ""},
-      {"http://service.example", "Plain http"}, {"http://192.0.2.7", "Plain http"},
-      {"", "no URL"},                         {"ftp://service.example", "The address"},
+      {"https://service.example", ""},
+      {"http://127.0.0.1:8080", ""},
+      {"http://localhost", ""},
+      {"http://[::1]:99", ""},
+      {"http://service.example", "Plain http"},
+      {"http://192.0.2.7", "Plain http"},
+      {"", "no URL"},
+      {"ftp://service.example", "The address"},
   };
   for (const auto& r : rows) {
     const QUrl url = rr::request_url(QLatin1String(r.url), request_kind::states, QStringLiteral("1"));

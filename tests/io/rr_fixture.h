@@ -30,8 +30,10 @@ inline rr_outcome fetch_and_wait(rr::client& c, rr::request_kind kind, const QSt
   rr_app();
   rr_outcome out;
   const auto a = QObject::connect(&c, &rr::client::state_changed, [&](rr::link_state s) { out.states << s; });
-  const auto b = QObject::connect(&c, &rr::client::replied, [&](rr::request_kind, const QByteArray& body) { out.body = body; });
-  const auto f = QObject::connect(&c, &rr::client::failed, [&](rr::request_kind, const rr::failure& why) { out.why = why; });
+  const auto b =
+      QObject::connect(&c, &rr::client::replied, [&](rr::request_kind, const QByteArray& body) { out.body = body; });
+  const auto f =
+      QObject::connect(&c, &rr::client::failed, [&](rr::request_kind, const rr::failure& why) { out.why = why; });
   c.fetch(kind, id);
   wait_for([&] { return out.ended(); }, limit_ms);
   QObject::disconnect(a);

@@ -21,7 +21,8 @@ TEST(rr_import, value_rules) {
   for (const auto& [in, out] : names) EXPECT_EQ(rr::channel_name(QLatin1String(in)), QLatin1String(out)) << in;
 
   const std::pair<const char*, const char*> tones[] = {
-      {"PL 100.0", "100.0"}, {"CSQ", ""}, {"NA", ""}, {"D023", "023"}, {"0.0", ""}, {"", ""}, {"PL 67.0/71.9", "67.0/71.9"},
+      {"PL 100.0", "100.0"},         {"CSQ", ""}, {"NA", ""}, {"D023", "023"}, {"0.0", ""}, {"", ""},
+      {"PL 67.0/71.9", "67.0/71.9"},
   };
   for (const auto& [in, out] : tones)
     EXPECT_EQ(rr::stored_subtone(rr::preview_subtone(QLatin1String(in))), QLatin1String(out)) << in;
@@ -56,7 +57,8 @@ rr::preview one_frequency_each(int n) {
   for (int i = 1; i <= n; ++i) {
     rr::frequency_list list;
     list.lines = 1;
-    list.listed.push_back({QStringLiteral("151.%1").arg(i, 4, 10, QChar(u'0')), QStringLiteral("Ch %1").arg(i), {}, {}});
+    list.listed.push_back(
+        {QStringLiteral("151.%1").arg(i, 4, 10, QChar(u'0')), QStringLiteral("Ch %1").arg(i), {}, {}});
     rr::add_to_preview(p, {QStringLiteral("Sub%1").arg(i), QString::number(i), QStringLiteral("Cat")}, list);
   }
   return p;
@@ -116,12 +118,16 @@ struct rr_import_service : ::testing::Test {
     ASSERT_TRUE(client.set_ca_file(fake_rr_service::ca_file(), nullptr));
     client.set_account(QStringLiteral("fan"), QStringLiteral("pw"));
     service.set_answer(QStringLiteral("ctid=1"), {county_reply});
-    service.set_answer(QStringLiteral("scid=101"),
-                       {frequencies_reply({R"(<freq freq_out="155.4750" desc="Sheriff Dispatch" tone="PL 100.0" fcc="KAB123"/>)",
-                                           R"(<freq freq_out="155.5050" desc="Sheriff Tactical North Channel" tone="CSQ" fcc=""/>)"})});
-    service.set_answer(QStringLiteral("scid=102"), {frequencies_reply({R"(<freq freq_out="0" desc="Unknown" tone="" fcc=""/>)"})});
-    service.set_answer(QStringLiteral("scid=201"),
-                       {frequencies_reply({R"(<freq freq_out="154.4300" desc="South County Fire Dispatch" tone="D023" fcc=""/>)"})});
+    service.set_answer(
+        QStringLiteral("scid=101"),
+        {frequencies_reply(
+            {R"(<freq freq_out="155.4750" desc="Sheriff Dispatch" tone="PL 100.0" fcc="KAB123"/>)",
+             R"(<freq freq_out="155.5050" desc="Sheriff Tactical North Channel" tone="CSQ" fcc=""/>)"})});
+    service.set_answer(QStringLiteral("scid=102"),
+                       {frequencies_reply({R"(<freq freq_out="0" desc="Unknown" tone="" fcc=""/>)"})});
+    service.set_answer(
+        QStringLiteral("scid=201"),
+        {frequencies_reply({R"(<freq freq_out="154.4300" desc="South County Fire Dispatch" tone="D023" fcc=""/>)"})});
   }
 
   // The subcategories of the county, sorted by name as the categories list ticks them.
@@ -142,21 +148,24 @@ TEST_F(rr_import_service, a_county_with_several_subcategories_becomes_a_new_syst
   QObject::connect(&job, &rr::preview_job::finished, [&] { finished = true; });
   job.start(subs);
   ASSERT_TRUE(wait_for([&] { return finished; }));
-  EXPECT_EQ(service.requests.mid(1), QStringList({QStringLiteral("/apps/xml1.1/?scid=102"),
-                                                  QStringLiteral("/apps/xml1.1/?scid=201"),
-                                                  QStringLiteral("/apps/xml1.1/?scid=101")}));
+  EXPECT_EQ(service.requests.mid(1),
+            QStringList({QStringLiteral("/apps/xml1.1/?scid=102"), QStringLiteral("/apps/xml1.1/?scid=201"),
+                         QStringLiteral("/apps/xml1.1/?scid=101")}));
   EXPECT_TRUE(job.result().counts_differ());
 
   const QString page = rr::web_page(service.base_url(), QStringLiteral("ctid"), QStringLiteral("1"));
-  const import_result r = rr::create_system(home.model, job.result(), {QStringLiteral("Lake County"), QStringLiteral("3"), page});
+  const import_result r =
+      rr::create_system(home.model, job.result(), {QStringLiteral("Lake County"), QStringLiteral("3"), page});
   ASSERT_TRUE(r.added);
   EXPECT_EQ(r.slot, 1);
   EXPECT_EQ(home.model.systems(), std::vector<int>{1});
   ASSERT_EQ(r.problems.size(), 1u);
-  EXPECT_EQ(problem_text(r.problems[0]), QStringLiteral("City Police/Law Enforcement: 1 frequency line(s) without a frequency left out"));
+  EXPECT_EQ(problem_text(r.problems[0]),
+            QStringLiteral("City Police/Law Enforcement: 1 frequency line(s) without a frequency left out"));
 
   const system_slot& s = home.model.slot(1);
-  const QStringList sys{"LakeCounty", "3", "0", "2", "2", "0", "0", "0", "0", "0", "1", page, "10", "1111111111", "", "0", "8"};
+  const QStringList sys{"LakeCounty", "3", "0",  "2",  "2",          "0", "0", "0", "0",
+                        "0",          "1", page, "10", "1111111111", "",  "0", "8"};
   for (int f = 1; f <= 17; ++f) EXPECT_EQ(s.sys[f], sys[f - 1]) << "system field " << f;
   const QStringList groups[] = {{"", "0", "", "0", "0"},
                                 {"FireDispatch/Fir", "10", "1", "0", "1"},
@@ -171,8 +180,9 @@ TEST_F(rr_import_service, a_county_with_several_subcategories_becomes_a_new_syst
   EXPECT_EQ(lines[1].trimmed(), R"(C,"0","1","2","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0")");
   EXPECT_EQ(lines[2].trimmed(),
             R"(CHN,"154.4300","SCountyFDDisp.","","023","","","","","","","","SCountyFDDisp./Fire Dispatch/Fire")");
-  EXPECT_EQ(lines[3].trimmed(),
-            R"(CHN,"155.4750","SheriffDispatch","","100.0","","","","","","","","SheriffDispatch/Sheriff/Law Enforcement")");
+  EXPECT_EQ(
+      lines[3].trimmed(),
+      R"(CHN,"155.4750","SheriffDispatch","","100.0","","","","","","","","SheriffDispatch/Sheriff/Law Enforcement")");
   EXPECT_EQ(lines[4].trimmed(),
             R"(CHN,"155.5050","SheriffTacNCh.","","","","","","","","","","SheriffTacNCh./Sheriff/Law Enforcement")");
 }

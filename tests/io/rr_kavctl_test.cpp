@@ -29,20 +29,22 @@ struct rr_kavctl : ::testing::Test {
     service.require_account(QStringLiteral("fan"), password);
     service.set_answer(QStringLiteral("sl=1"),
                        {"<state_result>\n<state stid=\"12\" state_code=\"FL\" name=\"Florida\"/>\n</state_result>\n"});
-    service.set_answer(QStringLiteral("cl=12"),
-                       {"<county_result><county ctid=\"1\" name=\"Lake\"/></county_result>"});
+    service.set_answer(QStringLiteral("cl=12"), {"<county_result><county ctid=\"1\" name=\"Lake\"/></county_result>"});
     service.set_answer(QStringLiteral("stid=12"),
                        {"<state_agency_result><agency aid=\"8\" name=\"Turnpike\"/><agency aid=\"7\" name=\"Highway "
                         "Patrol\"/></state_agency_result>"});
     service.set_answer(QStringLiteral("ctid=1"), {county_reply});
-    service.set_answer(QStringLiteral("aid=900"),
-                       {"<agency_conv_cat_result><cat cid=\"5\" name=\"Ops\"><subcat scid=\"301\" name=\"Tower\"/></cat>"
-                        "</agency_conv_cat_result>"});
-    service.set_answer(QStringLiteral("scid=101"),
-                       {frequencies_reply({R"(<freq freq_out="155.4750" desc="Sheriff Dispatch" tone="PL 100.0" fcc="KAB123"/>)"})});
+    service.set_answer(
+        QStringLiteral("aid=900"),
+        {"<agency_conv_cat_result><cat cid=\"5\" name=\"Ops\"><subcat scid=\"301\" name=\"Tower\"/></cat>"
+         "</agency_conv_cat_result>"});
+    service.set_answer(
+        QStringLiteral("scid=101"),
+        {frequencies_reply({R"(<freq freq_out="155.4750" desc="Sheriff Dispatch" tone="PL 100.0" fcc="KAB123"/>)"})});
     service.set_answer(QStringLiteral("scid=102"), {frequencies_reply({R"(<freq freq_out="0" desc="Unknown"/>)"})});
-    service.set_answer(QStringLiteral("scid=201"),
-                       {frequencies_reply({R"(<freq freq_out="154.4300" desc="South County Fire Dispatch" tone="D023"/>)"})});
+    service.set_answer(
+        QStringLiteral("scid=201"),
+        {frequencies_reply({R"(<freq freq_out="154.4300" desc="South County Fire Dispatch" tone="D023"/>)"})});
   }
 
   // Runs kavctl while this process serves; `stdin_text` is written to its input.
@@ -61,8 +63,8 @@ struct rr_kavctl : ::testing::Test {
             QString::fromUtf8(p.readAllStandardError())};
   }
   QStringList service_args() const {
-    return {QStringLiteral("--url"), service.base_url(), QStringLiteral("--cafile"), fake_rr_service::ca_file(),
-            QStringLiteral("--user"), QStringLiteral("fan")};
+    return {QStringLiteral("--url"),    service.base_url(),       QStringLiteral("--cafile"),
+            fake_rr_service::ca_file(), QStringLiteral("--user"), QStringLiteral("fan")};
   }
   // No file under the home folder or the given ones holds the password.
   void expect_password_nowhere(const QStringList& more = {}) {
@@ -147,15 +149,15 @@ TEST_F(rr_kavctl, a_reply_that_never_ends_fails_within_the_time_limit) {
 
 TEST_F(rr_kavctl, imports_the_subcategories_of_a_county_into_a_system_file) {
   const QString out = home.filePath(QStringLiteral("lake.mem"));
-  run_result r = run(QStringList{"rr", "import", "--county", "1", "--name", "Lake County", "--qkey", "2", "-o", out} +
-                         service_args(),
-                     password);
+  run_result r = run(
+      QStringList{"rr", "import", "--county", "1", "--name", "Lake County", "--qkey", "2", "-o", out} + service_args(),
+      password);
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_TRUE(r.err.contains(QStringLiteral("City Police/Law Enforcement: 1 frequency line(s) without a frequency")))
       << r.err.toStdString();
   const QByteArray file = file_bytes(out);
-  for (const char* text : {"LakeCounty", "FireDispatch/Fir", "Sheriff/LawEnfor", "SCountyFDDisp.", "SheriffDispatch",
-                           "name=RR&ctid=1"})
+  for (const char* text :
+       {"LakeCounty", "FireDispatch/Fir", "Sheriff/LawEnfor", "SCountyFDDisp.", "SheriffDispatch", "name=RR&ctid=1"})
     EXPECT_TRUE(file.contains(text)) << text;
   expect_password_nowhere();
 

@@ -42,7 +42,10 @@ TEST(rr_parser, normalisation) {
       {"1,2,3", "1;2;3"},
       {"<a/><bandplan x>", "<a/>\r\n<bandplan x>"},
       {"name=\"x\"\nnext", "name=\"x\"next"},
-      {QByteArray("a\x01\x09\x0b\x0c\x0e\x1f" "b", 8), "ab"},
+      {QByteArray("a\x01\x09\x0b\x0c\x0e\x1f"
+                  "b",
+                  8),
+       "ab"},
       {"caf\xc3\xa9 \x80\xff!", "caf !"},
       {QByteArray("keep\0nul", 8), QByteArray("keep\0nul", 8)},
   };
@@ -85,13 +88,14 @@ TEST(rr_parser, only_the_first_199_state_elements_are_read) {
 
 TEST(rr_parser, counties_and_statewide_agencies) {
   const auto c = parse_counties(
-      "<county_result><county ctid=\"123456\" name=\"Lake, North\"/><county ctid=\"9\" name=\"Polk\"/></county_result>");
+      "<county_result><county ctid=\"123456\" name=\"Lake, North\"/><county ctid=\"9\" "
+      "name=\"Polk\"/></county_result>");
   ASSERT_TRUE(c.ok());
   ASSERT_EQ(c.value.size(), 2u);
   EXPECT_EQ(c.value[0].ctid, QStringLiteral("123456"));
   EXPECT_EQ(c.value[0].name, QStringLiteral("Lake; North"));
-  const auto a = parse_state_agencies(
-      "<state_agency_result><agency aid=\"55\" name=\"State Police\"/></state_agency_result>");
+  const auto a =
+      parse_state_agencies("<state_agency_result><agency aid=\"55\" name=\"State Police\"/></state_agency_result>");
   ASSERT_TRUE(a.ok());
   ASSERT_EQ(a.value.size(), 1u);
   EXPECT_EQ(a.value[0].aid, QStringLiteral("55"));
@@ -170,9 +174,23 @@ TEST(rr_parser, damaged_replies_give_a_clear_error) {
 
 TEST(rr_parser, any_bytes_are_read_without_harm) {
   QRandomGenerator random(230);
-  const QByteArray pieces[] = {"<freq ", "freq_out=\"", "\"", ">", "\n", "<subcat scid=", "cat cid=", "name=\"",
-                               "</scid_result>", "</county_trs_result>", "</state_result>", "state stid", QByteArray(1, '\0'),
-                               "\xff", "&amp;", "/><bandplan", ","};
+  const QByteArray pieces[] = {"<freq ",
+                               "freq_out=\"",
+                               "\"",
+                               ">",
+                               "\n",
+                               "<subcat scid=",
+                               "cat cid=",
+                               "name=\"",
+                               "</scid_result>",
+                               "</county_trs_result>",
+                               "</state_result>",
+                               "state stid",
+                               QByteArray(1, '\0'),
+                               "\xff",
+                               "&amp;",
+                               "/><bandplan",
+                               ","};
   for (int round = 0; round < 2000; ++round) {
     QByteArray reply;
     const int n = random.bounded(40);

@@ -35,39 +35,76 @@ TEST(text_grid, selection_operations) {
     QStringList rows;
   };
   const row rows[] = {
-      {"delete", [](text_grid& g) { g.clear({2, 2, 3, 3}); }, {"11|12|13", "21||", "31||", "41|42|43"}},
-      {"upward selection covers nothing", [](text_grid& g) { g.clear({3, 2, 1, 3}); },
+      {"delete",
+       [](text_grid& g) {
+         g.clear({2, 2, 3, 3});
+       },
+       {"11|12|13", "21||", "31||", "41|42|43"}},
+      {"upward selection covers nothing",
+       [](text_grid& g) {
+         g.clear({3, 2, 1, 3});
+       },
        {"11|12|13", "21|22|23", "31|32|33", "41|42|43"}},
-      {"fill down", [](text_grid& g) { g.fill_down({2, 1, 4, 2}); }, {"11|12|13", "21|22|23", "21|22|33", "21|22|43"}},
-      {"fill down from outside the grid changes nothing", [](text_grid& g) { g.fill_down({0, 1, 4, 2}); },
+      {"fill down",
+       [](text_grid& g) {
+         g.fill_down({2, 1, 4, 2});
+       },
+       {"11|12|13", "21|22|23", "21|22|33", "21|22|43"}},
+      {"fill down from outside the grid changes nothing",
+       [](text_grid& g) {
+         g.fill_down({0, 1, 4, 2});
+       },
        {"11|12|13", "21|22|23", "31|32|33", "41|42|43"}},
-      {"remove lines", [](text_grid& g) { g.remove_lines({2, 1, 3, 1}); }, {"11|12|13", "41|42|43", "||", "||"}},
-      {"replace every occurrence", [](text_grid& g) {
+      {"remove lines",
+       [](text_grid& g) {
+         g.remove_lines({2, 1, 3, 1});
+       },
+       {"11|12|13", "41|42|43", "||", "||"}},
+      {"replace every occurrence",
+       [](text_grid& g) {
          g.set_cell(1, 1, "a1a1");
          g.replace({1, 1, 2, 1}, "1", "x");
-       }, {"axax|12|13", "2x|22|23", "31|32|33", "41|42|43"}},
-      {"replace with nothing removes", [](text_grid& g) { g.replace({1, 1, 1, 3}, "1", ""); }, {"|2|3", "21|22|23", "31|32|33", "41|42|43"}},
-      {"empty find text changes nothing", [](text_grid& g) { g.replace(g.select_all(), "", "x"); },
+       },
+       {"axax|12|13", "2x|22|23", "31|32|33", "41|42|43"}},
+      {"replace with nothing removes",
+       [](text_grid& g) {
+         g.replace({1, 1, 1, 3}, "1", "");
+       },
+       {"|2|3", "21|22|23", "31|32|33", "41|42|43"}},
+      {"empty find text changes nothing",
+       [](text_grid& g) { g.replace(g.select_all(), "", "x"); },
        {"11|12|13", "21|22|23", "31|32|33", "41|42|43"}},
-      {"upper and lower case", [](text_grid& g) {
+      {"upper and lower case",
+       [](text_grid& g) {
          g.set_cell(1, 1, "Ab");
          g.set_cell(1, 2, "Cd");
          g.to_upper({1, 1, 1, 1});
          g.to_lower({1, 2, 1, 2});
-       }, {"AB|cd|13", "21|22|23", "31|32|33", "41|42|43"}},
-      {"cut empties", [](text_grid& g) { EXPECT_EQ(g.cut({1, 2, 2, 3}), "12\t13\r22\t23"); },
+       },
+       {"AB|cd|13", "21|22|23", "31|32|33", "41|42|43"}},
+      {"cut empties",
+       [](text_grid& g) {
+         EXPECT_EQ(g.cut({1, 2, 2, 3}), "12\t13\r22\t23");
+       },
        {"11||", "21||", "31|32|33", "41|42|43"}},
-      {"paste a block", [](text_grid& g) {
+      {"paste a block",
+       [](text_grid& g) {
          const auto s = g.paste(2, 2, "a\tb\r\nc\td\r\n");
          EXPECT_EQ(s.other_row, 3);
          EXPECT_EQ(s.other_column, 3);
-       }, {"11|12|13", "21|a|b", "31|c|d", "41|42|43"}},
-      {"paste is cut at the edge", [](text_grid& g) { g.paste(4, 3, "a\tb\rc\td"); }, {"11|12|13", "21|22|23", "31|32|33", "41|42|a"}},
-      {"empty clipboard changes nothing", [](text_grid& g) { g.paste(1, 1, ""); },
+       },
+       {"11|12|13", "21|a|b", "31|c|d", "41|42|43"}},
+      {"paste is cut at the edge",
+       [](text_grid& g) { g.paste(4, 3, "a\tb\rc\td"); },
+       {"11|12|13", "21|22|23", "31|32|33", "41|42|a"}},
+      {"empty clipboard changes nothing",
+       [](text_grid& g) { g.paste(1, 1, ""); },
        {"11|12|13", "21|22|23", "31|32|33", "41|42|43"}},
-      {"columns are tabs per row, halves to even", [](text_grid& g) { g.paste(1, 1, "a\tb\tc\rd"); },
+      {"columns are tabs per row, halves to even",
+       [](text_grid& g) { g.paste(1, 1, "a\tb\tc\rd"); },
        {"a|b|13", "d|22|23", "31|32|33", "41|42|43"}},
-      {"half a column per row rounds to even", [](text_grid& g) { g.paste(1, 1, "a\tb\rc"); },
+      {"half a column per row rounds to even",
+       [](text_grid& g) { g.paste(1, 1, "a\tb\rc"); },
        {"a|12|13", "c|22|23", "31|32|33", "41|42|43"}},
       {"sort descending", [](text_grid& g) { g.sort(2, true); }, {"41|42|43", "31|32|33", "21|22|23", "11|12|13"}},
       {"add column", [](text_grid& g) { g.add_column(); }, {"11|12|13|", "21|22|23|", "31|32|33|", "41|42|43|"}},

@@ -44,7 +44,8 @@ TEST_F(csv_mapper_test, import_menu_and_editor_menu_open_one_mapper) {
   EXPECT_TRUE(mapper.isVisible());
   // A fresh grid shows column numbers over 10 columns.
   EXPECT_EQ(mapper.grid_view()->model()->headerData(0, Qt::Horizontal).toString(), "1");
-  EXPECT_EQ(mapper.status_texts(), (QStringList{"Selection: 1 Rows x 1 Cols", "Row:1", "RowSel:1", "Col:1", "ColSel:1"}));
+  EXPECT_EQ(mapper.status_texts(),
+            (QStringList{"Selection: 1 Rows x 1 Cols", "Row:1", "RowSel:1", "Col:1", "ColSel:1"}));
 }
 
 TEST_F(csv_mapper_test, a_loaded_file_is_guessed_and_pasted_into_the_current_group) {
@@ -65,7 +66,8 @@ TEST_F(csv_mapper_test, a_loaded_file_is_guessed_and_pasted_into_the_current_gro
   editor().show_group(1);
   mapper.set_start_channel(2);
   ASSERT_TRUE(mapper.paste_into_group());
-  EXPECT_TRUE(mapper.summary()->text().startsWith("3 rows pasted into group 2 from channel 2.")) << mapper.summary()->text().toStdString();
+  EXPECT_TRUE(mapper.summary()->text().startsWith("3 rows pasted into group 2 from channel 2."))
+      << mapper.summary()->text().toStdString();
   // A save or a send writes the editor back (its table check normalises the rows).
   window->editors().write_back(1);
   const auto& rows = editor().grid().groups[1].rows;
@@ -90,7 +92,8 @@ TEST_F(csv_mapper_test, problems_are_one_list_and_no_message_box) {
   mapper.set_title_rows(0);
   ASSERT_TRUE(mapper.paste_into_group());
   ASSERT_EQ(mapper.problem_list()->count(), 2);
-  EXPECT_TRUE(mapper.problem_list()->item(0)->text().startsWith("line 2")) << mapper.problem_list()->item(0)->text().toStdString();
+  EXPECT_TRUE(mapper.problem_list()->item(0)->text().startsWith("line 2"))
+      << mapper.problem_list()->item(0)->text().toStdString();
   EXPECT_TRUE(mapper.problem_list()->item(1)->text().startsWith("line 4"));
   EXPECT_TRUE(mapper.summary()->text().contains("2 problems")) << mapper.summary()->text().toStdString();
   EXPECT_TRUE(script.messages.isEmpty());
@@ -110,7 +113,8 @@ TEST_F(csv_mapper_test, create_system_shows_the_new_system_in_the_browser) {
   const store_load_result stored = load_store(model().store_path(2), u'C');
   ASSERT_EQ(stored.status, store_load::loaded);
   EXPECT_EQ(stored.grid.groups[0].rows[0][0], "154.4300");
-  EXPECT_TRUE(mapper.summary()->text().startsWith("System \"header_tags\" made")) << mapper.summary()->text().toStdString();
+  EXPECT_TRUE(mapper.summary()->text().startsWith("System \"header_tags\" made"))
+      << mapper.summary()->text().toStdString();
 }
 
 TEST_F(csv_mapper_test, edit_menu_filter_and_columns_work_on_the_selection) {
@@ -120,7 +124,8 @@ TEST_F(csv_mapper_test, edit_menu_filter_and_columns_work_on_the_selection) {
   ASSERT_TRUE(mapper.load(path));
   csv_grid_view& view = *mapper.grid_view();
   view.select({1, 1, 2, 2});
-  EXPECT_EQ(mapper.status_texts(), (QStringList{"Selection: 2 Rows x 2 Cols", "Row:1", "RowSel:2", "Col:1", "ColSel:2"}));
+  EXPECT_EQ(mapper.status_texts(),
+            (QStringList{"Selection: 2 Rows x 2 Cols", "Row:1", "RowSel:2", "Col:1", "ColSel:2"}));
   mapper.upper_option()->setChecked(true);
   mapper.find_box()->setText("x");
   button(mapper, "Apply")->click();

@@ -49,8 +49,6 @@ inline QPushButton* button(QWidget& w, const QString& caption) {
 }
 
 // Saves a picture of a window for a look by eye.
-inline void grab(QWidget& w, const QString& name) {
-  w.grab().save(QStringLiteral("/tmp/kav_io_ui_%1.png").arg(name));
-}
+inline void grab(QWidget& w, const QString& name) { w.grab().save(QStringLiteral("/tmp/kav_io_ui_%1.png").arg(name)); }
 
 }  // namespace kav::test

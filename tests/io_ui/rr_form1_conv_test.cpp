@@ -19,7 +19,9 @@ namespace kav::test {
 namespace {
 
 // Pictures of the window for a look by eye.
-void snapshot(QWidget* w, const char* name) { w->grab().save(QStringLiteral("/tmp/rrui_%1.png").arg(QLatin1String(name))); }
+void snapshot(QWidget* w, const char* name) {
+  w->grab().save(QStringLiteral("/tmp/rrui_%1.png").arg(QLatin1String(name)));
+}
 
 QStringList entries(const QComboBox* list) {
   QStringList out;
@@ -54,12 +56,16 @@ struct rr_window_test : app_fixture {
                        {"<state_agency_result><agency aid=\"8\" name=\"Turnpike\"/><agency aid=\"7\" name=\"Highway "
                         "Patrol\"/></state_agency_result>"});
     service.set_answer(QStringLiteral("ctid=1"), {county_reply});
-    service.set_answer(QStringLiteral("scid=101"),
-                       {frequencies_reply({R"(<freq freq_out="155.4750" desc="Sheriff Dispatch" tone="PL 100.0" fcc="KAB123"/>)",
-                                           R"(<freq freq_out="155.5050" desc="Sheriff Tactical North Channel" tone="CSQ" fcc=""/>)"})});
-    service.set_answer(QStringLiteral("scid=102"), {frequencies_reply({R"(<freq freq_out="0" desc="Unknown" tone="" fcc=""/>)"})});
-    service.set_answer(QStringLiteral("scid=201"),
-                       {frequencies_reply({R"(<freq freq_out="154.4300" desc="South County Fire Dispatch" tone="D023" fcc=""/>)"})});
+    service.set_answer(
+        QStringLiteral("scid=101"),
+        {frequencies_reply(
+            {R"(<freq freq_out="155.4750" desc="Sheriff Dispatch" tone="PL 100.0" fcc="KAB123"/>)",
+             R"(<freq freq_out="155.5050" desc="Sheriff Tactical North Channel" tone="CSQ" fcc=""/>)"})});
+    service.set_answer(QStringLiteral("scid=102"),
+                       {frequencies_reply({R"(<freq freq_out="0" desc="Unknown" tone="" fcc=""/>)"})});
+    service.set_answer(
+        QStringLiteral("scid=201"),
+        {frequencies_reply({R"(<freq freq_out="154.4300" desc="South County Fire Dispatch" tone="D023" fcc=""/>)"})});
   }
 
   rr_form1_conv* open_importer() {
@@ -149,7 +155,7 @@ TEST_F(rr_window_test, a_county_walked_to_from_the_menu_becomes_a_system_in_the_
   w->view_map_button()->click();
   EXPECT_EQ(opened.value(1).toString(), rr::call_sign_page(service.base_url(), QStringLiteral("KAB123")));
   w->frequencies()->topLevelItem(2)->setCheckState(0, Qt::Unchecked);  // the tactical channel
-  w->quick_key_list()->setCurrentIndex(4);                               // key 3
+  w->quick_key_list()->setCurrentIndex(4);                             // key 3
   snapshot(w, "5_frequencies");
 
   const int systems_before = int(model().systems().size());

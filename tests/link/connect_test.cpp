@@ -20,10 +20,22 @@ TEST_F(connect_test, connect_sends_the_preamble_and_walks_the_list) {
   QObject::connect(session.get(), &comm_session::firmware, [&](const QString& f) { firmware = f; });
   QObject::connect(session.get(), &comm_session::memory_used, [&](int m) { memory = m; });
   ASSERT_TRUE(connect_now());
-  const QStringList expected{"MDL", "KEY,H,P", "PRG", "SCT", "PRG", "SIH", "PRG", "MEM", "VER",
-                             QStringLiteral("SIN, %1").arg(a), QStringLiteral("SIN, %1").arg(b),
-                             QStringLiteral("SIN, %1").arg(c), QStringLiteral("QGL, %1").arg(a),
-                             QStringLiteral("QGL, %1").arg(b), QStringLiteral("QGL, %1").arg(c), "QSL"};
+  const QStringList expected{"MDL",
+                             "KEY,H,P",
+                             "PRG",
+                             "SCT",
+                             "PRG",
+                             "SIH",
+                             "PRG",
+                             "MEM",
+                             "VER",
+                             QStringLiteral("SIN, %1").arg(a),
+                             QStringLiteral("SIN, %1").arg(b),
+                             QStringLiteral("SIN, %1").arg(c),
+                             QStringLiteral("QGL, %1").arg(a),
+                             QStringLiteral("QGL, %1").arg(b),
+                             QStringLiteral("QGL, %1").arg(c),
+                             "QSL"};
   EXPECT_EQ(scanner.received(), expected);
   EXPECT_EQ(rows, QStringList({"1 Fire Conv.", "2 Speedway Race", "3 County Mot. Type2 - 800"}));
   EXPECT_EQ(firmware, scanner.memory.firmware);
@@ -49,20 +61,32 @@ TEST_F(connect_test, failures_before_the_list) {
     comm_session::phase end;
     QStringList sent;
   } cases[] = {
-      {"other model", [](fake_scanner& f) { f.memory.model = "BC246T"; },
-       "No USC230 detected. Check scanner is connected and switched on.", comm_session::phase::closed,
+      {"other model",
+       [](fake_scanner& f) { f.memory.model = "BC246T"; },
+       "No USC230 detected. Check scanner is connected and switched on.",
+       comm_session::phase::closed,
        {"MDL", "EPG"}},
-      {"scanner off", [](fake_scanner& f) { f.silent = true; },
-       "No USC230 detected. Check scanner is connected and switched on.", comm_session::phase::closed,
+      {"scanner off",
+       [](fake_scanner& f) { f.silent = true; },
+       "No USC230 detected. Check scanner is connected and switched on.",
+       comm_session::phase::closed,
        {"MDL", "EPG"}},
-      {"port absent", [](fake_scanner& f) { f.absent_devices.append(f.device); },
-       "Serial port is not available or used by other software.", comm_session::phase::idle, {}},
-      {"port busy", [](fake_scanner& f) { f.busy_devices.append(f.device); },
-       "Serial port is not available or used by other software.", comm_session::phase::idle, {}},
-      {"no first index", [](fake_scanner& f) { f.force("SIH", ""); },
+      {"port absent",
+       [](fake_scanner& f) { f.absent_devices.append(f.device); },
+       "Serial port is not available or used by other software.",
+       comm_session::phase::idle,
+       {}},
+      {"port busy",
+       [](fake_scanner& f) { f.busy_devices.append(f.device); },
+       "Serial port is not available or used by other software.",
+       comm_session::phase::idle,
+       {}},
+      {"no first index",
+       [](fake_scanner& f) { f.force("SIH", ""); },
        "No communication:\n- check scanner is switched ON\n- check cable is properly connected\n- check a baudrate "
        "is selected in the scanner\n\nSelect USC230 _ Rs232 setup to setup serial communication parameters.\n",
-       comm_session::phase::idle, {"MDL", "KEY,H,P", "PRG", "SCT", "PRG", "SIH", "PRG", "MEM", "VER"}},
+       comm_session::phase::idle,
+       {"MDL", "KEY,H,P", "PRG", "SCT", "PRG", "SIH", "PRG", "MEM", "VER"}},
   };
   for (auto& c : cases) {
     fake_scanner fake;
@@ -102,7 +126,8 @@ TEST_F(connect_test, list_replies_in_pieces_and_a_reply_without_next_index) {
   ASSERT_EQ(session->scanner_list().size(), 2u);
   EXPECT_EQ(session->scanner_list()[1].name, "Police");
   EXPECT_EQ(scanner.received().mid(9, 3),
-            QStringList({QStringLiteral("SIN, %1").arg(a), QStringLiteral("SIN, %1").arg(a), QStringLiteral("SIN, %1").arg(b)}));
+            QStringList({QStringLiteral("SIN, %1").arg(a), QStringLiteral("SIN, %1").arg(a),
+                         QStringLiteral("SIN, %1").arg(b)}));
 }
 
 TEST_F(connect_test, reply_that_never_ends_is_a_loop_timeout) {

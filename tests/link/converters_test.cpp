@@ -32,8 +32,8 @@ TEST(converters, tone_codes_both_ways) {
   const struct {
     const char* text;
     const char* code;
-  } send_cases[] = {{"67.0", "64"}, {"254.1", "113"}, {"023", "128"}, {"754", "231"},
-                    {"Search", "127"}, {"", ""},      {"67", ""},     {"999", ""}};
+  } send_cases[] = {{"67.0", "64"},    {"254.1", "113"}, {"023", "128"}, {"754", "231"},
+                    {"Search", "127"}, {"", ""},         {"67", ""},     {"999", ""}};
   for (const auto& c : send_cases)
     EXPECT_EQ(convert_channel(channel("154.4300", c.text)).split(u',')[4], c.code) << c.text;
 }
@@ -42,9 +42,9 @@ TEST(converters, step_codes_both_ways) {
   const struct {
     const char* code;
     const char* text;
-  } cases[] = {{"0", "Auto"},     {"500", "5.0"},   {"625", "6.25"},  {"750", "7.5"},    {"833", "8.33"},
-               {"1000", "10.0"},  {"1250", "12.5"}, {"1500", "15.0"}, {"2000", "20.0"},  {"2500", "25.0"},
-               {"5000", "50.0"},  {"10000", "100.0"}};
+  } cases[] = {{"0", "Auto"},    {"500", "5.0"},   {"625", "6.25"},  {"750", "7.5"},
+               {"833", "8.33"},  {"1000", "10.0"}, {"1250", "12.5"}, {"1500", "15.0"},
+               {"2000", "20.0"}, {"2500", "25.0"}, {"5000", "50.0"}, {"10000", "100.0"}};
   for (const auto& c : cases) {
     EXPECT_EQ(step_text(c.code), c.text);
     EXPECT_EQ(step_code(c.text), QString(c.code).toInt());
@@ -61,24 +61,23 @@ TEST(converters, frequency_rules_for_the_step_code) {
     int column_code;
     int expected;
   } cases[] = {
-      {"0154.0062", 0, 625},      // rule 1, no band test holds
-      {"0146.5225", 1250, 1250},  // off raster in 144-148, no test holds: column stays
-      {"0462.5625", 1250, 1250},  // on the 12.5 kHz raster of 400-956
-      {"0462.5625", 0, 0},
-      {"0151.0550", 0, 750},      // rule 2: 150.81..154.7, F-50 a multiple of 75
-      {"0152.0012", 500, 625},    // rule 1 with "12"
-      {"0027.0050", 0, 0},        // on the raster of 25-28
-      {"0027.0075", 0, 750},      // off raster: 7.5 holds
-      {"0027.1125", 0, 1250},     // 7.5 then 12.5 overrides
-      {"0118.0083", 0, 0},        // 108-137: off raster, no test holds
-      {"0118.0100", 0, 1000},     // 108-137: 5 then 10 overrides
-      {"0138.0050", 0, 500},      // 137-144 raster 125: 5 holds
-      {"0450.0100", 2500, 1000},  // 400-956: 10 holds
-      {"0851.0125", 0, 0},        // on raster
-      {"1250.0100", 0, 1000},     // 1240-1300: 10 holds, 12.5 does not
-      {"1250.0125", 0, 1250},     // 1240-1300: 12.5 overrides
-      {"0075.0050", 500, 500},    // outside every band
-      {"0030.0050", 0, 500},      // 29.7-50 raster 100: 5 holds
+      {"0154.0062", 0, 625},                             // rule 1, no band test holds
+      {"0146.5225", 1250, 1250},                         // off raster in 144-148, no test holds: column stays
+      {"0462.5625", 1250, 1250},                         // on the 12.5 kHz raster of 400-956
+      {"0462.5625", 0, 0},       {"0151.0550", 0, 750},  // rule 2: 150.81..154.7, F-50 a multiple of 75
+      {"0152.0012", 500, 625},                           // rule 1 with "12"
+      {"0027.0050", 0, 0},                               // on the raster of 25-28
+      {"0027.0075", 0, 750},                             // off raster: 7.5 holds
+      {"0027.1125", 0, 1250},                            // 7.5 then 12.5 overrides
+      {"0118.0083", 0, 0},                               // 108-137: off raster, no test holds
+      {"0118.0100", 0, 1000},                            // 108-137: 5 then 10 overrides
+      {"0138.0050", 0, 500},                             // 137-144 raster 125: 5 holds
+      {"0450.0100", 2500, 1000},                         // 400-956: 10 holds
+      {"0851.0125", 0, 0},                               // on raster
+      {"1250.0100", 0, 1000},                            // 1240-1300: 10 holds, 12.5 does not
+      {"1250.0125", 0, 1250},                            // 1240-1300: 12.5 overrides
+      {"0075.0050", 500, 500},                           // outside every band
+      {"0030.0050", 0, 500},                             // 29.7-50 raster 100: 5 holds
   };
   for (const auto& c : cases) EXPECT_EQ(step_for_frequency(c.freq, c.column_code), c.expected) << c.freq;
 }
@@ -133,7 +132,7 @@ TEST(converters, quick_keys_both_ways) {
     const char* field2;
     const char* type;
     const char* sent;
-  } system_cases[] = {{"1", "0", "0"}, {"10", "0", "9"}, {"4", "0", "3"}, {"0", "0", "."},
+  } system_cases[] = {{"1", "0", "0"}, {"10", "0", "9"}, {"4", "0", "3"},  {"0", "0", "."},
                       {"", "0", "."},  {"11", "0", "."}, {"4", "12", "."}, {"x", "0", "."}};
   for (const auto& c : system_cases) EXPECT_EQ(system_qkey_to_scanner(c.field2, c.type), c.sent) << c.field2;
   const struct {
@@ -178,9 +177,8 @@ TEST(converters, type_words_codes_and_labels) {
     const char* label;
     int kind;
   } cases[] = {
-      {"CNV", "0", "1", "Conv.", 0},           {"RACE", "12", "3", "Race", 0},
-      {"M82S", "3", "2", "Mot. Type2 - 800", 1}, {"LTR", "11", "2", "LTR", 1},
-      {"MP25", "13", "2", "Mot. Apco25", 1},   {"MOT1", "1", "2", "MOT1", 1},
+      {"CNV", "0", "1", "Conv.", 0}, {"RACE", "12", "3", "Race", 0},        {"M82S", "3", "2", "Mot. Type2 - 800", 1},
+      {"LTR", "11", "2", "LTR", 1},  {"MP25", "13", "2", "Mot. Apco25", 1}, {"MOT1", "1", "2", "MOT1", 1},
       {"XYZ", "0", "2", "XYZ", 1},
   };
   for (const auto& c : cases) {
@@ -234,8 +232,10 @@ TEST(converters, upload_entries_and_sort_keys) {
     const char* type;
     const char* shown;
     const char* sort;
-  } cases[] = {{"Alpha", "0", "0", "None", "9999"}, {"Beta", "1", "12", "0", "0010"},
-               {"", "3", "0", "", ""},              {"Gamma", "4", "3", "3", "0003"},
+  } cases[] = {{"Alpha", "0", "0", "None", "9999"},
+               {"Beta", "1", "12", "0", "0010"},
+               {"", "3", "0", "", ""},
+               {"Gamma", "4", "3", "3", "0003"},
                {"Delta", "11", "0", "10", "0020"}};
   int slot = 1;
   for (const auto& c : cases) {

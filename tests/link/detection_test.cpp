@@ -39,8 +39,7 @@ TEST_F(detection, port_scan_marks_ports_that_open) {
   devices[10] = "";  // no device for port 11
   scanner_detector d(fake, timing, devices);
   const std::vector<bool> found = d.scan();
-  for (int n = 1; n <= max_port_number; ++n)
-    EXPECT_EQ(found[n - 1], n != 1 && n != 6 && n != 4 && n != 11) << n;
+  for (int n = 1; n <= max_port_number; ++n) EXPECT_EQ(found[n - 1], n != 1 && n != 6 && n != 4 && n != 11) << n;
   EXPECT_FALSE(fake.is_open());
 }
 
@@ -95,8 +94,9 @@ TEST_F(detection, nothing_found_gives_the_instructions_message) {
   QObject::connect(&d, &scanner_detector::not_detected, [&](const QString& m) { said = m; });
   d.detect(home.paths.file("comdetect.txt"), "KAV230 LT");
   ASSERT_TRUE(run_until([&] { return !said.isEmpty(); }, 3000));
-  EXPECT_EQ(said, " Software has not detected your scanner, please check scanner is switched ON and connected. "
-                  "Read instructions how to setup scanner communication.");
+  EXPECT_EQ(said,
+            " Software has not detected your scanner, please check scanner is switched ON and connected. "
+            "Read instructions how to setup scanner communication.");
 }
 
 TEST_F(detection, connection_check_of_the_settings_windows) {

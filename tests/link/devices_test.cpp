@@ -7,10 +7,10 @@
 using namespace kav;
 
 TEST(devices, ordered_by_kind_then_number) {
-  const QStringList found{"/dev/ttyS10", "/dev/ttyACM0", "/dev/ttyS2", "/dev/ttyUSB1",
+  const QStringList found{"/dev/ttyS10",  "/dev/ttyACM0", "/dev/ttyS2", "/dev/ttyUSB1",
                           "/dev/rfcomm0", "/dev/ttyUSB0", "/dev/ttyS0"};
   const QStringList expected{"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyACM0", "/dev/ttyS0",
-                             "/dev/ttyS2", "/dev/ttyS10", "/dev/rfcomm0"};
+                             "/dev/ttyS2",   "/dev/ttyS10",  "/dev/rfcomm0"};
   EXPECT_EQ(order_devices(found), expected);
   EXPECT_EQ(order_devices(expected), expected);  // stable
 }
@@ -22,8 +22,13 @@ TEST(devices, port_number_to_device) {
     const char* explicit_device;
     const char* expected;
   } cases[] = {
-      {1, "", "/dev/ttyUSB0"}, {2, "", "/dev/ttyS0"}, {3, "", ""}, {0, "", ""},
-      {19, "", ""},            {3, "/dev/pts/7", "/dev/pts/7"},   {1, "/dev/ttyACM3", "/dev/ttyACM3"},
+      {1, "", "/dev/ttyUSB0"},
+      {2, "", "/dev/ttyS0"},
+      {3, "", ""},
+      {0, "", ""},
+      {19, "", ""},
+      {3, "/dev/pts/7", "/dev/pts/7"},
+      {1, "/dev/ttyACM3", "/dev/ttyACM3"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(device_for_port(c.port, devices, c.explicit_device), c.expected) << c.port << c.explicit_device;

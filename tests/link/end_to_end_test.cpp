@@ -15,7 +15,9 @@ using namespace kav::test;
 
 namespace {
 
-QString simulator_path() { return QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/kav_scanner_sim"); }
+QString simulator_path() {
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/kav_scanner_sim");
+}
 
 // A running simulator; stopped when it goes out of scope.
 struct simulator {
@@ -95,7 +97,8 @@ TEST_F(e2e, read_send_into_an_empty_scanner_and_read_again_gives_the_same_files)
 
   test_home first;
   QStringList said;
-  ASSERT_TRUE(run_session(source.device, first, [](comm_session& s) { s.read(all_rows(s), false); }, &said))
+  ASSERT_TRUE(run_session(
+      source.device, first, [](comm_session& s) { s.read(all_rows(s), false); }, &said))
       << said.join(u'|').toStdString();
   EXPECT_TRUE(said.isEmpty()) << said.join(u'|').toStdString();
   ASSERT_EQ(first.model.systems(), (std::vector<int>{1, 2, 3}));
@@ -104,9 +107,9 @@ TEST_F(e2e, read_send_into_an_empty_scanner_and_read_again_gives_the_same_files)
 
   simulator target({"--empty"});
   ASSERT_FALSE(target.device.isEmpty());
-  ASSERT_TRUE(run_session(target.device, first, [&](comm_session& s) {
-    s.send(first.model.systems(), comm_session::clear_mode::none);
-  }, &said));
+  ASSERT_TRUE(run_session(
+      target.device, first, [&](comm_session& s) { s.send(first.model.systems(), comm_session::clear_mode::none); },
+      &said));
   EXPECT_TRUE(said.isEmpty()) << said.join(u'|').toStdString();
 
   test_home second;

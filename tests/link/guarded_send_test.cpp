@@ -48,7 +48,8 @@ struct guarded_send_test : session_test {
     EXPECT_TRUE(run_until([&] { return reader.state() == comm_session::phase::closed; }));
     std::map<QString, QByteArray> files;
     for (int slot : other.model.systems())
-      files[file_name_from_system_name(other.model.slot(slot).sys[sysdata::name])] = system_file_bytes(other.model, slot);
+      files[file_name_from_system_name(other.model.slot(slot).sys[sysdata::name])] =
+          system_file_bytes(other.model, slot);
     return files;
   }
 
@@ -198,8 +199,8 @@ TEST_F(guarded_send_test, scanner_is_switched_off_only_after_the_last_step) {
     const QStringList lines = scanner.received();
     EXPECT_EQ(lines.count("POF"), 1) << verify;
     // The last step is the read back with verify, else the send.
-    const qsizetype last_request = verify ? lines.lastIndexOf(QRegularExpression("CIN, ?\\d+"))
-                                          : lines.lastIndexOf(QRegularExpression("QSL,.*"));
+    const qsizetype last_request =
+        verify ? lines.lastIndexOf(QRegularExpression("CIN, ?\\d+")) : lines.lastIndexOf(QRegularExpression("QSL,.*"));
     ASSERT_GE(last_request, 0) << verify;
     EXPECT_LT(last_request, lines.indexOf("POF")) << verify;
   }

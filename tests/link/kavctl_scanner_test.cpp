@@ -110,14 +110,18 @@ TEST_F(kavctl_scanner, a_refusing_scanner_is_reported_and_the_command_ends_with_
     const run_result r = run(c.args + QStringList{"--device", sim.device});
     EXPECT_EQ(r.code, 1) << c.sim.join(' ').toStdString() << "\n" << r.err.toStdString();
     EXPECT_LT(clock.elapsed(), 60000);
-    EXPECT_FALSE(r.err.contains(QRegularExpression("progress \\d+/\\d+\\S"))) << r.err.toStdString();  // a line end after it
-    for (const QString& text : c.says) EXPECT_TRUE(r.err.contains(text)) << text.toStdString() << "\n" << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QRegularExpression("progress \\d+/\\d+\\S")))
+        << r.err.toStdString();  // a line end after it
+    for (const QString& text : c.says)
+      EXPECT_TRUE(r.err.contains(text)) << text.toStdString() << "\n" << r.err.toStdString();
   }
   // The read keeps what it could read, marked as partial, and lists it in the profile.
   const QStringList files = QDir(home.path() + "/part").entryList({"*.mem"}, QDir::Files, QDir::Name);
   EXPECT_EQ(files, QStringList({"Demo Fire_partial.mem", "Demo Marine_partial.mem", "Demo Speedway_partial.mem"}));
-  EXPECT_TRUE(kav::read_lines(home.path() + "/part/scanner.pfl").value_or(QStringList{}).join(u'\n').contains(
-      "Demo Fire_partial.mem"));
+  EXPECT_TRUE(kav::read_lines(home.path() + "/part/scanner.pfl")
+                  .value_or(QStringList{})
+                  .join(u'\n')
+                  .contains("Demo Fire_partial.mem"));
 }
 
 TEST_F(kavctl_scanner, failures_exit_non_zero_with_a_message) {
@@ -168,7 +172,8 @@ TEST_F(kavctl_scanner, send_keeps_what_it_erases_and_verifies_what_it_sent) {
     ASSERT_FALSE(sim.device.isEmpty());
     const run_result r = run({"send", "--device", sim.device, "--verify", mem});
     EXPECT_EQ(r.code, 1) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains("1 difference between the sent systems and the scanner:\n  Old Police")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("1 difference between the sent systems and the scanner:\n  Old Police"))
+        << r.out.toStdString();
   }
   {
     // The backup read fails: nothing is erased or sent.
@@ -195,7 +200,8 @@ TEST_F(kavctl_scanner, read_keeps_the_scanners_system_quick_key_status_and_switc
   ASSERT_FALSE(sim.device.isEmpty());
   const run_result r = run({"read", "--device", sim.device, "-o", home.path() + "/out", "--switch-off"});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
-  EXPECT_TRUE(kav::read_lines(home.path() + "/out/scanner.pfl").value_or(QStringList{}).contains("SYSQKEYS#:" + status));
+  EXPECT_TRUE(
+      kav::read_lines(home.path() + "/out/scanner.pfl").value_or(QStringList{}).contains("SYSQKEYS#:" + status));
   sim.process.waitForReadyRead(100);
   EXPECT_TRUE(QString::fromLatin1(sim.process.readAllStandardError()).split('\n').contains("POF"));
 }
@@ -209,8 +215,7 @@ TEST_F(kavctl_scanner, the_setting_decides_whether_a_profile_sends_its_system_qu
     const char* setting;  // com_updqkeys
     QStringList args;
     bool sent;
-  } cases[] = {
-      {"1", {}, true}, {"0", {}, false}, {"1", {"--no-quickkeys"}, false}, {"0", {"--quickkeys"}, true}};
+  } cases[] = {{"1", {}, true}, {"0", {}, false}, {"1", {"--no-quickkeys"}, false}, {"0", {"--quickkeys"}, true}};
   for (const auto& c : cases) {
     {
       kav::settings_store settings(home.path() + "/settings.ini");

@@ -51,9 +51,7 @@ TEST(lockout_list, typed_frequencies_become_entries) {
     const char* key;
     const char* frequency;
   } cases[] = {
-      {"162.4", true, "01624000#0", "0162.4000"},
-      {"", false, "", ""},
-      {"  ", false, "", ""},
+      {"162.4", true, "01624000#0", "0162.4000"},    {"", false, "", ""}, {"  ", false, "", ""},
       {"154.0123", true, "01540100#1", "0154.0100"},  // moved down to the 5 kHz grid
       {"162.4", true, "01624000#2", "0162.4000"},     // the same frequency again gets its own key
       {"1500", true, "13000000#3", "1300.0000"},
@@ -173,8 +171,18 @@ TEST_F(lockouts, a_read_that_stops_keeps_what_it_read) {
   } cases[] = {
       {"silence", [](fake_scanner& f) { f.silent_after = 5; }, 2},
       {"reply never ends", [](fake_scanner& f) { f.truncate_replies = true; }, 0},
-      {"not a frequency", [](fake_scanner& f) { f.force("GLF", "GLF,OK"); f.force("GLF", "GLF,NG"); }, 0},
-      {"short digits", [](fake_scanner& f) { f.force("GLF", "GLF,OK"); f.force("GLF", "GLF,12345"); }, 0},
+      {"not a frequency",
+       [](fake_scanner& f) {
+         f.force("GLF", "GLF,OK");
+         f.force("GLF", "GLF,NG");
+       },
+       0},
+      {"short digits",
+       [](fake_scanner& f) {
+         f.force("GLF", "GLF,OK");
+         f.force("GLF", "GLF,12345");
+       },
+       0},
   };
   for (auto& c : cases) {
     fake_scanner f;
@@ -212,11 +220,13 @@ TEST_F(lockouts, connection_check_before_every_exchange) {
     const char* message;
   } cases[] = {
       {"silent", [](fake_scanner& f) { f.silent = true; }, check + QStringList{"EPG"}, "Scanner not connected."},
-      {"one character", [](fake_scanner& f) {
+      {"one character",
+       [](fake_scanner& f) {
          f.truncate_replies = true;
          f.force("KEY", "");
          f.force("PRG", "x");
-       }, check + QStringList{"EPG"}, "Scanner not connected."},
+       },
+       check + QStringList{"EPG"}, "Scanner not connected."},
       {"busy port", [](fake_scanner& f) { f.busy_devices.append(f.device); }, {}, "Error, comport not available"},
   };
   for (auto& c : cases) {

@@ -77,7 +77,7 @@ TEST(qkey_status, reply_characters_outside_0_1_2_keep_the_current_ones) {
       {"QSL," + blocks(QString(100, u'0')) + "\r", QString(100, u'0')},
       {"QSL,1x1\r", "1212" + QString(96, u'2')},
       {"QSL,0000000000,111\r", QString(10, u'0') + "111" + QString(87, u'2')},
-      {"QSL,\"0101010101\"\r", "0101010101" + QString(90, u'2')},  // the quotes of a line field go
+      {"QSL,\"0101010101\"\r", "0101010101" + QString(90, u'2')},       // the quotes of a line field go
       {"QSL,00000000000000\r", QString(10, u'0') + QString(90, u'2')},  // a long block gives ten characters
       {"", current},
   };

@@ -85,8 +85,9 @@ TEST_F(read_test, a_trace_file_that_cannot_be_written_is_said_once_and_the_read_
   ASSERT_TRUE(read_rows({1}));
   EXPECT_EQ(home.model.slot(1).sys[sysdata::name], "Fire");
   EXPECT_EQ(messages.filter("readdata.txt").size(), 1) << messages.join('|').toStdString();
-  EXPECT_TRUE(messages.filter("readdata.txt").value(0).startsWith(
-      "The diagnostic file " + home.paths.file("readdata.txt") + " could not be written ("));
+  EXPECT_TRUE(messages.filter("readdata.txt")
+                  .value(0)
+                  .startsWith("The diagnostic file " + home.paths.file("readdata.txt") + " could not be written ("));
 }
 
 TEST_F(read_test, system_and_group_quick_keys_read_into_the_model) {
@@ -147,9 +148,8 @@ TEST_F(read_test, trunk_system_reads_frequencies_then_ids) {
   const int id2 = scanner.memory.add_id(g, {"Tac", "1250", "0", "1", "5"});
   const int freq_group = scanner.memory.find_system(s)->frequency_group;
   ASSERT_TRUE(read_rows({1}));
-  EXPECT_EQ(lines_from(start_line),
-            QStringList({"GIN, " + n(freq_group), "TFQ, " + n(f1), "TFQ, " + n(f2), "GIN," + n(g), "TIN, " + n(id1),
-                         "TIN, " + n(id2), "EPG", "EPG"}));
+  EXPECT_EQ(lines_from(start_line), QStringList({"GIN, " + n(freq_group), "TFQ, " + n(f1), "TFQ, " + n(f2),
+                                                 "GIN," + n(g), "TIN, " + n(id1), "TIN, " + n(id2), "EPG", "EPG"}));
   const QStringList st = store(1);
   ASSERT_EQ(st.size(), 4);
   EXPECT_EQ(st[1], R"(T,"2")" + QString(",\"\"").repeated(19));
@@ -255,7 +255,8 @@ TEST_F(read_test, refused_reads_are_reported_and_the_system_is_partial) {
     QString problem;
     QString counts;  // line 2 of the store
   } cases[] = {
-      {"CIN", 1, "System \"Fire\", group 1 \"G1\", channel 2: missing from read (CIN,ERR); so are the group's later channels",
+      {"CIN", 1,
+       "System \"Fire\", group 1 \"G1\", channel 2: missing from read (CIN,ERR); so are the group's later channels",
        "C,\"1\",\"1\"" + QString(",\"\"").repeated(18)},
       {"GIN", 0, "System \"Fire\", group 1: missing from read (GIN,ERR); so are the system's later groups",
        "C" + QString(",\"\"").repeated(20)},
@@ -372,9 +373,14 @@ TEST_F(read_test, damaged_replies_never_hang_or_crash_the_read) {
     int nth;
     QString reply;
   } cases[] = {
-      {"GIN", 0, "GIN"},           {"GIN", 0, junk},          {"GIN", 1, "GIN,C,Name,5"},
-      {"CIN", 0, "CIN"},           {"CIN", 1, junk},          {"CIN", 0, long_line},
-      {"CIN", 2, "CIN,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,"}, {"GIN", 1, "GIN,ERR"},
+      {"GIN", 0, "GIN"},
+      {"GIN", 0, junk},
+      {"GIN", 1, "GIN,C,Name,5"},
+      {"CIN", 0, "CIN"},
+      {"CIN", 1, junk},
+      {"CIN", 0, long_line},
+      {"CIN", 2, "CIN,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,"},
+      {"GIN", 1, "GIN,ERR"},
       {"CIN", 0, "CIN,\"quoted,name\",01544300,0,FM,64,0,0,0,0,0,-1,-1"},
   };
   for (const auto& c : cases) {
@@ -402,7 +408,7 @@ TEST_F(read_test, damaged_replies_never_hang_or_crash_the_read) {
 
 TEST_F(read_test, list_walk_keeps_the_scanners_system_quick_key_status) {
   const QString status = QString("0120012001").repeated(10);
-  timing.qsl_query = 30;  // the reply is read once this pause is over
+  timing.qsl_query = 30;       // the reply is read once this pause is over
   add_conventional("S", {1});  // an empty scanner is not asked
   const struct {
     const char* qsl_reply;  // empty: the scanner's own answer

@@ -16,9 +16,9 @@ TEST(scanner_memory, program_mode_guards_the_memory_commands) {
     const char* line;
     const char* reply;
   } steps[] = {
-      {"MDL", "MDL,USC230\r"}, {"SCT", "SCT,NG\r"}, {"KEY,H,P", "KEY,OK\r"}, {"PRG", "PRG,OK\r"},
-      {"SCT", "SCT,0\r"},      {"SIH", "SIH,-1\r"}, {"SIN, 101", "SIN,ERR\r"}, {"XYZ", "ERR\r"},
-      {"EPG", "EPG,OK\r"},     {"CSY,CNV", "CSY,NG\r"}, {"POF", "POF,OK\r"}, {"MDL", "<none>"},
+      {"MDL", "MDL,USC230\r"}, {"SCT", "SCT,NG\r"},     {"KEY,H,P", "KEY,OK\r"},   {"PRG", "PRG,OK\r"},
+      {"SCT", "SCT,0\r"},      {"SIH", "SIH,-1\r"},     {"SIN, 101", "SIN,ERR\r"}, {"XYZ", "ERR\r"},
+      {"EPG", "EPG,OK\r"},     {"CSY,CNV", "CSY,NG\r"}, {"POF", "POF,OK\r"},       {"MDL", "<none>"},
   };
   for (const auto& s : steps) EXPECT_EQ(ask(m, s.line), s.reply) << s.line;
 }
@@ -104,14 +104,25 @@ TEST(scanner_memory, settings_lockouts_and_system_quick_keys) {
     const char* line;
     const char* reply;
   } steps[] = {
-      {"CLC,1,0,A,11000", "CLC,OK\r"}, {"CLC", "CLC,1,0,A,11000\r"},
-      {"CSP,3,01080000,01360000", "CSP,OK\r"}, {"CSP,3", "CSP,01080000,01360000\r"}, {"CSP,4", "CSP,Range 4,02160000,02250000,AUTO,AUTO,0,2,0\r"},
-      {"BLT", "BLT,IF\r"}, {"CSG", "CSG,1111111111\r"}, {"XYZ1", "ERR\r"},
-      {"LOF,01544300", "LOF,OK\r"}, {"LOF,04625625", "LOF,OK\r"}, {"ULF,01544300", "ULF,OK\r"},
-      {"LOF,123", "LOF,ERR\r"}, {"GLF,START", "GLF,OK\r"}, {"GLF", "GLF,04625625\r"}, {"GLF", "GLF,-1\r"},
+      {"CLC,1,0,A,11000", "CLC,OK\r"},
+      {"CLC", "CLC,1,0,A,11000\r"},
+      {"CSP,3,01080000,01360000", "CSP,OK\r"},
+      {"CSP,3", "CSP,01080000,01360000\r"},
+      {"CSP,4", "CSP,Range 4,02160000,02250000,AUTO,AUTO,0,2,0\r"},
+      {"BLT", "BLT,IF\r"},
+      {"CSG", "CSG,1111111111\r"},
+      {"XYZ1", "ERR\r"},
+      {"LOF,01544300", "LOF,OK\r"},
+      {"LOF,04625625", "LOF,OK\r"},
+      {"ULF,01544300", "ULF,OK\r"},
+      {"LOF,123", "LOF,ERR\r"},
+      {"GLF,START", "GLF,OK\r"},
+      {"GLF", "GLF,04625625\r"},
+      {"GLF", "GLF,-1\r"},
       {"QSL,2111111111,1,1,1,1,1,1,1,1,1", "QSL,OK\r"},
-      {"QSL", "QSL,2111111111,1111111111,1111111111,1111111111,1111111111,1111111111,1111111111,"
-              "1111111111,1111111111,1111111111\r"},
+      {"QSL",
+       "QSL,2111111111,1111111111,1111111111,1111111111,1111111111,1111111111,1111111111,"
+       "1111111111,1111111111,1111111111\r"},
   };
   for (const auto& s : steps) EXPECT_EQ(ask(m, s.line), s.reply) << s.line;
 }
@@ -119,8 +130,8 @@ TEST(scanner_memory, settings_lockouts_and_system_quick_keys) {
 TEST(scanner_memory, damaged_commands_get_error_replies) {
   scanner_memory m;
   m.answer("PRG");
-  const char* lines[] = {"", ",", "SIN", "SIN,", "SIN,abc", "GIN,,,,", "CIN,-5", "TIN,99999999999",
-                         "TFQ,1,2", "DSY", "AGC", "ACC,x", "QGL", "CSP", "\xff\xfe"};
+  const char* lines[] = {"",        ",",   "SIN", "SIN,",  "SIN,abc", "GIN,,,,", "CIN,-5",  "TIN,99999999999",
+                         "TFQ,1,2", "DSY", "AGC", "ACC,x", "QGL",     "CSP",     "\xff\xfe"};
   for (const char* l : lines) {
     const QString r = ask(m, QString::fromLatin1(l));
     EXPECT_TRUE(r.endsWith(u'\r')) << l;

@@ -136,7 +136,7 @@ TEST(scanner_settings, replies_that_are_no_answer_change_nothing) {
     EXPECT_EQ(s, before) << reply;
   }
   scanner_settings s = before;
-  EXPECT_FALSE(apply_csp(s, 3, "CSP,Tag,01500000,01510000,500\r"));  // fields missing
+  EXPECT_FALSE(apply_csp(s, 3, "CSP,Tag,01500000,01510000,500\r"));             // fields missing
   EXPECT_FALSE(apply_csp(s, 3, "CSP,Tag,01500000,01510000,500,AM,0,1,0,9\r"));  // one too many
   EXPECT_FALSE(apply_mdl(s, "MDL,USC230,XLT\r"));
   EXPECT_FALSE(apply_csg(s, "CSG,000000000\r"));  // nine characters are too few
@@ -246,7 +246,7 @@ TEST(scanner_settings, reading_a_search_range) {
   EXPECT_EQ(r.start, "0108.0000");
   EXPECT_EQ(r.end, "0137.0000");
   EXPECT_EQ(r.step, 4);
-  EXPECT_EQ(r.mode, 1);   // unknown mode word keeps the list
+  EXPECT_EQ(r.mode, 1);  // unknown mode word keeps the list
   EXPECT_TRUE(r.att);
   EXPECT_EQ(r.delay, 1);  // above 5 reads 1
   EXPECT_TRUE(r.data_skip);

@@ -70,12 +70,15 @@ TEST_F(send_test, race_and_trunk_systems) {
   make_system(1, "Speedway", sys_class::race, {ch1});
   home.model.slot(1).sys[sysdata::quick_key] = "4";
   make_system(2, "County", sys_class::trunk, {R"(CHN,"12/3a","Police","On","Off","","","")"});
-  session = std::make_unique<comm_session>(scanner, home.model, timing, [&] {
-    auto o = options();
-    o.send_qkeys = false;
-    o.switch_off = true;
-    return o;
-  }(), questions);
+  session = std::make_unique<comm_session>(
+      scanner, home.model, timing,
+      [&] {
+        auto o = options();
+        o.send_qkeys = false;
+        o.switch_off = true;
+        return o;
+      }(),
+      questions);
   ASSERT_TRUE(send_now({1, 2}));
   const QStringList expected{"MDL",
                              "PRG",
@@ -107,9 +110,10 @@ TEST_F(send_test, clear_all_first_deletes_then_lists_again_then_sends) {
   ASSERT_TRUE(send_now({1}, comm_session::clear_mode::all));
   EXPECT_EQ(questions.asked, 1);
   const QStringList sent = lines_from(start_line);
-  const QStringList head{"MDL",     "PRG", "MEM", "PRG", QStringLiteral("DSY,%1").arg(old),
-                         "MDL",     "KEY,H,P", "PRG", "SCT", "PRG", "SIH", "PRG", "MEM", "VER", "SIN, -1",
-                         "PRG",     "MEM", "CSY,CNV"};
+  const QStringList head{"MDL", "PRG",     "MEM",    "PRG", QStringLiteral("DSY,%1").arg(old),
+                         "MDL", "KEY,H,P", "PRG",    "SCT", "PRG",
+                         "SIH", "PRG",     "MEM",    "VER", "SIN, -1",
+                         "PRG", "MEM",     "CSY,CNV"};
   EXPECT_EQ(sent.mid(0, head.size()), head);
   EXPECT_EQ(scanner.memory.system_order().size(), 1u);
   EXPECT_EQ(scanner.memory.find_system(scanner.memory.system_order()[0])->name, "Fire");
@@ -269,7 +273,9 @@ TEST_F(send_test, refused_parameters_are_reported_and_the_send_goes_on) {
     QStringList problems;
   } cases[] = {
       {"GIN", -1, "GIN,NG", {"System \"Fire\", group 1 \"Group1\": name refused (NG)"}},
-      {"CIN", -1, "CIN,ERR",
+      {"CIN",
+       -1,
+       "CIN,ERR",
        {"System \"Fire\", group 1 \"Group1\", channel 1 \"Disp 0154.4300\": values refused (ERR)",
         "System \"Fire\", group 1 \"Group1\", channel 2 \"Tac 0462.5625\": values refused (ERR)"}},
       {"SIN", 1, "SIN,NG", {"System \"Fire\": parameters refused (NG)"}},  // after the list's "SIN, -1"
@@ -291,8 +297,8 @@ TEST_F(send_test, refused_parameters_are_reported_and_the_send_goes_on) {
     EXPECT_EQ(got, c.problems) << c.word;
     EXPECT_EQ(fake.received().filter("CIN,").size(), 2) << c.word;  // everything was still sent
     EXPECT_EQ(fake.received().last(), "EPG");
-    EXPECT_EQ(s.report().systems[0].how, c.word == QStringLiteral("QSL") ? transfer_outcome::state::complete
-                                                                          : transfer_outcome::state::partial);
+    EXPECT_EQ(s.report().systems[0].how,
+              c.word == QStringLiteral("QSL") ? transfer_outcome::state::complete : transfer_outcome::state::partial);
   }
 }
 
@@ -353,7 +359,8 @@ TEST_F(send_test, delete_from_the_bottom_up_then_list_again) {
   ASSERT_TRUE(run_until([&] { return session->state() == comm_session::phase::connected && !removed.isEmpty(); }));
   const QStringList sent = lines_from(start_line);
   const QStringList head{"PRG", "MEM", "PRG", QStringLiteral("DSY,%1").arg(c),
-                         "PRG", "MEM", "PRG", QStringLiteral("DSY,%1").arg(a), "MDL"};
+                         "PRG", "MEM", "PRG", QStringLiteral("DSY,%1").arg(a),
+                         "MDL"};
   EXPECT_EQ(sent.mid(0, head.size()), head);
   EXPECT_EQ(removed, QList<int>({3, 1}));
   ASSERT_EQ(session->scanner_list().size(), 1u);

@@ -50,9 +50,10 @@ struct session_test : ::testing::Test {
   bool connect_now() {
     session->connect_to_scanner();
     return run_until([&] {
-      return session->state() == comm_session::phase::connected || session->state() == comm_session::phase::idle ||
-             session->state() == comm_session::phase::closed;
-    }) && session->state() == comm_session::phase::connected;
+             return session->state() == comm_session::phase::connected ||
+                    session->state() == comm_session::phase::idle || session->state() == comm_session::phase::closed;
+           }) &&
+           session->state() == comm_session::phase::connected;
   }
 
   bool wait_closed(int limit_ms = 5000) {

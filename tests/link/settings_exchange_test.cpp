@@ -62,8 +62,8 @@ void factory_settings(scanner_memory& m) {
 }
 
 QStringList read_lines() {
-  return {"KEY,H,P", "PRG", "CSG", "SCO", "MDL", "VER", "BLT", "BSV", "KBP", "PRI", "OMS", "CLC",
-          "CSP,1", "CSP,2", "CSP,3", "CSP,4", "CSP,5", "CSP,6", "CSP,7", "CSP,8", "CSP,9", "CSP,0", "EPG"};
+  return {"KEY,H,P", "PRG",   "CSG",   "SCO",   "MDL",   "VER",   "BLT",   "BSV",   "KBP",   "PRI",   "OMS", "CLC",
+          "CSP,1",   "CSP,2", "CSP,3", "CSP,4", "CSP,5", "CSP,6", "CSP,7", "CSP,8", "CSP,9", "CSP,0", "EPG"};
 }
 
 // Settings as a user might leave them in the window.
@@ -211,7 +211,9 @@ TEST_F(settings_link, a_scanner_that_does_not_answer_is_not_connected) {
     const char* message;
   } cases[] = {
       {"silent", [](fake_scanner& f) { f.silent = true; }, {"KEY,H,P", "PRG", "EPG"}, "Scanner not connected."},
-      {"switched off", [](fake_scanner& f) { f.memory.answer("POF"); }, {"KEY,H,P", "PRG", "EPG"},
+      {"switched off",
+       [](fake_scanner& f) { f.memory.answer("POF"); },
+       {"KEY,H,P", "PRG", "EPG"},
        "Scanner not connected."},
       {"busy port", [](fake_scanner& f) { f.busy_devices.append(f.device); }, {}, "Error, comport not available"},
       {"absent port", [](fake_scanner& f) { f.absent_devices.append(f.device); }, {}, "Error, comport not available"},

@@ -67,10 +67,11 @@ TEST(settings_file, key_order_of_the_file) {
   const char* middle[] = {"WXPRI", "CCENE", "CCMDE", "CCOVE", "CCAMD", "CCBND0"};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(key_of(lines[46 + i]), middle[i]);
   EXPECT_EQ(key_of(lines[57]), "CCBND6");
-  const char* row1[] = {"CSSTR1", "CSEND1", "CSTAG1", "CSMOD1", "CSSTP1", "CSDLY1", "CSATT1", "CSDSK1", "CSENA1", "CSSTR2"};
+  const char* row1[] = {"CSSTR1", "CSEND1", "CSTAG1", "CSMOD1", "CSSTP1",
+                        "CSDLY1", "CSATT1", "CSDSK1", "CSENA1", "CSSTR2"};
   for (int i = 0; i < 10; ++i) EXPECT_EQ(key_of(lines[58 + i]), row1[i]);
   EXPECT_EQ(key_of(lines[147]), "CSENA10");
-  const char* tail[] = {"KONTR",  "BL",    "PRIO",  "BATSV", "KEYBP",  "OPM0",    "OPM1",   "SRCMAX",
+  const char* tail[] = {"KONTR",  "BL",    "PRIO",  "BATSV", "KEYBP", "OPM0",   "OPM1",    "SRCMAX",
                         "SRCATT", "SRCDS", "SRCPS", "SRCRF", "SRCST", "SRCDLY", "SRCMODE", "SRCSTEP"};
   for (int i = 0; i < 16; ++i) EXPECT_EQ(key_of(lines[148 + i]), tail[i]);
 }
@@ -104,21 +105,20 @@ TEST(settings_file, round_trip_keeps_every_saved_value) {
 
 TEST(settings_file, missing_keys_take_their_defaults_and_bad_positions_change_nothing) {
   scanner_settings s = full_settings();
-  apply_settings_lines({"[test]", "CCAMD=9", "BL=x", "KONTR=14", "SRCMODE=-1", "CSMOD3=3", "CSENA2=1",
-                        "CSATT1=maybe"},
+  apply_settings_lines({"[test]", "CCAMD=9", "BL=x", "KONTR=14", "SRCMODE=-1", "CSMOD3=3", "CSENA2=1", "CSATT1=maybe"},
                        s);
-  EXPECT_EQ(s.close_call, 2);       // CCMDE missing: unchanged
-  EXPECT_EQ(s.alert_mode, 0);       // 9 is outside the list
-  EXPECT_EQ(s.backlight, 3);        // not a number
+  EXPECT_EQ(s.close_call, 2);  // CCMDE missing: unchanged
+  EXPECT_EQ(s.alert_mode, 0);  // 9 is outside the list
+  EXPECT_EQ(s.backlight, 3);   // not a number
   EXPECT_EQ(s.contrast, 14);
-  EXPECT_EQ(s.search_mode, 3);      // -1 is outside the list
+  EXPECT_EQ(s.search_mode, 3);  // -1 is outside the list
   EXPECT_EQ(s.ranges[2].mode, 3);
   EXPECT_TRUE(s.ranges[1].enabled);
-  EXPECT_FALSE(s.ranges[0].enabled);    // CSENA1 missing reads "0"
-  EXPECT_TRUE(s.ranges[0].att);         // neither 0 nor 1: unchanged
-  EXPECT_EQ(s.ranges[0].mode, 0);       // CSMOD1 missing reads "0"
-  EXPECT_EQ(s.priority, 0);             // PRIO missing reads "0"
-  EXPECT_EQ(s.search_delay, 0);         // SRCDLY missing reads "0"
+  EXPECT_FALSE(s.ranges[0].enabled);  // CSENA1 missing reads "0"
+  EXPECT_TRUE(s.ranges[0].att);       // neither 0 nor 1: unchanged
+  EXPECT_EQ(s.ranges[0].mode, 0);     // CSMOD1 missing reads "0"
+  EXPECT_EQ(s.priority, 0);           // PRIO missing reads "0"
+  EXPECT_EQ(s.search_delay, 0);       // SRCDLY missing reads "0"
   EXPECT_FALSE(s.weather_priority);
   EXPECT_EQ(s.same[0].name, "");
   EXPECT_EQ(s.ranges[0].start, "");
@@ -190,7 +190,7 @@ TEST(settings_file, name_from_the_file_dialog) {
   const struct {
     const char* chosen;
     const char* name;
-  } cases[] = {{"/h/close", "/h/close.cgf"},   {"/h/a.cg2", "/h/a.cg2"},       {"/h/A.CGF", "/h/A.CGF"},
+  } cases[] = {{"/h/close", "/h/close.cgf"},     {"/h/a.cg2", "/h/a.cg2"},     {"/h/A.CGF", "/h/A.CGF"},
                {"/h/a.cgf.bak", "/h/a.cgf.bak"}, {"/h/a.Cgf", "/h/a.Cgf.cgf"}, {"", ""}};
   for (const auto& c : cases) EXPECT_EQ(settings_file_name(c.chosen), c.name) << c.chosen;
 }

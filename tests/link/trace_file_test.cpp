@@ -40,7 +40,8 @@ TEST(trace_file, a_log_that_cannot_be_written_is_said_once_per_opening) {
     }
     EXPECT_EQ(reports.size(), 2 * c.reports) << c.name << ": " << reports.join('|').toStdString();
     for (const QString& r : reports) {
-      EXPECT_TRUE(r.startsWith("The diagnostic file " + c.path + " could not be written " + c.reason)) << r.toStdString();
+      EXPECT_TRUE(r.startsWith("The diagnostic file " + c.path + " could not be written " + c.reason))
+          << r.toStdString();
       EXPECT_TRUE(r.endsWith("; the exchange goes on without it.")) << r.toStdString();
     }
     if (!c.reports) EXPECT_EQ(file_bytes(c.path).count("\r\n"), 50) << c.name;

@@ -56,7 +56,7 @@ TEST(reply, single_value_takes_field_one_of_two) {
     const char* value;
     int number;
   } cases[] = {
-      {"SCT,12\r", "12\r", 12}, {"SCT,NG\r", "NG\r", 0}, {"", "", 0},
+      {"SCT,12\r", "12\r", 12},  {"SCT,NG\r", "NG\r", 0},  {"", "", 0},
       {"SIN,CNV,Fire\r", "", 0}, {"SIH,-1\r", "-1\r", -1}, {"MEM,\r", "\r", 0},
   };
   for (const auto& c : cases) {
@@ -146,7 +146,8 @@ TEST_F(transport, pause_is_cut_to_the_longest_pause) {
 TEST_F(transport, request_delivers_a_reply_in_pieces) {
   scanner.pieces = 3;
   QString got;
-  io.request("SIH", 0, 300, [&](const QString& r) { got = r; }, [](link_io::failure) { FAIL(); });
+  io.request(
+      "SIH", 0, 300, [&](const QString& r) { got = r; }, [](link_io::failure) { FAIL(); });
   ASSERT_TRUE(run_until([&] { return !got.isEmpty(); }));
   EXPECT_EQ(got, "SIH,-1\r");
 }
@@ -166,11 +167,12 @@ TEST_F(transport, request_failures_by_kind) {
     scanner.truncate_replies = c.truncate;
     bool failed = false, replied = false;
     link_io::failure kind{};
-    io.request("SCT", 0, 100, [&](const QString&) { replied = true; },
-               [&](link_io::failure f) {
-                 failed = true;
-                 kind = f;
-               });
+    io.request(
+        "SCT", 0, 100, [&](const QString&) { replied = true; },
+        [&](link_io::failure f) {
+          failed = true;
+          kind = f;
+        });
     ASSERT_TRUE(run_until([&] { return failed || replied; }, 1000)) << c.name;
     EXPECT_TRUE(failed) << c.name;
     EXPECT_EQ(kind, c.expected) << c.name;
@@ -179,10 +181,13 @@ TEST_F(transport, request_failures_by_kind) {
 
 TEST_F(transport, repeat_sends_the_same_request_again) {
   int replies = 0;
-  io.request("SIN, 5", 0, 300, [&](const QString& r) {
-    EXPECT_EQ(r, "SIN,ERR\r");
-    if (++replies < 3) io.repeat();
-  }, nullptr);
+  io.request(
+      "SIN, 5", 0, 300,
+      [&](const QString& r) {
+        EXPECT_EQ(r, "SIN,ERR\r");
+        if (++replies < 3) io.repeat();
+      },
+      nullptr);
   ASSERT_TRUE(run_until([&] { return replies == 3; }));
   EXPECT_EQ(scanner.received(), QStringList({"SIN, 5", "SIN, 5", "SIN, 5"}));
 }
@@ -206,10 +211,14 @@ TEST_F(transport, request_never_goes_out_before_its_delay_after_the_reply) {
     scanner.piece_gap_ms = 2;
     bool done = false;
     double reply_end = -1;
-    io.request("SIH", 0, 300, [&](const QString&) {
-      reply_end = scanner.reply_end_ms;
-      io.request("SCT", c.delay_ms, 300, [&](const QString&) { done = true; }, nullptr);
-    }, nullptr);
+    io.request(
+        "SIH", 0, 300,
+        [&](const QString&) {
+          reply_end = scanner.reply_end_ms;
+          io.request(
+              "SCT", c.delay_ms, 300, [&](const QString&) { done = true; }, nullptr);
+        },
+        nullptr);
     ASSERT_TRUE(run_until([&] { return done; })) << c.delay_ms;
     EXPECT_GE(scanner.written_ms.back() - reply_end, c.delay_ms) << c.delay_ms;
   }
@@ -219,11 +228,15 @@ TEST_F(transport, work_in_a_reply_handler_does_not_lengthen_the_next_delay) {
   // The handler works as long as the delay; a timer started after it for
   // less than the delay must find the next command already sent.
   std::size_t sent_when_checked = 0;
-  io.request("SIH", 0, 300, [&](const QString&) {
-    QThread::msleep(60);
-    io.request("SCT", 60, 300, [](const QString&) {}, nullptr);
-    QTimer::singleShot(40, Qt::PreciseTimer, [&] { sent_when_checked = scanner.received().size(); });
-  }, nullptr);
+  io.request(
+      "SIH", 0, 300,
+      [&](const QString&) {
+        QThread::msleep(60);
+        io.request(
+            "SCT", 60, 300, [](const QString&) {}, nullptr);
+        QTimer::singleShot(40, Qt::PreciseTimer, [&] { sent_when_checked = scanner.received().size(); });
+      },
+      nullptr);
   ASSERT_TRUE(run_until([&] { return sent_when_checked > 0; }));
   EXPECT_EQ(sent_when_checked, 2u);
   EXPECT_EQ(scanner.received(), QStringList({"SIH", "SCT"}));

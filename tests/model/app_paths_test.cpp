@@ -54,8 +54,7 @@ TEST(app_paths, working_folders_of_ended_instances_are_removed_and_running_ones_
     EXPECT_TRUE(QFileInfo(paths.temp()).isDir());
     EXPECT_NE(second.temp(), paths.temp());
   }
-  EXPECT_EQ(QDir(runs).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-            (QStringList{"run-live", "run-live.lock"}));
+  EXPECT_EQ(QDir(runs).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), (QStringList{"run-live", "run-live.lock"}));
 }
 
 TEST(app_paths, unusable_folders_are_named) {

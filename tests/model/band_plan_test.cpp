@@ -34,10 +34,10 @@ TEST(band_plan, last_enabled_matching_rule_sets_mode_and_step) {
     const char* step;  // expected cells
     const char* mode;
   } cases[] = {
-      {"82", "Auto", "AM"},    {"78", "Auto", "FM"},      {"76", "Auto", "FM"},    {"87.95", "Auto", "FM"},
-      {"85.0", "Auto", "AM"},  {"87.9501", "v8", "v9"},   {"75.9999", "v8", "v9"}, {"155", "v8", "v9"},
-      {"125", "25.0", "AM"},   {"470", "12.5", "NFM"},    {"0", "v8", "v9"},       {"", "v8", "v9"},
-      {"abc", "v8", "v9"},     {"82abc", "Auto", "AM"},   {"-82", "v8", "v9"},
+      {"82", "Auto", "AM"},   {"78", "Auto", "FM"},    {"76", "Auto", "FM"},    {"87.95", "Auto", "FM"},
+      {"85.0", "Auto", "AM"}, {"87.9501", "v8", "v9"}, {"75.9999", "v8", "v9"}, {"155", "v8", "v9"},
+      {"125", "25.0", "AM"},  {"470", "12.5", "NFM"},  {"0", "v8", "v9"},       {"", "v8", "v9"},
+      {"abc", "v8", "v9"},    {"82abc", "Auto", "AM"}, {"-82", "v8", "v9"},
   };
   for (const auto& c : cases) {
     QStringList row = blank_row();
@@ -55,7 +55,7 @@ TEST(band_plan, index_outside_the_tables_leaves_the_cell) {
     const char* want_mode;
     const char* want_step;
   } cases[] = {
-      {"3", "10", "AM", "100.0"}, {"4", "2", "v9", "6.25"}, {"-1", "11", "v9", "v8"},
+      {"3", "10", "AM", "100.0"}, {"4", "2", "v9", "6.25"},   {"-1", "11", "v9", "v8"},
       {"", "x", "v9", "v8"},      {"0", "0", "Auto", "Auto"}, {"2junk", "1", "v9", "5.0"},
   };
   for (const auto& c : cases) {
@@ -100,12 +100,19 @@ TEST(band_plan, missing_short_or_damaged_files) {
       {"missing", {}, false, {}, {}},
       {"empty", "", true, {}, {}},
       {"short", "1,76,88,1,0\r\n", true, {"1", "76", "88", "1", "0"}, {}},
-      {"LF only, no last line end", "1,76,88,1,0\n0,1,2,3,4", true, {"1", "76", "88", "1", "0"}, {"0", "1", "2", "3", "4"}},
+      {"LF only, no last line end",
+       "1,76,88,1,0\n0,1,2,3,4",
+       true,
+       {"1", "76", "88", "1", "0"},
+       {"0", "1", "2", "3", "4"}},
       {"missing commas", "1,76\r\nnothing\r\n", true, {"1", "76", "", "", ""}, {"nothing", "", "", "", ""}},
       {"extra fields", "1,2,3,4,5,6,7\r\n", true, {"1", "2", "3", "4", "5"}, {}},
       {"quotes", "\"1\",\"76\"\r\n", true, {"\"1\"", "\"76\"", "", "", ""}, {}},
-      {"binary", QByteArray("\x00\xff\x01,\x80\x9f\r\n\r\n", 10), true,
-       {QString::fromLatin1("\0\xff\x01", 3), QString(QChar(0x20AC)) + QChar(0x0178), "", "", ""}, {}},
+      {"binary",
+       QByteArray("\x00\xff\x01,\x80\x9f\r\n\r\n", 10),
+       true,
+       {QString::fromLatin1("\0\xff\x01", 3), QString(QChar(0x20AC)) + QChar(0x0178), "", "", ""},
+       {}},
       {"very long line", long_line, true, {QString(200000, u'7'), "1", "2", "3", "4"}, {}},
   };
   for (const auto& c : cases) {
@@ -161,16 +168,23 @@ TEST(band_plan, window_lines_show_the_rules) {
 TEST(band_plan, window_apply_normalises_orders_and_unticks) {
   band_plan plan = fixture_plan();
   band_lines lines;
-  lines[0] = {true, "87.95", "76", 1, 0};          // exchanged
-  lines[1] = {true, "100", "110", 0, 0};           // Auto and Auto: unticked
-  lines[2] = {true, "", "160", 2, 0};              // empty From: unticked
-  lines[3] = {true, "154.0123", "abc", 3, 8};      // junk To normalises to the lowest limit
-  lines[4] = {false, "400", "470", 2, 5};          // unticked by the user
+  lines[0] = {true, "87.95", "76", 1, 0};      // exchanged
+  lines[1] = {true, "100", "110", 0, 0};       // Auto and Auto: unticked
+  lines[2] = {true, "", "160", 2, 0};          // empty From: unticked
+  lines[3] = {true, "154.0123", "abc", 3, 8};  // junk To normalises to the lowest limit
+  lines[4] = {false, "400", "470", 2, 5};      // unticked by the user
   const QStringList file = plan.apply_window(lines);
 
-  const QStringList want_file = {"1,76.0000,87.9500,1,0", "0,87.9000,110.0000,0,0", "0,,160.0000,2,0",
-                                 "1,25.0000,154.0100,3,8", "0,400.0000,470.0000,2,5", "0,,,0,0",
-                                 "0,,,0,0", "0,,,0,0", "0,,,0,0", "0,,,0,0"};
+  const QStringList want_file = {"1,76.0000,87.9500,1,0",
+                                 "0,87.9000,110.0000,0,0",
+                                 "0,,160.0000,2,0",
+                                 "1,25.0000,154.0100,3,8",
+                                 "0,400.0000,470.0000,2,5",
+                                 "0,,,0,0",
+                                 "0,,,0,0",
+                                 "0,,,0,0",
+                                 "0,,,0,0",
+                                 "0,,,0,0"};
   EXPECT_EQ(file, want_file);
 
   EXPECT_EQ(lines[0], (band_line{true, "76.0000", "87.9500", 1, 0}));

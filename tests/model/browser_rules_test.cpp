@@ -16,8 +16,12 @@ TEST(browser_keys, build_and_read) {
   EXPECT_EQ(group_key(7, 3), "group-7- 3");
   EXPECT_EQ(group_key(7, 12), "group-7- 12");
   EXPECT_EQ(group_key(200, 99), "group-200- 99");
-  struct { const char* key; int slot; int group; } cases[] = {
-      {"SYSTEM7", 7, 0},       {"SYSTEM200", 200, 0}, {"SYSTEM0", 0, 0},  {"SYSTEM201", 0, 0},
+  struct {
+    const char* key;
+    int slot;
+    int group;
+  } cases[] = {
+      {"SYSTEM7", 7, 0},       {"SYSTEM200", 200, 0}, {"SYSTEM0", 0, 0},    {"SYSTEM201", 0, 0},
       {"SYSTEMx", 0, 0},       {"settings1", 0, 0},   {"group-7- 3", 0, 3}, {"group-7- 12", 0, 12},
       {"group-12- 99", 0, 99}, {"group-7- x", 0, 0},  {"", 0, 0},
   };
@@ -28,22 +32,29 @@ TEST(browser_keys, build_and_read) {
 }
 
 TEST(browser_labels, system_label_pads_to_the_quick_key) {
-  struct { const char* name; const char* key; int room; const char* label; } cases[] = {
-      {"Fire", "4", 12, "Fire      Q:3"},  // 12 - 4 - 2 = 6 blanks
-      {"Fire", "1", 8, "Fire  Q:0"},
-      {"Fire", "10", 6, "FireQ:9"},       // no room: no blanks
-      {"Fire", "0", 12, "Fire"},
-      {"Fire", "", 12, "Fire"},
-      {"Fire", "x", 12, "Fire"},
+  struct {
+    const char* name;
+    const char* key;
+    int room;
+    const char* label;
+  } cases[] = {
+      {"Fire", "4", 12, "Fire      Q:3"},                                // 12 - 4 - 2 = 6 blanks
+      {"Fire", "1", 8, "Fire  Q:0"},      {"Fire", "10", 6, "FireQ:9"},  // no room: no blanks
+      {"Fire", "0", 12, "Fire"},          {"Fire", "", 12, "Fire"},     {"Fire", "x", 12, "Fire"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(system_label(c.name, c.key, c.room, unit_width), QString::fromLatin1(c.label)) << c.name << c.key;
 }
 
 TEST(browser_labels, group_suffix) {
-  struct { const char* key; const char* lockout; const char* has_data; const char* suffix; } cases[] = {
-      {"3", "1", "1", "Q:3/L"}, {"", "1", "1", "L"},   {"0", "1", "", "L"},   {"3", "0", "1", "Q:3"},
-      {"10", "", "", "Q:0"},    {"", "", "1", ""},     {"", "", "0", "/E"},   {"9", "1", "0", "Q:9/L/E"},
+  struct {
+    const char* key;
+    const char* lockout;
+    const char* has_data;
+    const char* suffix;
+  } cases[] = {
+      {"3", "1", "1", "Q:3/L"}, {"", "1", "1", "L"}, {"0", "1", "", "L"}, {"3", "0", "1", "Q:3"},
+      {"10", "", "", "Q:0"},    {"", "", "1", ""},   {"", "", "0", "/E"}, {"9", "1", "0", "Q:9/L/E"},
   };
   for (const auto& c : cases) {
     group_record g;
@@ -73,12 +84,12 @@ struct browser_fixture : ::testing::Test {
 };
 
 TEST_F(browser_fixture, sorts_by_name_and_by_quick_key) {
-  const int a = add("delta", "1");   // key 0
-  const int b = add("Alpha", "");    // no key
-  const int c = add("charlie", "3"); // key 2
-  const int d = add("Bravo", "2");   // key 1
-  const int e = add("alpha", "x");   // no readable key
-  const int f = add("echo", "12");   // key 11
+  const int a = add("delta", "1");    // key 0
+  const int b = add("Alpha", "");     // no key
+  const int c = add("charlie", "3");  // key 2
+  const int d = add("Bravo", "2");    // key 1
+  const int e = add("alpha", "x");    // no readable key
+  const int f = add("echo", "12");    // key 11
   EXPECT_EQ(order_by_name(model), (std::vector<int>{b, e, d, c, a, f}));
   EXPECT_EQ(order_by_quick_key(model, false), (std::vector<int>{a, d, c, f, b, e}));
   // The scanner's order puts keys 1..9 before 0, and 11 before 10.
@@ -86,17 +97,20 @@ TEST_F(browser_fixture, sorts_by_name_and_by_quick_key) {
 }
 
 TEST(browser_names, quick_key_in_system_name) {
-  struct { const char* name; const char* key; const char* result; } cases[] = {
+  struct {
+    const char* name;
+    const char* key;
+    const char* result;
+  } cases[] = {
       {"FIRE", "5", "4FIRE"},
       {"4FIRE", "5", "4FIRE"},
       {"FIRE", "11", "10FIRE"},
       {"FIRE", "0", "FIRE"},
       {"", "5", ""},
-      {"County Fire Dept", "3", "2CountyFireDept"},     // 17 with blanks: blanks go
-      {"CountyFireDeptXY", "3", "2CountyFireDeptX"},    // no blanks: cut to 16
+      {"County Fire Dept", "3", "2CountyFireDept"},   // 17 with blanks: blanks go
+      {"CountyFireDeptXY", "3", "2CountyFireDeptX"},  // no blanks: cut to 16
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(name_with_quick_key(c.name, c.key), QString::fromLatin1(c.result)) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(name_with_quick_key(c.name, c.key), QString::fromLatin1(c.result)) << c.name;
 }
 
 TEST_F(browser_fixture, copy_quick_keys_twice_changes_once) {
@@ -113,10 +127,20 @@ TEST(browser_names, clean_name) {
 }
 
 TEST(browser_groups, paste_type_table) {
-  struct { int target; std::vector<int> allowed; } cases[] = {
-      {0, {0}}, {1, {1, 2}}, {2, {1, 2}}, {3, {3, 4, 5, 6, 7}}, {7, {3, 4, 5, 6, 7}},
-      {8, {8, 9, 10}}, {10, {8, 9, 10}}, {11, {11}},
-      {12, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}}, {13, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+  struct {
+    int target;
+    std::vector<int> allowed;
+  } cases[] = {
+      {0, {0}},
+      {1, {1, 2}},
+      {2, {1, 2}},
+      {3, {3, 4, 5, 6, 7}},
+      {7, {3, 4, 5, 6, 7}},
+      {8, {8, 9, 10}},
+      {10, {8, 9, 10}},
+      {11, {11}},
+      {12, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+      {13, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
   };
   for (const auto& c : cases)
     for (int s = 0; s <= 13; ++s) {
@@ -126,7 +150,10 @@ TEST(browser_groups, paste_type_table) {
 }
 
 TEST(browser_groups, a_group_has_channels_when_a_row_has_a_first_value) {
-  struct { std::vector<QStringList> rows; bool channels; } cases[] = {
+  struct {
+    std::vector<QStringList> rows;
+    bool channels;
+  } cases[] = {
       {{}, false},
       {{QStringList{"", "Name"}, QStringList{" "}}, false},
       {{QStringList{}, QStringList{"", ""}, QStringList{"151.0000", ""}}, true},
@@ -150,7 +177,8 @@ TEST(browser_groups, a_deleted_group_is_not_in_use_and_empty) {
   EXPECT_EQ(grid.groups[1].rows[0].size(), values_for_kind(u'C'));
   EXPECT_EQ(groups[3][groupdata::name], "Fire");  // the others stay
   EXPECT_TRUE(group_has_channels(grid.groups[2]));
-  EXPECT_EQ(delete_group_question(QStringLiteral(" Fire ")), "This will delete group Fire and its channels.\r\nAre you sure?");
+  EXPECT_EQ(delete_group_question(QStringLiteral(" Fire ")),
+            "This will delete group Fire and its channels.\r\nAre you sure?");
 }
 
 TEST_F(browser_fixture, add_group_takes_lowest_free_number) {

@@ -97,8 +97,11 @@ TEST(channel_entry_rules, trunk_ids_and_tones) {
     QString typed, value;
     bool changed;
   };
-  const tone_case tones[] = {{"100", "074", true}, {"100.0", "100.0", false}, {"101.0", "100.0", true},
-                             {"023", "023", false}, {"0", "0", false}};
+  const tone_case tones[] = {{"100", "074", true},
+                             {"100.0", "100.0", false},
+                             {"101.0", "100.0", true},
+                             {"023", "023", false},
+                             {"0", "0", false}};
   for (const auto& t : tones) {
     const auto e = complete_tone(t.typed);
     EXPECT_EQ(e.value, t.value) << t.typed.toStdString();
@@ -134,7 +137,7 @@ TEST(channel_entry_rules, tone_suggestions_around_the_first_match) {
   };
   const suggestion_case cases[] = {
       {"10", {"94.8", "97.4", "100.0", "103.5", "107.2"}, {"x", "y", "z"}},  // no DCS code begins with 10
-      {"100.", {"94.8", "97.4", "100.0", "103.5", "107.2"}, {"", "", ""}},  // a point blanks the codes
+      {"100.", {"94.8", "97.4", "100.0", "103.5", "107.2"}, {"", "", ""}},   // a point blanks the codes
       {"6", {"a", "0", "67.0", "69.3", "71.9"}, {"565", "606", "612"}},      // below the table: kept
       {"254", {"241.8", "250.3", "254.1", "0", ""}, {"x", "y", "z"}},        // no code match: kept
       {"02", {"a", "b", "c", "d", "e"}, {"x", "023", "025"}},

@@ -132,11 +132,12 @@ TEST(channel_store, quoted_comma_survives_value_loading) {
 
 TEST(channel_store, a_damaged_line_spoils_no_other_line) {
   test_home h;
-  const QByteArray counts = "T" + QByteArray(",\"10\"").repeated(20) + "\r\nT,\"2\",\"1\"" + QByteArray(",0").repeated(18);
+  const QByteArray counts =
+      "T" + QByteArray(",\"10\"").repeated(20) + "\r\nT,\"2\",\"1\"" + QByteArray(",0").repeated(18);
   const QByteArray damaged[] = {
       "CHN,\"1\",\"extra\",\"a\",\"Off\",\"Off\",\"Auto\",\"\",\"\"",  // a value too many
-      "CHN,\"1\",\"short\"",                                              // too few
-      "CHN,\"1\",\"open,\"Off",                                          // closing quote missing
+      "CHN,\"1\",\"short\"",                                           // too few
+      "CHN,\"1\",\"open,\"Off",                                        // closing quote missing
   };
   for (const QByteArray& line : damaged) {
     write_bytes(h.path("s.txt"), counts + "\r\n" + line + "\r\nCHN,\"2\",\"b\",\"Off\",\"Off\",\"Auto\",\"\",\"\"\r\n" +
@@ -152,8 +153,13 @@ TEST(channel_store, a_damaged_line_spoils_no_other_line) {
 TEST(channel_store, damaged_stores_load_without_crash) {
   test_home h;
   const QByteArray cases[] = {
-      "", "C", "C,999999999,-5,abc\r\nC,300,2", "C" + QByteArray(",20").repeated(20) + "\r\nC,200\r\nCHN,\"",
-      "C" + QByteArray(1 << 20, ','), QByteArray(5000, '\n'), "R,1\r\nR,1\r\n\xff\xfe",
+      "",
+      "C",
+      "C,999999999,-5,abc\r\nC,300,2",
+      "C" + QByteArray(",20").repeated(20) + "\r\nC,200\r\nCHN,\"",
+      "C" + QByteArray(1 << 20, ','),
+      QByteArray(5000, '\n'),
+      "R,1\r\nR,1\r\n\xff\xfe",
   };
   for (const auto& bytes : cases) {
     write_bytes(h.path("d.txt"), bytes);

@@ -86,12 +86,12 @@ TEST(channel_table_rules, toggles_wrap_and_keys_set_values) {
     QChar key;
     std::optional<QString> value;
   };
-  const key_case keys[] = {{field_kind::on_off, u'o', "On"},   {field_kind::on_off, u'N', "On"},
-                           {field_kind::on_off, u'1', "On"},   {field_kind::on_off, u'f', "Off"},
-                           {field_kind::on_off, u'0', "Off"},  {field_kind::on_off, u'x', std::nullopt},
-                           {field_kind::mode, u'u', "Auto"},   {field_kind::mode, u'T', "Auto"},
-                           {field_kind::mode, u'w', "FM"},     {field_kind::mode, u'M', "FM"},
-                           {field_kind::mode, u'a', "AM"},     {field_kind::mode, u'n', "NFM"},
+  const key_case keys[] = {{field_kind::on_off, u'o', "On"},       {field_kind::on_off, u'N', "On"},
+                           {field_kind::on_off, u'1', "On"},       {field_kind::on_off, u'f', "Off"},
+                           {field_kind::on_off, u'0', "Off"},      {field_kind::on_off, u'x', std::nullopt},
+                           {field_kind::mode, u'u', "Auto"},       {field_kind::mode, u'T', "Auto"},
+                           {field_kind::mode, u'w', "FM"},         {field_kind::mode, u'M', "FM"},
+                           {field_kind::mode, u'a', "AM"},         {field_kind::mode, u'n', "NFM"},
                            {field_kind::mode, u'1', std::nullopt}, {field_kind::name, u'o', std::nullopt}};
   for (const auto& k : keys) EXPECT_EQ(toggle_key_value(k.kind, k.key), k.value) << char(k.key.unicode());
 
@@ -206,8 +206,8 @@ TEST(channel_table_rules, enter_moves_by_option_flags) {
   };
   for (const auto& c : cases) {
     const cell_pos got = enter_move(c.kind, c.mode, c.from, 20, flags(c.on));
-    EXPECT_EQ(got, c.to) << int(c.kind) << " from " << c.from.row << "," << c.from.column << " got " << got.row
-                         << "," << got.column;
+    EXPECT_EQ(got, c.to) << int(c.kind) << " from " << c.from.row << "," << c.from.column << " got " << got.row << ","
+                         << got.column;
   }
   EXPECT_TRUE(adds_row(20, 20));
   EXPECT_FALSE(adds_row(19, 20));

@@ -64,8 +64,8 @@ TEST(default_data, checks_every_value) {
 TEST(default_data, damaged_files_do_not_crash) {
   QByteArray junk;
   for (int i = 0; i < 70000; ++i) junk.append(char((i * 53 + 3) % 256));
-  const QByteArray files[] = {junk, QByteArray(1 << 20, '1'), QByteArray(1 << 20, '"'),
-                              QByteArray(1 << 20, '\n'), QByteArray("\0\0\0", 3)};
+  const QByteArray files[] = {junk, QByteArray(1 << 20, '1'), QByteArray(1 << 20, '"'), QByteArray(1 << 20, '\n'),
+                              QByteArray("\0\0\0", 3)};
   for (const auto& bytes : files) {
     test_home home;
     write_bytes(defdata(home), bytes);

@@ -12,25 +12,37 @@ TEST(frame_captions, with_and_without_profile) {
 }
 
 TEST(frame_geometry, twips_and_pixels) {
-  struct { int twips; double dpi; int px; } cases[] = {{1440, 96, 96}, {3000, 96, 200}, {135, 96, 9}, {0, 120, 0}, {1000, 120, 83}};
+  struct {
+    int twips;
+    double dpi;
+    int px;
+  } cases[] = {{1440, 96, 96}, {3000, 96, 200}, {135, 96, 9}, {0, 120, 0}, {1000, 120, 83}};
   for (const auto& c : cases) EXPECT_EQ(twips_to_px(c.twips, c.dpi), c.px) << c.twips;
   EXPECT_EQ(px_to_twips(200, 96), 3000);
   EXPECT_EQ(px_to_twips(10, 0), 0);
 }
 
 TEST(frame_geometry, splitter_limits) {
-  struct { int left; int width; int result; } cases[] = {
-      {500, 12000, 1000}, {1000, 12000, 1000}, {5000, 12000, 5000}, {11500, 12000, 10999}, {3000, 1500, 1000}};
+  struct {
+    int left;
+    int width;
+    int result;
+  } cases[] = {{500, 12000, 1000}, {1000, 12000, 1000}, {5000, 12000, 5000}, {11500, 12000, 10999}, {3000, 1500, 1000}};
   for (const auto& c : cases) EXPECT_EQ(clamp_splitter(c.left, c.width), c.result) << c.left;
 }
 
 TEST(frame_geometry, window_placement) {
-  struct { int state; window_geometry stored; window_state want_state; window_geometry want; } cases[] = {
+  struct {
+    int state;
+    window_geometry stored;
+    window_state want_state;
+    window_geometry want;
+  } cases[] = {
       {2, {100, 100, 11640, 8100}, window_state::maximised, {100, 100, 11640, 8100}},
       {0, {2000, 1500, 9000, 7000}, window_state::normal, {2000, 1500, 9000, 7000}},
       {1, {2000, 1500, 9000, 7000}, window_state::normal, {2000, 1500, 9000, 7000}},
       {0, {0, -40, 900, 1000}, window_state::normal, {100, 100, 11640, 8100}},
-      {0, {27500, 15500, 9000, 7000}, window_state::normal, {100, 100, 9000, 7000}},   // off screen
+      {0, {27500, 15500, 9000, 7000}, window_state::normal, {100, 100, 9000, 7000}},  // off screen
       {0, {27499, 15499, 9000, 7000}, window_state::normal, {27499, 15499, 9000, 7000}},
   };
   for (const auto& c : cases) {
@@ -44,7 +56,12 @@ TEST(frame_geometry, window_placement) {
 }
 
 TEST(frame_files, extensions) {
-  struct { const char* in; const char* mem; const char* pfl; const char* creator; } cases[] = {
+  struct {
+    const char* in;
+    const char* mem;
+    const char* pfl;
+    const char* creator;
+  } cases[] = {
       {"/d/Untitled", "/d/Untitled.mem", "/d/Untitled.pfl", "/d/Untitled.pfl"},
       {"/d/a.mem", "/d/a.mem", "/d/a.mem.pfl", "/d/a.mem.pfl"},
       {"/d/a.MEM", "/d/a.MEM", "/d/a.MEM.pfl", "/d/a.MEM.pfl"},
@@ -59,7 +76,10 @@ TEST(frame_files, extensions) {
 }
 
 TEST(frame_files, dialog_filters) {
-  struct { const char* in; const char* out; } cases[] = {
+  struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
       {"KAV Profile files|*.pfl", "KAV Profile files (*.pfl)"},
       {"UASD Data Files|*.usd|All Files|*.*", "UASD Data Files (*.usd);;All Files (*)"},
       {"A|*.mem;*.MEM|B", "A (*.mem *.MEM)"},  // a caption without pattern is dropped

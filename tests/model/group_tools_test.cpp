@@ -34,10 +34,10 @@ TEST(group_tools, names_are_justified) {
     QString left;
   };
   const justify_case cases[] = {
-      {"ABCDEFGHIJKLM", "  ABCDEFGHIJKLM", " ABCDEFGHIJKLM", "ABCDEFGHIJKLM"},   // 13
-      {"ABCDEFGHIJK", "  ABCDEFGHIJK", "  ABCDEFGHIJK", "ABCDEFGHIJK"},          // 11
-      {"ABCDEFGHI", "    ABCDEFGHI", "   ABCDEFGHI", "ABCDEFGHI"},               // 9
-      {"   Fire  ", "      Fire", "      Fire", "Fire"},                         // trimmed first: 4
+      {"ABCDEFGHIJKLM", "  ABCDEFGHIJKLM", " ABCDEFGHIJKLM", "ABCDEFGHIJKLM"},  // 13
+      {"ABCDEFGHIJK", "  ABCDEFGHIJK", "  ABCDEFGHIJK", "ABCDEFGHIJK"},         // 11
+      {"ABCDEFGHI", "    ABCDEFGHI", "   ABCDEFGHI", "ABCDEFGHI"},              // 9
+      {"   Fire  ", "      Fire", "      Fire", "Fire"},                        // trimmed first: 4
       {"ABCDEFGHIJKLMNOPQR", "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP"},
       {"ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO"},  // 15: 0.5 -> 0
       {"   ", "", "", ""},
@@ -63,8 +63,8 @@ TEST(group_tools, series_take_at_most_six_trailing_digits) {
     qint64 start;
   };
   const series_case cases[] = {
-      {"Site 1", true, "Site ", 1},   {"Ch09  ", true, "Ch", 9},    {"1234567", true, "1", 234567},
-      {"Fire", false, "", 0},         {"", false, "", 0},           {"9", true, "", 9},
+      {"Site 1", true, "Site ", 1}, {"Ch09  ", true, "Ch", 9}, {"1234567", true, "1", 234567},
+      {"Fire", false, "", 0},       {"", false, "", 0},        {"9", true, "", 9},
   };
   for (const auto& c : cases) {
     const auto s = series_of(c.text);
@@ -118,7 +118,7 @@ TEST(group_tools, group_setup_buttons) {
   EXPECT_EQ(lines[0].name, "Group: 1");
   EXPECT_EQ(lines[19].name, "Group: 20");
   center_group_lines(lines);
-  EXPECT_EQ(lines[0].name, "    Group: 1");  // 8 characters: 4 blanks
+  EXPECT_EQ(lines[0].name, "    Group: 1");   // 8 characters: 4 blanks
   EXPECT_EQ(lines[19].name, "   Group: 20");  // 9 characters: 3 blanks
   left_group_lines(lines);
   EXPECT_EQ(lines[19].name, "Group: 20");
@@ -161,7 +161,12 @@ TEST(group_tools, easy_fill_frequencies) {
       {"5", "1", "400", "12.5", false, "", {"400.0000", "400.0125", "400.0250", "400.0375", "400.0500"}},
       {"1", "4", "118.0", "8.33", false, "", {"118.0000", "118.0083", "118.0166", "118.0250", ""}},
       {"2", "3", "0400.0000", "Auto", false, "", {"", "400.0000", "400.0050", "", ""}},  // below 5: 5 kHz
-      {"1", "1", "400", "12.5", true, "400.1",
+      {"1",
+       "1",
+       "400",
+       "12.5",
+       true,
+       "400.1",
        {"400.0000", "400.0125", "400.0250", "400.0375", "400.0500", "400.0625", "400.0750", "400.0875", "400.1000"}},
   };
   for (const auto& c : cases) {
@@ -186,8 +191,10 @@ TEST(group_tools, easy_fill_inputs_are_normalised) {
     QString shown_step;
   };
   const input_case cases[] = {
-      {"", "", "12.5", 1, 200, "12.5"},  {"9", "3", "20000", 3, 9, "10000"},
-      {"0", "300", "Auto", 1, 200, "5"}, {"-4", "2", "4.9", 1, 2, "5"},
+      {"", "", "12.5", 1, 200, "12.5"},
+      {"9", "3", "20000", 3, 9, "10000"},
+      {"0", "300", "Auto", 1, 200, "5"},
+      {"-4", "2", "4.9", 1, 2, "5"},
   };
   for (const auto& c : cases) {
     easy_fill f;
@@ -284,9 +291,9 @@ TEST(group_tools, channels_copy_move_swap_columns_one_to_ten) {
       {transfer::swap, {"E", "x", "x", "x", "A"}, {"B"}},
   };
   for (const auto& c : cases) {
-    channel_grid grid = grid_with({{channel("1", "A", "c1"), channel("2", "x"), channel("3", "x"), channel("4", "x"),
-                                    channel("5", "E", "c5")},
-                                   {channel("6", "B")}});
+    channel_grid grid = grid_with(
+        {{channel("1", "A", "c1"), channel("2", "x"), channel("3", "x"), channel("4", "x"), channel("5", "E", "c5")},
+         {channel("6", "B")}});
     grid.groups[0].rows[0][10] = "PRI";
     grid.groups[0].rows[4][10] = "";
     ASSERT_TRUE(transfer_channel(grid, {0, 1}, {0, 5}, c.how));

@@ -29,7 +29,8 @@ import_system conventional(int groups, int channels_per_group) {
   for (int g = 1; g <= groups; ++g) {
     import_group group{QStringLiteral("G%1").arg(g), QStringLiteral("group %1").arg(g), {}};
     for (int c = 1; c <= channels_per_group; ++c)
-      group.channels.push_back({conv("0154.4300", QStringLiteral("C%1").arg(c)), QStringLiteral("g%1 c%2").arg(g).arg(c)});
+      group.channels.push_back(
+          {conv("0154.4300", QStringLiteral("C%1").arg(c)), QStringLiteral("g%1 c%2").arg(g).arg(c)});
     d.groups.push_back(group);
   }
   return d;
@@ -75,54 +76,80 @@ TEST(import_step, lists_what_it_leaves_out) {
     const char* what;
     std::function<void(import_system&)> change;
     QStringList where;
-    const char* message;  // part of the first problem's text
+    const char* message;    // part of the first problem's text
     std::vector<int> kept;  // channels stored per group
   };
   const row rows[] = {
       {"nothing wrong", [](import_system&) {}, {}, "", {2, 2}},
       {"channel before any group",
-       [](import_system& d) { d.loose_channels.push_back({conv("0154.0000", "Early"), "line 3"}); },
-       {"line 3"}, "channel \"Early\" not imported: it comes before any group", {2, 2}},
+       [](import_system& d) {
+         d.loose_channels.push_back({conv("0154.0000", "Early"), "line 3"});
+       },
+       {"line 3"},
+       "channel \"Early\" not imported: it comes before any group",
+       {2, 2}},
       {"talk group in a conventional system",
-       [](import_system& d) { d.groups[1].channels.push_back({trunk("100", "Tg"), "line 9"}); },
-       {"line 9"}, "talk-group ID \"Tg\" not imported: the system is conventional", {2, 2}},
+       [](import_system& d) {
+         d.groups[1].channels.push_back({trunk("100", "Tg"), "line 9"});
+       },
+       {"line 9"},
+       "talk-group ID \"Tg\" not imported: the system is conventional",
+       {2, 2}},
       {"channel in a trunk system",
        [](import_system& d) {
          d.type_code = "3";
          d.groups[0].channels = {{trunk("100", "T"), "a"}, {conv("0154.0000", "Conv"), "b"}};
          d.groups[1].channels = {{trunk("200", "U"), "c"}};
        },
-       {"b"}, "channel \"Conv\" not imported: the system is a trunk system", {1, 1}},
+       {"b"},
+       "channel \"Conv\" not imported: the system is a trunk system",
+       {1, 1}},
       {"wrong number of values",
-       [](import_system& d) { d.groups[0].channels.push_back({{"1", "2", "3"}, "line 4"}); },
-       {"line 4"}, "3 values where a channel line holds 12", {2, 2}},
+       [](import_system& d) {
+         d.groups[0].channels.push_back({{"1", "2", "3"}, "line 4"});
+       },
+       {"line 4"},
+       "3 values where a channel line holds 12",
+       {2, 2}},
       {"group past the twentieth",
        [](import_system& d) {
          for (int g = 3; g <= 21; ++g) d.groups.push_back({QStringLiteral("G%1").arg(g), {}, {}});
          d.groups[20].channels.push_back({conv("0155.0000", "Far"), "line 99"});
        },
-       {"line 99"}, "group 21 \"G21\" is past the 20th", {2, 2}},
+       {"line 99"},
+       "group 21 \"G21\" is past the 20th",
+       {2, 2}},
       {"group past the 99th",
        [](import_system& d) {
-         for (int g = 3; g <= 100; ++g) d.groups.push_back({QStringLiteral("G%1").arg(g), QStringLiteral("line %1").arg(g), {}});
+         for (int g = 3; g <= 100; ++g)
+           d.groups.push_back({QStringLiteral("G%1").arg(g), QStringLiteral("line %1").arg(g), {}});
        },
-       {"line 100"}, "group \"G100\" not imported: a system holds at most 99 groups (0 channels)", {2, 2}},
+       {"line 100"},
+       "group \"G100\" not imported: a system holds at most 99 groups (0 channels)",
+       {2, 2}},
       {"more than 200 channels in a group",
        [](import_system& d) {
-         for (int c = 0; c < 201; ++c) d.groups[0].channels.push_back({conv("0154.0000", "More"), QStringLiteral("m%1").arg(c)});
+         for (int c = 0; c < 201; ++c)
+           d.groups[0].channels.push_back({conv("0154.0000", "More"), QStringLiteral("m%1").arg(c)});
        },
-       {"m198", "m199", "m200"}, "channel \"More\" not imported: group \"G1\" already holds 200 channels", {200, 2}},
+       {"m198", "m199", "m200"},
+       "channel \"More\" not imported: group \"G1\" already holds 200 channels",
+       {200, 2}},
       {"more than 200 trunk frequencies",
        [](import_system& d) {
          for (int f = 0; f < 201; ++f) d.trunk_frequencies.push_back({"0851.0000", "1", QStringLiteral("f%1").arg(f)});
        },
-       {"f200"}, "trunk frequency 0851.0000 not imported: a system holds at most 200", {2, 2}},
+       {"f200"},
+       "trunk frequency 0851.0000 not imported: a system holds at most 200",
+       {2, 2}},
       {"parser problems come first",
        [](import_system& d) {
          d.problems.push_back({"line 1", "unknown system type \"X\""});
          d.loose_channels.push_back({conv("0154.0000", "Early"), "line 2"});
        },
-       {"line 1", "line 2"}, "unknown system type", {2, 2}},
+       {"line 1", "line 2"},
+       "unknown system type",
+       {2, 2}},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
@@ -161,7 +188,8 @@ TEST(import_step, a_store_that_cannot_be_written_is_a_problem) {
   const auto r = import_into_slot(home.model, 1, conventional(1, 1));
   EXPECT_TRUE(r.store_failed);
   ASSERT_FALSE(r.problems.empty());
-  EXPECT_TRUE(r.problems.back().what.startsWith("the channels could not be stored: ")) << r.problems.back().what.toStdString();
+  EXPECT_TRUE(r.problems.back().what.startsWith("the channels could not be stored: "))
+      << r.problems.back().what.toStdString();
 }
 
 TEST(import_step, slot_out_of_range_changes_nothing) {

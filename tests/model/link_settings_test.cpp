@@ -48,15 +48,15 @@ TEST(link_settings, reads_files_of_other_writers) {
   };
   const row rows[] = {
       {"[com]\r\nport=3\r\nbaud=9600\r\nusbc=1\r\n", 3, 9600, 1, ""},
-      {"[COM]\nPort = 5\nBAUD= 19200 \n", 5, 19200, 0, ""},           // names ignore case, blanks dropped
-      {"[other]\nport=9\n[com]\nbaud=38400", 1, 38400, 0, ""},         // other sections, no last line end
+      {"[COM]\nPort = 5\nBAUD= 19200 \n", 5, 19200, 0, ""},     // names ignore case, blanks dropped
+      {"[other]\nport=9\n[com]\nbaud=38400", 1, 38400, 0, ""},  // other sections, no last line end
       {"; comment\n[com]\n;port=7\nport=7abc\nbaud=fast\n", 7, 115200, 0, ""},
-      {"[com]\nport=0\nbaud=-5\nusbc=2\n", 1, 115200, 0, ""},         // nonsense gives defaults
+      {"[com]\nport=0\nbaud=-5\nusbc=2\n", 1, 115200, 0, ""},  // nonsense gives defaults
       {"[com]\nport=99999999999999\n", 1, 115200, 0, ""},
-      {"[com]\nport=20\nbaud=4800\n", 1, 115200, 0, ""},           // outside 1..19 and the scanner's speeds
+      {"[com]\nport=20\nbaud=4800\n", 1, 115200, 0, ""},  // outside 1..19 and the scanner's speeds
       {"[com]\nport=19\nbaud=57600\n", 19, 57600, 0, ""},
       {"[com]\nport\nbaud=\n=3\ndevice = \"/dev/ttyUSB0\" \n", 1, 115200, 0, "/dev/ttyUSB0"},
-      {"port=6\n[com", 1, 115200, 0, ""},                                // entries outside [com] do not count
+      {"port=6\n[com", 1, 115200, 0, ""},  // entries outside [com] do not count
       {"", 1, 115200, 0, ""},
   };
   for (const auto& r : rows) {

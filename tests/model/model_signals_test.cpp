@@ -45,12 +45,25 @@ TEST(model_signals, each_change_is_announced_once) {
       {"create a system", [](scanner_model& m) { m.create_new_system("N", 10, 7, sys_class::race); }, {"added 7"}},
       {"remove", [](scanner_model& m) { m.remove_system(2); }, {"removed 2"}},
       {"remove a free slot", [](scanner_model& m) { m.remove_system(9); }, {}},
-      {"new order", [](scanner_model& m) { m.set_order({2, 1}); }, {"order"}},
-      {"same order", [](scanner_model& m) { m.set_order({1, 2}); }, {}},
-      {"order of other slots", [](scanner_model& m) { m.set_order({1, 3}); }, {}},
+      {"new order",
+       [](scanner_model& m) {
+         m.set_order({2, 1});
+       },
+       {"order"}},
+      {"same order",
+       [](scanner_model& m) {
+         m.set_order({1, 2});
+       },
+       {}},
+      {"order of other slots",
+       [](scanner_model& m) {
+         m.set_order({1, 3});
+       },
+       {}},
       {"clear a slot in use", [](scanner_model& m) { m.clear_slot(1); }, {"changed 1"}},
       {"clear a free slot", [](scanner_model& m) { m.clear_slot(8); }, {}},
-      {"refill a slot in use", [](scanner_model& m) { m.fill_new_system("R", 3, 2, sys_class::conventional); },
+      {"refill a slot in use",
+       [](scanner_model& m) { m.fill_new_system("R", 3, 2, sys_class::conventional); },
        {"changed 2"}},
       {"fill a free slot", [](scanner_model& m) { m.fill_new_system("R", 3, 6, sys_class::conventional); }, {}},
       {"edit in place", [](scanner_model& m) { m.notify_changed(2); }, {"changed 2"}},
@@ -103,8 +116,7 @@ TEST(model_signals, systems_arrive_complete) {
   h.model.slot(1).file_name = h.path("fire.mem");
   write_profile(h.model, h.path("p.pfl"), "0", h.path("data"));
   QStringList names;
-  QObject::connect(&h.model, &scanner_model::system_added,
-                   [&](int n) { names << h.model.slot(n).sys[sysdata::name]; });
+  QObject::connect(&h.model, &scanner_model::system_added, [&](int n) { names << h.model.slot(n).sys[sysdata::name]; });
   signal_log log(h.model);
   add_system_from_file(h.model, h.path("fire.mem"));
   EXPECT_EQ(log.lines, QStringList{"added 2"});

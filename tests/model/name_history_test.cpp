@@ -16,8 +16,8 @@ TEST(name_history, reads_sorted_up_to_the_limit_and_suggests_by_prefix) {
     QString typed;
     QStringList expected;
   };
-  const suggestion_case cases[] = {{"Fi", {"Fire 1", "Fire 2"}}, {"  Fire 2 ", {"Fire 2"}}, {"fi", {}}, {"", {}},
-                                   {"Zulu", {}}};
+  const suggestion_case cases[] = {
+      {"Fi", {"Fire 1", "Fire 2"}}, {"  Fire 2 ", {"Fire 2"}}, {"fi", {}}, {"", {}}, {"Zulu", {}}};
   for (const auto& c : cases) EXPECT_EQ(h.suggestions(c.typed), c.expected) << c.typed.toStdString();
 
   EXPECT_TRUE(h.add(" EMS "));

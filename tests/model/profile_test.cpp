@@ -30,8 +30,11 @@ TEST(quick_save, file_names_from_system_names) {
     const char* name;
     const char* file;
   } cases[] = {
-      {"FIRE/EMS", "FIRE_EMS.mem"}, {"A:B", "A_B.mem"}, {"", "unknown.mem"},
-      {"a,b-c;d\\e?f*g>h<i\"j", "a_b_c_d_e_f_g_h_i_j.mem"}, {"Plain Name", "Plain Name.mem"},
+      {"FIRE/EMS", "FIRE_EMS.mem"},
+      {"A:B", "A_B.mem"},
+      {"", "unknown.mem"},
+      {"a,b-c;d\\e?f*g>h<i\"j", "a_b_c_d_e_f_g_h_i_j.mem"},
+      {"Plain Name", "Plain Name.mem"},
   };
   for (const auto& c : cases) EXPECT_EQ(file_name_from_system_name(c.name), c.file) << c.name;
 }
@@ -89,7 +92,8 @@ TEST(profile, browser_order_method_and_temp_profile) {
   h.model.set_order({2, 1});
   h.model.set_qkey_status(u'2' + h.model.qkey_status().mid(1));
   const QStringList lines = profile_lines(h.model, "/p/my.pfl", "0", "/data");
-  EXPECT_EQ(lines, (QStringList{"KAV396 PRF V1.01", "/x/b.mem", "", "DATADIR#:/data", "SYSQKEYS#:2" + QString(99, u'1')}));
+  EXPECT_EQ(lines,
+            (QStringList{"KAV396 PRF V1.01", "/x/b.mem", "", "DATADIR#:/data", "SYSQKEYS#:2" + QString(99, u'1')}));
   EXPECT_EQ(profile_lines(h.model, "/p/tempprof.pfl", "0", "/data").size(), 3);
   const QStringList by_slot = profile_lines(h.model, "/p/my.pfl", "1", "/data");
   EXPECT_EQ(by_slot.size(), 1 + 200 + 2);
@@ -124,7 +128,11 @@ TEST(profile, save_and_reopen_restores_systems_folder_and_quick_keys) {
 
 TEST(profile, damaged_profiles_do_not_crash) {
   test_home h;
-  const QByteArray cases[] = {"", "KAV396 PRF V1.01", "SYSQKEYS#:12", "DATADIR#", QByteArray(1 << 20, 'm') + ".mem",
+  const QByteArray cases[] = {"",
+                              "KAV396 PRF V1.01",
+                              "SYSQKEYS#:12",
+                              "DATADIR#",
+                              QByteArray(1 << 20, 'm') + ".mem",
                               QByteArray(300, '\n').replace('\n', "x.mem\n")};
   for (const auto& bytes : cases) {
     write_bytes(h.path("d.pfl"), bytes);
@@ -164,7 +172,8 @@ TEST(profile, entries_that_are_no_files_and_profiles_that_are_no_text_are_report
   test_home h;
   QDir().mkpath(h.path("folder.mem"));
   ASSERT_EQ(::mkfifo(h.path("pipe.mem").toLocal8Bit().constData(), 0600), 0);
-  write_bytes(h.path("p.pfl"), ("KAV396 PRF V1.01\r\n" + h.path("folder.mem") + "\r\n" + h.path("pipe.mem") + "\r\n").toUtf8());
+  write_bytes(h.path("p.pfl"),
+              ("KAV396 PRF V1.01\r\n" + h.path("folder.mem") + "\r\n" + h.path("pipe.mem") + "\r\n").toUtf8());
   auto r = read_profile(h.model, h.path("p.pfl"));
   ASSERT_EQ(r.messages.size(), 2);
   EXPECT_EQ(r.messages[0], h.path("folder.mem") + ": is a folder, not a system file");
@@ -173,7 +182,9 @@ TEST(profile, entries_that_are_no_files_and_profiles_that_are_no_text_are_report
   const QString text = "KAV396 PRF V1.01\r\n/a/x.mem\r\n";
   const QByteArray not_profiles[] = {
       QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2),
-      QByteArray("\x7f" "ELF\x02\x01\x01\x00\x00 junk .mem\r\n", 21),
+      QByteArray("\x7f"
+                 "ELF\x02\x01\x01\x00\x00 junk .mem\r\n",
+                 21),
   };
   for (const QByteArray& bytes : not_profiles) {
     write_bytes(h.path("bad.pfl"), bytes);

@@ -26,9 +26,14 @@ void add_system(scanner_model& m, int slot, const QString& name, const QString& 
 }
 
 TEST(qkey_rules, stored_keys_and_their_lists) {
-  struct { const char* field; int system_list, group_list; const char* written; } cases[] = {
-      {"", 10, 10, nullptr}, {"0", 10, 10, nullptr}, {"1", 0, 0, "1"},  {"4", 3, 3, "4"},  {"9", 8, 8, "9"},
-      {"10", 9, 9, "10"},    {"11", -1, -1, nullptr}, {"100", -1, -1, nullptr}, {"x", -1, -1, nullptr}, {"-1", -1, -1, nullptr},
+  struct {
+    const char* field;
+    int system_list, group_list;
+    const char* written;
+  } cases[] = {
+      {"", 10, 10, nullptr},  {"0", 10, 10, nullptr},  {"1", 0, 0, "1"},        {"4", 3, 3, "4"},
+      {"9", 8, 8, "9"},       {"10", 9, 9, "10"},      {"11", -1, -1, nullptr}, {"100", -1, -1, nullptr},
+      {"x", -1, -1, nullptr}, {"-1", -1, -1, nullptr},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(system_key_list(c.field), c.system_list) << c.field;
@@ -77,7 +82,7 @@ TEST(qkey_rules, system_view_and_its_commit) {
   auto& m = h.model;
   add_system(m, 1, " Fire ", "4");
   add_system(m, 2, "Police", "4");
-  add_system(m, 3, "", "4");        // no name: in no list, keeps its key
+  add_system(m, 3, "", "4");  // no name: in no list, keeps its key
   add_system(m, 4, "Air", "");
   add_system(m, 5, "Marine", "11");  // key 10 has no list
   add_system(m, 6, "Rail", "1");
@@ -146,8 +151,7 @@ TEST(qkey_rules, groups_per_system_key) {
     m.slot(slot).groups[3] = {"", "Tac", "0", "", "", "1"};
   }
   EXPECT_EQ(system_keys_used(m), (std::vector<int>{0, 3}));
-  EXPECT_EQ(system_key_entries(m),
-            (QStringList{"System Qkey: 0   : 1 System", "System Qkey: 3   : 2 Systems"}));
+  EXPECT_EQ(system_key_entries(m), (QStringList{"System Qkey: 0   : 1 System", "System Qkey: 3   : 2 Systems"}));
   EXPECT_EQ(systems_using_key(m, 3), (QStringList{"Alpha", "Zulu"}));
   EXPECT_EQ(texts(groups_on_system_key(m, 3)), "|Disp / Zulu/L,Disp / Alpha/L|||||||||Tac / Zulu,Tac / Alpha");
   EXPECT_EQ(texts(groups_on_system_key(m, 5)), "||||||||||");

@@ -38,7 +38,7 @@ TEST(settings_store, read_rule) {
       {"", "True", "Tru"},        // a default given without x loses its last character
       {"", "0", ""},
       {"", "3000x", "3000"},
-      {"x", "5x", ""},            // an empty text was written: it stays empty
+      {"x", "5x", ""},  // an empty text was written: it stays empty
       {"1x", "0x", "1"},
       {"", "", ""},
   };
@@ -162,7 +162,8 @@ TEST(settings_store, a_write_cut_short_is_reported_and_keeps_the_old_file) {
   // The next write succeeds and leaves no scratch file behind.
   ASSERT_TRUE(s.sync());
   EXPECT_EQ(s.get(QStringLiteral("lastprofile"), QStringLiteral("x")), QString(8000, u'p'));
-  EXPECT_EQ(QDir(home.dir.path()).entryList({"settings.ini*"}, QDir::Files | QDir::Hidden), QStringList{"settings.ini"});
+  EXPECT_EQ(QDir(home.dir.path()).entryList({"settings.ini*"}, QDir::Files | QDir::Hidden),
+            QStringList{"settings.ini"});
 }
 
 TEST(settings_store, first_run_defaults) {
@@ -191,10 +192,10 @@ TEST(settings_store, first_run_defaults) {
     const char16_t* name;
     const char* expected;
   };
-  const row rows[] = {{u"autosort", "Tru"},     {u"browser_showset", "0"}, {u"winleft", "100"},
-                      {u"winheight", "8100"},   {u"csvwidth", "11640"},    {u"csvtop", "100"},
-                      {u"com_updqkeys", "1"},   {u"qkeysrs", "0"},         {u"readtimeout", "6"},
-                      {u"gpsstate", ""},        {u"firmwarelatest", "-"},  {u"not_a_setting", ""},
+  const row rows[] = {{u"autosort", "Tru"},    {u"browser_showset", "0"}, {u"winleft", "100"},
+                      {u"winheight", "8100"},  {u"csvwidth", "11640"},    {u"csvtop", "100"},
+                      {u"com_updqkeys", "1"},  {u"qkeysrs", "0"},         {u"readtimeout", "6"},
+                      {u"gpsstate", ""},       {u"firmwarelatest", "-"},  {u"not_a_setting", ""},
                       {u"com_backupsend", "1"}};
   for (const auto& r : rows) EXPECT_EQ(read_setting(s, r.name), QString::fromUtf8(r.expected));
 }
@@ -207,9 +208,8 @@ TEST(settings_store, stored_general_settings_are_checked) {
     int window_state;
   };
   const row rows[] = {
-      {"500x", 1000, "0x", 0},      {"20000x", 10000, "1x", 1}, {"4321x", 4321, "2x", 2},
-      {"1000x", 1000, "3x", 2},     {"10000x", 10000, "-1x", 2}, {"wide", 3000, "max", 2},
-      {"x", 3000, "x", 2},
+      {"500x", 1000, "0x", 0},     {"20000x", 10000, "1x", 1}, {"4321x", 4321, "2x", 2}, {"1000x", 1000, "3x", 2},
+      {"10000x", 10000, "-1x", 2}, {"wide", 3000, "max", 2},   {"x", 3000, "x", 2},
   };
   for (const auto& r : rows) {
     test_home home;
@@ -252,9 +252,8 @@ TEST(settings_store, sort_methods_are_validated_and_written_back) {
     const char* expected;
   };
   const row rows[] = {
-      {u"freq_asc", "2x", "3"}, {u"freq_des", "8x", "8"}, {u"mot_asc", "7x", "7"},
-      {u"mot_des", "3x", "4"},  {u"eda_asc", "9x", "5"},  {u"eda_des", "x", "6"},
-      {u"ltr_asc", "1 x", "5"}, {u"ltr_des", nullptr, "6"},
+      {u"freq_asc", "2x", "3"}, {u"freq_des", "8x", "8"}, {u"mot_asc", "7x", "7"},  {u"mot_des", "3x", "4"},
+      {u"eda_asc", "9x", "5"},  {u"eda_des", "x", "6"},   {u"ltr_asc", "1 x", "5"}, {u"ltr_des", nullptr, "6"},
   };
   test_home home;
   for (const auto& r : rows)
@@ -275,8 +274,8 @@ TEST(settings_store, sort_methods_are_validated_and_written_back) {
 }
 
 TEST(settings_store, option_flags_defaults_and_round_trip) {
-  const bool table[19] = {false, true, false, false, false, true, true, true, true, false,
-                          true, true, false, false, true, false, false, false, false};
+  const bool table[19] = {false, true, false, false, false, true,  true,  true,  true, false,
+                          true,  true, false, false, true,  false, false, false, false};
   test_home home;
   settings_store s(ini_path(home));
   const option_flags first = option_flags::load(s);

@@ -78,23 +78,35 @@ TEST(system_diff, each_kind_of_difference_is_listed_where_it_is) {
       {"priority", channel_value(1, 1, 11, "Off"), {ch1 + "Priority \"PRI\" != \"Off\""}},
       {"comment", channel_value(1, 1, 12, "spare"), {ch1 + "Comments \"main\" != \"spare\""}},
       {"frequency removed",
-       [](system_snapshot& s) { s.channels.groups[1].rows[0] = row({"", "Rescue", "On"}); },
+       [](system_snapshot& s) {
+         s.channels.groups[1].rows[0] = row({"", "Rescue", "On"});
+       },
        {"FIRE EMS / group 2 \"Fireground\" / channel 1 (0460.0250): Frequency \"0460.0250\" != \"\"",
         "FIRE EMS / group 2 \"Fireground\" / channel 1 (0460.0250): L/Out \"\" != \"On\""}},
       {"a channel without frequency is named by its name",
-       [](system_snapshot& s) { s.channels.groups[1].rows[1] = row({"", "Med"}); },
+       [](system_snapshot& s) {
+         s.channels.groups[1].rows[1] = row({"", "Med"});
+       },
        {"FIRE EMS / group 2 \"Fireground\" / channel 2 (\"Med\"): only in B"}},
-      {"system field", [](system_snapshot& s) { s.records.sys[sysdata::hold_time] = "5"; },
+      {"system field",
+       [](system_snapshot& s) { s.records.sys[sysdata::hold_time] = "5"; },
        {"FIRE EMS: Hold Time \"2\" != \"5\""}},
-      {"group field", [](system_snapshot& s) { s.records.groups[2][groupdata::quick_key] = "3"; },
+      {"group field",
+       [](system_snapshot& s) { s.records.groups[2][groupdata::quick_key] = "3"; },
        {"FIRE EMS / group 2 \"Fireground\": Quick Key \"\" != \"3\""}},
-      {"trunk parameter", [](system_snapshot& s) { s.records.trs[7] = "1"; },
+      {"trunk parameter",
+       [](system_snapshot& s) { s.records.trs[7] = "1"; },
        {"FIRE EMS: Trunk Parameter 7 (Fleet Map) \"\" != \"1\""}},
-      {"trunk frequency", [](system_snapshot& s) { s.records.trkfr[3][1] = "0852.0000"; },
+      {"trunk frequency",
+       [](system_snapshot& s) { s.records.trkfr[3][1] = "0852.0000"; },
        {"FIRE EMS: Trunk Frequency 3 Frequency \"0851.0125\" != \"0852.0000\""}},
-      {"channel added", [](system_snapshot& s) { s.channels.groups[1].rows[1] = row({"0460.0500", "Med"}); },
+      {"channel added",
+       [](system_snapshot& s) {
+         s.channels.groups[1].rows[1] = row({"0460.0500", "Med"});
+       },
        {"FIRE EMS / group 2 \"Fireground\" / channel 2 (0460.0500): only in B"}},
-      {"channel missing", [](system_snapshot& s) { s.channels.groups[0].rows[1] = row({}); },
+      {"channel missing",
+       [](system_snapshot& s) { s.channels.groups[0].rows[1] = row({}); },
        {"FIRE EMS / group 1 \"Dispatch\" / channel 2 (0155.1000): only in A"}},
       {"group added",
        [](system_snapshot& s) {
@@ -123,7 +135,8 @@ TEST(system_diff, values_are_compared_as_the_program_means_them) {
     change a, b;
     bool equal;
   } cases[] = {
-      {"frequency with four integer digits", channel_value(1, 1, 1, "0154.4300"), channel_value(1, 1, 1, "154.4300"), true},
+      {"frequency with four integer digits", channel_value(1, 1, 1, "0154.4300"), channel_value(1, 1, 1, "154.4300"),
+       true},
       {"frequency without trailing zeros", channel_value(1, 1, 1, "154.43"), channel_value(1, 1, 1, "0154.4300"), true},
       {"other frequency", channel_value(1, 1, 1, "154.43"), channel_value(1, 1, 1, "154.4301"), false},
       {"frequency that is no number", channel_value(1, 1, 1, "abc"), channel_value(1, 1, 1, "ABC"), false},
@@ -159,8 +172,8 @@ TEST(system_diff, values_are_compared_as_the_program_means_them) {
        [](system_snapshot& s) { s.records.sys[sysdata::group_qkeys] = "0000000000"; }, true},
       {"one group key less", [](system_snapshot& s) { s.records.sys[sysdata::group_qkeys] = "1111111111"; },
        [](system_snapshot& s) { s.records.sys[sysdata::group_qkeys] = "1111111110"; }, false},
-      {"trunk site frequency", [](system_snapshot& s) { s.records.trkfr[3][1] = "851.0125"; },
-       [](system_snapshot&) {}, true},
+      {"trunk site frequency", [](system_snapshot& s) { s.records.trkfr[3][1] = "851.0125"; }, [](system_snapshot&) {},
+       true},
       {"website as it stands", [](system_snapshot& s) { s.records.sys[sysdata::website] = "x.org"; },
        [](system_snapshot& s) { s.records.sys[sysdata::website] = "X.org"; }, false},
   };
@@ -188,8 +201,7 @@ TEST(system_diff, groups_and_channels_pair_by_position) {
        }},
       {"unused groups differ", [](system_snapshot& s) { s.records.groups[7][groupdata::name] = "Old"; }},
       {"trailing empty lines", [](system_snapshot& s) { s.channels.groups[0].rows.resize(150, row({})); }},
-      {"in use by its group record alone",
-       [](system_snapshot& s) { s.channels.groups[1].visible = false; }},
+      {"in use by its group record alone", [](system_snapshot& s) { s.channels.groups[1].visible = false; }},
   };
   for (const auto& c : equal_cases) {
     system_snapshot b = base();
@@ -223,8 +235,8 @@ TEST(system_diff, the_scope_decides_which_fields_count) {
       {"system type", [](system_snapshot& s) { s.records.sys[sysdata::type] = "12"; }, true, true, true},
       {"website", [](system_snapshot& s) { s.records.sys[sysdata::website] = "x.org"; }, false, true, true},
       {"APCO threshold", [](system_snapshot& s) { s.records.sys[sysdata::apco_threshold] = "8"; }, false, true, true},
-      {"group channel count", [](system_snapshot& s) { s.records.groups[1][groupdata::channel_count] = "2"; },
-       false, true, true},
+      {"group channel count", [](system_snapshot& s) { s.records.groups[1][groupdata::channel_count] = "2"; }, false,
+       true, true},
       {"group lockout", [](system_snapshot& s) { s.records.groups[1][groupdata::lockout] = "1"; }, true, true, true},
       {"trunk parameter", [](system_snapshot& s) { s.records.trs[1] = "1"; }, false, true, true},
       {"trunk frequency", [](system_snapshot& s) { s.records.trkfr[9][3] = "4"; }, false, true, true},
@@ -249,10 +261,10 @@ TEST(system_diff, trunk_lines_use_their_own_columns) {
     s.channels.groups[0].rows[0] = row({id, "Dispatch", "Off", "On", "Auto", priority, ""}, trunk_values);
     return s;
   };
-  EXPECT_EQ(texts(compare_systems(trunk("1234", "Off"), trunk("1235", "On"), diff_scope::file)),
-            (std::vector<std::string>{
-                "FIRE EMS / group 1 \"Dispatch\" / channel 1 (1234): Trunk ID \"1234\" != \"1235\"",
-                "FIRE EMS / group 1 \"Dispatch\" / channel 1 (1234): Priority \"Off\" != \"On\""}));
+  EXPECT_EQ(
+      texts(compare_systems(trunk("1234", "Off"), trunk("1235", "On"), diff_scope::file)),
+      (std::vector<std::string>{"FIRE EMS / group 1 \"Dispatch\" / channel 1 (1234): Trunk ID \"1234\" != \"1235\"",
+                                "FIRE EMS / group 1 \"Dispatch\" / channel 1 (1234): Priority \"Off\" != \"On\""}));
   // A trunk line's priority is never sent.
   EXPECT_EQ(compare_systems(trunk("1234", "Off"), trunk("1234", "On"), diff_scope::scanner).size(), 0u);
   // A channel without ID is not sent: only the group itself is compared then.
@@ -279,9 +291,10 @@ TEST(system_diff, sets_pair_systems_by_name) {
                                        named("TWIN", "2")};
   const std::vector<system_snapshot> b{named("TWIN", "1"), named("NEW"), named(" POLICE ", "7"), named("TWIN", "3"),
                                        named("FIRE")};
-  EXPECT_EQ(texts(compare_system_sets(a, b, diff_scope::file)),
-            (std::vector<std::string>{"POLICE: System Name \"POLICE\" != \" POLICE \"", "POLICE: Hold Time \"2\" != \"7\"", "OLD: only in A",
-                                      "TWIN: Hold Time \"2\" != \"3\"", "NEW: only in B"}));
+  EXPECT_EQ(
+      texts(compare_system_sets(a, b, diff_scope::file)),
+      (std::vector<std::string>{"POLICE: System Name \"POLICE\" != \" POLICE \"", "POLICE: Hold Time \"2\" != \"7\"",
+                                "OLD: only in A", "TWIN: Hold Time \"2\" != \"3\"", "NEW: only in B"}));
   EXPECT_TRUE(compare_system_sets(a, a, diff_scope::file).empty());
   EXPECT_EQ(texts(compare_system_sets({}, {named("NEW")}, diff_scope::scanner)),
             std::vector<std::string>{"NEW: only in B"});
@@ -294,13 +307,15 @@ TEST(system_diff, text_names_the_sides) {
   d.group = 2;
   d.group_name = "Dispatch";
   d.channel = 5;
-  EXPECT_EQ(difference_text(d, "the file", "the scanner"), "FIRE EMS / group 2 \"Dispatch\" / channel 5: only in the scanner");
+  EXPECT_EQ(difference_text(d, "the file", "the scanner"),
+            "FIRE EMS / group 2 \"Dispatch\" / channel 5: only in the scanner");
   d.kind = diff_kind::value;
   d.channel_label = "154.4300";
   d.field = "Name";
   d.a = "Engine %1";
   d.b = "Engine 2";
-  EXPECT_EQ(difference_text(d), "FIRE EMS / group 2 \"Dispatch\" / channel 5 (154.4300): Name \"Engine %1\" != \"Engine 2\"");
+  EXPECT_EQ(difference_text(d),
+            "FIRE EMS / group 2 \"Dispatch\" / channel 5 (154.4300): Name \"Engine %1\" != \"Engine 2\"");
 }
 
 TEST(system_diff, snapshots_of_model_slots) {
@@ -335,14 +350,24 @@ TEST(system_diff, on_the_scanner_channel_lines_compare_as_they_read_back) {
     change a, b;
     std::vector<std::string> scanner, scanner_read_back;
   } cases[] = {
-      {"a mode the scanner has not", channel_value(1, 1, 10, "WFM"), channel_value(1, 1, 10, "Auto"),
-       {"FIRE EMS / group 1 \"Dispatch\" / channel 1 (0154.4300): Mode \"WFM\" != \"Auto\""}, {}},
-      {"a step the send chooses", channel_value(1, 1, 9, ""), channel_value(1, 1, 9, "7.5"),
-       {"FIRE EMS / group 1 \"Dispatch\" / channel 1 (0154.4300): Step \"\" != \"7.5\""}, {}},
-      {"only the frequency that changed the step", [](system_snapshot&) {}, channel_value(1, 1, 1, "154.4350"),
+      {"a mode the scanner has not",
+       channel_value(1, 1, 10, "WFM"),
+       channel_value(1, 1, 10, "Auto"),
+       {"FIRE EMS / group 1 \"Dispatch\" / channel 1 (0154.4300): Mode \"WFM\" != \"Auto\""},
+       {}},
+      {"a step the send chooses",
+       channel_value(1, 1, 9, ""),
+       channel_value(1, 1, 9, "7.5"),
+       {"FIRE EMS / group 1 \"Dispatch\" / channel 1 (0154.4300): Step \"\" != \"7.5\""},
+       {}},
+      {"only the frequency that changed the step",
+       [](system_snapshot&) {},
+       channel_value(1, 1, 1, "154.4350"),
        {"FIRE EMS / group 1 \"Dispatch\" / channel 1 (0154.4300): Frequency \"0154.4300\" != \"154.4350\""},
        {"FIRE EMS / group 1 \"Dispatch\" / channel 1 (0154.4300): Frequency \"0154.4300\" != \"154.4350\""}},
-      {"a mode that differs on the scanner too", channel_value(1, 1, 10, "WFM"), channel_value(1, 1, 10, "FM"),
+      {"a mode that differs on the scanner too",
+       channel_value(1, 1, 10, "WFM"),
+       channel_value(1, 1, 10, "FM"),
        {"FIRE EMS / group 1 \"Dispatch\" / channel 1 (0154.4300): Mode \"WFM\" != \"FM\""},
        {"FIRE EMS / group 1 \"Dispatch\" / channel 1 (0154.4300): Mode \"WFM\" != \"FM\""}},
   };

@@ -26,7 +26,8 @@ namespace {
 void fill_conventional(scanner_model& m, int n) {
   m.create_new_system(QStringLiteral("Fire "), 10, n, sys_class::conventional);
   channel_grid grid = channel_grid::empty(u'C');
-  grid.groups[0].rows[0] = QStringList{"154.4300", "Disp", "Off", "67.0", "Off", "Off", "On", "", "5.0", "FM", "PRI", "note"};
+  grid.groups[0].rows[0] =
+      QStringList{"154.4300", "Disp", "Off", "67.0", "Off", "Off", "On", "", "5.0", "FM", "PRI", "note"};
   grid.groups[0].rows[3] = QStringList{"155.0000", "Tac", "On", "", "", "", "", "", "", "Auto", "", ""};
   grid.groups[1].rows[0] = QStringList{"460.0250", "Ops", "", "023", "", "", "", "", "", "NFM", "", ""};
   for (int g = 10; g < 20; ++g) grid.groups[g].visible = false;
@@ -125,7 +126,8 @@ TEST(system_file, version_101_conventional_lines_get_an_empty_alert_level) {
   ASSERT_EQ(read_system_file(h.model, 1, fixture("mem/v101_conv.mem")), read_status::ok);
   const QStringList store = lines_of(h.model.store_path(1));
   ASSERT_EQ(store.size(), 5);
-  EXPECT_EQ(store[2], "CHN,\"154.4300\",\"Dispatch\",\"Off\",\"67.0\",\"Off\",\"Off\",\"On\",\"\",\"\",\"FM\",\"PRI\",\"main\"");
+  EXPECT_EQ(store[2],
+            "CHN,\"154.4300\",\"Dispatch\",\"Off\",\"67.0\",\"Off\",\"Off\",\"On\",\"\",\"\",\"FM\",\"PRI\",\"main\"");
   EXPECT_EQ(line_field(store[3], 9, 12), "5.0");
   EXPECT_EQ(line_field(store[4], 8, 12), "");
   const auto& s = h.model.slot(1);
@@ -195,7 +197,8 @@ TEST(system_file, failed_save_keeps_the_old_file_logs_and_leaves_an_emergency_co
   const QString missing_folder = h.path("nope/fire.mem");
   const auto r = write_system_file(h.model, 1, missing_folder, false);
   EXPECT_FALSE(r.ok);
-  EXPECT_TRUE(r.message.startsWith(missing_folder + " NOT SAVED! Error while saving:76 Selected Path/Folder does not exist."));
+  EXPECT_TRUE(
+      r.message.startsWith(missing_folder + " NOT SAVED! Error while saving:76 Selected Path/Folder does not exist."));
   EXPECT_TRUE(r.message.contains("A backup file was saved in "));
   const QStringList log = lines_of(h.paths.emergency() + "/save.err");
   ASSERT_EQ(log.size(), 6);

@@ -90,9 +90,18 @@ TEST(system_params_rules, field_rules_on_write_back) {
       {"no apco mode", [](auto& p) { p.apco_mode = -1; }, sysdata::apco_mode, "1"},
       {"website", [](auto& p) { p.website = "http://a.b/c d,e(x)~"; }, sysdata::website, "http://a.b/cd_ex"},
       {"callsign", [](auto& p) { p.callsign = "KA-123 !"; }, sysdata::callsign, "KA123"},
-      {"boxes", [](auto& p) { p.group_qkeys.fill(false); p.group_qkeys[9] = true; }, sysdata::group_qkeys,
-       "2222222221"},
-      {"empty location", [](auto& p) { p.latitude = ""; p.longitude = "x"; }, sysdata::location, "LAT0LON0ZLV12"},
+      {"boxes",
+       [](auto& p) {
+         p.group_qkeys.fill(false);
+         p.group_qkeys[9] = true;
+       },
+       sysdata::group_qkeys, "2222222221"},
+      {"empty location",
+       [](auto& p) {
+         p.latitude = "";
+         p.longitude = "x";
+       },
+       sysdata::location, "LAT0LON0ZLV12"},
   };
   for (const auto& c : cases) {
     slot_fixture f;
@@ -191,7 +200,7 @@ TEST(system_params_rules, small_field_rules) {
 
 TEST(system_params_rules, quick_key_labels_colours_and_lists) {
   std::vector<system_record> recs(14);
-  recs[0][sysdata::quick_key] = "2";  // key 1, one system
+  recs[0][sysdata::quick_key] = "2";                                // key 1, one system
   for (int i = 1; i <= 11; ++i) recs[i][sysdata::quick_key] = "4";  // key 3, eleven systems
   recs[12][sysdata::quick_key] = "0";
   recs[1][sysdata::name] = "Zulu";

@@ -51,10 +51,14 @@ TEST(system_tools, creator_types_map_to_codes_kinds_and_captions) {
     QString caption;
   };
   const type_case cases[] = {
-      {"Conventional", 0, 'C', "Channels/Group"},     {"Motorola Type 1 Standard", 1, 'T', "Channels/Group"},
-      {"Motorola Type 1 Splinter", 2, 'T', "ID's/Group"}, {"Motorola Type 2 UHF", 7, 'T', "ID's/Group"},
-      {"Edacs Wide", 9, 'T', "ID's/Group"},           {"Edacs Narrow", 8, 'T', "ID's/Group"},
-      {"Edacs SCT", 10, 'T', "ID's/Group"},           {"LT", 11, 'T', "ID's/Group"},
+      {"Conventional", 0, 'C', "Channels/Group"},
+      {"Motorola Type 1 Standard", 1, 'T', "Channels/Group"},
+      {"Motorola Type 1 Splinter", 2, 'T', "ID's/Group"},
+      {"Motorola Type 2 UHF", 7, 'T', "ID's/Group"},
+      {"Edacs Wide", 9, 'T', "ID's/Group"},
+      {"Edacs Narrow", 8, 'T', "ID's/Group"},
+      {"Edacs SCT", 10, 'T', "ID's/Group"},
+      {"LT", 11, 'T', "ID's/Group"},
       {"RACE", 12, 'R', "ID's/Group"},
   };
   for (const auto& c : cases) {

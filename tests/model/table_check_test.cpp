@@ -20,18 +20,29 @@ TEST(table_check, fields_are_checked_by_kind) {
     QString expected;
   };
   const field_case cases[] = {
-      {1, "154,5", "154.5000"},       {2, "Fire, \"Main\"{x}", "Fire_ _Main_x"},
+      {1, "154,5", "154.5000"},
+      {2, "Fire, \"Main\"{x}", "Fire_ _Main_x"},
       {2, "ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOP"},
-      {3, "1", "Off"},                {3, "On", "On"},
-      {7, "1", "On"},                 {7, "ON", "On"},
-      {7, "On", "On"},                {7, "0", "Off"},
-      {7, "junk", "Off"},             {8, "0", "Auto"},
-      {8, "15", "15"},                {8, "16", "Auto"},
-      {9, "0", "Auto"},               {9, "", "Auto"},
-      {9, "12.5", "12.5"},            {9, "Auto", "Auto"},
-      {10, "NFM", "NFM"},             {10, "xyz", "Auto"},
-      {10, "", "Auto"},               {10, "wfm", "wfm"},
-      {11, "junk", "junk"},           {12, QString(40, u'c'), QString(32, u'c')},
+      {3, "1", "Off"},
+      {3, "On", "On"},
+      {7, "1", "On"},
+      {7, "ON", "On"},
+      {7, "On", "On"},
+      {7, "0", "Off"},
+      {7, "junk", "Off"},
+      {8, "0", "Auto"},
+      {8, "15", "15"},
+      {8, "16", "Auto"},
+      {9, "0", "Auto"},
+      {9, "", "Auto"},
+      {9, "12.5", "12.5"},
+      {9, "Auto", "Auto"},
+      {10, "NFM", "NFM"},
+      {10, "xyz", "Auto"},
+      {10, "", "Auto"},
+      {10, "wfm", "wfm"},
+      {11, "junk", "junk"},
+      {12, QString(40, u'c'), QString(32, u'c')},
   };
   for (const auto& c : cases) {
     std::vector<QStringList> rows{conv_row("154.4300")};
@@ -45,8 +56,8 @@ TEST(table_check, tones_outside_the_tables_are_emptied_with_tone_lockout_off) {
   struct tone_case {
     QString tone, expected, tone_lockout;
   };
-  const tone_case cases[] = {{"100", "", "Off"},       {"100.0", "100.0", "On"}, {"023", "023", "On"},
-                             {"Search", "Search", "On"}, {"", "", "Off"},         {"23", "", "Off"}};
+  const tone_case cases[] = {{"100", "", "Off"},         {"100.0", "100.0", "On"}, {"023", "023", "On"},
+                             {"Search", "Search", "On"}, {"", "", "Off"},          {"23", "", "Off"}};
   for (const auto& c : cases) {
     std::vector<QStringList> rows{conv_row("154.4300", c.tone)};
     check_group_rows(rows, table_mode::conventional, "0");
@@ -80,9 +91,8 @@ TEST(table_check, trunk_ids) {
   };
   const id_case cases[] = {
       {"3", "012345", "12345"},  // Motorola: a leading zero of a 6-character ID goes
-      {"8", "012345", "012345"}, {"3", " 1234 ", "1234"},
-      {"3", "12.5", ""},         // a point empties the row
-      {"3", "i1234", "i1234"},   // an I-call reads as 0 and is left alone
+      {"8", "012345", "012345"}, {"3", " 1234 ", "1234"}, {"3", "12.5", ""},  // a point empties the row
+      {"3", "i1234", "i1234"},                                                // an I-call reads as 0 and is left alone
       {"11", "1/2-3", "12-3"},
   };
   for (const auto& c : cases) {

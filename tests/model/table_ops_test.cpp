@@ -132,7 +132,9 @@ TEST(table_ops, empty_lines_are_removed_and_tables_trimmed) {
     QStringList cleaned;  // after cleanup_table
   };
   const trim_case cases[] = {
-      {table_mode::conventional, {"", "154.0", "0", "abc", "460.0", "", ""}, {"154.0", "460.0"},
+      {table_mode::conventional,
+       {"", "154.0", "0", "abc", "460.0", "", ""},
+       {"154.0", "460.0"},
        {"", "154.0", "0", "abc", "460.0"}},
       {table_mode::race, {"", ""}, {""}, {""}},
       {table_mode::trunk, {"", "0", "", "1234", ""}, {"0", "1234"}, {"", "0", "", "1234"}},
@@ -280,7 +282,8 @@ TEST(table_ops, paste_frequencies_keeps_new_frequencies_without_tones) {
   EXPECT_EQ(found.back(), "499.5");
 
   table_rows rows = numbered(1);
-  table_edit e = paste_frequencies(rows, table_mode::conventional, {1, 2, 1, 2}, "Fire 154.430 PL 100.0 and 154.430 460.025");
+  table_edit e =
+      paste_frequencies(rows, table_mode::conventional, {1, 2, 1, 2}, "Fire 154.430 PL 100.0 and 154.430 460.025");
   EXPECT_EQ(keys(rows), (QStringList{"154.430", "460.025"}));
   EXPECT_EQ(e.selection, (table_range{1, 1, 2, 1}));
   // From a later row the table grows so that every frequency has its row.
@@ -336,10 +339,10 @@ TEST(table_ops, sorting_by_kind_is_stable_and_moves_empty_rows_down) {
       // Equal keys ("", "0" both count 0) keep their order.
       {gaps, 1, 4, {1, 1, 1, 1}, {"851.0", "460.0", "154.0", "", "0", ""}},
       {gaps, 1, 7, {1, 1, 1, 1}, {"", "", "0", "154.0", "460.0", "851.0"}},  // code 7 keeps the gaps on top
-      {gaps, 1, 3, {4, 1, 2, 1}, {"460.0", "154.0", "", "", "851.0", ""}},  // rows 2..4 only
+      {gaps, 1, 3, {4, 1, 2, 1}, {"460.0", "154.0", "", "", "851.0", ""}},   // rows 2..4 only
       {{"10", "9", "abc", "B", ""}, 1, 1, {1, 1, 1, 1}, {"9", "10", "B", "abc", ""}},
       {{"10", "9", "abc", "B", ""}, 1, 2, {1, 1, 1, 1}, {"abc", "B", "10", "9", ""}},
-            // Text is worth 0, so its rows count as empty and go down emptied.
+      // Text is worth 0, so its rows count as empty and go down emptied.
       {{"10", "9", "abc", "B", "9x"}, 1, 3, {1, 1, 1, 1}, {"9", "9x", "10", "", ""}},
   };
   for (const auto& c : cases) {
@@ -353,8 +356,8 @@ TEST(table_ops, sorting_by_kind_is_stable_and_moves_empty_rows_down) {
     QStringList order;  // the frequencies after a sort by name
   };
   // Names b, A, a, B on frequencies 1..4; a name sort left-justifies names first.
-  const name_case names[] = {{5, {"2", "3", "1", "4"}}, {6, {"1", "4", "2", "3"}}, {7, {"2", "4", "3", "1"}},
-                             {8, {"1", "3", "4", "2"}}};
+  const name_case names[] = {
+      {5, {"2", "3", "1", "4"}}, {6, {"1", "4", "2", "3"}}, {7, {"2", "4", "3", "1"}}, {8, {"1", "3", "4", "2"}}};
   for (const auto& c : names) {
     table_rows rows = numbered(4);
     rows[0][1] = "  b";
@@ -394,12 +397,12 @@ TEST(table_ops, sort_codes_by_system_type) {
     std::optional<std::pair<int, int>> codes;
   };
   const codes_case cases[] = {
-      {table_mode::conventional, "0", stored, std::pair{1, 2}}, {table_mode::race, "12", stored, std::pair{1, 2}},
-      {table_mode::trunk, "1", stored, std::pair{7, 8}},        {table_mode::trunk, "13", stored, std::pair{7, 8}},
-      {table_mode::trunk, "9", stored, std::pair{3, 4}},        {table_mode::trunk, "11", stored, std::pair{5, 6}},
-      {table_mode::trunk, "10", stored, std::nullopt},          {table_mode::trunk, "12", stored, std::nullopt},
+      {table_mode::conventional, "0", stored, std::pair{1, 2}},  {table_mode::race, "12", stored, std::pair{1, 2}},
+      {table_mode::trunk, "1", stored, std::pair{7, 8}},         {table_mode::trunk, "13", stored, std::pair{7, 8}},
+      {table_mode::trunk, "9", stored, std::pair{3, 4}},         {table_mode::trunk, "11", stored, std::pair{5, 6}},
+      {table_mode::trunk, "10", stored, std::nullopt},           {table_mode::trunk, "12", stored, std::nullopt},
       {table_mode::conventional, "0", invalid, std::pair{3, 4}}, {table_mode::trunk, "5", invalid, std::pair{3, 4}},
-      {table_mode::trunk, "8", invalid, std::pair{5, 6}},       {table_mode::trunk, "11", invalid, std::pair{5, 6}},
+      {table_mode::trunk, "8", invalid, std::pair{5, 6}},        {table_mode::trunk, "11", invalid, std::pair{5, 6}},
   };
   for (const auto& c : cases) {
     const auto codes = sort_codes_for(c.mode, c.type, c.methods);

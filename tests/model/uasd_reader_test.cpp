@@ -66,11 +66,10 @@ TEST(uasd_reader, conventional_file) {
   EXPECT_TRUE(home.model.in_use(3));
 
   const auto& s = home.model.slot(3);
-  const char* expected_sys[] = {"",  "Police", "4", "0", "2", "2", "0", "0", "0", "0", "0",
-                                "1", "",       "10", "1111111111", "0", "0", "8", "", "", ""};
+  const char* expected_sys[] = {"",  "Police", "4",  "0",          "2", "2", "0", "0", "0", "0", "0",
+                                "1", "",       "10", "1111111111", "0", "0", "8", "",  "",  ""};
   for (int f = 1; f <= sysdata::count; ++f) EXPECT_EQ(s.sys[f], QString::fromLatin1(expected_sys[f])) << f;
-  for (int f = 1; f <= trsdata::count; ++f)
-    EXPECT_EQ(s.trs[f], (f == 2 || f == 3 || f == 4 || f == 6) ? "1" : "") << f;
+  for (int f = 1; f <= trsdata::count; ++f) EXPECT_EQ(s.trs[f], (f == 2 || f == 3 || f == 4 || f == 6) ? "1" : "") << f;
   EXPECT_EQ(s.groups[1][groupdata::name], "Dispatch");
   EXPECT_EQ(s.groups[1][groupdata::channel_count], "10");
   EXPECT_EQ(s.groups[1][groupdata::quick_key], "");
@@ -139,11 +138,10 @@ TEST(uasd_reader, race_file_becomes_conventional) {
 
 TEST(uasd_reader, type_words) {
   const std::pair<const char*, std::pair<const char*, const char*>> rows[] = {
-      {"CNV", {"0", "1"}},  {"RACE", {"0", "1"}}, {"M81S", {"1", "2"}}, {"M81P", {"2", "2"}},
-      {"M82S", {"3", "2"}}, {"M82P", {"4", "2"}}, {"M92", {"5", "2"}},  {"MV2", {"6", "2"}},
-      {"MU2", {"7", "2"}},  {"EDN", {"8", "2"}},  {"EDW", {"9", "2"}},  {"EDS", {"10", "2"}},
-      {"LTR", {"11", "2"}}, {"MP25", {"3", "2"}}, {"cnv", {"", ""}},    {"", {"", ""}},
-      {"P25", {"", ""}},
+      {"CNV", {"0", "1"}},  {"RACE", {"0", "1"}}, {"M81S", {"1", "2"}}, {"M81P", {"2", "2"}}, {"M82S", {"3", "2"}},
+      {"M82P", {"4", "2"}}, {"M92", {"5", "2"}},  {"MV2", {"6", "2"}},  {"MU2", {"7", "2"}},  {"EDN", {"8", "2"}},
+      {"EDW", {"9", "2"}},  {"EDS", {"10", "2"}}, {"LTR", {"11", "2"}}, {"MP25", {"3", "2"}}, {"cnv", {"", ""}},
+      {"", {"", ""}},       {"P25", {"", ""}},
   };
   for (const auto& [word, expected] : rows) {
     const auto t = type_from_uasd_word(QString::fromLatin1(word)).value_or(uasd_type{});
@@ -154,27 +152,31 @@ TEST(uasd_reader, type_words) {
 
 TEST(uasd_reader, tones) {
   const std::pair<const char*, const char*> rows[] = {
-      {"D023", "023"},   {"C670", "67.0"}, {"C1000", "100.0"}, {"NONE", ""},  {"SEARCH", "Search"},
-      {"D", ""},         {"D7540", "754"}, {"C67", "C67"},     {"C25410", "C25410"},
-      {"", ""},          {"67.0", "67.0"}, {"Cxyz", "xy.z"},
+      {"D023", "023"},  {"C670", "67.0"}, {"C1000", "100.0"},   {"NONE", ""}, {"SEARCH", "Search"}, {"D", ""},
+      {"D7540", "754"}, {"C67", "C67"},   {"C25410", "C25410"}, {"", ""},     {"67.0", "67.0"},     {"Cxyz", "xy.z"},
   };
   for (const auto& [in, out] : rows) EXPECT_EQ(uasd_tone(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
 }
 
 TEST(uasd_reader, frequencies) {
   const std::pair<const char*, const char*> rows[] = {
-      {"01544300", "0154.4300"}, {"1544300", "0154.4300"},  {"12345678", "1234.5678"},
-      {"\"08515125\"", "0851.5125"}, {" 04600250 ", "0460.0250"}, {"", ""},
-      {"123456789", ""},         {"0154.4300", ""},         {"abcdefgh", ""},
+      {"01544300", "0154.4300"},
+      {"1544300", "0154.4300"},
+      {"12345678", "1234.5678"},
+      {"\"08515125\"", "0851.5125"},
+      {" 04600250 ", "0460.0250"},
+      {"", ""},
+      {"123456789", ""},
+      {"0154.4300", ""},
+      {"abcdefgh", ""},
   };
-  for (const auto& [in, out] : rows)
-    EXPECT_EQ(uasd_frequency(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
+  for (const auto& [in, out] : rows) EXPECT_EQ(uasd_frequency(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
 }
 
 TEST(uasd_reader, quick_keys) {
   const std::pair<const char*, const char*> rows[] = {
-      {".", "0"}, {"0", ""}, {"1", "2"}, {"3", "4"}, {"9", "10"}, {"\"5\"", "6"},
-      {"10", ""}, {"-1", ""}, {"x", ""}, {"", ""},
+      {".", "0"},     {"0", ""},  {"1", "2"}, {"3", "4"}, {"9", "10"},
+      {"\"5\"", "6"}, {"10", ""}, {"-1", ""}, {"x", ""},  {"", ""},
   };
   for (const auto& [key, field] : rows) {
     test_home home;
@@ -191,20 +193,27 @@ TEST(uasd_reader, unusual_content_keeps_the_store_loadable) {
     std::vector<int> counts;
   };
   QByteArray many_groups = "SystemCT,CNV,Many,1\n";
-  for (int g = 1; g <= 25; ++g) many_groups += "CGroup,G" + QByteArray::number(g) + "\nChannel,C,01544300,,FM,NONE,,,,,,\n";
+  for (int g = 1; g <= 25; ++g)
+    many_groups += "CGroup,G" + QByteArray::number(g) + "\nChannel,C,01544300,,FM,NONE,,,,,,\n";
   QByteArray full_group = "SystemCT,CNV,Full,1\nCGroup,G\n";
   for (int c = 0; c < 230; ++c) full_group += "Channel,C" + QByteArray::number(c) + ",01544300,,FM,NONE,,,,,,\n";
   full_group += "CGroup,H\nChannel,Next,01550000,,FM,NONE,,,,,,\n";
   const row rows[] = {
       {"groups past the twentieth", many_groups, u'C', std::vector<int>(20, 1)},
       {"more than 200 channels", full_group, u'C', {200, 1}},
-      {"channels before any group", "SystemCT,CNV,X,1\nChannel,Lost,01544300\nCGroup,G\nChannel,Kept,01550000\n",
-       u'C', {1}},
+      {"channels before any group",
+       "SystemCT,CNV,X,1\nChannel,Lost,01544300\nCGroup,G\nChannel,Kept,01550000\n",
+       u'C',
+       {1}},
       {"talk groups in a conventional system",
-       "SystemCT,CNV,X,1\nCGroup,G\nTGID,T,100\nChannel,Kept,01550000\n", u'C', {1}},
+       "SystemCT,CNV,X,1\nCGroup,G\nTGID,T,100\nChannel,Kept,01550000\n",
+       u'C',
+       {1}},
       {"channels in a trunk system", "SystemCT,LTR,X,1\nTGroup,G\nChannel,C,01550000\nTGID,T,100\n", u'T', {1}},
-      {"stray quotes", "SystemCT,CNV,\"Po\"lice\",1\nCGroup,\"G\nChannel,\"Bob\"s,\"01544300\",,\"FM\",\"C670\"\n",
-       u'C', {1}},
+      {"stray quotes",
+       "SystemCT,CNV,\"Po\"lice\",1\nCGroup,\"G\nChannel,\"Bob\"s,\"01544300\",,\"FM\",\"C670\"\n",
+       u'C',
+       {1}},
       {"missing fields", "SystemCT\nCGroup\nChannel,\nTGID,\nLCN,\nChannel\n", u'T', {1}},
       {"unknown type", "SystemCT,XYZ,Odd,1\nTGroup,G\nTGID,T,100\n", u'T', {1}},
       {"empty file", "", u'T', {}},
@@ -263,11 +272,7 @@ TEST(uasd_reader, files_without_a_system_add_nothing) {
   QByteArray junk;
   for (int i = 0; i < 100000; ++i) junk.append(char((i * 97 + 13) % 256));
   const QByteArray inputs[] = {
-      "",
-      junk,
-      "CGroup,G\nChannel,C,01544300,,FM,NONE\n",
-      "systemct,CNV,lower,1\n",
-      " SystemCT,CNV,indented,1\n",
+      "", junk, "CGroup,G\nChannel,C,01544300,,FM,NONE\n", "systemct,CNV,lower,1\n", " SystemCT,CNV,indented,1\n",
   };
   for (const auto& text : inputs) {
     test_home home;
@@ -305,10 +310,9 @@ TEST(uasd_reader, long_lines_and_bom) {
 }
 
 TEST(uasd_reader, uasd_names) {
-  const std::pair<const char*, bool> rows[] = {
-      {"/a/b.usd", true},      {"/a/B.USD", true},  {"/a/b.Usd", true},
-      {"/a/b.mem", false},     {"/x.usd/y", false}, {"/a/y.usd.mem", false},
-      {"/a/y.usd.txt", false}, {"usd", false}};
+  const std::pair<const char*, bool> rows[] = {{"/a/b.usd", true},      {"/a/B.USD", true},  {"/a/b.Usd", true},
+                                               {"/a/b.mem", false},     {"/x.usd/y", false}, {"/a/y.usd.mem", false},
+                                               {"/a/y.usd.txt", false}, {"usd", false}};
   for (const auto& [path, ok] : rows) EXPECT_EQ(is_uasd_name(QString::fromLatin1(path)), ok) << path;
 }
 

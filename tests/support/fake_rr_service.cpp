@@ -24,14 +24,15 @@ struct test_certificate {
     cert_path = dir.filePath(QStringLiteral("cert.pem"));
     key_path = dir.filePath(QStringLiteral("key.pem"));
     QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
-                   QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                   QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost"),
-                   QStringLiteral("-keyout"), key_path, QStringLiteral("-out"), cert_path});
-    made = openssl.waitForFinished(20000) && openssl.exitStatus() == QProcess::NormalExit &&
-           openssl.exitCode() == 0 && QFile::exists(cert_path);
+    openssl.start(
+        QStringLiteral("openssl"),
+        {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+         QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+         QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+         QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost"),
+         QStringLiteral("-keyout"), key_path, QStringLiteral("-out"), cert_path});
+    made = openssl.waitForFinished(20000) && openssl.exitStatus() == QProcess::NormalExit && openssl.exitCode() == 0 &&
+           QFile::exists(cert_path);
   }
 };
 
@@ -62,9 +63,8 @@ bool fake_rr_service::start() {
     conf.setPeerVerifyMode(QSslSocket::VerifyNone);
     server->setSslConfiguration(conf);
     server->setHandshakeTimeout(2000);
-    connect(server.get(), &QSslServer::errorOccurred, this, [this](QSslSocket*, QAbstractSocket::SocketError) {
-      ++failed_handshakes;
-    });
+    connect(server.get(), &QSslServer::errorOccurred, this,
+            [this](QSslSocket*, QAbstractSocket::SocketError) { ++failed_handshakes; });
     server_ = std::move(server);
   } else {
     server_ = std::make_unique<QTcpServer>();
@@ -119,10 +119,11 @@ void fake_rr_service::respond(QTcpSocket* socket, const QByteArray& head) {
     a = {"not here", 404, "Not Found"};
   }
 
-  QByteArray out = "HTTP/1.1 " + QByteArray::number(a.status) + ' ' + a.reason + "\r\n" +
-                   (a.status == 401 ? "WWW-Authenticate: Basic realm=\"RadioReference\"\r\n" : "") +
-                   "Content-Type: text/xml\r\nConnection: close\r\nContent-Length: " +
-                   QByteArray::number(a.body.size()) + "\r\n\r\n";
+  QByteArray out =
+      "HTTP/1.1 " + QByteArray::number(a.status) + ' ' + a.reason + "\r\n" +
+      (a.status == 401 ? "WWW-Authenticate: Basic realm=\"RadioReference\"\r\n" : "") +
+      "Content-Type: text/xml\r\nConnection: close\r\nContent-Length: " + QByteArray::number(a.body.size()) +
+      "\r\n\r\n";
   if (a.sent == how::late) {
     QTimer::singleShot(late_ms, socket, [socket, all = out + a.body] {
       socket->write(all);

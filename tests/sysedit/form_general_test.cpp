@@ -258,7 +258,12 @@ TEST_F(sysedit_fixture, a_trunk_system_keeps_its_type_unless_converted_on_purpos
   QSignalSpy type_changed(form.get(), &form_general::type_changed);
   form->vulmetdata(2);
   EXPECT_EQ(form->type_box()->currentText(), "Motorola Type 1 Standard");
-  struct { int index; answer reply; QString type; int questions; } cases[] = {
+  struct {
+    int index;
+    answer reply;
+    QString type;
+    int questions;
+  } cases[] = {
       {2, answer::yes, "1", 0},  // the type shown
       {0, answer::no, "1", 1},   // another type, not confirmed
       {0, answer::yes, "0", 1},

@@ -58,8 +58,10 @@ TEST_F(print_kavctl, channel_lists_of_every_group_in_use) {
   EXPECT_TRUE(pages[0].contains("Quintavo for Uniden USC230 - "));
   EXPECT_TRUE(pages[0].contains("System: Old Police / Conventional"));
   EXPECT_TRUE(pages[0].contains("Group: Group1"));
-  EXPECT_TRUE(pages[0].contains(QRegularExpression(R"(Frequency\s+Name\s+L/Out\s+CTCSS\s+C L/Out\s+Att\s+Alert\s+Step\s+Mode\s+Pri)")));
-  EXPECT_TRUE(pages[0].contains(QRegularExpression(R"(1:\s+154\.4300\s+Dispatch\s+Off\s+67\.0\s+Off\s+Off\s+On\s+FM\s+PRI)")));
+  EXPECT_TRUE(pages[0].contains(
+      QRegularExpression(R"(Frequency\s+Name\s+L/Out\s+CTCSS\s+C L/Out\s+Att\s+Alert\s+Step\s+Mode\s+Pri)")));
+  EXPECT_TRUE(
+      pages[0].contains(QRegularExpression(R"(1:\s+154\.4300\s+Dispatch\s+Off\s+67\.0\s+Off\s+Off\s+On\s+FM\s+PRI)")));
   EXPECT_TRUE(pages[0].contains(QRegularExpression(R"(2:\s+155\.1000\s+Tac\s+On\s+Off\s+Off\s+Off\s+5\.0\s+NFM)")));
   EXPECT_FALSE(pages[0].contains("Fire"));
   EXPECT_TRUE(pages[1].contains("Group: Group2"));

@@ -49,8 +49,8 @@ TEST_F(qview_test, each_entry_opens_its_window) {
       {"menu Overview Per QuickKey", [&] { window->menus().overview_per_key->trigger(); }, per_key_title, true},
       {"QuickKeys:", [&] { QTest::mouseDClick(child_with_text<QLabel>(&browser(), "QuickKeys:"), Qt::LeftButton); },
        per_key_title, true},
-      {"Add:", [&] { QTest::mouseDClick(child_with_text<QLabel>(&browser(), "Add:"), Qt::LeftButton); },
-       per_key_title, true},
+      {"Add:", [&] { QTest::mouseDClick(child_with_text<QLabel>(&browser(), "Add:"), Qt::LeftButton); }, per_key_title,
+       true},
   };
   for (const auto& c : cases) {
     QString title;
@@ -71,18 +71,20 @@ TEST_F(qview_test, a_dropped_system_takes_the_key_in_the_browser_and_the_editor)
   browser().show_system(fire);
   ASSERT_EQ(general().quick_key_box()->currentIndex(), 4);
   browser().set_labels_shown(false);
-  const bool opened = with_dialog<qview_window>([&] { open_overview(); }, [&](qview_window& w) {
-    qview_model& m = w.model();
-    ASSERT_EQ(texts(m, 3), QStringList{"Fire"});
-    browser().set_labels_shown(true);
-    ASSERT_TRUE(drag(m, 3, {0}, 6));
-    EXPECT_EQ(model().slot(fire).sys[sysdata::quick_key], "7");
-    EXPECT_EQ(texts(m, 3), QStringList{});
-    EXPECT_EQ(texts(m, 6), QStringList{"Fire"});
-    EXPECT_TRUE(browser().node_text(system_key(fire)).endsWith("Q:6")) << browser().node_text(system_key(fire)).toStdString();
-    EXPECT_EQ(general().quick_key_box()->currentIndex(), 7);
-    w.ok_button()->click();
-  });
+  const bool opened = with_dialog<qview_window>([&] { open_overview(); },
+                                                [&](qview_window& w) {
+                                                  qview_model& m = w.model();
+                                                  ASSERT_EQ(texts(m, 3), QStringList{"Fire"});
+                                                  browser().set_labels_shown(true);
+                                                  ASSERT_TRUE(drag(m, 3, {0}, 6));
+                                                  EXPECT_EQ(model().slot(fire).sys[sysdata::quick_key], "7");
+                                                  EXPECT_EQ(texts(m, 3), QStringList{});
+                                                  EXPECT_EQ(texts(m, 6), QStringList{"Fire"});
+                                                  EXPECT_TRUE(browser().node_text(system_key(fire)).endsWith("Q:6"))
+                                                      << browser().node_text(system_key(fire)).toStdString();
+                                                  EXPECT_EQ(general().quick_key_box()->currentIndex(), 7);
+                                                  w.ok_button()->click();
+                                                });
   ASSERT_TRUE(opened);
   EXPECT_EQ(model().slot(fire).sys[sysdata::quick_key], "7");
   // Afterwards the browser shows the first slot, with quick-key labels.
@@ -94,16 +96,19 @@ TEST_F(qview_test, two_selected_systems_go_to_no_key) {
   const int a = add_system("Alpha", "4");
   const int b = add_system("Bravo", "4");
   const int c = add_system("Charlie", "4");
-  with_dialog<qview_window>([&] { open_overview(); }, [&](qview_window& w) {
-    qview_model& m = w.model();
-    QTreeView* three = w.lists().list(3);
-    ASSERT_EQ(texts(m, 3), (QStringList{"Alpha", "Bravo", "Charlie"}));
-    for (int row : {0, 2}) three->selectionModel()->select(m.index(row, 0, m.list_index(3)), QItemSelectionModel::Select);
-    const std::unique_ptr<QMimeData> data(m.mimeData(three->selectionModel()->selectedIndexes()));
-    ASSERT_TRUE(m.dropMimeData(data.get(), Qt::MoveAction, -1, -1, m.list_index(no_key_list)));
-    EXPECT_EQ(texts(m, no_key_list).mid(texts(m, no_key_list).size() - 2), (QStringList{"Alpha", "Charlie"}));
-    w.ok_button()->click();
-  });
+  with_dialog<qview_window>(
+      [&] { open_overview(); },
+      [&](qview_window& w) {
+        qview_model& m = w.model();
+        QTreeView* three = w.lists().list(3);
+        ASSERT_EQ(texts(m, 3), (QStringList{"Alpha", "Bravo", "Charlie"}));
+        for (int row : {0, 2})
+          three->selectionModel()->select(m.index(row, 0, m.list_index(3)), QItemSelectionModel::Select);
+        const std::unique_ptr<QMimeData> data(m.mimeData(three->selectionModel()->selectedIndexes()));
+        ASSERT_TRUE(m.dropMimeData(data.get(), Qt::MoveAction, -1, -1, m.list_index(no_key_list)));
+        EXPECT_EQ(texts(m, no_key_list).mid(texts(m, no_key_list).size() - 2), (QStringList{"Alpha", "Charlie"}));
+        w.ok_button()->click();
+      });
   EXPECT_EQ(model().slot(a).sys[sysdata::quick_key], "0");
   EXPECT_EQ(model().slot(b).sys[sysdata::quick_key], "4");
   EXPECT_EQ(model().slot(c).sys[sysdata::quick_key], "0");
@@ -111,42 +116,46 @@ TEST_F(qview_test, two_selected_systems_go_to_no_key) {
 
 TEST_F(qview_test, drops_that_change_nothing) {
   const int fire = add_system("Fire", "4");
-  with_dialog<qview_window>([&] { open_overview(); }, [&](qview_window& w) {
-    qview_model& m = w.model();
-    qview_model other(model());
-    other.set_scope({qkey_scope::kind::systems});
-    const std::unique_ptr<QMimeData> foreign(other.mimeData({other.index(0, 0, other.list_index(3))}));
-    QMimeData text;
-    text.setText("Fire");
-    const struct {
-      const char* what;
-      const QMimeData* data;
-      int to;
-    } cases[] = {{"onto its own list", foreign.get(), 3}, {"from another view", foreign.get(), 5},
-                 {"not a quick-key drag", &text, 5}};
-    for (const auto& c : cases) {
-      EXPECT_FALSE(m.canDropMimeData(c.data, Qt::MoveAction, -1, -1, m.list_index(c.to))) << c.what;
-      EXPECT_FALSE(m.dropMimeData(c.data, Qt::MoveAction, -1, -1, m.list_index(c.to))) << c.what;
-    }
-    EXPECT_FALSE(drag(m, 3, {0}, 3));
-    EXPECT_EQ(model().slot(fire).sys[sysdata::quick_key], "4");
-  });
+  with_dialog<qview_window>(
+      [&] { open_overview(); },
+      [&](qview_window& w) {
+        qview_model& m = w.model();
+        qview_model other(model());
+        other.set_scope({qkey_scope::kind::systems});
+        const std::unique_ptr<QMimeData> foreign(other.mimeData({other.index(0, 0, other.list_index(3))}));
+        QMimeData text;
+        text.setText("Fire");
+        const struct {
+          const char* what;
+          const QMimeData* data;
+          int to;
+        } cases[] = {{"onto its own list", foreign.get(), 3},
+                     {"from another view", foreign.get(), 5},
+                     {"not a quick-key drag", &text, 5}};
+        for (const auto& c : cases) {
+          EXPECT_FALSE(m.canDropMimeData(c.data, Qt::MoveAction, -1, -1, m.list_index(c.to))) << c.what;
+          EXPECT_FALSE(m.dropMimeData(c.data, Qt::MoveAction, -1, -1, m.list_index(c.to))) << c.what;
+        }
+        EXPECT_FALSE(drag(m, 3, {0}, 3));
+        EXPECT_EQ(model().slot(fire).sys[sysdata::quick_key], "4");
+      });
 }
 
 TEST_F(qview_test, cancel_puts_back_only_the_moves_since_the_last_switch) {
   const int county = add_system("County", "4");
   set_group(county, 1, "Fire", "1");
-  with_dialog<qview_window>([&] { open_overview(); }, [&](qview_window& w) {
-    const int entry = w.selector()->findText("Group Qkeys for System: County");
-    ASSERT_GT(entry, 0);
-    w.selector()->setCurrentIndex(entry);
-    ASSERT_TRUE(drag(w.model(), 0, {0}, 4));
-    EXPECT_TRUE(browser().node_text(group_key(county, 1)).contains("Q:5"));
-    w.selector()->setCurrentIndex(0);
-    ASSERT_TRUE(drag(w.model(), 3, {0}, 8));
-    EXPECT_EQ(model().slot(county).sys[sysdata::quick_key], "9");
-    w.cancel_button()->click();
-  });
+  with_dialog<qview_window>([&] { open_overview(); },
+                            [&](qview_window& w) {
+                              const int entry = w.selector()->findText("Group Qkeys for System: County");
+                              ASSERT_GT(entry, 0);
+                              w.selector()->setCurrentIndex(entry);
+                              ASSERT_TRUE(drag(w.model(), 0, {0}, 4));
+                              EXPECT_TRUE(browser().node_text(group_key(county, 1)).contains("Q:5"));
+                              w.selector()->setCurrentIndex(0);
+                              ASSERT_TRUE(drag(w.model(), 3, {0}, 8));
+                              EXPECT_EQ(model().slot(county).sys[sysdata::quick_key], "9");
+                              w.cancel_button()->click();
+                            });
   EXPECT_EQ(model().slot(county).groups[1][groupdata::quick_key], "5");
   EXPECT_EQ(model().slot(county).sys[sysdata::quick_key], "4");
   EXPECT_TRUE(browser().node_text(system_key(county)).endsWith("Q:3"));
@@ -155,25 +164,27 @@ TEST_F(qview_test, cancel_puts_back_only_the_moves_since_the_last_switch) {
 TEST_F(qview_test, lists_and_captions_of_each_view) {
   const int county = add_system("County", "4");
   set_group(county, 2, "Tac", "10", "1");
-  with_dialog<qview_window>([&] { open_overview(); }, [&](qview_window& w) {
-    qview_lists& lists = w.lists();
-    EXPECT_EQ(w.selector()->itemText(0), "All Systems QuickKeys");
-    EXPECT_FALSE(lists.list(0)->isVisibleTo(&w));
-    EXPECT_EQ(lists.caption(1)->text(), "QuickKey: 1");
-    EXPECT_EQ(lists.caption(no_key_list)->text(), "No Key Assigned:");
-    EXPECT_EQ(lists.list(3)->model()->headerData(0, Qt::Horizontal).toString(), "Name");
-    EXPECT_EQ(w.print_button()->text(), "Print");
-    EXPECT_FALSE(w.print_button()->isEnabled());  // printing the overview is not wired yet
+  with_dialog<qview_window>(
+      [&] { open_overview(); },
+      [&](qview_window& w) {
+        qview_lists& lists = w.lists();
+        EXPECT_EQ(w.selector()->itemText(0), "All Systems QuickKeys");
+        EXPECT_FALSE(lists.list(0)->isVisibleTo(&w));
+        EXPECT_EQ(lists.caption(1)->text(), "QuickKey: 1");
+        EXPECT_EQ(lists.caption(no_key_list)->text(), "No Key Assigned:");
+        EXPECT_EQ(lists.list(3)->model()->headerData(0, Qt::Horizontal).toString(), "Name");
+        EXPECT_EQ(w.print_button()->text(), "Print");
+        EXPECT_FALSE(w.print_button()->isEnabled());  // printing the overview is not wired yet
 
-    w.selector()->setCurrentIndex(w.selector()->findText("Group Qkeys for System: County"));
-    EXPECT_TRUE(lists.list(0)->isVisibleTo(&w));
-    // The list shown again takes its own place before anything else is painted.
-    EXPECT_FALSE(lists.list(0)->parentWidget()->geometry().intersects(lists.list(1)->parentWidget()->geometry()));
-    EXPECT_EQ(lists.caption(0)->text(), "Group QuickKey: 1");
-    EXPECT_EQ(lists.caption(9)->text(), "Group QuickKey: 0");
-    EXPECT_EQ(texts(w.model(), 9), QStringList{"Tac/L"});
-    EXPECT_EQ(lists.list(9)->model()->rowCount(lists.list(9)->rootIndex()), 1);
-  });
+        w.selector()->setCurrentIndex(w.selector()->findText("Group Qkeys for System: County"));
+        EXPECT_TRUE(lists.list(0)->isVisibleTo(&w));
+        // The list shown again takes its own place before anything else is painted.
+        EXPECT_FALSE(lists.list(0)->parentWidget()->geometry().intersects(lists.list(1)->parentWidget()->geometry()));
+        EXPECT_EQ(lists.caption(0)->text(), "Group QuickKey: 1");
+        EXPECT_EQ(lists.caption(9)->text(), "Group QuickKey: 0");
+        EXPECT_EQ(texts(w.model(), 9), QStringList{"Tac/L"});
+        EXPECT_EQ(lists.list(9)->model()->rowCount(lists.list(9)->rootIndex()), 1);
+      });
   EXPECT_EQ(model().slot(county).groups[2][groupdata::name], "Tac");
 }
 

@@ -30,7 +30,8 @@ TEST_F(qviews_test, a_key_shows_the_groups_of_its_systems) {
   ASSERT_TRUE(open([&](qviews_window& w) {
     QStringList entries;
     for (int i = 0; i < w.selector()->count(); ++i) entries << w.selector()->itemText(i);
-    EXPECT_EQ(entries, (QStringList{"Select System Qkey", "System Qkey: 1   : 1 System", "System Qkey: 3   : 2 Systems"}));
+    EXPECT_EQ(entries,
+              (QStringList{"Select System Qkey", "System Qkey: 1   : 1 System", "System Qkey: 3   : 2 Systems"}));
     EXPECT_EQ(texts(w.model(), 1), QStringList{});
     w.selector()->setCurrentIndex(2);
     EXPECT_EQ(texts(w.model(), 1), (QStringList{"Fire / County/L", "Police / City"}));

@@ -35,8 +35,9 @@ int loaded(test_home& h, const char* name) {
 group_table table_with(int rows, std::initializer_list<int> filled) {
   group_table t;
   t.rows.assign(rows, QStringList(12, QString()));
-  for (int r : filled) t.rows[r - 1] = QStringList{"151.0000", QStringLiteral("Ch%1").arg(r), "Off", "", "Off",
-                                                   "Off", "Off", "", "", "FM", "", "note"};
+  for (int r : filled)
+    t.rows[r - 1] = QStringList{
+        "151.0000", QStringLiteral("Ch%1").arg(r), "Off", "", "Off", "Off", "Off", "", "", "FM", "", "note"};
   return t;
 }
 
@@ -53,12 +54,16 @@ TEST(report, conventional_group_prints_header_columns_and_channels) {
       "System: Old Police / Conventional\n"
       "Group: Group1\n"
       "\n"
-      "      Frequency     Name                           L/Out   CTCSS     C L/Out  Att      Alert    Step    Mode  Pri\n"
+      "      Frequency     Name                           L/Out   CTCSS     C L/Out  Att      Alert    Step    Mode  "
+      "Pri\n"
       "----------------------------------------\n"
-      "1:    154.4300      Dispatch                       Off     67.0      Off      Off      On               FM    PRI\n"
+      "1:    154.4300      Dispatch                       Off     67.0      Off      Off      On               FM    "
+      "PRI\n"
       "2:    155.1000      Tac                            On                Off      Off      Off      5.0     NFM\n";
   EXPECT_EQ(report_text(docs[0]), expected);
-  EXPECT_EQ(lines_of(docs[1])[6], "21:   460.0250      Fire                           Off     023       Off      On       Off              AM")
+  EXPECT_EQ(
+      lines_of(docs[1])[6],
+      "21:   460.0250      Fire                           Off     023       Off      On       Off              AM")
       << "group 2 numbers its channels after the 20 rows of the group shown";
 }
 
@@ -89,7 +94,8 @@ TEST(report, channel_list_pages_numbers_and_empty_rows) {
     EXPECT_EQ(page[0], "Quintavo for Uniden USC230 - 12/13/2026") << "every page has its own header";
     int from = 0;
     for (const QString& want : c.expected) {
-      const auto it = std::find_if(page.begin() + from, page.end(), [&](const QString& l) { return l.startsWith(want); });
+      const auto it =
+          std::find_if(page.begin() + from, page.end(), [&](const QString& l) { return l.startsWith(want); });
       ASSERT_NE(it, page.end()) << want.toStdString();
       from = int(it - page.begin());
     }
@@ -102,7 +108,8 @@ TEST(report, an_empty_line_follows_every_tenth_row_and_fifty_rows_fill_a_page) {
   const report_document doc = channel_list_report(h.model.slot(slot), u'C', table_with(60, {60}), 0, 60, date);
   const QStringList first = report_text(doc).split(u'\f')[0].split(u'\n');
   const auto at = [&](const QString& start) {
-    return std::find_if(first.begin(), first.end(), [&](const QString& l) { return l.startsWith(start); }) - first.begin();
+    return std::find_if(first.begin(), first.end(), [&](const QString& l) { return l.startsWith(start); }) -
+           first.begin();
   };
   EXPECT_EQ(first[at("10: ") + 1], "");
   EXPECT_EQ(first[at("11: ") - 1], "");
@@ -119,7 +126,9 @@ TEST(report, race_car_list_names_the_type_race) {
   const QStringList lines = lines_of(docs[0]);
   EXPECT_EQ(lines[1], "System: Speedway / Race");
   EXPECT_EQ(lines[2], "Group: Car1");
-  EXPECT_EQ(lines[6], "1:    462.5625                                     Off               Off      Off      Off              NFM");
+  EXPECT_EQ(
+      lines[6],
+      "1:    462.5625                                     Off               Off      Off      Off              NFM");
 }
 
 TEST(report, trunk_channel_list_has_its_own_columns) {
@@ -128,8 +137,8 @@ TEST(report, trunk_channel_list_has_its_own_columns) {
   const channel_grid grid = grid_of_slot(h.model, slot);
   ASSERT_EQ(grid.kind, u'T');
   group_table table = grid.groups[0];
-  table.rows[0][4] = "Auto";   // alert level
-  table.rows[1][1] = "No ID";  // a name without an ID
+  table.rows[0][4] = "Auto";                                           // alert level
+  table.rows[1][1] = "No ID";                                          // a name without an ID
   table.rows[2] = QStringList{"0", "Zero", "On", "Off", "3", "", ""};  // any ID text counts
   const QStringList lines = lines_of(channel_list_report(h.model.slot(slot), u'T', table, 0, 20, date));
   EXPECT_EQ(lines[1], "System: Old Trunk / Mot. type 2 900MHz");
@@ -158,7 +167,8 @@ TEST(report, trunk_settings_follow_the_type) {
   const case_ cases[] = {
       {"1", {"Fleetmap: 7", "Custom Fleetmap: 8"}, {"Status bit On", "VHF/UHF base offset:", "Ecacs format: AFS"}},
       {"2", {"Status bit On", "Endcode: ignore", "Fleetmap: 7"}, {"Ecacs format: AFS"}},
-      {"6", {"Status bit On", "VHF/UHF base offset:", "9                  10        11", "15                 16        17"},
+      {"6",
+       {"Status bit On", "VHF/UHF base offset:", "9                  10        11", "15                 16        17"},
        {"Fleetmap: 7"}},
       {"8", {"Ecacs format: AFS"}, {"Status bit On", "Endcode: ignore", "Fleetmap: 7", "VHF/UHF base offset:"}},
       {"11", {"Icall: On"}, {"Status bit On", "Ecacs format: AFS", "Fleetmap: 7"}},
@@ -169,15 +179,14 @@ TEST(report, trunk_settings_follow_the_type) {
     const report_document doc = trunk_settings_report(s, date);
     ASSERT_EQ(doc.pages.size(), 1u);
     const QStringList lines = lines_of(doc);
-    EXPECT_EQ(lines.mid(0, 8), (QStringList{"Quintavo for Uniden USC230 - 12/13/2026",
-                                            report_system_line(s.sys), "System quickkey: 3",
-                                            "System website: www.example.org",
-                                            "----------------------------------------", "",
-                                            "Channel delay time: 2", "System hold time: 2"}));
+    EXPECT_EQ(lines.mid(0, 8),
+              (QStringList{"Quintavo for Uniden USC230 - 12/13/2026", report_system_line(s.sys), "System quickkey: 3",
+                           "System website: www.example.org", "----------------------------------------", "",
+                           "Channel delay time: 2", "System hold time: 2"}));
     for (const QString& p : c.present) EXPECT_TRUE(lines.contains(p)) << p.toStdString();
     for (const QString& a : c.absent) EXPECT_FALSE(lines.contains(a)) << a.toStdString();
-    for (const char* always : {"Attenuator: On", "Dataskip: Off", "Lockout System: Off", "ID Scan mode",
-                               "Icall: On", "Control Channel Only: off", "Trunk Frequencies:"})
+    for (const char* always : {"Attenuator: On", "Dataskip: Off", "Lockout System: Off", "ID Scan mode", "Icall: On",
+                               "Control Channel Only: off", "Trunk Frequencies:"})
       EXPECT_TRUE(lines.contains(always)) << always;
     EXPECT_EQ(lines.mid(lines.indexOf("Trunk Frequencies:") + 1),
               (QStringList{"1        0851.0125", "7        0852.5000           x", ""}))
@@ -195,8 +204,12 @@ TEST(report, problem_message) {
 TEST(report, quick_key_overviews) {
   test_home h;
   auto& m = h.model;
-  const struct { int slot; const char* name; const char* key; } systems[] = {
-      {1, "Fire", "4"}, {2, "Air", "1"}, {3, "", "4"}, {4, "Police", "4"}, {5, "Rail", ""}, {6, "Far", "100"}};
+  const struct {
+    int slot;
+    const char* name;
+    const char* key;
+  } systems[] = {{1, "Fire", "4"},   {2, "Air", "1"}, {3, "", "4"},
+                 {4, "Police", "4"}, {5, "Rail", ""}, {6, "Far", "100"}};
   for (const auto& s : systems) {
     m.fill_new_system("S", 3, s.slot, sys_class::conventional);
     m.add_system(s.slot);
