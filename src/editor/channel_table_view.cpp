@@ -146,9 +146,11 @@ void channel_table_view::suggest(const QString& typed) {
 void channel_table_view::close_box(bool store) {
   if (!box_->is_open()) return;
   if (store) store_box();
+  // The table takes the focus before the box goes: a focused box that is hidden hands
+  // the focus on to the next cell, which would move the highlight.
+  setFocus();
   box_->hide();
   suggestions_->hide();
-  setFocus();
 }
 
 void channel_table_view::store_box() {
@@ -219,9 +221,9 @@ void channel_table_view::commit_box() {
   if (kind == field_kind::tone) model_->set_marked(at.row, at.column, tone.changed);
   if (kind == field_kind::trunk_id) first_after_enter_ = true;
   ++typing_;
+  setFocus();  // before the box goes, as in close_box
   box_->hide();
   suggestions_->hide();
-  setFocus();
   // The tone box always moves to the next row.
   if (kind == field_kind::tone) go_to({at.row + 1, at.column});
   else move_after_enter(kind, at);

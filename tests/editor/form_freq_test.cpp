@@ -637,6 +637,10 @@ TEST_F(editor_fixture, cars_are_added_deleted_and_sorted_with_their_channels) {
 // Tab and Shift+Tab leave an edit box or a cell for exactly the next or
 // previous cell, and the keys that follow go into the highlighted cell.
 TEST_F(editor_fixture, tab_moves_one_cell_and_typing_follows_the_highlight) {
+  // An active window gives the boxes real focus, as on a desktop: a focused box that
+  // is hidden hands the focus on, and that must not move the highlight.
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   new_system(1, "1");
   select(1, 1);
   view()->setFocus();
@@ -676,6 +680,14 @@ TEST_F(editor_fixture, tab_moves_one_cell_and_typing_follows_the_highlight) {
   select(4, 7);
   QTest::keyClick(view(), Qt::Key_Tab);
   EXPECT_EQ(view()->current_cell(), (cell_pos{4, 9}));
+
+  // Esc closes a box where it was.
+  select(5, 1);
+  type("1");
+  ASSERT_TRUE(view()->box_open());
+  QTest::keyClick(key_target(), Qt::Key_Escape);
+  EXPECT_FALSE(view()->box_open());
+  EXPECT_EQ(view()->current_cell(), (cell_pos{5, 1}));
 }
 
 // Keystrokes into one cell and their Enter are one step; undo and redo
