@@ -1158,7 +1158,10 @@ void form_freq::set_frame_actions(const frame_actions& actions) {
     if (!given[i]) continue;
     for (QToolBar* bar : {toolbar1_, toolbar2_}) {
       if (!bar->actions().contains(placeholder)) continue;
+      // The button keeps its short label and the command's full name as tool tip.
       given[i]->setIcon(placeholder->icon());
+      given[i]->setIconText(placeholder->iconText());
+      given[i]->setToolTip(placeholder->toolTip());
       bar->insertAction(placeholder, given[i]);
       bar->removeAction(placeholder);
     }
