@@ -3,6 +3,7 @@
 #include "app/editor_host.h"
 #include "app/system_browser.h"
 #include "model/workspace.h"
+#include "views/print_commands.h"
 #include "views/qview_window.h"
 #include "views/qviews_window.h"
 
@@ -14,6 +15,9 @@ qview_commands::qview_commands(workspace& ws, system_browser& browser, editor_ho
 void qview_commands::overview_per_system() {
   editors_.write_back(editors_.loaded());
   qview_window window(ws_.model(), window_);
+  print_commands printing(ws_, &window);
+  connect(&window, &qview_window::print_requested, &printing,
+          [&printing](int slot) { printing.quick_keys(slot, print_target::printer); });
   if (window.exec() == QDialog::Accepted) browser_.mark_refresh();
   browser_.show_system(1);
   browser_.set_labels_shown(true);

@@ -65,6 +65,15 @@ void print_commands::trunk_settings(int slot, int current_group, print_target ta
   output({trunk_settings_report(s, today_text())}, {current_group}, target, s.sys[sysdata::name]);
 }
 
+void print_commands::quick_keys(int slot, print_target target) {
+  if (slot == 0) {
+    output({system_keys_report(model_, today_text())}, {0}, target, QStringLiteral("QuickKeys"));
+    return;
+  }
+  const system_slot& s = model_.slot(slot);
+  output({group_keys_report(s, group_view(model_, slot), today_text())}, {0}, target, s.sys[sysdata::name]);
+}
+
 void print_commands::output(const std::vector<report_document>& docs, const std::vector<int>& groups,
                             print_target target, const QString& name) {
   if (target == print_target::pdf) {

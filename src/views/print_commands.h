@@ -44,6 +44,8 @@ class print_commands : public QObject {
   void all_groups(int slot, int rows_shown, print_target target);
   // Only for a trunk system; `current_group` names the group in a problem message.
   void trunk_settings(int slot, int current_group, print_target target);
+  // The quick-key overview: the system keys of all systems (slot 0) or the group keys of one system.
+  void quick_keys(int slot, print_target target);
 
  private:
   // `groups` names the group of each document in a problem message.

@@ -52,7 +52,6 @@ qview_window::qview_window(scanner_model& model, QWidget* parent)
 
   auto* buttons = new QHBoxLayout;
   print_ = new QPushButton(QStringLiteral("Print"), this);
-  print_->setEnabled(false);  // printing of the overview is not part of this build
   ok_ = new QPushButton(QStringLiteral("Ok"), this);
   cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
   ok_->setDefault(true);
@@ -63,6 +62,12 @@ qview_window::qview_window(scanner_model& model, QWidget* parent)
   layout->addLayout(buttons);
 
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(print_, &QPushButton::clicked, this, [this] {
+    const int entry = selector_->currentIndex();
+    if (entry < 0 || entry >= int(scopes_.size())) return;
+    const qkey_scope& scope = scopes_[entry];
+    emit print_requested(scope.what == qkey_scope::kind::groups_of_system ? scope.slot : 0);
+  });
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   choose(0);
   connect(selector_, &QComboBox::currentIndexChanged, this, &qview_window::choose);

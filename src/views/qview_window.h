@@ -30,6 +30,10 @@ class qview_window : public QDialog {
 
   void reject() override;
 
+ signals:
+  // "Print": the moves are written already; the view shown is printed (slot 0: all systems).
+  void print_requested(int slot);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 

@@ -52,6 +52,18 @@ TEST_F(print_fixture, export_as_pdf_asks_for_a_file_and_writes_the_lists) {
   EXPECT_TRUE(pdf_text(h.path("trunk.pdf")).contains("Control Channel Only: off"));
 }
 
+TEST_F(print_fixture, the_quick_key_overview_of_all_systems_and_of_one_system) {
+  dialogs.files = {h.path("keys.pdf"), h.path("groups.pdf")};
+  ws.model().slot(conv).sys[sysdata::quick_key] = "3";
+  commands.quick_keys(0, print_target::pdf);
+  commands.quick_keys(conv, print_target::pdf);
+  EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
+  const QString keys = pdf_text(h.path("keys.pdf"));
+  EXPECT_TRUE(keys.contains("Quickkey: 2")) << keys.toStdString();
+  EXPECT_TRUE(keys.contains("Old Police"));
+  EXPECT_TRUE(pdf_text(h.path("groups.pdf")).contains("Group Qkeys for System: Old Police"));
+}
+
 TEST_F(print_fixture, nothing_for_a_cancelled_file_or_a_system_that_is_not_trunk) {
   commands.all_groups(conv, 20, print_target::pdf);  // the script answers "cancelled"
   EXPECT_EQ(dialogs.file_titles.size(), 1);

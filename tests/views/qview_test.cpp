@@ -5,6 +5,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -174,9 +175,17 @@ TEST_F(qview_test, lists_and_captions_of_each_view) {
         EXPECT_EQ(lists.caption(no_key_list)->text(), "No Key Assigned:");
         EXPECT_EQ(lists.list(3)->model()->headerData(0, Qt::Horizontal).toString(), "Name");
         EXPECT_EQ(w.print_button()->text(), "Print");
-        EXPECT_FALSE(w.print_button()->isEnabled());  // printing the overview is not wired yet
+        // "Print" asks for the view shown: all systems, then one system's groups.
+        // (The printer's own dialog is left out here: only the request is watched.)
+        QObject::disconnect(&w, &qview_window::print_requested, nullptr, nullptr);
+        QSignalSpy print(&w, &qview_window::print_requested);
+        w.print_button()->click();
 
         w.selector()->setCurrentIndex(w.selector()->findText("Group Qkeys for System: County"));
+        w.print_button()->click();
+        ASSERT_EQ(print.size(), 2);
+        EXPECT_EQ(print[0][0].toInt(), 0);
+        EXPECT_EQ(print[1][0].toInt(), county);
         EXPECT_TRUE(lists.list(0)->isVisibleTo(&w));
         // The list shown again takes its own place before anything else is painted.
         EXPECT_FALSE(lists.list(0)->parentWidget()->geometry().intersects(lists.list(1)->parentWidget()->geometry()));
