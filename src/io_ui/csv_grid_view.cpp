@@ -2,9 +2,13 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMenu>
+
+#include "io/csv_mapper.h"
+#include "model/text_file.h"
 
 namespace kav {
 
@@ -151,6 +155,16 @@ void csv_grid_view::popup(const QPoint& at) {
   item("Delete", delete_);
   item("Fill Down", fill_down_);
   menu.exec(viewport()->mapToGlobal(at));
+}
+
+void csv_grid_view::save_as(user_dialogs* dialogs, const QString& folder) {
+  if (!dialogs) return;
+  const QString chosen = dialogs->save_file(QStringLiteral("Save As"), folder, {}, QStringLiteral("CSV Files|*.csv"));
+  if (chosen.isEmpty()) return;
+  const QString path = mapper_file_name(chosen);
+  QString error;
+  if (!save_lines(path, mapper_file_lines(grid()), &error))
+    dialogs->message(not_saved_message(QFileInfo(path).fileName(), error));
 }
 
 }  // namespace kav

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "io/text_grid.h"
+#include "model/user_dialogs.h"
 
 class QAction;
 class QMenu;
@@ -58,6 +59,10 @@ class csv_grid_view : public QTableView {
   QAction* delete_action() const { return delete_; }
   QAction* remove_lines_action() const { return remove_lines_; }
   QAction* fill_down_action() const { return fill_down_; }
+
+  // "Save As CSV": asks for a file name in `folder` and writes the grid as the mapper's file;
+  // a file that cannot be written is said.
+  void save_as(user_dialogs* dialogs, const QString& folder);
 
   // Runs a grid operation on the selection and shows the result.
   void apply(const std::function<void(text_grid&, const grid_selection&)>& op);

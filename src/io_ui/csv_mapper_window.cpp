@@ -191,16 +191,7 @@ bool csv_mapper_window::load(const QString& path) {
   return true;
 }
 
-void csv_mapper_window::save_as() {
-  if (!ws_.dialogs) return;
-  const QString chosen =
-      ws_.dialogs->save_file(QStringLiteral("Save As"), ws_.data_dir, {}, QStringLiteral("CSV Files|*.csv"));
-  if (chosen.isEmpty()) return;
-  const QString path = mapper_file_name(chosen);
-  QString error;
-  if (!save_lines(path, mapper_file_lines(view_->grid()), &error))
-    ws_.dialogs->message(not_saved_message(QFileInfo(path).fileName(), error));
-}
+void csv_mapper_window::save_as() { view_->save_as(ws_.dialogs, ws_.data_dir); }
 
 void csv_mapper_window::add_column() {
   view_->grid().add_column();

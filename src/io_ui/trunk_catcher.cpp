@@ -205,16 +205,7 @@ void trunk_catcher::clear_column(int column) {
   view_->grid_model()->refresh();
 }
 
-void trunk_catcher::save_as() {
-  if (!ws_.dialogs) return;
-  const QString chosen =
-      ws_.dialogs->save_file(QStringLiteral("Save As"), ws_.data_dir, {}, QStringLiteral("CSV Files|*.csv"));
-  if (chosen.isEmpty()) return;
-  const QString path = mapper_file_name(chosen);
-  QString error;
-  if (!save_lines(path, mapper_file_lines(view_->grid()), &error))
-    ws_.dialogs->message(not_saved_message(QFileInfo(path).fileName(), error));
-}
+void trunk_catcher::save_as() { view_->save_as(ws_.dialogs, ws_.data_dir); }
 
 void trunk_catcher::split_lines() { show_grid(catcher_grid(lines_, split_->value())); }
 
