@@ -677,26 +677,8 @@ void form_freq::sorteercar() {
   std::vector<QString> names;
   for (int g = 0; g < int(grid_.groups.size()); ++g) names.push_back(rec->groups[g + 1][groupdata::name]);
   const std::vector<int> order = cars_by_number(names, cars_in_use());
-  const int values = column_count(mode_);
   // Each car's record and table move together to positions 1, 2, 3, ...
-  edit_tables(tr("Sort Car#"), [&](channel_grid& grid, group_records& groups) {
-    std::vector<group_table> tables(grid.groups.size());
-    std::vector<group_record> records(grid.groups.size());
-    for (int i = 0; i < int(order.size()); ++i) {
-      tables[i] = std::move(grid.groups[order[i]]);
-      records[i] = groups[order[i] + 1];
-    }
-    for (int i = int(order.size()); i < int(tables.size()); ++i) {
-      tables[i].visible = false;
-      tables[i].rows.assign(20, QStringList(values));
-      records[i] = group_record{};
-      records[i][groupdata::in_use] = QStringLiteral("0");
-    }
-    for (int i = 0; i < int(tables.size()); ++i) {
-      grid.groups[i] = std::move(tables[i]);
-      groups[i + 1] = records[i];
-    }
-  });
+  edit_tables(tr("Sort Car#"), [&](channel_grid& grid, group_records& groups) { lay_out_cars(grid, groups, order); });
   show_table(0);
 }
 
