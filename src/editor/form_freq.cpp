@@ -804,8 +804,17 @@ QAction* entry(QMenu* menu, const QString& caption, QObject* receiver, std::func
 
 void form_freq::build_menu() {
   // The shortcuts act wherever the editor is: its actions are also the window's.
-  undo_ = undo_group_->createUndoAction(this, tr("Undo"));
+  // A header edit still waiting for its store becomes a step first, so Undo takes it back.
+  undo_ = new QAction(tr("Undo"), this);
+  undo_->setEnabled(false);
   undo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  connect(undo_, &QAction::triggered, this, [this] {
+    if (header_->changed() || cars_->changed()) group_opslaan();
+    undo_group_->undo();
+  });
+  connect(undo_group_, &QUndoGroup::canUndoChanged, undo_, &QAction::setEnabled);
+  connect(undo_group_, &QUndoGroup::undoTextChanged, undo_,
+          [this](const QString& what) { undo_->setText(what.isEmpty() ? tr("Undo") : tr("Undo %1").arg(what)); });
   redo_ = undo_group_->createRedoAction(this, tr("Redo"));
   redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   QMenu* e = edit_menu_;

@@ -799,6 +799,14 @@ TEST_F(editor_fixture, header_strip_and_car_edits_are_undone) {
   EXPECT_EQ(form->header_strip()->name_box()->text(), "Group3");
   EXPECT_EQ(form->tab_bar()->captions()[2], "Group3");
 
+  // A name typed but not stored yet is what Undo takes back; Redo brings it again.
+  QTest::keyClicks(name, "Tac");
+  form->undo_action()->trigger();
+  EXPECT_EQ(ws.model().slot(1).groups[3][groupdata::name], "Group3");
+  EXPECT_EQ(name->text(), "Group3");
+  form->redo_action()->trigger();
+  EXPECT_EQ(ws.model().slot(1).groups[3][groupdata::name], "Group3Tac");
+
   view()->selectionModel()->select(QItemSelection(cells()->index(0, 9), cells()->index(2, 9)),
                                    QItemSelectionModel::ClearAndSelect);
   for (auto* b : form->column_strip()->option_buttons())
