@@ -57,4 +57,18 @@ inline QByteArray frequencies_reply(const QList<QByteArray>& lines) {
   return r + "</scid_result>\n";
 }
 
+// The service answers the county (ctid=1) and the frequencies of its three subcategories.
+inline void serve_county(fake_rr_service& service) {
+  service.set_answer(QStringLiteral("ctid=1"), {county_reply});
+  service.set_answer(
+      QStringLiteral("scid=101"),
+      {frequencies_reply({R"(<freq freq_out="155.4750" desc="Sheriff Dispatch" tone="PL 100.0" fcc="KAB123"/>)",
+                          R"(<freq freq_out="155.5050" desc="Sheriff Tactical North Channel" tone="CSQ" fcc=""/>)"})});
+  service.set_answer(QStringLiteral("scid=102"),
+                     {frequencies_reply({R"(<freq freq_out="0" desc="Unknown" tone="" fcc=""/>)"})});
+  service.set_answer(
+      QStringLiteral("scid=201"),
+      {frequencies_reply({R"(<freq freq_out="154.4300" desc="South County Fire Dispatch" tone="D023" fcc=""/>)"})});
+}
+
 }  // namespace kav::test

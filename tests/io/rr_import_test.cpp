@@ -117,17 +117,7 @@ struct rr_import_service : ::testing::Test {
     client.set_base_url(service.base_url());
     ASSERT_TRUE(client.set_ca_file(fake_rr_service::ca_file(), nullptr));
     client.set_account(QStringLiteral("fan"), QStringLiteral("pw"));
-    service.set_answer(QStringLiteral("ctid=1"), {county_reply});
-    service.set_answer(
-        QStringLiteral("scid=101"),
-        {frequencies_reply(
-            {R"(<freq freq_out="155.4750" desc="Sheriff Dispatch" tone="PL 100.0" fcc="KAB123"/>)",
-             R"(<freq freq_out="155.5050" desc="Sheriff Tactical North Channel" tone="CSQ" fcc=""/>)"})});
-    service.set_answer(QStringLiteral("scid=102"),
-                       {frequencies_reply({R"(<freq freq_out="0" desc="Unknown" tone="" fcc=""/>)"})});
-    service.set_answer(
-        QStringLiteral("scid=201"),
-        {frequencies_reply({R"(<freq freq_out="154.4300" desc="South County Fire Dispatch" tone="D023" fcc=""/>)"})});
+    serve_county(service);
   }
 
   // The subcategories of the county, sorted by name as the categories list ticks them.

@@ -55,17 +55,7 @@ struct rr_window_test : app_fixture {
     service.set_answer(QStringLiteral("stid=12"),
                        {"<state_agency_result><agency aid=\"8\" name=\"Turnpike\"/><agency aid=\"7\" name=\"Highway "
                         "Patrol\"/></state_agency_result>"});
-    service.set_answer(QStringLiteral("ctid=1"), {county_reply});
-    service.set_answer(
-        QStringLiteral("scid=101"),
-        {frequencies_reply(
-            {R"(<freq freq_out="155.4750" desc="Sheriff Dispatch" tone="PL 100.0" fcc="KAB123"/>)",
-             R"(<freq freq_out="155.5050" desc="Sheriff Tactical North Channel" tone="CSQ" fcc=""/>)"})});
-    service.set_answer(QStringLiteral("scid=102"),
-                       {frequencies_reply({R"(<freq freq_out="0" desc="Unknown" tone="" fcc=""/>)"})});
-    service.set_answer(
-        QStringLiteral("scid=201"),
-        {frequencies_reply({R"(<freq freq_out="154.4300" desc="South County Fire Dispatch" tone="D023" fcc=""/>)"})});
+    serve_county(service);
   }
 
   rr_form1_conv* open_importer() {
