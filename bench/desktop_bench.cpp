@@ -33,8 +33,8 @@
 #include "comm/com396.h"
 #include "editor/form_freq.h"
 #include "link/serial_port.h"
-#include "model/browser_rules.h"
-#include "model/channel_store.h"
+#include "model/data/channel_store.h"
+#include "model/screen_rules/browser_rules.h"
 #include "model/user_dialogs.h"
 #include "model/workspace.h"
 

@@ -9,8 +9,8 @@
 #include "io/catchers.h"
 #include "io/csv_channels.h"
 #include "io/csv_mapper.h"
-#include "model/channel_store.h"
-#include "model/text_file.h"
+#include "model/base/text_file.h"
+#include "model/data/channel_store.h"
 
 namespace {
 

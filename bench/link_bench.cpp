@@ -23,8 +23,8 @@
 #include "link/demo_memory.h"
 #include "link/fake_scanner.h"
 #include "link/serial_port.h"
-#include "model/app_paths.h"
-#include "model/scanner_model.h"
+#include "model/base/app_paths.h"
+#include "model/data/scanner_model.h"
 
 using namespace kav;
 

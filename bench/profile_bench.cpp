@@ -10,11 +10,11 @@
 #include <string>
 #include <unistd.h>
 
-#include "model/app_paths.h"
-#include "model/channel_store.h"
-#include "model/profile.h"
-#include "model/scanner_model.h"
-#include "model/system_file.h"
+#include "model/base/app_paths.h"
+#include "model/data/channel_store.h"
+#include "model/data/scanner_model.h"
+#include "model/formats/profile.h"
+#include "model/formats/system_file.h"
 
 namespace {
 

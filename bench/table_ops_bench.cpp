@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "model/table_ops.h"
+#include "model/rules/table_ops.h"
 
 namespace {
 

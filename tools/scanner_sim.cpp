@@ -26,7 +26,7 @@
 
 #include "link/demo_memory.h"
 #include "link/scanner_memory.h"
-#include "model/frame_rules.h"
+#include "model/screen_rules/frame_rules.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "app/mainform.h"
 #include "app/qt_dialogs.h"
 #include "link/stop_signals.h"
-#include "model/frame_rules.h"
+#include "model/screen_rules/frame_rules.h"
 #include "model/workspace.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QMenuBar>
 
-#include "model/frame_rules.h"
+#include "model/screen_rules/frame_rules.h"
 
 namespace kav {
 namespace {

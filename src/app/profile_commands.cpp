@@ -6,9 +6,9 @@
 #include "app/editor_host.h"
 #include "app/file_commands.h"
 #include "app/system_browser.h"
-#include "model/frame_rules.h"
-#include "model/profile.h"
-#include "model/system_file.h"
+#include "model/formats/profile.h"
+#include "model/formats/system_file.h"
+#include "model/screen_rules/frame_rules.h"
 #include "model/user_dialogs.h"
 #include "model/workspace.h"
 

@@ -12,10 +12,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "model/frame_rules.h"
-#include "model/profile.h"
-#include "model/records.h"
-#include "model/text_file.h"
+#include "model/base/text_file.h"
+#include "model/data/records.h"
+#include "model/formats/profile.h"
+#include "model/screen_rules/frame_rules.h"
 #include "model/user_dialogs.h"
 #include "model/workspace.h"
 

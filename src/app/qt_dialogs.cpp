@@ -4,7 +4,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "model/frame_rules.h"
+#include "model/screen_rules/frame_rules.h"
 
 namespace kav {
 namespace {

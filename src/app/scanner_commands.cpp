@@ -12,10 +12,10 @@
 #include "comm/qkeys_window.h"
 #include "comm/rs232_setup_dialog.h"
 #include "editor/form_freq.h"
+#include "link/port_choice.h"
 #include "link/remember_firmware.h"
 #include "link/serial_port.h"
-#include "link/port_choice.h"
-#include "model/settings_store.h"
+#include "model/settings/settings_store.h"
 #include "model/user_dialogs.h"
 #include "model/workspace.h"
 

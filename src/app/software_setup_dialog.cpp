@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/save_settings.h"
 #include "model/user_dialogs.h"
 #include "model/workspace.h"
 

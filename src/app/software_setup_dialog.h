@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <array>
 
-#include "model/settings_store.h"
+#include "model/settings/settings_store.h"
 
 class QCheckBox;
 class QLineEdit;

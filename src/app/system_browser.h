@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "app/browser_menu.h"
-#include "model/browser_rules.h"
+#include "model/screen_rules/browser_rules.h"
 
 class QLabel;
 class QTimer;

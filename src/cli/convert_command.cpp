@@ -3,7 +3,7 @@
 // and then the exit code is 1.
 #include "cli/command.h"
 #include "cli/system_loader.h"
-#include "model/system_file.h"
+#include "model/formats/system_file.h"
 #include "model/workspace.h"
 
 namespace kav::cli {
@@ -40,7 +40,7 @@ class convert_command : public command {
     }
     bool dropped = false;
     for (const auto& p : loaded.problems) {
-      io.err << "kavctl convert: " << problem_text(p) << '\n';
+      io.err << "kavctl convert: " << p.text() << '\n';
       dropped = dropped || p.dropped;
     }
     io.err << "Wrote " << written.path << '\n';

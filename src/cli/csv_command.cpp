@@ -8,11 +8,11 @@
 #include "cli/system_loader.h"
 #include "io/csv_channels.h"
 #include "io/csv_text.h"
-#include "model/channel_store.h"
-#include "model/import_step.h"
-#include "model/records.h"
-#include "model/system_file.h"
-#include "model/text_file.h"
+#include "model/base/text_file.h"
+#include "model/data/channel_store.h"
+#include "model/data/records.h"
+#include "model/formats/import_step.h"
+#include "model/formats/system_file.h"
 #include "model/workspace.h"
 
 namespace kav::cli {
@@ -126,7 +126,7 @@ class csv_command : public command {
     }
     bool dropped = false;
     for (const auto& p : loaded.problems) {
-      io.err << "kavctl csv export: " << problem_text(p) << '\n';
+      io.err << "kavctl csv export: " << p.text() << '\n';
       dropped = dropped || p.dropped;
     }
     io.err << "Wrote " << out << " (" << lines.size() - 2 << " rows)\n";
@@ -183,7 +183,7 @@ class csv_command : public command {
     scanner_model& model = ws.model();
     const int slot = model.find_free_slot();
     const import_result imported = import_into_slot(model, slot, data);
-    for (const auto& p : imported.problems) io.err << "kavctl csv import: " << problem_text(p) << '\n';
+    for (const auto& p : imported.problems) io.err << "kavctl csv import: " << p.text() << '\n';
     if (imported.store_failed || !imported.added) {
       io.err << "kavctl csv import: the channels could not be stored; nothing written\n";
       return failed;
@@ -193,8 +193,8 @@ class csv_command : public command {
       io.err << "kavctl csv import: " << written.path << " could not be written: " << written.reason << '\n';
       return failed;
     }
-    const auto dropped = std::count_if(imported.problems.begin(), imported.problems.end(),
-                                       [](const import_problem& p) { return p.dropped; });
+    const auto dropped =
+        std::count_if(imported.problems.begin(), imported.problems.end(), [](const problem& p) { return p.dropped; });
     const auto changed = qsizetype(imported.problems.size()) - dropped;
     io.err << "Wrote " << written.path << " (" << data.groups.size()
            << (data.groups.size() == 1 ? " group, " : " groups, ") << channel_count(data) << " channels)";

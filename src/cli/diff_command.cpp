@@ -6,9 +6,9 @@
 #include "cli/command.h"
 #include "cli/system_loader.h"
 #include "link/read_back.h"
-#include "model/profile.h"
-#include "model/system_diff.h"
-#include "model/system_file.h"
+#include "model/formats/profile.h"
+#include "model/formats/system_file.h"
+#include "model/systems/system_diff.h"
 #include "model/workspace.h"
 
 namespace kav::cli {

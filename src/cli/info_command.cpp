@@ -1,10 +1,10 @@
 // kavctl info FILE: a readable summary of a system file or a UASD file.
 #include "cli/command.h"
 #include "cli/system_loader.h"
-#include "model/channel_store.h"
-#include "model/fields.h"
-#include "model/records.h"
-#include "model/reference_tables.h"
+#include "model/base/fields.h"
+#include "model/data/channel_store.h"
+#include "model/data/records.h"
+#include "model/data/reference_tables.h"
 #include "model/workspace.h"
 
 namespace kav::cli {

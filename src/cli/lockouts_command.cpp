@@ -6,8 +6,8 @@
 #include "cli/wide_link.h"
 #include "link/lockout_exchange.h"
 #include "link/serial_port.h"
-#include "model/text_file.h"
-#include "model/value_rules.h"
+#include "model/base/text_file.h"
+#include "model/rules/value_rules.h"
 #include "model/workspace.h"
 
 namespace kav::cli {

@@ -6,7 +6,7 @@
 #include <csignal>
 
 #include "cli/command.h"
-#include "model/frame_rules.h"
+#include "model/screen_rules/frame_rules.h"
 #include "model/workspace.h"
 
 namespace {

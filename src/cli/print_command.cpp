@@ -4,7 +4,7 @@
 
 #include "cli/command.h"
 #include "cli/system_loader.h"
-#include "model/browser_rules.h"
+#include "model/screen_rules/browser_rules.h"
 #include "model/workspace.h"
 #include "views/report.h"
 #include "views/report_painter.h"

@@ -2,8 +2,8 @@
 #include <QFileInfo>
 
 #include "cli/command.h"
-#include "model/profile.h"
-#include "model/system_file.h"
+#include "model/formats/profile.h"
+#include "model/formats/system_file.h"
 #include "model/workspace.h"
 
 namespace kav::cli {

@@ -4,7 +4,7 @@
 #include "cli/wide_link.h"
 #include "link/qkey_exchange.h"
 #include "link/serial_port.h"
-#include "model/text_file.h"
+#include "model/base/text_file.h"
 #include "model/workspace.h"
 
 namespace kav::cli {

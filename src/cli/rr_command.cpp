@@ -11,7 +11,7 @@
 #include "cli/command.h"
 #include "io/rr_client.h"
 #include "io/rr_import.h"
-#include "model/system_file.h"
+#include "model/formats/system_file.h"
 #include "model/workspace.h"
 
 namespace kav::cli {
@@ -286,7 +286,7 @@ class rr_command : public command {
         county.isEmpty() ? rr::web_page(base, QStringLiteral("aid"), agency)
                          : rr::web_page(base, QStringLiteral("ctid"), county)};
     const import_result made = rr::create_system(ws.model(), job.result(), choice);
-    for (const auto& p : made.problems) io.err << problem_text(p) << '\n';
+    for (const auto& p : made.problems) io.err << p.text() << '\n';
     if (!made.added || made.store_failed) {
       io.err << "kavctl rr import: no system was made; nothing written\n";
       return failed;

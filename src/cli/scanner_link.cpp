@@ -3,7 +3,7 @@
 #include <QEventLoop>
 
 #include "link/stop_signals.h"
-#include "model/settings_store.h"
+#include "model/settings/settings_store.h"
 #include "model/workspace.h"
 
 namespace kav::cli {

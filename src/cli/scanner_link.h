@@ -8,9 +8,9 @@
 
 #include "cli/command.h"
 #include "link/comm_session.h"
+#include "link/guarded_send.h"
 #include "link/port_choice.h"
 #include "link/remember_firmware.h"
-#include "link/guarded_send.h"
 
 namespace kav {
 class workspace;

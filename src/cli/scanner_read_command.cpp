@@ -4,9 +4,9 @@
 #include "cli/command.h"
 #include "cli/scanner_link.h"
 #include "link/serial_port.h"
-#include "model/profile.h"
-#include "model/records.h"
-#include "model/system_file.h"
+#include "model/data/records.h"
+#include "model/formats/profile.h"
+#include "model/formats/system_file.h"
 #include "model/workspace.h"
 
 namespace kav::cli {

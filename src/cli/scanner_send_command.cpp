@@ -3,8 +3,8 @@
 #include "cli/scanner_link.h"
 #include "cli/system_loader.h"
 #include "link/serial_port.h"
-#include "model/profile.h"
-#include "model/settings_store.h"
+#include "model/formats/profile.h"
+#include "model/settings/settings_store.h"
 #include "model/workspace.h"
 
 namespace kav::cli {

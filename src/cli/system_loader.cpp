@@ -2,9 +2,9 @@
 
 #include <QFileInfo>
 
-#include "model/scanner_model.h"
-#include "model/system_file.h"
-#include "model/uasd_reader.h"
+#include "model/data/scanner_model.h"
+#include "model/formats/system_file.h"
+#include "model/formats/uasd_reader.h"
 
 namespace kav::cli {
 

@@ -3,16 +3,16 @@
 // or a UASD file) into a free slot, with the message a user needs on failure.
 #include <QString>
 
-#include "model/import_step.h"
+#include "model/formats/import_step.h"
 
 namespace kav {
 class scanner_model;
 namespace cli {
 
 struct loaded_system {
-  int slot = 0;              // 0 when nothing was loaded
-  QString error;             // why nothing was loaded
-  import_problems problems;  // what a UASD import left out or changed
+  int slot = 0;           // 0 when nothing was loaded
+  QString error;          // why nothing was loaded
+  problem_list problems;  // what a UASD import left out or changed
 };
 
 loaded_system load_system(scanner_model& model, const QString& path);

@@ -21,8 +21,8 @@
 #include "link/serial_port.h"
 #include "link/settings_exchange.h"
 #include "link/settings_file.h"
+#include "model/rules/value_rules.h"
 #include "model/user_dialogs.h"
-#include "model/value_rules.h"
 #include "model/workspace.h"
 
 namespace kav {

@@ -16,7 +16,7 @@
 
 #include "comm/com396_rules.h"
 #include "link/converters.h"
-#include "model/settings_store.h"
+#include "model/settings/settings_store.h"
 #include "model/user_dialogs.h"
 #include "model/workspace.h"
 

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "model/scanner_model.h"
+#include "model/data/scanner_model.h"
 #include "model/user_dialogs.h"
 
 namespace kav {

@@ -21,7 +21,7 @@
 #include <QVBoxLayout>
 
 #include "link/detection.h"
-#include "model/frame_rules.h"
+#include "model/screen_rules/frame_rules.h"
 #include "model/user_dialogs.h"
 #include "model/workspace.h"
 

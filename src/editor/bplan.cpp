@@ -14,7 +14,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "model/text_file.h"
+#include "model/base/text_file.h"
 
 namespace kav {
 namespace {

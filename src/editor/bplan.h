@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <array>
 
-#include "model/band_plan.h"
+#include "model/rules/band_plan.h"
 
 class QCheckBox;
 class QComboBox;

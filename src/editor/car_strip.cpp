@@ -9,8 +9,8 @@
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 
-#include "model/channel_table_rules.h"
-#include "model/race_car_rules.h"
+#include "model/rules/channel_table_rules.h"
+#include "model/rules/race_car_rules.h"
 
 namespace kav {
 

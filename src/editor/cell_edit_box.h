@@ -5,7 +5,7 @@
 // previous cell. Given a list, each key completes the text from it.
 #include <QLineEdit>
 
-#include "model/channel_table_rules.h"
+#include "model/rules/channel_table_rules.h"
 
 namespace kav {
 

@@ -9,9 +9,9 @@
 
 #include "editor/cell_edit_box.h"
 #include "editor/group_table_model.h"
-#include "model/name_history.h"
-#include "model/reference_tables.h"
-#include "model/value_rules.h"
+#include "model/data/reference_tables.h"
+#include "model/rules/value_rules.h"
+#include "model/settings/name_history.h"
 
 namespace kav {
 namespace {

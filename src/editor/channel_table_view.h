@@ -8,7 +8,7 @@ class QMenu;
 #include <functional>
 #include <vector>
 
-#include "model/channel_entry_rules.h"
+#include "model/rules/channel_entry_rules.h"
 
 namespace kav {
 

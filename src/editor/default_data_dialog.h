@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <array>
 
-#include "model/default_data.h"
+#include "model/settings/default_data.h"
 
 class QCheckBox;
 class QComboBox;

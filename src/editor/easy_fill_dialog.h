@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "model/group_tools.h"
+#include "model/rules/group_tools.h"
 
 class QCheckBox;
 class QComboBox;

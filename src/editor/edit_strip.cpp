@@ -8,8 +8,8 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
-#include "model/reference_tables.h"
-#include "model/value_rules.h"
+#include "model/data/reference_tables.h"
+#include "model/rules/value_rules.h"
 
 namespace kav {
 namespace {

@@ -3,7 +3,7 @@
 // selection lies in; its value goes into every selected cell.
 #include <QWidget>
 
-#include "model/channel_table_rules.h"
+#include "model/rules/channel_table_rules.h"
 
 class QButtonGroup;
 class QComboBox;

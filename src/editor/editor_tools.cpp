@@ -11,8 +11,8 @@
 #include "editor/form_freq.h"
 #include "editor/group_setup_dialog.h"
 #include "editor/group_table_model.h"
-#include "model/frame_rules.h"
-#include "model/group_tools.h"
+#include "model/rules/group_tools.h"
+#include "model/screen_rules/frame_rules.h"
 #include "model/user_dialogs.h"
 #include "model/workspace.h"
 

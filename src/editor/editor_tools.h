@@ -6,7 +6,7 @@
 #include <QPointer>
 
 #include "editor/find_dialog.h"
-#include "model/group_tools.h"
+#include "model/rules/group_tools.h"
 
 class QMenu;
 class QWidget;

@@ -10,11 +10,11 @@
 #include <map>
 #include <vector>
 
-#include "model/channel_entry_rules.h"
 #include "editor/table_diff.h"
-#include "model/channel_store.h"
-#include "model/name_history.h"
-#include "model/table_ops.h"
+#include "model/data/channel_store.h"
+#include "model/rules/channel_entry_rules.h"
+#include "model/rules/table_ops.h"
+#include "model/settings/name_history.h"
 #include "model/workspace.h"
 
 class QAction;

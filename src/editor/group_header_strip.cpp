@@ -9,7 +9,7 @@
 #include <QRegularExpressionValidator>
 #include <QTimer>
 
-#include "model/channel_table_rules.h"
+#include "model/rules/channel_table_rules.h"
 
 namespace kav {
 

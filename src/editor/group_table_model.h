@@ -7,8 +7,8 @@
 #include <QAbstractTableModel>
 #include <QSet>
 
-#include "model/channel_store.h"
-#include "model/channel_table_rules.h"
+#include "model/data/channel_store.h"
+#include "model/rules/channel_table_rules.h"
 
 namespace kav {
 

@@ -2,7 +2,7 @@
 // "System Creator": name, type and size of the new, empty systems that replace the open ones.
 #include <QDialog>
 
-#include "model/system_tools.h"
+#include "model/systems/system_tools.h"
 
 class QComboBox;
 class QLabel;

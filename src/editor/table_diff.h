@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "model/channel_store.h"
-#include "model/records.h"
+#include "model/data/channel_store.h"
+#include "model/data/records.h"
 
 namespace kav {
 

@@ -4,7 +4,7 @@
 #include <QFrame>
 #include <array>
 
-#include "model/channel_entry_rules.h"
+#include "model/rules/channel_entry_rules.h"
 
 class QPushButton;
 

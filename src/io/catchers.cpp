@@ -4,8 +4,8 @@
 #include <QSet>
 #include <algorithm>
 
-#include "model/records.h"
-#include "model/value_rules.h"
+#include "model/data/records.h"
+#include "model/rules/value_rules.h"
 
 namespace kav {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "io/text_grid.h"
-#include "model/channel_store.h"
+#include "model/data/channel_store.h"
 
 namespace kav {
 

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <map>
 
-#include "model/channel_table_rules.h"
-#include "model/records.h"
-#include "model/reference_tables.h"
-#include "model/uasd_reader.h"
-#include "model/value_rules.h"
+#include "model/data/records.h"
+#include "model/data/reference_tables.h"
+#include "model/formats/uasd_reader.h"
+#include "model/rules/channel_table_rules.h"
+#include "model/rules/value_rules.h"
 
 namespace kav {
 namespace {
@@ -103,8 +103,8 @@ std::optional<QString> from_list(const QStringList& list, const QString& v) {
 }
 
 struct row_values {
-  QStringList values;        // a conventional channel line's 12 values
-  import_problems problems;  // without their place
+  QStringList values;     // a conventional channel line's 12 values
+  problem_list problems;  // without their place
   bool usable = false;
 };
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "io/csv_text.h"
-#include "model/channel_store.h"
-#include "model/import_step.h"
+#include "model/data/channel_store.h"
+#include "model/formats/import_step.h"
 
 namespace kav {
 

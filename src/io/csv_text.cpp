@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QStringDecoder>
 
-#include "model/cp1252.h"
+#include "model/base/cp1252.h"
 
 namespace kav {
 namespace {

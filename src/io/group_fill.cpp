@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/records.h"
+#include "model/data/records.h"
 
 namespace kav {
 

@@ -5,8 +5,8 @@
 
 #include "io/csv_text.h"
 #include "io/text_grid.h"
-#include "model/channel_store.h"
-#include "model/import_step.h"
+#include "model/data/channel_store.h"
+#include "model/formats/import_step.h"
 
 namespace kav {
 
@@ -19,7 +19,7 @@ csv_table grid_table(const text_grid& grid);
 // Rows past 200 are left out and listed.
 struct group_fill_result {
   int rows = 0;  // rows written
-  import_problems problems;
+  problem_list problems;
 };
 group_fill_result fill_group(group_table& table, int values, const import_system& data, int start);
 

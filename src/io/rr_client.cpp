@@ -7,7 +7,7 @@
 #include <QSslConfiguration>
 #include <QSslError>
 
-#include "model/settings_store.h"
+#include "model/settings/settings_store.h"
 
 namespace kav::rr {
 namespace {

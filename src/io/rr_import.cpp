@@ -4,9 +4,9 @@
 #include <QUrlQuery>
 #include <algorithm>
 
-#include "model/records.h"
-#include "model/system_params_rules.h"
-#include "model/scanner_model.h"
+#include "model/data/records.h"
+#include "model/data/scanner_model.h"
+#include "model/rules/system_params_rules.h"
 
 namespace kav::rr {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "io/rr_client.h"
 #include "io/rr_parser.h"
-#include "model/import_step.h"
+#include "model/formats/import_step.h"
 
 namespace kav {
 class scanner_model;

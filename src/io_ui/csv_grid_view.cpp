@@ -8,7 +8,7 @@
 #include <QMenu>
 
 #include "io/csv_mapper.h"
-#include "model/text_file.h"
+#include "model/base/text_file.h"
 
 namespace kav {
 

@@ -25,11 +25,11 @@
 #include "io/csv_mapper.h"
 #include "io/group_fill.h"
 #include "io_ui/csv_grid_view.h"
-#include "model/frame_rules.h"
-#include "model/records.h"
-#include "model/scanner_model.h"
-#include "model/settings_store.h"
-#include "model/text_file.h"
+#include "model/base/text_file.h"
+#include "model/data/records.h"
+#include "model/data/scanner_model.h"
+#include "model/screen_rules/frame_rules.h"
+#include "model/settings/settings_store.h"
 #include "model/user_dialogs.h"
 #include "model/workspace.h"
 
@@ -261,7 +261,7 @@ bool csv_mapper_window::paste_into_group() {
     show_result(QStringLiteral("No column is taken as \"freq\"; nothing was pasted."), {});
     return false;
   }
-  import_problems problems = data.problems;
+  kav::problem_list problems = data.problems;
   int taken = 0;
   const int group = editor_->current_group();
   const int start = start_->value();
@@ -303,9 +303,9 @@ bool csv_mapper_window::create_system() {
   return true;
 }
 
-void csv_mapper_window::show_result(const QString& summary, const import_problems& problems) {
+void csv_mapper_window::show_result(const QString& summary, const kav::problem_list& problems) {
   problems_->clear();
-  for (const auto& p : problems) problems_->addItem(problem_text(p));
+  for (const auto& p : problems) problems_->addItem(p.text());
   summary_->setText(problems.empty() ? summary
                                      : summary + QStringLiteral(" %1 problems, listed below.").arg(problems.size()));
 }

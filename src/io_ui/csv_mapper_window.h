@@ -68,7 +68,7 @@ class csv_mapper_window : public QMainWindow {
   QWidget* build_take();
   void rebuild_column_choices();
   import_system channels(const QString& name, bool* has_frequency);
-  void show_result(const QString& summary, const import_problems& problems);
+  void show_result(const QString& summary, const kav::problem_list& problems);
   void place_from_settings();
 
   workspace& ws_;

@@ -7,7 +7,7 @@
 
 #include "editor/form_freq.h"
 #include "io/csv_channels.h"
-#include "model/text_file.h"
+#include "model/base/text_file.h"
 #include "model/user_dialogs.h"
 #include "model/workspace.h"
 

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "io/fcc_lookup.h"
-#include "model/settings_store.h"
+#include "model/settings/settings_store.h"
 
 namespace kav {
 

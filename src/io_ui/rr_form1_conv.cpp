@@ -520,7 +520,7 @@ void rr_form1_conv::make_system() {
   const import_result made = rr::create_system(ws_.model(), p, choice);
 
   QStringList notes;
-  for (const auto& problem : made.problems) notes << problem_text(problem);
+  for (const auto& problem : made.problems) notes << problem.text();
   if (made.store_failed) notes << made.store_error;
   if (!made.added) {
     set_status(QStringLiteral("No system was created"));

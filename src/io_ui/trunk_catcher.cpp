@@ -18,7 +18,7 @@
 
 #include "io/csv_mapper.h"
 #include "io_ui/csv_grid_view.h"
-#include "model/text_file.h"
+#include "model/base/text_file.h"
 #include "model/user_dialogs.h"
 #include "model/workspace.h"
 

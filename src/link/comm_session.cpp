@@ -7,9 +7,9 @@
 #include "link/qkey_exchange.h"
 #include "link/reply.h"
 #include "link/serial_port.h"
-#include "model/channel_store.h"
-#include "model/fields.h"
-#include "model/text_file.h"
+#include "model/base/fields.h"
+#include "model/base/text_file.h"
+#include "model/data/channel_store.h"
 
 namespace kav {
 namespace {

@@ -16,7 +16,7 @@
 #include "link/link_timing.h"
 #include "link/trace_file.h"
 #include "link/transfer_report.h"
-#include "model/scanner_model.h"
+#include "model/data/scanner_model.h"
 
 namespace kav {
 

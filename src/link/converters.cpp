@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "model/fields.h"
-#include "model/reference_tables.h"
-#include "model/value_rules.h"
+#include "model/base/fields.h"
+#include "model/data/reference_tables.h"
+#include "model/rules/value_rules.h"
 
 namespace kav {
 namespace {

@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <vector>
 
-#include "model/records.h"
-#include "model/scanner_model.h"
+#include "model/data/records.h"
+#include "model/data/scanner_model.h"
 
 namespace kav {
 

@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "model/cp1252.h"
+#include "model/base/cp1252.h"
 
 namespace kav {
 

@@ -5,8 +5,8 @@
 
 #include "link/qkey_exchange.h"
 #include "link/read_back.h"
-#include "model/profile.h"
-#include "model/system_file.h"
+#include "model/formats/profile.h"
+#include "model/formats/system_file.h"
 
 namespace kav {
 

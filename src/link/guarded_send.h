@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "link/comm_session.h"
-#include "model/system_diff.h"
+#include "model/systems/system_diff.h"
 
 namespace kav {
 

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "link/reply.h"
-#include "model/cp1252.h"
+#include "model/base/cp1252.h"
 
 namespace kav {
 

@@ -1,8 +1,8 @@
 #include "link/lockout_exchange.h"
 
 #include "link/converters.h"
-#include "model/fields.h"
-#include "model/value_rules.h"
+#include "model/base/fields.h"
+#include "model/rules/value_rules.h"
 
 namespace kav {
 namespace {

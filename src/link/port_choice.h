@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "model/link_settings.h"
+#include "model/settings/link_settings.h"
 
 namespace kav {
 

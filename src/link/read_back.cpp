@@ -1,7 +1,7 @@
 #include "link/read_back.h"
 
 #include "link/converters.h"
-#include "model/fields.h"
+#include "model/base/fields.h"
 
 namespace kav {
 

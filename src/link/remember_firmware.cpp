@@ -1,7 +1,7 @@
 #include "link/remember_firmware.h"
 
 #include "link/comm_session.h"
-#include "model/settings_store.h"
+#include "model/settings/settings_store.h"
 
 namespace kav {
 

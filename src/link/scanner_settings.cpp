@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "link/converters.h"
-#include "model/fields.h"
-#include "model/value_rules.h"
+#include "model/base/fields.h"
+#include "model/rules/value_rules.h"
 
 namespace kav {
 namespace {

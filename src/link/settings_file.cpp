@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "model/link_settings.h"
-#include "model/text_file.h"
+#include "model/base/text_file.h"
+#include "model/settings/link_settings.h"
 
 namespace kav {
 namespace {

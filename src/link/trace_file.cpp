@@ -2,7 +2,7 @@
 
 #include <QtDebug>
 
-#include "model/cp1252.h"
+#include "model/base/cp1252.h"
 
 namespace kav {
 

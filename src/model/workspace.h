@@ -3,12 +3,12 @@
 // tool): the program folder, the open systems and everything read at start-up.
 #include <QString>
 
-#include "model/app_paths.h"
-#include "model/band_plan.h"
-#include "model/default_data.h"
-#include "model/link_settings.h"
-#include "model/scanner_model.h"
-#include "model/settings_store.h"
+#include "model/base/app_paths.h"
+#include "model/data/scanner_model.h"
+#include "model/rules/band_plan.h"
+#include "model/settings/default_data.h"
+#include "model/settings/link_settings.h"
+#include "model/settings/settings_store.h"
 
 namespace kav {
 

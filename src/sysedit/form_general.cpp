@@ -20,9 +20,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "model/reference_tables.h"
+#include "model/data/reference_tables.h"
+#include "model/rules/value_rules.h"
 #include "model/user_dialogs.h"
-#include "model/value_rules.h"
 #include "sysedit/quick_key_panel.h"
 #include "sysedit/system_settings_dialog.h"
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <functional>
 
-#include "model/system_params_rules.h"
+#include "model/rules/system_params_rules.h"
 #include "model/workspace.h"
 
 class QCheckBox;

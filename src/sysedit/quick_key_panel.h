@@ -4,7 +4,7 @@
 #include <QFrame>
 #include <array>
 
-#include "model/system_params_rules.h"
+#include "model/rules/system_params_rules.h"
 
 class QListWidget;
 class QPushButton;

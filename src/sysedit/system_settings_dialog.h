@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "model/system_tools.h"
+#include "model/systems/system_tools.h"
 
 class QCheckBox;
 class QComboBox;

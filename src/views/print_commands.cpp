@@ -6,8 +6,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
-#include "model/browser_rules.h"
-#include "model/scanner_model.h"
+#include "model/data/scanner_model.h"
+#include "model/screen_rules/browser_rules.h"
 #include "model/user_dialogs.h"
 #include "model/workspace.h"
 #include "views/report_painter.h"

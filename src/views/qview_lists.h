@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <array>
 
-#include "model/qkey_rules.h"
+#include "model/screen_rules/qkey_rules.h"
 
 class QGridLayout;
 class QLabel;

@@ -6,7 +6,7 @@
 #include <set>
 #include <utility>
 
-#include "model/scanner_model.h"
+#include "model/data/scanner_model.h"
 
 namespace kav {
 namespace {

@@ -6,7 +6,7 @@
 // announcement. Keys written since the last commit point can be put back.
 #include <QAbstractItemModel>
 
-#include "model/qkey_rules.h"
+#include "model/screen_rules/qkey_rules.h"
 
 namespace kav {
 

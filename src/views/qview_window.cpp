@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "model/scanner_model.h"
+#include "model/data/scanner_model.h"
 #include "views/qview_lists.h"
 
 namespace kav {

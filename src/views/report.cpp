@@ -3,8 +3,8 @@
 #include <QDate>
 #include <QLocale>
 
-#include "model/reference_tables.h"
-#include "model/scanner_model.h"
+#include "model/data/reference_tables.h"
+#include "model/data/scanner_model.h"
 
 namespace kav {
 

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "model/channel_store.h"
-#include "model/qkey_rules.h"
-#include "model/records.h"
+#include "model/data/channel_store.h"
+#include "model/data/records.h"
+#include "model/screen_rules/qkey_rules.h"
 
 namespace kav {
 

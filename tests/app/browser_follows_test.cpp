@@ -13,7 +13,7 @@
 #include "editor/group_header_strip.h"
 #include "editor/group_tab_bar.h"
 #include "editor/group_table_model.h"
-#include "model/channel_store.h"
+#include "model/data/channel_store.h"
 #include "sysedit/form_general.h"
 
 namespace kav::test {

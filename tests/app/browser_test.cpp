@@ -5,7 +5,7 @@
 
 #include "app/browser_menu.h"
 #include "app_fixture.h"
-#include "model/channel_store.h"
+#include "model/data/channel_store.h"
 #include "support/test_home.h"
 
 namespace kav::test {

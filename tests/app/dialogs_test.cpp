@@ -15,7 +15,7 @@
 #include "app/default_path_dialog.h"
 #include "app/profile_creator_dialog.h"
 #include "app/software_setup_dialog.h"
-#include "model/text_file.h"
+#include "model/base/text_file.h"
 #include "model/workspace.h"
 #include "scripted_dialogs.h"
 #include "support/test_home.h"

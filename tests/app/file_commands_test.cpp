@@ -5,9 +5,9 @@
 #include "app/editor_host.h"
 #include "app/start_page.h"
 #include "app_fixture.h"
-#include "model/browser_rules.h"
-#include "model/system_file.h"
-#include "model/text_file.h"
+#include "model/base/text_file.h"
+#include "model/formats/system_file.h"
+#include "model/screen_rules/browser_rules.h"
 #include "support/test_home.h"
 
 namespace kav::test {

@@ -11,11 +11,11 @@
 
 #include "app/editor_host.h"
 #include "app/start_page.h"
-#include "comm/close_call_window.h"
 #include "app_fixture.h"
+#include "comm/close_call_window.h"
 #include "editor/form_freq.h"
-#include "model/frame_rules.h"
-#include "model/text_file.h"
+#include "model/base/text_file.h"
+#include "model/screen_rules/frame_rules.h"
 
 namespace kav::test {
 namespace {

@@ -1,11 +1,11 @@
 // The group editor's print entries print what the editor shows, typed edits included.
 #include <QMenu>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include "app_fixture.h"
 #include "editor/form_freq.h"
 #include "editor/group_table_model.h"
+#include "support/pdf_text.h"
 
 namespace kav::test {
 namespace {
@@ -28,10 +28,7 @@ TEST_F(print_menu_test, export_as_pdf_of_the_current_group_holds_a_cell_just_typ
   current->trigger();
   EXPECT_TRUE(script.messages.isEmpty()) << script.messages.join('\n').toStdString();
 
-  QProcess text;
-  text.start("pdftotext", {"-layout", home() + "/harbour.pdf", "-"});
-  text.waitForFinished(30000);
-  const QString pdf = QString::fromUtf8(text.readAllStandardOutput());
+  const QString pdf = pdf_text(home() + "/harbour.pdf");
   EXPECT_TRUE(pdf.contains("System: Harbour / Conventional")) << pdf.toStdString();
   EXPECT_TRUE(pdf.contains(QRegularExpression(R"(1:\s+156\.8000\s+Ch16)"))) << pdf.toStdString();
 }

@@ -23,8 +23,8 @@
 #include "editor/form_freq.h"
 #include "editor/group_table_model.h"
 #include "link/fake_scanner.h"
-#include "model/browser_rules.h"
-#include "model/settings_store.h"
+#include "model/screen_rules/browser_rules.h"
+#include "model/settings/settings_store.h"
 #include "sysedit/form_general.h"
 
 namespace kav::test {

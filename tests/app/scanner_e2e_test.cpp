@@ -14,7 +14,7 @@
 #include "comm/com396.h"
 #include "editor/form_freq.h"
 #include "editor/group_table_model.h"
-#include "model/browser_rules.h"
+#include "model/screen_rules/browser_rules.h"
 
 namespace kav::test {
 namespace {

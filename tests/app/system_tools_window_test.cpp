@@ -6,13 +6,13 @@
 #include <QCheckBox>
 #include <QTreeWidget>
 
+#include "app/editor_host.h"
 #include "app_fixture.h"
-#include "editor/system_creator_dialog.h"
 #include "editor/editor_tools.h"
 #include "editor/group_setup_dialog.h"
-#include "app/editor_host.h"
+#include "editor/system_creator_dialog.h"
 #include <QMenu>
-#include "model/channel_store.h"
+#include "model/data/channel_store.h"
 #include "support/modal_dialog.h"
 #include "sysedit/form_general.h"
 #include "sysedit/system_settings_dialog.h"

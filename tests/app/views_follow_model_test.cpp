@@ -9,7 +9,7 @@
 #include "editor/form_freq.h"
 #include "editor/group_header_strip.h"
 #include "editor/group_table_model.h"
-#include "model/channel_store.h"
+#include "model/data/channel_store.h"
 #include "sysedit/form_general.h"
 
 namespace kav::test {

@@ -4,10 +4,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "model/channel_store.h"
-#include "model/records.h"
-#include "model/system_file.h"
-#include "model/text_file.h"
+#include "model/base/text_file.h"
+#include "model/data/channel_store.h"
+#include "model/data/records.h"
+#include "model/formats/system_file.h"
 #include "support/test_home.h"
 
 using namespace kav;

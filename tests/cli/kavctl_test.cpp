@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <QTemporaryDir>
 
-#include "model/text_file.h"
+#include "model/base/text_file.h"
 #include "support/test_home.h"
 
 using kav::test::file_bytes;

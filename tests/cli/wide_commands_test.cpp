@@ -17,8 +17,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include "model/text_file.h"
-#include "model/value_rules.h"
+#include "model/base/text_file.h"
+#include "model/rules/value_rules.h"
 #include "support/test_home.h"
 
 using kav::test::fixture;

@@ -16,9 +16,9 @@
 #include "comm/com396_rules.h"
 #include "comm/dialog_questions.h"
 #include "link/session_fixture.h"
-#include "model/fields.h"
-#include "model/settings_store.h"
-#include "model/text_file.h"
+#include "model/base/fields.h"
+#include "model/base/text_file.h"
+#include "model/settings/settings_store.h"
 #include "model/workspace.h"
 
 namespace kav::test {

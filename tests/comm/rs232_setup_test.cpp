@@ -12,7 +12,7 @@
 #include "comm/rs232_setup_dialog.h"
 #include "comm_fixture.h"
 #include "link/detection.h"
-#include "model/text_file.h"
+#include "model/base/text_file.h"
 
 namespace kav::test {
 namespace {

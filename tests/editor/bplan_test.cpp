@@ -7,7 +7,7 @@
 #include <QTableWidget>
 
 #include "editor/bplan.h"
-#include "model/text_file.h"
+#include "model/base/text_file.h"
 #include "support/test_home.h"
 
 using namespace kav;

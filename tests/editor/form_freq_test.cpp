@@ -23,10 +23,10 @@
 #include "editor/group_tab_bar.h"
 #include "editor/group_table_model.h"
 #include "editor/tone_suggestion_panel.h"
-#include "model/band_plan.h"
-#include "model/default_data.h"
-#include "model/settings_store.h"
-#include "model/text_file.h"
+#include "model/base/text_file.h"
+#include "model/rules/band_plan.h"
+#include "model/settings/default_data.h"
+#include "model/settings/settings_store.h"
 #include "model/user_dialogs.h"
 #include <QMenu>
 

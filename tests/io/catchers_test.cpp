@@ -49,7 +49,9 @@ TEST(catchers, export_to_table) {
       EXPECT_EQ(table.rows[i - 1][0], written ? items[i - r.first_written] : QString()) << i;
       EXPECT_EQ(table.rows[i - 1].size(), 12);
     }
-    if (r.rows_before >= 1) EXPECT_EQ(table.rows[0][1], "kept");
+    if (r.rows_before >= 1) {
+      EXPECT_EQ(table.rows[0][1], "kept");
+    }
   }
   EXPECT_EQ(starting_channel(25, 20), 50);
   EXPECT_EQ(starting_channel(0, 20), 1);

@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 
 #include "io/csv_channels.h"
-#include "model/records.h"
+#include "model/data/records.h"
 #include "support/test_home.h"
 
 using namespace kav;
@@ -165,7 +165,7 @@ TEST(csv_import, cleans_values) {
       EXPECT_EQ(d.problems[0].where, "line 1");
       EXPECT_FALSE(d.problems[0].dropped);
     } else {
-      EXPECT_TRUE(d.problems.empty()) << problem_text(d.problems.front()).toStdString();
+      EXPECT_TRUE(d.problems.empty()) << d.problems.front().text().toStdString();
     }
   }
 }
@@ -178,8 +178,8 @@ TEST(csv_import, rows_without_frequency_are_listed) {
   EXPECT_EQ(d.groups[0].channels[1].values.value(1), "d");
   EXPECT_EQ(d.groups[0].channels[1].where, "line 5");
   ASSERT_EQ(d.problems.size(), 2u);
-  EXPECT_EQ(problem_text(d.problems[0]), "line 2: no frequency; row not imported");
-  EXPECT_EQ(problem_text(d.problems[1]), "line 3: frequency \"xyz\" not understood; row not imported");
+  EXPECT_EQ(d.problems[0].text(), "line 2: no frequency; row not imported");
+  EXPECT_EQ(d.problems[1].text(), "line 3: frequency \"xyz\" not understood; row not imported");
   EXPECT_TRUE(d.problems[0].dropped && d.problems[1].dropped);
 }
 

@@ -8,7 +8,7 @@
 #include "io/catchers.h"
 #include "io/csv_channels.h"
 #include "io/csv_mapper.h"
-#include "model/records.h"
+#include "model/data/records.h"
 #include "support/test_home.h"
 
 using namespace kav;

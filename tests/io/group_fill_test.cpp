@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "io/group_fill.h"
-#include "model/records.h"
+#include "model/data/records.h"
 
 using namespace kav;
 
@@ -78,7 +78,7 @@ TEST(group_fill, channels_fill_rows_from_the_start_row) {
 TEST(group_fill, rows_past_200_are_listed_by_their_line) {
   group_table t;
   const group_fill_result r = fill_group(t, conv_values, channels(1, 5), 198);
-  const import_problems& problems = r.problems;
+  const problem_list& problems = r.problems;
   EXPECT_EQ(r.rows, 3);
   EXPECT_EQ(t.rows.size(), 200u);
   EXPECT_EQ(t.rows[199][0], "c2");

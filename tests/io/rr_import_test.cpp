@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "model/channel_store.h"
-#include "model/records.h"
+#include "model/data/channel_store.h"
+#include "model/data/records.h"
 #include "rr_fixture.h"
 #include "support/test_home.h"
 
@@ -76,7 +76,7 @@ TEST(rr_import, group_quick_keys_go_round_and_at_most_twenty_groups_are_made) {
   EXPECT_EQ(s.groups[20][groupdata::name], QStringLiteral("Sub20/Cat"));
   EXPECT_EQ(read_store_counts(home.model.store_path(r.slot)).lines, std::vector<int>(20, 1));
   ASSERT_EQ(r.problems.size(), 1u);
-  EXPECT_EQ(problem_text(r.problems[0]),
+  EXPECT_EQ(r.problems[0].text(),
             QStringLiteral("Sub21/Cat: 1 frequencies not imported: one import creates at most 20 groups"));
 }
 
@@ -150,7 +150,7 @@ TEST_F(rr_import_service, a_county_with_several_subcategories_becomes_a_new_syst
   EXPECT_EQ(r.slot, 1);
   EXPECT_EQ(home.model.systems(), std::vector<int>{1});
   ASSERT_EQ(r.problems.size(), 1u);
-  EXPECT_EQ(problem_text(r.problems[0]),
+  EXPECT_EQ(r.problems[0].text(),
             QStringLiteral("City Police/Law Enforcement: 1 frequency line(s) without a frequency left out"));
 
   const system_slot& s = home.model.slot(1);

@@ -5,7 +5,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "model/settings_store.h"
+#include "model/settings/settings_store.h"
 #include "rr_fixture.h"
 #include "support/test_home.h"
 

@@ -11,10 +11,10 @@
 #include "io_ui/csv_grid_view.h"
 #include "io_ui/csv_mapper_window.h"
 #include "io_ui_fixture.h"
-#include "model/channel_store.h"
-#include "model/frame_rules.h"
-#include "model/settings_store.h"
-#include "model/text_file.h"
+#include "model/base/text_file.h"
+#include "model/data/channel_store.h"
+#include "model/screen_rules/frame_rules.h"
+#include "model/settings/settings_store.h"
 
 namespace kav::test {
 namespace {

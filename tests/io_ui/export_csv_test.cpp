@@ -7,7 +7,7 @@
 #include "io_ui/csv_mapper_window.h"
 #include "io_ui/export_csv_dialog.h"
 #include "io_ui_fixture.h"
-#include "model/text_file.h"
+#include "model/base/text_file.h"
 
 namespace kav::test {
 namespace {

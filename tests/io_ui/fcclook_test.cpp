@@ -11,7 +11,7 @@
 #include "editor/edit_strip.h"
 #include "editor/form_freq.h"
 #include "io/fcc_lookup.h"
-#include "model/channel_table_rules.h"
+#include "model/rules/channel_table_rules.h"
 
 namespace kav::test {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "app/app_fixture.h"
 #include "io/rr_fixture.h"
-#include "model/records.h"
+#include "model/data/records.h"
 #include "support/test_home.h"
 
 namespace kav::test {

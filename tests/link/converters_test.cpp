@@ -2,7 +2,7 @@
 
 #include "link/converters.h"
 #include "link_fixture.h"
-#include "model/fields.h"
+#include "model/base/fields.h"
 #include "support/test_home.h"
 
 using namespace kav;

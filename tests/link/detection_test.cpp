@@ -1,7 +1,7 @@
 #include "link/detection.h"
 #include "link/fake_scanner.h"
 #include "link_fixture.h"
-#include "model/text_file.h"
+#include "model/base/text_file.h"
 #include "support/test_home.h"
 
 #include <gtest/gtest.h>

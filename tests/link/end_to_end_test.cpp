@@ -7,7 +7,7 @@
 #include "link/comm_session.h"
 #include "link/serial_port.h"
 #include "link_fixture.h"
-#include "model/system_file.h"
+#include "model/formats/system_file.h"
 #include "support/test_home.h"
 
 using namespace kav;

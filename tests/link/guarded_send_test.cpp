@@ -2,9 +2,9 @@
 #include <QRegularExpression>
 
 #include "link/guarded_send.h"
-#include "model/profile.h"
-#include "model/system_file.h"
-#include "model/text_file.h"
+#include "model/base/text_file.h"
+#include "model/formats/profile.h"
+#include "model/formats/system_file.h"
 #include "session_fixture.h"
 
 using namespace kav;

@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 
 #include "link_fixture.h"
-#include "model/settings_store.h"
-#include "model/text_file.h"
+#include "model/base/text_file.h"
+#include "model/settings/settings_store.h"
 #include "support/test_home.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "link/converters.h"
 #include "link/read_back.h"
 #include "link/scanner_memory.h"
-#include "model/fields.h"
+#include "model/base/fields.h"
 
 using namespace kav;
 

@@ -1,6 +1,6 @@
-#include "model/fields.h"
-#include "model/channel_store.h"
-#include "model/text_file.h"
+#include "model/base/fields.h"
+#include "model/base/text_file.h"
+#include "model/data/channel_store.h"
 #include "session_fixture.h"
 
 using namespace kav;
@@ -222,7 +222,7 @@ TEST_F(read_test, silence_during_a_read_repeats_then_stands_still_and_closing_ke
   add_conventional("B", {3});
   ASSERT_TRUE(connect_now());
   // Silent from the third channel request of system B on.
-  const int before = int(scanner.received().size());
+  const std::size_t before = scanner.received().size();
   scanner.silent_after = before + 2 + 1 + 1 + 2;  // A: GIN, 2 CIN; B: GIN, then two CIN
   session->read({1, 2}, false);
   ASSERT_TRUE(run_until([&] { return stalls > 0; }, 4000));
@@ -314,7 +314,7 @@ TEST_F(read_test, pieces_and_a_loop_timeout_during_a_read) {
   scanner.pieces = 5;
   scanner.piece_gap_ms = 2;
   scanner.force_nth("CIN", 1, "CIN,Ch2,01550250", false);  // no line end: a loop timeout
-  const int before = int(scanner.received().size());
+  const std::size_t before = scanner.received().size();
   session->read({1}, false);
   ASSERT_TRUE(wait_closed());
   EXPECT_TRUE(messages.contains("loop timeout"));
@@ -355,9 +355,9 @@ TEST_F(read_test, connect_during_a_read_is_ignored) {
   add_conventional("A", {3});
   add_conventional("B", {2});
   ASSERT_TRUE(connect_now());
-  const int before = int(scanner.received().size());
+  const qsizetype before = scanner.received().size();
   session->read({1, 2}, false);
-  ASSERT_TRUE(run_until([&] { return scanner.received().size() > std::size_t(before + 2); }));
+  ASSERT_TRUE(run_until([&] { return scanner.received().size() > before + 2; }));
   session->connect_to_scanner();
   ASSERT_TRUE(wait_closed());
   EXPECT_TRUE(lines_from(before).filter("MDL").isEmpty());

@@ -1,8 +1,8 @@
 #include <QRegularExpression>
 
-#include "model/channel_store.h"
-#include "model/fields.h"
-#include "model/text_file.h"
+#include "model/base/fields.h"
+#include "model/base/text_file.h"
+#include "model/data/channel_store.h"
 #include "session_fixture.h"
 
 using namespace kav;

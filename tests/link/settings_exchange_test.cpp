@@ -4,7 +4,7 @@
 #include "link/fake_scanner.h"
 #include "link/settings_exchange.h"
 #include "link_fixture.h"
-#include "model/value_rules.h"
+#include "model/rules/value_rules.h"
 
 using namespace kav;
 using kav::test::run_until;

@@ -44,6 +44,8 @@ TEST(trace_file, a_log_that_cannot_be_written_is_said_once_per_opening) {
           << r.toStdString();
       EXPECT_TRUE(r.endsWith("; the exchange goes on without it.")) << r.toStdString();
     }
-    if (!c.reports) EXPECT_EQ(file_bytes(c.path).count("\r\n"), 50) << c.name;
+    if (!c.reports) {
+      EXPECT_EQ(file_bytes(c.path).count("\r\n"), 50) << c.name;
+    }
   }
 }

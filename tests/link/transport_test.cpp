@@ -9,7 +9,7 @@
 #include "link/link_timing.h"
 #include "link/reply.h"
 #include "link_fixture.h"
-#include "model/fields.h"
+#include "model/base/fields.h"
 
 using namespace kav;
 using kav::test::run_until;

@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 #include <sys/resource.h>
 
-#include "model/app_paths.h"
-#include "model/scanner_model.h"
+#include "model/base/app_paths.h"
+#include "model/data/scanner_model.h"
 
 namespace kav::test {
 

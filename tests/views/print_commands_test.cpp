@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QMenu>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QWidget>
 
 #include "app/scripted_dialogs.h"
-#include "model/system_file.h"
+#include "model/formats/system_file.h"
 #include "model/workspace.h"
+#include "support/pdf_text.h"
 #include "support/test_home.h"
 
 namespace kav {
@@ -25,13 +25,6 @@ struct print_fixture : ::testing::Test {
   int trunk = add_system_from_file(ws.model(), test::fixture("mem/v101_trunk.mem")).slot;
 
   print_fixture() { ws.dialogs = &dialogs; }
-
-  static QString pdf_text(const QString& pdf) {
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-  }
 };
 
 TEST_F(print_fixture, export_as_pdf_asks_for_a_file_and_writes_the_lists) {
@@ -42,14 +35,14 @@ TEST_F(print_fixture, export_as_pdf_asks_for_a_file_and_writes_the_lists) {
   EXPECT_EQ(dialogs.file_titles, QStringList({"Export as PDF", "Export as PDF", "Export as PDF"}));
   EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
 
-  const QStringList all = pdf_text(h.path("all.pdf")).split(u'\f', Qt::SkipEmptyParts);
+  const QStringList all = test::pdf_text(h.path("all.pdf")).split(u'\f', Qt::SkipEmptyParts);
   ASSERT_GE(all.size(), 2);
   EXPECT_TRUE(all[0].contains("Group: Group1"));
   EXPECT_TRUE(all[1].contains("Group: Group2"));
-  const QString one = pdf_text(h.path("one.pdf"));
+  const QString one = test::pdf_text(h.path("one.pdf"));
   EXPECT_TRUE(one.contains(QRegularExpression(R"(21:\s+460\.0250\s+Fire)")));
   EXPECT_FALSE(one.contains("Group: Group1"));
-  EXPECT_TRUE(pdf_text(h.path("trunk.pdf")).contains("Control Channel Only: off"));
+  EXPECT_TRUE(test::pdf_text(h.path("trunk.pdf")).contains("Control Channel Only: off"));
 }
 
 TEST_F(print_fixture, the_quick_key_overview_of_all_systems_and_of_one_system) {
@@ -58,10 +51,10 @@ TEST_F(print_fixture, the_quick_key_overview_of_all_systems_and_of_one_system) {
   commands.quick_keys(0, print_target::pdf);
   commands.quick_keys(conv, print_target::pdf);
   EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
-  const QString keys = pdf_text(h.path("keys.pdf"));
+  const QString keys = test::pdf_text(h.path("keys.pdf"));
   EXPECT_TRUE(keys.contains("Quickkey: 2")) << keys.toStdString();
   EXPECT_TRUE(keys.contains("Old Police"));
-  EXPECT_TRUE(pdf_text(h.path("groups.pdf")).contains("Group Qkeys for System: Old Police"));
+  EXPECT_TRUE(test::pdf_text(h.path("groups.pdf")).contains("Group Qkeys for System: Old Police"));
 }
 
 TEST_F(print_fixture, nothing_for_a_cancelled_file_or_a_system_that_is_not_trunk) {
@@ -99,7 +92,7 @@ TEST_F(print_fixture, editor_menu_entries_write_the_editor_back_first) {
   dialogs.files = {h.path("menu.pdf")};
   menu.actions()[2]->menu()->actions()[0]->trigger();
   EXPECT_EQ(prepared, 1);
-  EXPECT_TRUE(pdf_text(h.path("menu.pdf")).contains(QRegularExpression(R"(21:\s+460\.0250\s+Fire)")));
+  EXPECT_TRUE(test::pdf_text(h.path("menu.pdf")).contains(QRegularExpression(R"(21:\s+460\.0250\s+Fire)")));
 }
 
 }  // namespace

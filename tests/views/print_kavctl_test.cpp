@@ -4,11 +4,13 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "model/channel_store.h"
-#include "model/system_file.h"
+#include "model/data/channel_store.h"
+#include "model/formats/system_file.h"
+#include "support/pdf_text.h"
 #include "support/test_home.h"
 
 using kav::test::fixture;
+using kav::test::pdf_pages;
 
 namespace {
 
@@ -30,14 +32,6 @@ class print_kavctl : public ::testing::Test {
   }
   run_result kavctl(QStringList args) { return run(KAVCTL_PATH, args << "--home" << home.path()); }
   QString path(const QString& name) const { return home.path() + u'/' + name; }
-  // The PDF as text, pages split at form feeds.
-  QStringList pdf_pages(const QString& pdf) {
-    const run_result r = run("pdftotext", {"-layout", pdf, "-"});
-    EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    QStringList pages = r.out.split(u'\f');
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
-    return pages;
-  }
   int pdf_page_count(const QString& pdf) {
     const run_result r = run("pdfinfo", {pdf});
     const auto m = QRegularExpression(R"(Pages:\s+(\d+))").match(r.out);

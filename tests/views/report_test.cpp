@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "model/browser_rules.h"
-#include "model/system_file.h"
+#include "model/formats/system_file.h"
+#include "model/screen_rules/browser_rules.h"
 #include "support/test_home.h"
 #include "views/report.h"
 

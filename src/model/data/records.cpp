@@ -1,0 +1,26 @@
+#include "model/data/records.h"
+
+namespace kav {
+
+QChar kind_for_class(const QString& cls) {
+  if (cls == sys_class::trunk) return u'T';
+  if (cls == sys_class::race) return u'R';
+  return u'C';
+}
+
+int groups_for_kind(QChar kind) { return kind == u'R' ? race_groups : conv_groups; }
+
+int values_for_kind(QChar kind) { return kind == u'T' ? trunk_values : conv_values; }
+
+void system_slot::clear() {
+  for (auto& v : sys) v.clear();
+  for (auto& v : trs) v.clear();
+  for (auto& g : groups)
+    for (auto& v : g) v.clear();
+  for (auto& r : trkfr)
+    for (auto& v : r) v.clear();
+  file_name.clear();
+  quick_saved.clear();
+}
+
+}  // namespace kav

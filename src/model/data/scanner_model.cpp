@@ -1,0 +1,113 @@
+#include "model/data/scanner_model.h"
+
+#include <QFile>
+#include <algorithm>
+
+#include "model/data/channel_store.h"
+
+namespace kav {
+
+scanner_model::scanner_model(const app_paths& paths) : paths_(paths), slots_(max_slots + 1) {}
+
+QString scanner_model::store_path(int n) const { return paths_.temp_file(QStringLiteral("temp%1.txt").arg(n)); }
+
+bool scanner_model::in_use(int n) const { return std::find(order_.begin(), order_.end(), n) != order_.end(); }
+
+void scanner_model::notify_changed(int n, const QObject* origin) {
+  if (in_use(n)) emit system_changed(n, origin);
+}
+
+void scanner_model::add_system(int n) {
+  if (n < 1 || n > max_slots || in_use(n)) return;
+  order_.push_back(n);
+  emit system_added(n);
+}
+
+void scanner_model::remove_system(int n) {
+  if (!in_use(n)) return;
+  order_.erase(std::remove(order_.begin(), order_.end(), n), order_.end());
+  emit system_removed(n);
+}
+
+bool scanner_model::set_order(const std::vector<int>& order) {
+  auto a = order, b = order_;
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  if (a != b) return false;
+  if (order_ == order) return true;
+  order_ = order;
+  emit order_changed();
+  return true;
+}
+
+int scanner_model::find_free_slot() const {
+  std::vector<bool> used(max_slots + 1, false);
+  for (int n : order_) used[n] = true;
+  for (int n = 1; n <= max_slots; ++n)
+    if (!used[n]) return n;
+  return 0;
+}
+
+void scanner_model::clear_slot(int n) {
+  if (n < 1 || n > max_slots) return;
+  QFile::remove(store_path(n));
+  slots_[n].clear();
+  notify_changed(n);
+}
+
+void scanner_model::fill_new_system(const QString& stem, int used, int n, const QString& cls) {
+  system_slot& s = slots_[n];
+  const bool race = cls == sys_class::race;
+  const QString type = race                      ? QStringLiteral("12")
+                       : cls == sys_class::trunk ? QStringLiteral("3")
+                                                 : QStringLiteral("0");
+  const char* values[] = {"", "", "0",  "2",          "2", "0", "0", "0", "0", "",
+                          "", "", "10", "1111111111", "",  "0", "8", "",  "",  ""};
+  for (int f = 1; f <= sysdata::count; ++f) s.sys[f] = QString::fromLatin1(values[f - 1]);
+  s.sys[sysdata::name] = stem + QString::number(n);
+  s.sys[sysdata::type] = type;
+  s.sys[sysdata::sys_class] = cls;
+  for (int f : {2, 3, 4, 6}) s.trs[f] = QStringLiteral("1");
+  const QString label = race ? QStringLiteral("Car") : QStringLiteral("Group");
+  for (int g = 1; g <= conv_groups; ++g) {
+    auto& grp = s.groups[g];
+    grp[groupdata::name] = label + QString::number(g);
+    grp[groupdata::channel_count] = QStringLiteral("0");
+    grp[groupdata::in_use] = g <= used ? QStringLiteral("1") : QStringLiteral("0");
+  }
+  notify_changed(n);
+}
+
+void scanner_model::create_new_system(const QString& stem, int used, int n, const QString& cls) {
+  if (n < 1 || n > max_slots) return;
+  fill_new_system(stem, used, n, cls);
+  create_empty_store(store_path(n), 20, used, kind_for_class(cls));
+  add_system(n);
+}
+
+void scanner_model::clear_everything() {
+  paths_.purge_temp();
+  const bool status_reset = qkey_status_ != default_qkey_status();
+  qkey_status_ = default_qkey_status();
+  order_.clear();
+  for (auto& s : slots_) s.clear();
+  current_system = 0;
+  current_group = 0;
+  emit cleared();
+  if (status_reset) emit qkey_status_changed();
+}
+
+void scanner_model::set_qkey_status(const QString& status) {
+  if (status == qkey_status_) return;
+  qkey_status_ = status;
+  emit qkey_status_changed();
+}
+
+void scanner_model::sync_groups_in_use(int n, const std::vector<int>& line_counts) {
+  auto& groups = slots_[n].groups;
+  for (std::size_t g = 0; g < line_counts.size() && g + 1 < groups.size(); ++g)
+    groups[g + 1][groupdata::in_use] = line_counts[g] > 0 ? QStringLiteral("1") : QStringLiteral("0");
+  notify_changed(n);
+}
+
+}  // namespace kav

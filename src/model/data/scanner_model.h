@@ -1,0 +1,77 @@
+#pragma once
+// The open systems: per-slot records in memory, channels in per-slot store
+// files, and the register of slots in use in browser order. The model
+// announces every change, so the views reload instead of polling.
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "model/base/app_paths.h"
+#include "model/data/records.h"
+
+namespace kav {
+
+class scanner_model : public QObject {
+  Q_OBJECT
+ public:
+  explicit scanner_model(const app_paths& paths);
+
+  const app_paths& paths() const { return paths_; }
+  system_slot& slot(int n) { return slots_[n]; }
+  const system_slot& slot(int n) const { return slots_[n]; }
+  // Code that edits a slot's records or channel store in place announces it
+  // here once it is done; `origin` lets a view know its own write-back.
+  // Slots not in use are nobody's view: nothing is announced for them.
+  void notify_changed(int n, const QObject* origin = nullptr);
+  QString store_path(int n) const;
+
+  // The register: a slot is in use exactly when it is listed here. The order
+  // is the browser's order.
+  const std::vector<int>& systems() const { return order_; }
+  bool in_use(int n) const;
+  void add_system(int n);
+  void remove_system(int n);
+  // Reorders the register; `order` must hold the same slots.
+  bool set_order(const std::vector<int>& order);
+
+  // Lowest free slot 1..200, or 0 when all are taken.
+  int find_free_slot() const;
+  // Deletes the slot's channel store and empties all its records.
+  void clear_slot(int n);
+  // Fills slot n with a new system named stem + n and registers it. Groups
+  // 1..used are in use; the channel store gets 20 rows per group.
+  void create_new_system(const QString& stem, int used, int n, const QString& cls);
+  // The records of a new system, without registering it or writing a store.
+  void fill_new_system(const QString& stem, int used, int n, const QString& cls);
+  // Empties the register, every slot and the working folder; resets the quick-key status.
+  void clear_everything();
+
+  // Sets field 5 of every group from the line counts of the slot's store.
+  void sync_groups_in_use(int n, const std::vector<int>& line_counts);
+
+  const QString& qkey_status() const { return qkey_status_; }  // 100 characters
+  void set_qkey_status(const QString& status);
+
+  int current_system = 0;
+  int current_group = 0;  // 0..98
+
+  static QString default_qkey_status() { return QString(qkey_status_length, u'1'); }
+
+ signals:
+  void system_added(int n);
+  void system_changed(int n, const QObject* origin);
+  void system_removed(int n);
+  void order_changed();
+  void qkey_status_changed();
+  // Every system is gone (the slots are empty, the register too).
+  void cleared();
+
+ private:
+  const app_paths& paths_;
+  std::vector<system_slot> slots_;  // 0..200; slot 0 is never a system
+  std::vector<int> order_;
+  QString qkey_status_ = default_qkey_status();
+};
+
+}  // namespace kav

@@ -1,0 +1,213 @@
+#include "model/formats/profile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "model/base/app_paths.h"
+#include "model/base/cp1252.h"
+#include "model/base/text_file.h"
+#include "model/data/records.h"
+#include "model/data/scanner_model.h"
+#include "model/formats/system_file.h"
+
+namespace kav {
+namespace {
+
+const QString datadir_tag = QStringLiteral("DATADIR#");
+const QString qkeys_tag = QStringLiteral("SYSQKEYS#");
+
+bool is_temp_profile(const QString& path) { return path.contains(u"tempprof.pfl"); }
+
+QString replace_unsafe(QString text, bool with_quote) {
+  static const QString unsafe = QStringLiteral(",-:;/\\?*><");
+  for (QChar& c : text)
+    if (unsafe.contains(c) || (with_quote && c == u'"')) c = u'_';
+  return text;
+}
+
+// Numbers a path that an earlier one of the same run already took: the second
+// FIRE_EMS.mem becomes FIRE_EMS_1.mem, the third FIRE_EMS_1_2.mem.
+QString numbered_path(QString path, const QStringList& earlier) {
+  int j = 0;
+  for (const QString& e : earlier) {
+    if (e != path) continue;
+    ++j;
+    path.chop(4);
+    path += u'_' + QString::number(j) + QStringLiteral(".mem");
+  }
+  return path;
+}
+
+}  // namespace
+
+QStringList profile_lines(const scanner_model& model, const QString& path, const QString& save_method,
+                          const QString& data_dir) {
+  QStringList lines{QString::fromUtf16(profile_header)};
+  if (save_method == u"1") {
+    for (int n = 1; n <= max_slots; ++n) lines << model.slot(n).file_name;
+  } else {
+    for (int n : model.systems()) lines << model.slot(n).file_name;
+  }
+  if (!is_temp_profile(path)) {
+    lines << QStringLiteral("DATADIR#:") + data_dir;
+    lines << QStringLiteral("SYSQKEYS#:") + model.qkey_status();
+  }
+  return lines;
+}
+
+bool write_profile(const scanner_model& model, const QString& path, const QString& save_method, const QString& data_dir,
+                   QString* error) {
+  const QStringList lines = profile_lines(model, path, save_method, data_dir);
+  for (const QString& l : lines) {
+    if (fits_cp1252(l)) continue;
+    if (error) {
+      const QString named = l.startsWith(datadir_tag) ? l.mid(9) : l;
+      *error = named + QStringLiteral(": this path holds characters that a profile cannot store; profile ") + path +
+               QStringLiteral(" not written");
+    }
+    return false;
+  }
+  QString reason;
+  if (save_lines(path, lines, &reason)) return true;
+  if (error) *error = path + QStringLiteral(": ") + reason;
+  return false;
+}
+
+std::optional<QStringList> read_profile_lines(const QString& path, QString* error) {
+  if (QFileInfo::exists(path) && !QFileInfo(path).isFile()) {
+    if (error) *error = not_a_file_text(path);
+    return std::nullopt;
+  }
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    if (error) *error = not_found_text(path);
+    return std::nullopt;
+  }
+  const QByteArray bytes = f.readAll();
+  // A profile is text: control characters (NUL bytes of UTF-16 among them) mean another kind of file.
+  for (char b : bytes) {
+    if (static_cast<unsigned char>(b) < 0x20 && b != '\r' && b != '\n' && b != '\t') {
+      if (error) *error = path + QStringLiteral(": not a profile (not text in the profile's code page)");
+      return std::nullopt;
+    }
+  }
+  return split_lines(from_cp1252(bytes));
+}
+
+QStringList profile_system_lines(const QString& path) {
+  QStringList out;
+  auto lines = read_profile_lines(path);
+  if (!lines) return out;
+  for (qsizetype i = 1; i < lines->size(); ++i) {
+    const QString& l = lines->at(i);
+    if (l.isEmpty() || l.startsWith(datadir_tag) || l.startsWith(qkeys_tag) || !l.contains(u".mem")) continue;
+    out << l;
+  }
+  return out;
+}
+
+profile_read_result read_profile(scanner_model& model, const QString& path) {
+  profile_read_result result;
+  model.clear_everything();
+  QString error;
+  auto lines = read_profile_lines(path, &error);
+  if (!lines) {
+    if (QFileInfo::exists(path)) result.messages << error;
+    return result;
+  }
+  result.found = true;
+  for (const QString& l : *lines) {
+    if (l.startsWith(datadir_tag)) result.data_dir = l.mid(9);
+    if (l.startsWith(qkeys_tag)) {
+      QString status = l.mid(10, qkey_status_length);
+      status += model.default_qkey_status().mid(status.size());
+      model.set_qkey_status(status);
+      result.qkey_status_read = true;
+    }
+  }
+  int slot = 0;
+  for (const QString& file : profile_system_lines(path)) {
+    if (slot >= max_slots) break;
+    ++slot;
+    model.clear_slot(slot);
+    const read_status status = read_system_file(model, slot, file);
+    if (status == read_status::missing || status == read_status::not_a_file) {
+      result.messages << (status == read_status::missing ? not_found_text(file) : not_a_file_text(file));
+      continue;
+    }
+    if (status == read_status::incompatible || status == read_status::store_failed) {
+      model.clear_slot(slot);
+      result.messages << (status == read_status::store_failed ? store_failed_text(model, file)
+                                                              : file + u'\n' + QString::fromUtf16(incompatible_text));
+      continue;
+    }
+    model.slot(slot).file_name = file;
+    model.add_system(slot);
+    result.filled.push_back(slot);
+  }
+  return result;
+}
+
+QStringList profile_creator_lines(const QStringList& entries, const QString& folder) {
+  QStringList lines{QString::fromUtf16(profile_header)};
+  lines << entries.mid(0, max_slots);
+  while (lines.size() < max_slots + 1) lines << QString();
+  lines << QStringLiteral("DATADIR#:") + folder;
+  return lines;
+}
+
+QString file_name_from_system_name(const QString& name) {
+  QString file = replace_unsafe(name + QStringLiteral(".mem"), true);
+  if (file == u".mem") file = QStringLiteral("unknown.mem");
+  return file;
+}
+
+QString backup_folder_name(const QDateTime& when) {
+  const QString raw = u'D' + QString::number(when.date().day()) + QStringLiteral("_T") +
+                      when.time().toString(QStringLiteral("HH:mm:ss"));
+  return replace_unsafe(raw, false);
+}
+
+quick_save_result quick_save_all(scanner_model& model, const QString& data_dir, bool silent, const QDateTime& when) {
+  quick_save_result result;
+  QString folder;
+  if (silent) {
+    folder = model.paths().backup() + u'/' + backup_folder_name(when);
+    QDir().mkpath(folder);
+    result.backup_folder = folder;
+  } else {
+    QDir().mkpath(data_dir);
+    folder = data_dir;
+  }
+  for (int n : model.systems()) {
+    system_slot& s = model.slot(n);
+    QString path = silent ? QString() : s.file_name;
+    if (path.isEmpty()) path = folder + u'/' + file_name_from_system_name(s.sys[sysdata::name]);
+    path = numbered_path(path, result.paths);
+    const write_result w = write_system_file(model, n, path, silent);
+    result.paths << path;
+    if (!w.ok && !w.message.isEmpty()) result.messages << w.message;
+    if (!silent) {
+      s.file_name = w.path;
+      s.quick_saved = QStringLiteral("1");
+    }
+  }
+  return result;
+}
+
+void tidy_backups(const app_paths& paths) {
+  QDir backup(paths.backup());
+  QStringList automatic = backup.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  automatic.removeIf([](const QString& name) { return name.startsWith(QStringView(before_send_prefix)); });
+  if (automatic.size() >= 21)
+    for (const QString& name : automatic) QDir(backup.filePath(name)).removeRecursively();
+  QDir().mkpath(paths.backup());
+}
+
+void clear_backups(const app_paths& paths) {
+  QDir(paths.backup()).removeRecursively();
+  QDir().mkpath(paths.backup());
+}
+
+}  // namespace kav

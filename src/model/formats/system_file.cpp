@@ -1,0 +1,239 @@
+#include "model/formats/system_file.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "model/base/fields.h"
+#include "model/base/text_file.h"
+#include "model/data/channel_store.h"
+#include "model/data/records.h"
+#include "model/data/scanner_model.h"
+
+namespace kav {
+namespace {
+
+const QString race_marker = QStringLiteral("KAV330R MEM V1.00");
+const QString current_marker = QStringLiteral("KAV246 MEM V1.03A");
+const QString notice =
+    QStringLiteral(" - IMPORTANT: this file is written by the program; edit it with the program only.");
+
+struct version {
+  int level = -1;  // -1: refused
+  bool race_layout = false;
+  int trkfr_fields = 0;  // 0: no trunk-frequency lines are read
+};
+
+version version_of(const QString& header) {
+  if (header.contains(u"KAV246 MEM V1.00")) return {0, false, 0};
+  if (header.contains(u"KAV246 MEM V1.01")) return {1, false, 3};
+  if (header.contains(u"KAV230 MEM V1.02")) return {1, true, 0};
+  if (header.contains(u"KAV330R MEM V1.00")) return {2, true, 0};
+  if (header.contains(u"KAV246 MEM V1.03")) return {2, false, 5};
+  return {};
+}
+
+QString piece(const QStringList& pieces, int i) { return i < pieces.size() ? pieces[i] : QString(); }
+
+// Older files lack the "Alert Level" value (and, for trunk lines, "Priority").
+QString upgrade_channel_line(const QString& line, QChar kind) {
+  const QStringList p = split_reply(line);
+  QStringList out{QStringLiteral("CHN")};
+  if (kind == u'T') {
+    for (int i = 1; i <= 4; ++i) out << piece(p, i);
+    out << QStringLiteral("\"\"") << QStringLiteral("\"\"") << piece(p, 5);
+  } else {
+    for (int i = 1; i <= 7; ++i) out << piece(p, i);
+    out << QStringLiteral("\"\"");
+    for (int i = 8; i <= 11; ++i) out << piece(p, i);
+  }
+  return out.join(u',');
+}
+
+QString strip_quotes(const QString& s) { return s.size() >= 2 ? s.mid(1, s.size() - 2) : QString(); }
+
+// A store for a slot that never had one: the count lines from the groups in use.
+QStringList empty_store_lines(const system_slot& s, QChar kind) {
+  const int groups = groups_for_kind(kind);
+  std::vector<int> rows(groups, 20), used(groups);
+  QStringList chn;
+  const QStringList empty(values_for_kind(kind), QString());
+  for (int g = 1; g <= groups; ++g) {
+    used[g - 1] = s.groups[g][groupdata::in_use] == u"1" ? 1 : 0;
+    if (used[g - 1]) chn << quoted_line(QStringLiteral("CHN"), empty);
+  }
+  return QStringList{count_line(kind, rows), count_line(kind, used)} + chn;
+}
+
+QStringList record_values(const auto& record, int first, int last) {
+  QStringList v;
+  for (int f = first; f <= last; ++f) v << record[f];
+  return v;
+}
+
+int failure_code(const QString& path) {
+  const QFileInfo info(path);
+  if (info.fileName().isEmpty() || info.isDir()) return 52;
+  if (!info.absoluteDir().exists()) return 76;
+  return 75;
+}
+
+void log_failure(const scanner_model& model, int slot, const QString& path, int code) {
+  const app_paths& paths = model.paths();
+  const QString folder = paths.emergency();
+  QDir().mkpath(folder);
+  const QDateTime now = QDateTime::currentDateTime();
+  QFile log(folder + QStringLiteral("/save.err"));
+  if (log.open(QIODevice::Append)) {
+    const QStringList lines{QStringLiteral("date=") + now.date().toString(QStringLiteral("dd-MM-yyyy")),
+                            QStringLiteral("time=") + now.time().toString(QStringLiteral("HH:mm:ss")),
+                            QStringLiteral("err=") + QString::number(code),
+                            QStringLiteral("file=") + path,
+                            QStringLiteral("app_path=") + paths.home(),
+                            QStringLiteral("index=") + QString::number(slot)};
+    log.write(crlf_bytes(lines));
+  }
+  QString stamp =
+      now.time().toString(QStringLiteral("HHmmss")) + u'D' + now.date().toString(QStringLiteral("ddMMyyyy"));
+  save_file(folder + QStringLiteral("/back") + stamp + QStringLiteral(".mem"), system_file_bytes(model, slot));
+}
+
+}  // namespace
+
+QString not_found_text(const QString& path) { return QStringLiteral("Not found: ") + path; }
+
+QString not_a_file_text(const QString& path) {
+  const QFileInfo info(path);
+  return path + (info.isDir() ? QStringLiteral(": is a folder, not a system file")
+                              : QStringLiteral(": is not a plain file (a pipe or a device), not a system file"));
+}
+
+QString store_failed_text(const scanner_model& model, const QString& path) {
+  return path + QStringLiteral(": its channels could not be written to the working folder ") + model.paths().temp();
+}
+
+QByteArray system_file_bytes(const scanner_model& model, int slot) {
+  const system_slot& s = model.slot(slot);
+  const bool race = s.sys[sysdata::sys_class] == sys_class::race;
+  const QChar kind = kind_for_class(s.sys[sysdata::sys_class]);
+  QStringList lines;
+  lines << (race ? race_marker : current_marker) + notice;
+  lines << quoted_line(QStringLiteral("SYSDATA#"), record_values(s.sys, 1, sysdata::count));
+  lines << quoted_line(QStringLiteral("TRSDATA#"), record_values(s.trs, 1, trsdata::count));
+  const int groups = race ? race_groups : conv_groups;
+  for (int g = 1; g <= groups; ++g)
+    lines << quoted_line(QStringLiteral("GROUPDATA#"), record_values(s.groups[g], 1, groupdata::count));
+  auto store = read_lines(model.store_path(slot));
+  lines << (store ? *store : empty_store_lines(s, kind));
+  if (!race) {
+    for (int r = 1; r <= trkfr_rows; ++r)
+      lines << quoted_line(QStringLiteral("TRKFR#") + QString::number(r), record_values(s.trkfr[r], 1, trkfr::count));
+  }
+  return crlf_bytes(lines);
+}
+
+write_result write_system_file(const scanner_model& model, int slot, const QString& path, bool silent) {
+  write_result result;
+  result.path = path;
+  if (path.size() == 4 && path.startsWith(u'.'))
+    result.path = QDir::current().filePath(QStringLiteral("dar246") + path);
+  if (save_file(result.path, system_file_bytes(model, slot), &result.reason)) return result;
+
+  result.ok = false;
+  if (silent) return result;
+  const int code = failure_code(result.path);
+  result.message = result.path + QStringLiteral(" NOT SAVED! Error while saving:") + QString::number(code);
+  if (code == 76 || code == 52)
+    result.message +=
+        code == 76 ? QStringLiteral(" Selected Path/Folder does not exist.") : QStringLiteral(" Bad Filename/number.");
+  result.message += u'\n' + result.reason;
+  if (code == 76 || code == 52)
+    result.message += QStringLiteral("\nA backup file was saved in ") +
+                      QDir::toNativeSeparators(model.paths().emergency()) + QStringLiteral(" .");
+  log_failure(model, slot, result.path, code);
+  return result;
+}
+
+read_status read_system_file(scanner_model& model, int slot, const QString& path) {
+  const QFileInfo info(path);
+  if (info.exists() && !info.isFile()) return read_status::not_a_file;
+  auto text = read_text(path);
+  if (!text) return read_status::missing;
+  value_reader in(*text);
+  const version v = version_of(in.rest_of_line());
+  if (v.level < 0) return read_status::incompatible;
+
+  // Each record is one line: a value too many or too few spoils that record only.
+  const auto read_record = [&in](auto& record, int fields) {
+    value_reader line(in.rest_of_line());
+    line.next();
+    for (int f = 1; f <= fields; ++f) record[f] = line.next();
+  };
+  system_slot& s = model.slot(slot);
+  read_record(s.sys, sysdata::count);
+  read_record(s.trs, trsdata::count);
+  const int groups = v.race_layout ? race_groups : conv_groups;
+  for (int g = 1; g <= groups; ++g) read_record(s.groups[g], groupdata::count);
+
+  QStringList store;
+  QString held;
+  QChar kind = u'C';
+  while (!in.at_end()) {
+    QString line = in.rest_of_line();
+    if (line.contains(u"TRKFR")) {
+      held = line;
+      break;
+    }
+    const QStringView head = QStringView(line).left(2);
+    if (head == u"R,") s.sys[sysdata::type] = QStringLiteral("12");
+    if (head == u"C," || head == u"T," || head == u"R,") kind = head[0];
+    if (v.level == 1 && line.contains(u"CHN,")) line = upgrade_channel_line(line, kind);
+    else if (v.level == 0 && line.contains(u"CHN,")) line += QStringLiteral(",\"\"");
+    store << line;
+  }
+  if (!save_lines(model.store_path(slot), store)) return read_status::store_failed;
+
+  if (v.trkfr_fields > 0 && !held.isEmpty()) {
+    const QStringList p = split_reply(held);
+    for (int f = 1; f <= v.trkfr_fields; ++f) s.trkfr[1][f] = strip_quotes(piece(p, f));
+    for (int r = 2; r <= trkfr_rows && !in.at_end(); ++r) read_record(s.trkfr[r], v.trkfr_fields);
+  }
+
+  // Conventional and race systems edit as type 0 or 12 only. A trunk system
+  // keeps its trunk type: without it the system would no longer be the one
+  // that was imported.
+  QString& type = s.sys[sysdata::type];
+  bool numeric = false;
+  const int code = type.toInt(&numeric);
+  const bool trunk_type = numeric && ((code >= 1 && code <= 11) || code == 13);
+  const bool keep = type == u"0" || type == u"12" || (s.sys[sysdata::sys_class] == sys_class::trunk && trunk_type);
+  if (!keep) type = QStringLiteral("0");
+  return read_status::ok;
+}
+
+add_result add_system_from_file(scanner_model& model, const QString& path) {
+  add_result result;
+  if (!QFileInfo::exists(path)) return result;
+  if (!QFileInfo(path).isFile()) {
+    result.status = read_status::not_a_file;
+    return result;
+  }
+  const int slot = model.find_free_slot();
+  if (slot == 0) {
+    result.no_free_slot = true;
+    return result;
+  }
+  model.clear_slot(slot);
+  result.status = read_system_file(model, slot, path);
+  if (result.status != read_status::ok) {
+    model.clear_slot(slot);
+    return result;
+  }
+  model.slot(slot).file_name = path;
+  model.add_system(slot);
+  result.slot = slot;
+  return result;
+}
+
+}  // namespace kav
