@@ -78,14 +78,7 @@ void file_commands::open_system_file(const QString& path) {
   if (path.isEmpty()) return;
   scanner_model& model = ws_.model();
   if (path.contains(u".mem") || path.contains(u".MEM")) {
-    const add_result r = add_system_from_file(model, path);
-    if (r.status == read_status::missing && !r.no_free_slot) report({not_found_text(path)});
-    if (r.status == read_status::incompatible) report({QString::fromUtf16(incompatible_text)});
-    if (r.status == read_status::not_a_file) report({not_a_file_text(path)});
-    if (r.status == read_status::store_failed) report({store_failed_text(model, path)});
-    if (r.slot == 0) return;
-    model.current_system = r.slot;
-    browser_.show_system(r.slot);
+    add_system_file(path);
   } else if (is_uasd_name(path)) {
     const int n = model.find_free_slot();
     if (n == 0) return;
@@ -93,6 +86,38 @@ void file_commands::open_system_file(const QString& path) {
     const uasd_result r = import_uasd(model, n, path);
     if (r.store_failed) report({store_failed_text(model, path)});
     if (r.added) browser_.show_system(n);
+  }
+  browser_.mark_refresh();
+}
+
+void file_commands::add_system_file(const QString& path) {
+  scanner_model& model = ws_.model();
+  const add_result r = add_system_from_file(model, path);
+  if (r.status == read_status::missing && !r.no_free_slot) report({not_found_text(path)});
+  if (r.status == read_status::incompatible) report({QString::fromUtf16(incompatible_text)});
+  if (r.status == read_status::not_a_file) report({not_a_file_text(path)});
+  if (r.status == read_status::store_failed) report({store_failed_text(model, path)});
+  if (r.slot == 0) return;
+  model.current_system = r.slot;
+  browser_.show_system(r.slot);
+}
+
+void file_commands::open_files(const QStringList& paths) {
+  write_back_current();
+  const auto is_profile = [](const QString& path) {
+    return QFileInfo(path).suffix().compare(QStringLiteral("pfl"), Qt::CaseInsensitive) == 0;
+  };
+  // Opening a profile replaces the open systems, so the profiles come first.
+  for (const QString& path : paths)
+    if (is_profile(path)) read_profile(path);
+  // No name is passed over in silence: a missing UASD file is said to be
+  // missing, and a name of another kind, read as a system file, is either
+  // opened or said to be incompatible.
+  for (const QString& path : paths) {
+    if (is_profile(path)) continue;
+    if (!is_uasd_name(path)) add_system_file(path);
+    else if (QFileInfo::exists(path)) open_system_file(path);
+    else report({not_found_text(path)});
   }
   browser_.mark_refresh();
 }

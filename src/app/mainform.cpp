@@ -209,7 +209,7 @@ void mainform::startup() {
   blink_timer_.start(1500);
 }
 
-void mainform::show_at_start() {
+void mainform::show_at_start(const QStringList& files) {
   const window_geometry stored = read_geometry(ws_.settings(), u"win");
   const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
   const double dpi = logicalDpiX();
@@ -220,7 +220,10 @@ void mainform::show_at_start() {
   if (p.state == window_state::maximised) showMaximized();
   else showNormal();
   set_pane_width_twips(start_pane_twips_);
-  if (load_last_ && last_profile_ != u"0" && !last_profile_.isEmpty()) {
+  if (!files.isEmpty()) {
+    // Once the window is up, so that what the files bring, and any message about them, shows over it.
+    QTimer::singleShot(0, this, [this, files] { commands_->open_files(files); });
+  } else if (load_last_ && last_profile_ != u"0" && !last_profile_.isEmpty()) {
     setWindowTitle(QStringLiteral("Wait... Loading Profile"));
     const QString path = last_profile_;
     QTimer::singleShot(200, this, [this, path] {
