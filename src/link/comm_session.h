@@ -52,8 +52,9 @@ class comm_session : public QObject {
   enum class phase { idle, connecting, listing, connected, reading, deleting, sending, closing, closed };
   Q_ENUM(phase)
 
-  // The port, the model, the timing and the questions are used by reference
-  // and must outlive the session. Call close() and wait for closed() before
+  // The port, the model and the questions are used by reference and must
+  // outlive the session; the timing is copied, as a session released later
+  // may outlive its owner's. Call close() and wait for closed() before
   // destroying it, so program mode is left and what was read reaches the model.
   comm_session(scanner_port& port, scanner_model& model, const link_timing& timing, session_options options,
                link_questions& questions, QObject* parent = nullptr);
@@ -144,7 +145,7 @@ class comm_session : public QObject {
 
   scanner_port& port_;
   scanner_model& model_;
-  const link_timing& timing_;
+  link_timing timing_;
   session_options options_;
   link_io io_;
   QTimer step_timer_;
