@@ -44,6 +44,8 @@ struct link_timing {
 
   int max_pause = 5000;  // a longer pause is cut to this
 
+  bool operator==(const link_timing&) const = default;
+
   // All intervals zero except the limits that end a wait for an absent reply,
   // which are kept short but positive so a silent scanner still fails.
   static link_timing zero() {
