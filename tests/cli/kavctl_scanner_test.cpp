@@ -4,48 +4,24 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "link_fixture.h"
+#include "link/link_fixture.h"
 #include "model/base/text_file.h"
 #include "model/settings/settings_store.h"
+#include "support/run_program.h"
+#include "support/simulator.h"
 #include "support/test_home.h"
+
+using kav::test::run_result;
+using kav::test::simulator;
 
 namespace {
 
-QString build_dir() { return QCoreApplication::applicationDirPath() + QStringLiteral("/.."); }
-
-struct simulator {
-  explicit simulator(const QStringList& args) {
-    process.start(build_dir() + QStringLiteral("/tools/kav_scanner_sim"), args);
-    if (process.waitForStarted(5000) && process.waitForReadyRead(5000))
-      device = QString::fromLocal8Bit(process.readLine()).trimmed();
-  }
-  ~simulator() {
-    process.kill();
-    process.waitForFinished(5000);
-  }
-  QProcess process;
-  QString device;
-};
-
-struct run_result {
-  int code = -1;
-  QString out, err;
-};
-
 struct kavctl_scanner : ::testing::Test {
   kavctl_scanner() { kav::test::app(); }
-  run_result run(QStringList args) {
-    args << "--home" << home.path();
-    QProcess p;
-    p.start(build_dir() + QStringLiteral("/src/cli/kavctl"), args);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-  }
+  run_result run(const QStringList& args) { return kav::test::run_kavctl(args, home.path()); }
   QTemporaryDir home;
 };
 
