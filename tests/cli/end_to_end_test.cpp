@@ -13,22 +13,6 @@ using namespace kav::test;
 
 namespace {
 
-link_timing e2e_timing() {
-  link_timing t;  // the real intervals, shortened where only waiting is involved
-  t.connect_delay = 0;
-  t.mdl_query = 300;
-  t.ver_query = 200;
-  t.program_pause = 150;
-  t.qsl_query = 200;
-  t.trunk_gin_query = 200;
-  t.epg_pause = 30;
-  t.read_queue = 20;
-  t.close_delay = 20;
-  t.group_create_pause = 0;
-  t.read_timeout = 2000;
-  return t;
-}
-
 struct e2e : ::testing::Test {
   e2e() { app(); }
 
@@ -64,7 +48,7 @@ struct e2e : ::testing::Test {
     return rows;
   }
 
-  link_timing timing = e2e_timing();
+  link_timing timing = link_timing::simulator();
 };
 
 }  // namespace

@@ -51,10 +51,12 @@ struct wide_commands : ::testing::Test {
     if (!device.isEmpty()) args << "--device" << device;
     kav::test::run_options options;
     options.shell = shell;
-    return kav::test::run_kavctl(args, home.path(), options);
+    return kav::test::run_kavctl(args + QStringList{"--timing", timing}, home.path(), options);
   }
   QString path(const QString& name) const { return home.path() + u'/' + name; }
   QTemporaryDir home;
+  // The simulator answers at once; a test about the protocol's pauses takes the normal ones.
+  QString timing = QStringLiteral("fast");
 };
 
 }  // namespace
@@ -299,6 +301,7 @@ TEST_F(wide_commands, every_exchange_leaves_program_mode_before_the_port_closes)
 }
 
 TEST_F(wide_commands, slow_replies_land_in_their_own_settings) {
+  timing = QStringLiteral("normal");
   simulator prompt;
   ASSERT_FALSE(prompt.device.isEmpty());
   const QString sent = fixture("settings/all_ranges.cgf");
