@@ -20,6 +20,7 @@ class channel_table_view : public QTableView {
   Q_OBJECT
  public:
   explicit channel_table_view(group_table_model* model, QWidget* parent = nullptr);
+  group_table_model* table_model() const { return model_; }
 
   // The rules' context (mode, options, band plan, defaults, trunk type) as it stands.
   void set_context(std::function<entry_context()> context) { context_ = std::move(context); }

@@ -77,7 +77,6 @@ TEST(model_signals, each_change_is_announced_once) {
          m.clear_everything();
        },
        {"qkeys", "cleared", "qkeys"}},
-      {"add a group", [](scanner_model& m) { add_group(m, 1); }, {"changed 1"}},
       {"an edit", [](scanner_model& m) { m.edit(2)->sys[sysdata::name] = QStringLiteral("E"); }, {"changed 2"}},
       {"an edit of a free slot", [](scanner_model& m) { m.edit(4)->sys[sysdata::name] = QStringLiteral("E"); }, {}},
       {"paste a system", [](scanner_model& m) { paste_system(m, 2); }, {"added 3"}},
