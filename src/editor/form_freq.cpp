@@ -1,7 +1,6 @@
 #include "editor/form_freq.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -22,6 +21,7 @@
 #include "editor/group_header_strip.h"
 #include "editor/group_tab_bar.h"
 #include "editor/group_table_model.h"
+#include "editor/table_commands.h"
 #include "editor/tone_suggestion_panel.h"
 #include "model/base/text_file.h"
 #include "model/rules/band_plan.h"
@@ -91,15 +91,8 @@ form_freq::form_freq(workspace& ws, table_document& document, QWidget* parent)
   history_.load(ws_.paths().file(name_history::file_name));
   view_->set_history(&history_);
   connect(view_, &channel_table_view::help_changed, this, [this](const QString& t) { status_->set_panel(1, t); });
-  // A double-click on several rows sorts them, ascending and descending in turn.
-  connect(view_, &channel_table_view::sort_requested, this, [this](int column) {
-    const bool down = std::exchange(sort_down_next_, !sort_down_next_);
-    if (column == 2) {
-      sort_by(2, down ? 6 : 5);
-    } else if (const auto codes = sort_codes_for(mode(), context().trunk_type, ws_.sort_methods)) {
-      sort_by(1, down ? codes->descending : codes->ascending);
-    }
-  });
+  commands_ = new table_commands(ws_, document_, *view_, this);
+  connect(view_, &channel_table_view::sort_requested, commands_, &table_commands::sort_column);
   connect(view_, &channel_table_view::fcc_lookup_requested, this, [this] {
     emit fcc_lookup_requested(strip_->kind() == field_kind::frequency ? strip_->text_box()->text() : QString());
   });
@@ -169,6 +162,7 @@ void form_freq::set_services(const editor_services& services) {
       widths_[int(m)] = read_widths(m, [&s](const QString& key) { return s.get(key, QStringLiteral("x")); });
     }
   }
+  commands_->set_sources(services_.plan, services_.defaults);
   apply_widths();
 }
 
@@ -186,12 +180,6 @@ entry_context form_freq::context() const {
   ctx.defaults = services_.defaults;
   if (const system_slot* rec = document_.record()) ctx.trunk_type = rec->sys[sysdata::type];
   return ctx;
-}
-
-bool form_freq::confirm(const QString& question) {
-  return ws_.dialogs ? ws_.dialogs->ask(question, QStringLiteral(" "), dialog_buttons::yes_no, dialog_icon::question) ==
-                           answer::yes
-                     : QMessageBox::question(this, QStringLiteral(" "), question) == QMessageBox::Yes;
 }
 
 // ---- following the document ------------------------------------------------------------
@@ -230,12 +218,13 @@ void form_freq::show_change(const table_diff& diff) {
 
 table_place form_freq::place() const {
   const cell_pos at = view_->current_cell();
-  return {document_.current_group(), at.row, at.column, selection(), model_->marks()};
+  return {document_.current_group(), at.row, at.column, view_->selection_range(), model_->marks()};
 }
 
 void form_freq::restore_place(const table_place& place) {
   if (place.row == 0) return;
-  show_selection(place.selection.top ? place.selection : table_range{place.row, place.column, place.row, place.column});
+  view_->select_range(place.selection.top ? place.selection
+                                          : table_range{place.row, place.column, place.row, place.column});
   view_->go_to({place.row, place.column});
   model_->set_marks(place.marks);
 }
@@ -436,7 +425,7 @@ void form_freq::add_car() {
 
 void form_freq::delete_car() {
   if (!document_.record() || mode() != table_mode::race) return;
-  if (!confirm(QStringLiteral("This will delete the current car.\r\nAre you sure?"))) return;
+  if (!commands_->confirm(QStringLiteral("This will delete the current car.\r\nAre you sure?"))) return;
   view_->close_box(false);
   cars_->clear_changed();
   document_.delete_car(document_.current_group());
@@ -452,29 +441,11 @@ void form_freq::sorteercar() {
 
 // ---- defaults and band plan -------------------------------------------------------------
 
-void form_freq::fill_defaults_into_current(table_mode mode) {
-  const cell_pos at = view_->current_cell();
-  if (at.row == 0 || !services_.defaults || this->mode() != mode) return;
-  QStringList row = model_->row_values(at.row);
-  fill_default_data(row, mode, *services_.defaults, context().trunk_type);
-  const int g = document_.current_group();
-  document_.edit(tr("Default Data"), [&](const system_tables& t) { t.grid.groups[g].rows[at.row - 1] = row; });
-}
-
 void form_freq::fil_defdata() {
-  if (mode() != table_mode::trunk) fill_defaults_into_current(mode());
+  if (mode() != table_mode::trunk) commands_->fill_defaults(mode());
 }
 
-void form_freq::fil_defdatat() { fill_defaults_into_current(table_mode::trunk); }
-
-void form_freq::check_with_band_plan(bool all_groups) {
-  if (mode() != table_mode::conventional || !services_.plan) return;
-  const int current = document_.current_group();
-  document_.edit(tr("Check Table using Bandplan"), [&](const system_tables& t) {
-    for (int g = 0; g < conv_groups && g < int(t.grid.groups.size()); ++g)
-      if (all_groups || g == current) apply_band_plan(t.grid.groups[g].rows, *services_.plan);
-  });
-}
+void form_freq::fil_defdatat() { commands_->fill_defaults(table_mode::trunk); }
 
 // ---- strip and status ------------------------------------------------------------------
 
@@ -560,107 +531,76 @@ void form_freq::build_menu() {
   e->addAction(undo_);
   e->addAction(redo_);
   e->addSeparator();
-  commands_["cut"] = entry(e, tr("Cu&t"), this, [this] { cut(false); }, {QKeySequence(Qt::CTRL | Qt::Key_X)});
-  commands_["copy"] = entry(e, tr("&Copy"), this, [this] { copy(false); }, {QKeySequence(Qt::CTRL | Qt::Key_C)});
-  commands_["paste"] = entry(e, tr("&Paste"), this, [this] { paste(false); }, {QKeySequence(Qt::CTRL | Qt::Key_V)});
-  entry(e, tr("Paste &Frequencies"), this, [this] { paste_frequencies(); }, {QKeySequence(Qt::Key_F7)});
+  actions_["cut"] = entry(e, tr("Cu&t"), this, [this] { commands_->cut(false); }, {QKeySequence(Qt::CTRL | Qt::Key_X)});
+  actions_["copy"] =
+      entry(e, tr("&Copy"), this, [this] { commands_->copy(false); }, {QKeySequence(Qt::CTRL | Qt::Key_C)});
+  actions_["paste"] =
+      entry(e, tr("&Paste"), this, [this] { commands_->paste(false); }, {QKeySequence(Qt::CTRL | Qt::Key_V)});
+  entry(e, tr("Paste &Frequencies"), this, [this] { commands_->paste_frequencies(); }, {QKeySequence(Qt::Key_F7)});
   // The Del key itself is the table's: the caption only names it.
-  commands_["delete"] = entry(e, QStringLiteral("&Delete                              Del"), this, [this] {
-    run(tr("Delete"), [this](table_rows& r, table_range s) { return clear_cells(r, mode(), s); });
-  });
+  actions_["delete"] =
+      entry(e, QStringLiteral("&Delete                              Del"), this, [this] { commands_->delete_cells(); });
   e->addSeparator();
-  commands_["cut_lines"] = entry(e, tr("Cut Line(s)"), this, [this] { cut(true); });
-  commands_["copy_lines"] = entry(e, tr("Copy Line(s)"), this, [this] { copy(true); });
-  commands_["paste_lines"] = entry(e, tr("Paste Line(s)"), this, [this] { paste(true); });
+  actions_["cut_lines"] = entry(e, tr("Cut Line(s)"), this, [this] { commands_->cut(true); });
+  actions_["copy_lines"] = entry(e, tr("Copy Line(s)"), this, [this] { commands_->copy(true); });
+  actions_["paste_lines"] = entry(e, tr("Paste Line(s)"), this, [this] { commands_->paste(true); });
   e->addSeparator();
   entry(e, tr("Copy/Move/Swap Memory &Channels"), this, [this] { tools_->open_copy_channels(); });
   entry(e, tr("Copy/Move/Swap Groups"), this, [this] { tools_->open_copy_groups(); });
-  commands_["shift_up"] = entry(e, tr("Shift Channel Up"), this, [this] { shift(shift_direction::up); },
-                                {QKeySequence(Qt::CTRL | Qt::Key_U)});
-  commands_["shift_down"] = entry(e, tr("Shift Channel Down"), this, [this] { shift(shift_direction::down); });
+  actions_["shift_up"] = entry(e, tr("Shift Channel Up"), this, [this] { commands_->shift(shift_direction::up); },
+                               {QKeySequence(Qt::CTRL | Qt::Key_U)});
+  actions_["shift_down"] =
+      entry(e, tr("Shift Channel Down"), this, [this] { commands_->shift(shift_direction::down); });
   e->addSeparator();
   entry(e, tr("Select &All"), this, [this] { view_->selectAll(); }, {QKeySequence(Qt::CTRL | Qt::Key_A)});
   entry(e, tr("&Find..."), this, [this] { tools_->open_find(false); }, {QKeySequence(Qt::CTRL | Qt::Key_F)});
   entry(e, tr("Replace"), this, [this] { tools_->open_find(true); }, {QKeySequence(Qt::CTRL | Qt::Key_R)});
   e->addSeparator();
-  entry(e, tr("C&lear Current Group"), this, [this] { clear_current_group(); });
-  commands_["clear_lines"] = entry(e, QStringLiteral("&Clear Selected Lines          Shift Del"), this, [this] {
-    run(tr("Clear Selected Lines"),
-        [this](table_rows& r, table_range s) { return clear_selected_lines(r, mode(), s); });
-  });
-  commands_["insert_line"] = entry(e, tr("&Insert Empty Line"), this, [this] {
-    run(tr("Insert Empty Line"), [this](table_rows& r, table_range s) { return insert_line(r, mode(), s); });
-  });
+  entry(e, tr("C&lear Current Group"), this, [this] { commands_->clear_current_group(); });
+  actions_["clear_lines"] = entry(e, QStringLiteral("&Clear Selected Lines          Shift Del"), this,
+                                  [this] { commands_->clear_selected_lines(); });
+  actions_["insert_line"] = entry(e, tr("&Insert Empty Line"), this, [this] { commands_->insert_line(); });
   QMenu* empty = e->addMenu(tr("Remove &All Empty Lines"));
-  commands_["empty_current"] = entry(empty, tr("Current Group"), this, [this] {
-    const int g = document_.current_group();
-    document_.edit(tr("Remove All Empty Lines"),
-                   [&](const system_tables& t) { remove_empty_line(t.grid.groups[g].rows, mode()); });
-  });
-  entry(empty, tr("All Groups"), this, [this] {
-    document_.edit(tr("Remove All Empty Lines"),
-                   [this](const system_tables& t) { remove_empty_lines_all(t.grid, mode()); });
-  });
-  commands_["remove_lines"] = entry(e, QStringLiteral("&Remove Selected Lines  "), this, [this] {
-    run(tr("Remove Selected Lines"),
-        [this](table_rows& r, table_range s) { return remove_selected_lines(r, mode(), s); });
-  });
-  entry(e, tr("CleanUp Grid's"), this,
-        [this] { document_.edit(tr("CleanUp Grid's"), [](const system_tables& t) { cleanup_grids(t.grid); }); });
-  entry(e, tr("Clear All &Lockout Channels"), this, [this] {
-    const int g = document_.current_group();
-    document_.edit(tr("Clear All Lockout Channels"),
-                   [&](const system_tables& t) { clear_lockout_channels(t.grid.groups[g].rows, mode()); });
-  });
+  actions_["empty_current"] = entry(empty, tr("Current Group"), this, [this] { commands_->remove_empty_lines(false); });
+  entry(empty, tr("All Groups"), this, [this] { commands_->remove_empty_lines(true); });
+  actions_["remove_lines"] =
+      entry(e, QStringLiteral("&Remove Selected Lines  "), this, [this] { commands_->remove_selected_lines(); });
+  entry(e, tr("CleanUp Grid's"), this, [this] { commands_->cleanup_grids(); });
+  entry(e, tr("Clear All &Lockout Channels"), this, [this] { commands_->clear_lockout_channels(); });
   e->addSeparator();
-  commands_["fill_down"] =
-      entry(e, tr("&Fill Down"), this,
-            [this] { run(tr("Fill Down"), [this](table_rows& r, table_range s) { return fill_down(r, mode(), s); }); },
-            {QKeySequence(Qt::CTRL | Qt::Key_D)});
-  commands_["fill_series"] = entry(
-      e, tr("Fill Series"), this,
-      [this] { run(tr("Fill Series"), [this](table_rows& r, table_range s) { return fill_series(r, mode(), s); }); },
-      {QKeySequence(Qt::CTRL | Qt::Key_T)});
+  actions_["fill_down"] =
+      entry(e, tr("&Fill Down"), this, [this] { commands_->fill_down(); }, {QKeySequence(Qt::CTRL | Qt::Key_D)});
+  actions_["fill_series"] =
+      entry(e, tr("Fill Series"), this, [this] { commands_->fill_series(); }, {QKeySequence(Qt::CTRL | Qt::Key_T)});
   e->addSeparator();
   QMenu* find = e->addMenu(tr("Find &Duplicate Channels"));
-  entry(find, tr("in Current Group"), this, [this] { duplicates(false, false); });
-  commands_["find_all"] = entry(find, tr("in All Groups"), this, [this] { duplicates(true, false); });
+  entry(find, tr("in Current Group"), this, [this] { commands_->duplicates(false, false); });
+  actions_["find_all"] = entry(find, tr("in All Groups"), this, [this] { commands_->duplicates(true, false); });
   QMenu* remove = e->addMenu(tr("Remove D&uplicate Channels"));
-  entry(remove, tr("in Current Group"), this, [this] { duplicates(false, true); });
-  commands_["remove_all"] = entry(remove, tr("in All Groups"), this, [this] { duplicates(true, true); });
+  entry(remove, tr("in Current Group"), this, [this] { commands_->duplicates(false, true); });
+  actions_["remove_all"] = entry(remove, tr("in All Groups"), this, [this] { commands_->duplicates(true, true); });
   QMenu* sort = e->addMenu(tr("&Sort"));
   QMenu* by_frequency = sort->addMenu(tr("Frequency"));
-  entry(by_frequency, tr("Ascending"), this, [this] { sort_by(1, 3); });
-  entry(by_frequency, tr("Descending"), this, [this] { sort_by(1, 4); });
+  entry(by_frequency, tr("Ascending"), this, [this] { commands_->sort_by(1, 3); });
+  entry(by_frequency, tr("Descending"), this, [this] { commands_->sort_by(1, 4); });
   QMenu* by_name = sort->addMenu(tr("Name"));
-  entry(by_name, tr("&Ascending"), this, [this] { sort_by(2, 5); });
-  entry(by_name, tr("&Descending"), this, [this] { sort_by(2, 6); });
+  entry(by_name, tr("&Ascending"), this, [this] { commands_->sort_by(2, 5); });
+  entry(by_name, tr("&Descending"), this, [this] { commands_->sort_by(2, 6); });
 
   QMenu* t = tools_menu_;
-  commands_["easy_fill"] = entry(t, tr("&Easy Fill"), this, [this] { tools_->open_easy_fill(); });
-  commands_["check"] = entry(t, tr("Check &Data In Table"), this, [this] { check_memtab(document_.current_group()); });
+  actions_["easy_fill"] = entry(t, tr("&Easy Fill"), this, [this] { tools_->open_easy_fill(); });
+  actions_["check"] = entry(t, tr("Check &Data In Table"), this, [this] { check_memtab(document_.current_group()); });
   QMenu* band = t->addMenu(tr("Check Table using &Bandplan"));
-  entry(band, tr("Current Group"), this, [this] { check_with_band_plan(false); });
-  entry(band, tr("All Groups"), this, [this] { check_with_band_plan(true); });
+  entry(band, tr("Current Group"), this, [this] { commands_->check_with_band_plan(false); });
+  entry(band, tr("All Groups"), this, [this] { commands_->check_with_band_plan(true); });
   QMenu* justify = t->addMenu(tr("Justify Name Tags"));
-  commands_["center"] = entry(justify, tr("Center"), this, [this] { tools_->justify_names(true); });
+  actions_["center"] = entry(justify, tr("Center"), this, [this] { tools_->justify_names(true); });
   entry(justify, tr("Left"), this, [this] { tools_->justify_names(false); });
   t->addSeparator();
   entry(t, tr("BandPlan"), this, [this] { emit band_plan_requested(); });
   entry(t, tr("&Groups"), this, [this] { tools_->open_group_setup(); });
-  commands_["increase"] = entry(t, tr("Increase Channels"), this, [this] {
-    const int before = model_->rowCount();
-    const int g = document_.current_group();
-    if (document_.edit(tr("Increase Channels"),
-                       [&](const system_tables& t) { add_channel(t.grid.groups[g].rows, mode()); }) &&
-        before > 10)
-      view_->scrollTo(
-          model_->index(std::min(model_->rowCount() - 1, view_->rowAt(view_->viewport()->height()) + 2), 0));
-  });
-  commands_["decrease"] = entry(t, tr("Decrease Channels"), this, [this] {
-    const int g = document_.current_group();
-    document_.edit(tr("Decrease Channels"), [g](const system_tables& t) { rem_channel(t.grid.groups[g].rows); });
-  });
+  actions_["increase"] = entry(t, tr("Increase Channels"), this, [this] { commands_->increase_channels(); });
+  actions_["decrease"] = entry(t, tr("Decrease Channels"), this, [this] { commands_->decrease_channels(); });
   t->addSeparator();
   entry(t, tr("Setup &Default Data"), this, [this] { tools_->open_default_data(); });
   entry(t, tr("&Software Options"), this, [this] { emit software_options_requested(); });
@@ -671,143 +611,27 @@ void form_freq::build_menu() {
   shortcuts_ = new QAction(tr("&Keyboard Shortcuts"), this);
   connect(shortcuts_, &QAction::triggered, this, &form_freq::show_keyboard_shortcuts);
 
-  entry(popup_, tr("Cut "), this, [this] { cut(false); });
-  entry(popup_, tr("Copy"), this, [this] { copy(false); });
-  entry(popup_, tr("Paste"), this, [this] { paste(false); });
-  entry(popup_, tr("Paste Frequencies"), this, [this] { paste_frequencies(); });
-  entry(popup_, tr("Delete"), this, [this] { commands_["delete"]->trigger(); });
+  entry(popup_, tr("Cut "), this, [this] { commands_->cut(false); });
+  entry(popup_, tr("Copy"), this, [this] { commands_->copy(false); });
+  entry(popup_, tr("Paste"), this, [this] { commands_->paste(false); });
+  entry(popup_, tr("Paste Frequencies"), this, [this] { commands_->paste_frequencies(); });
+  entry(popup_, tr("Delete"), this, [this] { actions_["delete"]->trigger(); });
   popup_->addSeparator();
-  entry(popup_, tr("Cut Line"), this, [this] { cut(true); });
-  entry(popup_, tr("Copy Line"), this, [this] { copy(true); });
-  entry(popup_, tr("Paste Line"), this, [this] { paste(true); });
+  entry(popup_, tr("Cut Line"), this, [this] { commands_->cut(true); });
+  entry(popup_, tr("Copy Line"), this, [this] { commands_->copy(true); });
+  entry(popup_, tr("Paste Line"), this, [this] { commands_->paste(true); });
   popup_->addSeparator();
-  entry(popup_, tr("Clear Selected Lines"), this, [this] { commands_["clear_lines"]->trigger(); });
-  entry(popup_, tr("Insert Line"), this, [this] { commands_["insert_line"]->trigger(); });
-  entry(popup_, tr("Remove Selected Lines"), this, [this] { commands_["remove_lines"]->trigger(); });
+  entry(popup_, tr("Clear Selected Lines"), this, [this] { actions_["clear_lines"]->trigger(); });
+  entry(popup_, tr("Insert Line"), this, [this] { actions_["insert_line"]->trigger(); });
+  entry(popup_, tr("Remove Selected Lines"), this, [this] { actions_["remove_lines"]->trigger(); });
   popup_->addSeparator();
-  entry(popup_, tr("Fill Down"), this, [this] { commands_["fill_down"]->trigger(); });
-  entry(popup_, tr("Easy Fill"), this, [this] { commands_["easy_fill"]->trigger(); });
+  entry(popup_, tr("Fill Down"), this, [this] { actions_["fill_down"]->trigger(); });
+  entry(popup_, tr("Easy Fill"), this, [this] { actions_["easy_fill"]->trigger(); });
 
   // Shortcuts work wherever the editor has the focus, its menus shown in the menu bar or not.
   for (QMenu* m : {edit_menu_, tools_menu_})
     for (QAction* a : m->actions())
       if (!a->shortcuts().isEmpty()) addAction(a);
-}
-
-// ---- table operations --------------------------------------------------------------------
-
-table_range form_freq::selection() const {
-  const cell_pos at = view_->current_cell();
-  const QList<int> rows = view_->selected_rows();
-  const QList<int> cols = view_->selected_columns();
-  if (at.row == 0) return {};
-  if (rows.isEmpty() || cols.isEmpty()) return {at.row, at.column, at.row, at.column};
-  // The current cell is the corner the selection started from.
-  table_range r;
-  r.top = at.row;
-  r.bottom = at.row == rows.first() ? rows.last() : rows.first();
-  r.left = at.column;
-  r.right = at.column == cols.first() ? cols.last() : cols.first();
-  return r;
-}
-
-void form_freq::show_selection(const table_range& sel) {
-  const table_range n = normalised(sel);
-  view_->go_to({sel.top, sel.left});
-  const QModelIndex from = model_->index(n.top - 1, n.left - 1);
-  const QModelIndex to = model_->index(n.bottom - 1, n.right - 1);
-  if (from.isValid() && to.isValid())
-    view_->selectionModel()->select(QItemSelection(from, to), QItemSelectionModel::ClearAndSelect);
-}
-
-void form_freq::run(const QString& what, const std::function<table_edit(table_rows&, table_range)>& op,
-                    std::optional<table_range> at) {
-  const table_range sel = at ? *at : selection();
-  view_->close_box(true);
-  table_edit result;
-  const int g = document_.current_group();
-  document_.edit(what, [&](const system_tables& t) { result = op(t.grid.groups[g].rows, sel); });
-  if (result.changed) show_selection(result.selection);
-}
-
-void form_freq::copy(bool lines) {
-  const table_range sel = lines ? whole_rows(selection(), mode()) : selection();
-  const QString text = copy_text(document_.grid().groups[document_.current_group()].rows, mode(), sel);
-  // An empty selection text leaves the clipboard as it was.
-  if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
-  if (lines) show_selection(sel);
-}
-
-void form_freq::cut(bool lines) {
-  copy(lines);
-  const table_range sel = lines ? whole_rows(selection(), mode()) : selection();
-  run(
-      lines ? tr("Cut Line(s)") : tr("Cut"), [this](table_rows& r, table_range s) { return clear_cells(r, mode(), s); },
-      sel);
-}
-
-void form_freq::paste(bool lines) {
-  const table_range sel = lines ? whole_rows(selection(), mode()) : selection();
-  const QString text = QGuiApplication::clipboard()->text();
-  run(
-      lines ? tr("Paste Line(s)") : tr("Paste"),
-      [&](table_rows& r, table_range s) { return paste_text(r, mode(), s, text); }, sel);
-}
-
-void form_freq::paste_frequencies() {
-  const QString text = QGuiApplication::clipboard()->text();
-  run(tr("Paste Frequencies"),
-      [&](table_rows& r, table_range s) { return kav::paste_frequencies(r, mode(), s, text); });
-}
-
-void form_freq::shift(shift_direction direction) {
-  if (view_->selected_rows().size() > 1) return;
-  run(direction == shift_direction::up ? tr("Shift Channel Up") : tr("Shift Channel Down"),
-      [&](table_rows& r, table_range s) { return shift_channel(r, mode(), s, direction); });
-}
-
-void form_freq::clear_current_group() {
-  if (confirm(QStringLiteral("This will clear the current group.\r\nAre you sure?")))
-    run(tr("Clear Current Group"), [](table_rows& r, table_range) { return clear_group(r); });
-}
-
-void form_freq::sort_by(int column, int kind) {
-  run(tr("Sort"), [&](table_rows& r, table_range s) { return sort_rows(r, mode(), s, column, kind); });
-}
-
-void form_freq::sort_by_settings(bool ascending) {
-  const auto codes = sort_codes_for(mode(), context().trunk_type, ws_.sort_methods);
-  if (codes) sort_by(1, ascending ? codes->ascending : codes->descending);
-}
-
-void form_freq::duplicates(bool all, bool remove) {
-  // The keys are compared as the table check leaves them.
-  const channel_grid& grid = document_.grid();
-  for (int g = 0; g < int(grid.groups.size()) && g < conv_groups; ++g)
-    if (grid.groups[g].visible) check_memtab(g);
-  const int current = document_.current_group();
-  if (remove) {
-    document_.edit(tr("Remove Duplicate Channels"), [&](const system_tables& t) {
-      if (all) remove_duplicates_all(t.grid);
-      else remove_duplicates(t.grid.groups[current].rows);
-    });
-    return;
-  }
-  QStringList names;
-  if (const system_slot* rec = document_.record())
-    for (int g = 1; g <= conv_groups; ++g) names.append(rec->groups[g][groupdata::name]);
-  const QStringList reports = all ? find_duplicates_all(grid, names) : find_duplicates(grid.groups[current].rows);
-  if (!ws_.dialogs) return;
-  if (reports.isEmpty()) {
-    ws_.dialogs->message(QStringLiteral("No duplicates found."));
-    return;
-  }
-  const QString file = ws_.paths().file(QStringLiteral("dupl.txt"));
-  QString error;
-  if (!save_lines(file, reports, &error)) ws_.dialogs->message(not_saved_message(file, error));
-  for (const QString& report : reports)
-    if (ws_.dialogs->ask(report, QString(), dialog_buttons::ok_cancel, dialog_icon::information) == answer::cancel)
-      break;
 }
 
 void form_freq::build_toolbars() {
@@ -830,19 +654,19 @@ void form_freq::build_toolbars() {
   tool(r1, slot(tr("Open System")), tr("Open System"), QStyle::SP_DialogOpenButton);
   tool(r1, slot(tr("Save System")), tr("Save System"), QStyle::SP_DialogSaveButton);
   r1->addSeparator();
-  tool(r1, commands_["cut"], tr("Cut"));
-  tool(r1, commands_["copy"], tr("Copy"));
-  tool(r1, commands_["paste"], tr("Paste"));
+  tool(r1, actions_["cut"], tr("Cut"));
+  tool(r1, actions_["copy"], tr("Copy"));
+  tool(r1, actions_["paste"], tr("Paste"));
   r1->addSeparator();
-  tool(r1, commands_["clear_lines"], tr("Clear Selected Lines"));
-  tool(r1, commands_["insert_line"], tr("Insert Empty Line"));
+  tool(r1, actions_["clear_lines"], tr("Clear Selected Lines"));
+  tool(r1, actions_["insert_line"], tr("Insert Empty Line"));
   r1->addSeparator();
-  tool(r1, commands_["empty_current"], tr("Remove All Empty Lines"));
-  tool(r1, commands_["remove_lines"], tr("Remove Selected Lines"));
+  tool(r1, actions_["empty_current"], tr("Remove All Empty Lines"));
+  tool(r1, actions_["remove_lines"], tr("Remove Selected Lines"));
   r1->addSeparator();
-  tool(r1, commands_["fill_down"], tr("Fill Down"));
-  tool(r1, commands_["fill_series"], tr("Fill Series"));
-  tool(r1, commands_["check"], tr("Check Data In Table"));
+  tool(r1, actions_["fill_down"], tr("Fill Down"));
+  tool(r1, actions_["fill_series"], tr("Fill Series"));
+  tool(r1, actions_["check"], tr("Check Data In Table"));
   r1->addSeparator();
   tool(r1, slot(tr("Read Data")), tr("Read Data"), QStyle::SP_BrowserReload);
   tool(r1, slot(tr("Send Data")), tr("Send Data"), QStyle::SP_DialogApplyButton);
@@ -854,28 +678,28 @@ void form_freq::build_toolbars() {
   tool(r2, slot(tr("System Browser")), tr("System Browser"), QStyle::SP_CustomBase, tr("Browser"));
   tool(r2, slot(tr("QuickKey Overview")), tr("QuickKey Overview"), QStyle::SP_CustomBase, tr("QuickKeys"));
   r2->addSeparator();
-  tool(r2, commands_["cut_lines"], tr("Cut Line(s)"));
-  tool(r2, commands_["copy_lines"], tr("Copy Line(s)"));
-  tool(r2, commands_["paste_lines"], tr("Paste Line(s)"));
+  tool(r2, actions_["cut_lines"], tr("Cut Line(s)"));
+  tool(r2, actions_["copy_lines"], tr("Copy Line(s)"));
+  tool(r2, actions_["paste_lines"], tr("Paste Line(s)"));
   r2->addSeparator();
-  tool(r2, commands_["decrease"], tr("Decrease Channels"), QStyle::SP_CustomBase, tr("Channels -"));
-  tool(r2, commands_["increase"], tr("Increase Channels"), QStyle::SP_CustomBase, tr("Channels +"));
+  tool(r2, actions_["decrease"], tr("Decrease Channels"), QStyle::SP_CustomBase, tr("Channels -"));
+  tool(r2, actions_["increase"], tr("Increase Channels"), QStyle::SP_CustomBase, tr("Channels +"));
   r2->addSeparator();
-  tool(r2, commands_["shift_down"], tr("Shift Channel Down"), QStyle::SP_ArrowDown);
-  tool(r2, commands_["shift_up"], tr("Shift Channel Up"), QStyle::SP_ArrowUp);
+  tool(r2, actions_["shift_down"], tr("Shift Channel Down"), QStyle::SP_ArrowDown);
+  tool(r2, actions_["shift_up"], tr("Shift Channel Up"), QStyle::SP_ArrowUp);
   r2->addSeparator();
-  tool(r2, commands_["delete"], tr("Delete"), QStyle::SP_TrashIcon);
+  tool(r2, actions_["delete"], tr("Delete"), QStyle::SP_TrashIcon);
   r2->addSeparator();
-  tool(r2, commands_["center"], tr("Justify Name Tags Center"), QStyle::SP_CustomBase, tr("Center Names"));
-  commands_["sort_ascending"] = new QAction(tr("Sort Ascending"), this);
-  connect(commands_["sort_ascending"], &QAction::triggered, this, [this] { sort_by_settings(true); });
-  commands_["sort_descending"] = new QAction(tr("Sort Descending"), this);
-  connect(commands_["sort_descending"], &QAction::triggered, this, [this] { sort_by_settings(false); });
-  tool(r2, commands_["sort_ascending"], tr("Sort Ascending"), QStyle::SP_CustomBase, tr("Sort Asc"));
-  tool(r2, commands_["sort_descending"], tr("Sort Descending"), QStyle::SP_CustomBase, tr("Sort Desc"));
-  tool(r2, commands_["find_all"], tr("Find Duplicate Channels in All Groups"), QStyle::SP_CustomBase,
+  tool(r2, actions_["center"], tr("Justify Name Tags Center"), QStyle::SP_CustomBase, tr("Center Names"));
+  actions_["sort_ascending"] = new QAction(tr("Sort Ascending"), this);
+  connect(actions_["sort_ascending"], &QAction::triggered, this, [this] { commands_->sort_by_settings(true); });
+  actions_["sort_descending"] = new QAction(tr("Sort Descending"), this);
+  connect(actions_["sort_descending"], &QAction::triggered, this, [this] { commands_->sort_by_settings(false); });
+  tool(r2, actions_["sort_ascending"], tr("Sort Ascending"), QStyle::SP_CustomBase, tr("Sort Asc"));
+  tool(r2, actions_["sort_descending"], tr("Sort Descending"), QStyle::SP_CustomBase, tr("Sort Desc"));
+  tool(r2, actions_["find_all"], tr("Find Duplicate Channels in All Groups"), QStyle::SP_CustomBase,
        tr("Find Duplicates"));
-  tool(r2, commands_["remove_all"], tr("Remove Duplicate Channels in All Groups"), QStyle::SP_CustomBase,
+  tool(r2, actions_["remove_all"], tr("Remove Duplicate Channels in All Groups"), QStyle::SP_CustomBase,
        tr("Remove Duplicates"));
   for (QToolBar* bar : {r1, r2}) {
     bar->setMovable(false);

@@ -33,6 +33,7 @@ class group_table_model;
 class settings_store;
 class tone_suggestion_panel;
 class editor_tools;
+class table_commands;
 struct default_data;
 struct option_flags;
 
@@ -93,8 +94,6 @@ class form_freq : public QWidget {
   void fil_defdata();
   void fil_defdatat();
 
-  // "Check Table using Bandplan": the current group or tables 0..19; conventional only.
-  void check_with_band_plan(bool all_groups);
   void reset_table_width();
   // Reads the shown table's widths into the mode's set and writes all three sets.
   void store_widths();
@@ -156,23 +155,6 @@ class form_freq : public QWidget {
   table_place place() const;
   void restore_place(const table_place& place);
   void build_toolbars();
-  // The selection as the table operations take it, and the selection they leave.
-  table_range selection() const;
-  void show_selection(const table_range& sel);
-  // A table operation on the shown group's rows at the selection (or `at`), as one step.
-  void run(const QString& what, const std::function<table_edit(table_rows&, table_range)>& op,
-           std::optional<table_range> at = std::nullopt);
-  void copy(bool lines);
-  void cut(bool lines);
-  void paste(bool lines);
-  void paste_frequencies();
-  void shift(shift_direction direction);
-  void clear_current_group();
-  void sort_by(int column, int kind);
-  // The toolbar's sort buttons: the ascending or descending sort setting of the system's kind.
-  void sort_by_settings(bool ascending);
-  // Find (reports shown one by one and written to dupl.txt) or remove duplicate channels.
-  void duplicates(bool all, bool remove);
   void switch_mode(table_mode mode);
   void build_menu();
   void rebuild_tabs();
@@ -180,11 +162,8 @@ class form_freq : public QWidget {
   std::vector<bool> cars_in_use() const;
   void apply_widths();
   void update_strip();
-  void fill_defaults_into_current(table_mode mode);
   entry_context context() const;
   bool option(int flag) const;
-  // A yes/no question; true for yes.
-  bool confirm(const QString& question);
   void show_keyboard_shortcuts();
 
   workspace& ws_;
@@ -201,20 +180,20 @@ class form_freq : public QWidget {
   group_tab_bar* tabs_;
   editor_status_bar* status_;
   tone_suggestion_panel* tones_;
-  int header_session_ = 0;       // header edits of one showing of a group merge into one step
-  bool sort_down_next_ = false;  // successive double-click sorts alternate
+  int header_session_ = 0;  // header edits of one showing of a group merge into one step
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;
   QMenu* edit_menu_;
   QMenu* tools_menu_;
   editor_tools* tools_;
+  table_commands* commands_;
   QMenu* popup_;
   QAction* reset_width_ = nullptr;
   QAction* shortcuts_ = nullptr;
   QToolBar* toolbar1_;
   QToolBar* toolbar2_;
-  QHash<QString, QAction*> commands_;  // the commands the toolbars repeat
-  QList<QAction*> frame_slots_;        // placeholders on the toolbars for the frame's commands
+  QHash<QString, QAction*> actions_;  // the commands the toolbars repeat
+  QList<QAction*> frame_slots_;       // placeholders on the toolbars for the frame's commands
   // Where the user was in the system shown last, for a reload of the same system.
   struct scroll_place {
     int slot = 0, group = 0, row = 0, column = 0, hscroll = 0, vscroll = 0;
