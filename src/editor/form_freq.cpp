@@ -195,8 +195,6 @@ void form_freq::show_current() {
 }
 
 void form_freq::show_change(const table_diff& diff) {
-  view_->close_box(false);
-  tones_->hide();
   bool tabs = false;
   for (const group_change& c : diff.groups)
     if (c.visible_before != c.visible_after) tabs = true;
@@ -223,9 +221,7 @@ table_place form_freq::place() const {
 
 void form_freq::restore_place(const table_place& place) {
   if (place.row == 0) return;
-  view_->select_range(place.selection.top ? place.selection
-                                          : table_range{place.row, place.column, place.row, place.column});
-  view_->go_to({place.row, place.column});
+  view_->select_range(place.selection);
   model_->set_marks(place.marks);
 }
 
@@ -507,6 +503,7 @@ void form_freq::build_menu() {
   undo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
   connect(undo_, &QAction::triggered, this, [this] {
     view_->close_box(false);
+    tones_->hide();
     document_.undo();
     undo_->setEnabled(document_.undo_group()->canUndo());
   });
@@ -522,6 +519,7 @@ void form_freq::build_menu() {
   redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   connect(redo_, &QAction::triggered, this, [this] {
     view_->close_box(false);
+    tones_->hide();
     document_.redo();
   });
   connect(steps, &QUndoGroup::canRedoChanged, redo_, &QAction::setEnabled);
