@@ -16,6 +16,7 @@
 
 #include "document/table_document.h"
 #include "editor/form_freq.h"
+#include "model/rules/table_check.h"
 #include "model/screen_rules/browser_rules.h"
 #include "model/workspace.h"
 
@@ -26,7 +27,8 @@ using namespace kav;
 constexpr int groups_shown = 20;
 constexpr int rows_per_group = 200;
 
-// A conventional system of 20 groups in use, each holding 200 filled rows, shown in the editor.
+// A conventional system of 20 groups in use, each holding 200 filled rows as the table check leaves
+// them, shown in the editor.
 struct shown_system {
   QTemporaryDir dir;
   workspace ws{dir.path()};
@@ -42,6 +44,7 @@ struct shown_system {
         row[0] = QString::number(150.0 + g + r * 0.0125, 'f', 4);
         row[1] = QStringLiteral("G%1 Channel %2").arg(g + 1).arg(r + 1);
       }
+    for (auto& g : grid.groups) check_group_rows(g.rows, table_mode::conventional, QStringLiteral("0"));
     if (!write_store(ws.model().store_path(1), grid)) std::abort();
     ws.model().current_system = 1;
     form.resize(1100, 600);
@@ -82,7 +85,7 @@ const std::vector<step_kind>& step_kinds() {
        }},
       {"group quick key",
        [](table_document& d, int i) {
-         d.store_header(0, {QStringLiteral("Group1"), 1 + i % 10, false}, 0);
+         d.store_header(0, {QStringLiteral("Group1"), 1 + i / 10 % 10, false}, 0);
        }},
       {"delete group",
        [](table_document& d, int) {
