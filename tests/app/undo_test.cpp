@@ -98,9 +98,9 @@ TEST_F(undo_test, browser_group_commands_are_steps_and_keep_the_history) {
 
 // Looking at groups changes nothing: no step is made for a header left alone.
 TEST_F(undo_test, clicking_through_groups_makes_no_step) {
-  ASSERT_TRUE(browser().select_key(group_key(1, 1)));
-  for (int tab : {1, 2, 3}) table().tab_bar()->click(tab);
-  ASSERT_EQ(table().document().current_group(), 3);
+  for (int group : {1, 2, 3, 4}) ASSERT_TRUE(browser().select_key(group_key(1, group)));
+  for (int tab : {4, 5, 6}) table().tab_bar()->click(tab);
+  ASSERT_EQ(table().document().current_group(), 6);
   EXPECT_FALSE(undo()->isEnabled()) << undo()->text().toStdString();
   EXPECT_EQ(model().slot(1).groups[2][groupdata::quick_key], "");
   EXPECT_EQ(model().slot(1).groups[2][groupdata::lockout], "");
