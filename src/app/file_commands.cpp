@@ -93,10 +93,7 @@ void file_commands::open_system_file(const QString& path) {
 void file_commands::add_system_file(const QString& path) {
   scanner_model& model = ws_.model();
   const add_result r = add_system_from_file(model, path);
-  if (r.status == read_status::missing && !r.no_free_slot) report({not_found_text(path)});
-  if (r.status == read_status::incompatible) report({QString::fromUtf16(incompatible_text)});
-  if (r.status == read_status::not_a_file) report({not_a_file_text(path)});
-  if (r.status == read_status::store_failed) report({store_failed_text(model, path)});
+  if (!r.no_free_slot && r.status != read_status::ok) report({read_status_text(model, r.status, path)});
   if (r.slot == 0) return;
   model.current_system = r.slot;
   browser_.show_system(r.slot);
@@ -130,6 +127,7 @@ bool file_commands::write_current(const QString& path) {
     return false;
   }
   ws_.model().edit(n)->file_name = w.path;
+  ws_.model().notify_saved(n);
   return true;
 }
 

@@ -79,6 +79,11 @@ class table_document : public QObject {
   // The shown system's records; null when none is shown or its slot was closed meanwhile.
   const system_slot* record() const;
   const channel_grid& grid() const { return grid_; }
+  // The tables of `slot` when they, not its store, hold the system: it is the shown one and its store
+  // is written from them (not one left alone because it holds another kind); null otherwise.
+  const channel_grid* tables_of(int slot) const {
+    return slot == slot_ && record() && !store_blocked_ ? &grid_ : nullptr;
+  }
   int current_group() const { return current_; }
   // Shows another group (0-based table); a group not in use is not shown.
   void show_group(int table);

@@ -31,7 +31,16 @@ std::unique_ptr<QLockFile> lock_for(const QString& path) {
   return lock;
 }
 
-void remove_abandoned_runs(const QString& runs) {
+bool can_write_in(const QString& folder) {
+  QTemporaryFile probe(folder + QStringLiteral("/probe-XXXXXX"));
+  return probe.open() && probe.write("x", 1) == 1 && probe.flush();
+}
+
+}  // namespace
+
+QString app_paths::recovery_in(const QString& run) { return run + QStringLiteral("/recovery"); }
+
+void app_paths::remove_abandoned_runs(const QString& runs) {
   const QDir dir(runs);
   for (const QString& name : dir.entryList({run_prefix + u'*'}, QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot)) {
     const QString path = dir.filePath(name);
@@ -40,17 +49,12 @@ void remove_abandoned_runs(const QString& runs) {
       if (!QFileInfo::exists(path.chopped(lock_suffix.size()))) lock_for(path.chopped(lock_suffix.size()))->tryLock(0);
       continue;
     }
-    const auto lock = lock_for(path);
-    if (lock->tryLock(0)) QDir(path).removeRecursively();
+    auto lock = lock_for(path);
+    if (!lock->tryLock(0)) continue;
+    if (QFileInfo(recovery_in(path)).isDir()) left_behind_.emplace_back(path, std::move(lock));
+    else QDir(path).removeRecursively();
   }
 }
-
-bool can_write_in(const QString& folder) {
-  QTemporaryFile probe(folder + QStringLiteral("/probe-XXXXXX"));
-  return probe.open() && probe.write("x", 1) == 1 && probe.flush();
-}
-
-}  // namespace
 
 app_paths::app_paths(const QString& home) : home_(QDir::cleanPath(home.isEmpty() ? default_home() : home)) {
   const QString runs = home_ + QStringLiteral("/temp");
@@ -82,6 +86,21 @@ app_paths::app_paths(const QString& home) : home_(QDir::cleanPath(home.isEmpty()
 
 app_paths::~app_paths() {
   if (lock_) QDir(temp_).removeRecursively();
+}
+
+QStringList app_paths::left_behind() const {
+  QStringList runs;
+  for (const auto& [run, lock] : left_behind_) runs << run;
+  return runs;
+}
+
+void app_paths::remove_left_behind(const QString& run) {
+  for (auto it = left_behind_.begin(); it != left_behind_.end(); ++it) {
+    if (it->first != run) continue;
+    QDir(run).removeRecursively();
+    left_behind_.erase(it);  // the lock goes with its folder
+    return;
+  }
 }
 
 QString app_paths::data() const { return home_ + QStringLiteral("/data"); }

@@ -90,7 +90,7 @@ store_load_result load_store(const QString& path, QChar expected_kind) {
   return result;
 }
 
-bool write_store(const QString& path, const channel_grid& grid, QString* error) {
+QStringList store_lines(const channel_grid& grid) {
   std::vector<int> rows, lines;
   for (const auto& g : grid.groups) {
     rows.push_back(int(g.rows.size()));
@@ -108,7 +108,11 @@ bool write_store(const QString& path, const channel_grid& grid, QString* error) 
       out.append(quoted_line(QStringLiteral("CHN"), v.mid(0, values)));
     }
   }
-  return save_lines(path, out, error);
+  return out;
+}
+
+bool write_store(const QString& path, const channel_grid& grid, QString* error) {
+  return save_lines(path, store_lines(grid), error);
 }
 
 bool create_empty_store(const QString& path, int rows, int used, QChar kind) {

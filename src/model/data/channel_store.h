@@ -42,6 +42,9 @@ struct store_load_result {
 // with too many spoils no other line.
 store_load_result load_store(const QString& path, QChar expected_kind);
 
+// The lines of a store holding a grid (see channel_grid::stored_lines).
+QStringList store_lines(const channel_grid& grid);
+
 // Writes a store from a grid (see channel_grid::stored_lines); on failure
 // *error holds the system's reason and the old store is kept.
 bool write_store(const QString& path, const channel_grid& grid, QString* error = nullptr);

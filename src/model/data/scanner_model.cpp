@@ -28,6 +28,10 @@ void scanner_model::notify_changed(int n, const QObject* origin) {
   if (in_use(n)) emit system_changed(n, origin);
 }
 
+void scanner_model::notify_saved(int n) {
+  if (in_use(n)) emit system_saved(n);
+}
+
 void scanner_model::add_system(int n) {
   if (n < 1 || n > max_slots || in_use(n)) return;
   order_.push_back(n);

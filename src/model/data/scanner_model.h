@@ -50,6 +50,8 @@ class scanner_model : public QObject {
   // Announces a change made some other way (a channel store written in place).
   // Slots not in use are nobody's view: nothing is announced for them.
   void notify_changed(int n, const QObject* origin = nullptr);
+  // The system's own file now holds it as it is (a save, not a backup).
+  void notify_saved(int n);
   QString store_path(int n) const;
 
   // The register: a slot is in use exactly when it is listed here. The order
@@ -88,6 +90,7 @@ class scanner_model : public QObject {
   void system_added(int n);
   void system_changed(int n, const QObject* origin);
   void system_removed(int n);
+  void system_saved(int n);
   void order_changed();
   void qkey_status_changed();
   // Every system is gone (the slots are empty, the register too).

@@ -113,10 +113,29 @@ QString store_failed_text(const scanner_model& model, const QString& path) {
   return path + QStringLiteral(": its channels could not be written to the working folder ") + model.paths().temp();
 }
 
-QByteArray system_file_bytes(const scanner_model& model, int slot) {
+QStringList stored_channel_lines(const scanner_model& model, int slot) {
   const system_slot& s = model.slot(slot);
+  auto store = read_lines(model.store_path(slot));
+  return store ? *store : empty_store_lines(s, kind_for_class(s.sys[sysdata::sys_class]));
+}
+
+QString read_status_text(const scanner_model& model, read_status status, const QString& path) {
+  switch (status) {
+    case read_status::ok: return {};
+    case read_status::missing: return not_found_text(path);
+    case read_status::not_a_file: return not_a_file_text(path);
+    case read_status::incompatible: return QString::fromUtf16(incompatible_text);
+    case read_status::store_failed: return store_failed_text(model, path);
+  }
+  return {};
+}
+
+QByteArray system_file_bytes(const scanner_model& model, int slot) {
+  return system_file_bytes(model.slot(slot), stored_channel_lines(model, slot));
+}
+
+QByteArray system_file_bytes(const system_slot& s, const QStringList& store) {
   const bool race = s.sys[sysdata::sys_class] == sys_class::race;
-  const QChar kind = kind_for_class(s.sys[sysdata::sys_class]);
   QStringList lines;
   lines << (race ? race_marker : current_marker) + notice;
   lines << quoted_line(QStringLiteral("SYSDATA#"), record_values(s.sys, 1, sysdata::count));
@@ -124,8 +143,7 @@ QByteArray system_file_bytes(const scanner_model& model, int slot) {
   const int groups = race ? race_groups : conv_groups;
   for (int g = 1; g <= groups; ++g)
     lines << quoted_line(QStringLiteral("GROUPDATA#"), record_values(s.groups[g], 1, groupdata::count));
-  auto store = read_lines(model.store_path(slot));
-  lines << (store ? *store : empty_store_lines(s, kind));
+  lines << store;
   if (!race) {
     for (int r = 1; r <= trkfr_rows; ++r)
       lines << quoted_line(QStringLiteral("TRKFR#") + QString::number(r), record_values(s.trkfr[r], 1, trkfr::count));

@@ -2,10 +2,12 @@
 // The system file (".mem"): one system's records, channel store and trunk
 // frequencies. Reading accepts every earlier version and upgrades it.
 #include <QString>
+#include <QStringList>
 
 namespace kav {
 
 class scanner_model;
+struct system_slot;
 
 inline constexpr char16_t incompatible_text[] = u"File not compatible, or saved in newer format";
 
@@ -32,6 +34,12 @@ write_result write_system_file(const scanner_model& model, int slot, const QStri
 
 // The file bytes a system would be written as.
 QByteArray system_file_bytes(const scanner_model& model, int slot);
+// The same for records and channel store lines held elsewhere (what an editor
+// holds and has not written back yet).
+QByteArray system_file_bytes(const system_slot& records, const QStringList& store);
+// The lines of the slot's channel store: its file, or for a slot that never had
+// one, an empty store with the groups its records mark in use.
+QStringList stored_channel_lines(const scanner_model& model, int slot);
 
 struct add_result {
   read_status status = read_status::missing;
@@ -52,5 +60,8 @@ QString not_a_file_text(const QString& path);
 
 // The message for a file whose channels could not be written to the working folder.
 QString store_failed_text(const scanner_model& model, const QString& path);
+
+// What the user is told when reading `path` ended with `status`; empty for ok.
+QString read_status_text(const scanner_model& model, read_status status, const QString& path);
 
 }  // namespace kav

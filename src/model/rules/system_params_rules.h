@@ -28,6 +28,8 @@ struct system_params {
   int type_code = 0;
   trunk_record trs;                             // hidden trunk controls
   std::array<trkfr_row, trkfr_rows + 1> trkfr;  // hidden trunk-frequency grid, rows 1..200
+
+  bool operator==(const system_params&) const = default;
 };
 
 // What a type change asks of the window.

@@ -76,3 +76,44 @@ TEST(app_paths, unusable_folders_are_named) {
     EXPECT_TRUE(paths.problem().contains(QString::fromLatin1(c.problem))) << paths.problem().toStdString();
   }
 }
+
+TEST(app_paths, a_recovery_copy_keeps_an_ended_instance_folder_until_it_is_dealt_with) {
+  QTemporaryDir home;
+  const QString runs = home.path() + "/temp/";
+  QDir().mkpath(runs + "run-live/recovery");
+  QLockFile live(runs + "run-live.lock");
+  ASSERT_TRUE(live.tryLock(0));
+  QByteArray lock = file_bytes(runs + "run-live.lock");
+  lock = QByteArray::number(ended_process()) + lock.mid(lock.indexOf('\n'));
+  write_bytes(runs + "run-crashed.lock", lock);
+  write_bytes(runs + "run-crashed/recovery/systems.json", "{}");
+  write_bytes(runs + "run-crashed/temp1.txt", "C");
+  QDir().mkpath(runs + "run-unlocked/recovery");
+  write_bytes(runs + "run-closed.lock", lock);
+  write_bytes(runs + "run-closed/temp1.txt", "C");
+
+  const auto left_behind = [&home] {
+    const app_paths paths(home.path());
+    QStringList names = paths.left_behind();
+    names.replaceInStrings(home.path() + "/temp/", "");
+    names.sort();
+    return names;
+  };
+  // Offered, but not removed, while nobody has answered; never the running instance's.
+  EXPECT_EQ(left_behind(), (QStringList{"run-crashed", "run-unlocked"}));
+  EXPECT_FALSE(QFileInfo::exists(runs + "run-closed"));
+  EXPECT_EQ(left_behind(), (QStringList{"run-crashed", "run-unlocked"}));
+  {
+    app_paths first(home.path());
+    ASSERT_EQ(first.left_behind().size(), 2);
+    // Another instance starting meanwhile does not offer them too.
+    const app_paths second(home.path());
+    EXPECT_TRUE(second.left_behind().isEmpty());
+    first.remove_left_behind(runs + "run-crashed");
+    EXPECT_FALSE(QFileInfo::exists(runs + "run-crashed"));
+    EXPECT_FALSE(QFileInfo::exists(runs + "run-crashed.lock"));
+    EXPECT_EQ(first.left_behind(), QStringList{runs + "run-unlocked"});
+  }
+  EXPECT_EQ(left_behind(), QStringList{"run-unlocked"});
+  EXPECT_EQ(app_paths::recovery_in(runs + "run-live"), runs + "run-live/recovery");
+}

@@ -1,0 +1,132 @@
+#include "model/systems/recovery_keeper.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+
+#include "model/data/channel_store.h"
+#include "model/data/scanner_model.h"
+#include "model/formats/recovery_copy.h"
+#include "model/formats/system_file.h"
+
+namespace kav {
+namespace {
+
+const QString copy_prefix = QStringLiteral("system");
+const QString copy_suffix = QStringLiteral(".mem");
+
+QString copy_name(int n) { return copy_prefix + QString::number(n) + copy_suffix; }
+
+bool file_holds(const QString& path, const QByteArray& bytes) {
+  if (path.isEmpty()) return false;
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) && f.size() == bytes.size() && f.readAll() == bytes;
+}
+
+}  // namespace
+
+recovery_keeper::recovery_keeper(scanner_model& model, std::chrono::milliseconds settle, QObject* parent)
+    : QObject(parent), model_(model), settle_(settle) {
+  timer_.setSingleShot(true);
+  connect(&timer_, &QTimer::timeout, this, [this] {
+    const result<> r = write_now();
+    if (!r.ok()) emit copy_failed(r.message());
+  });
+  connect(&model_, &scanner_model::system_changed, this, [this](int n) { changed(n); });
+  connect(&model_, &scanner_model::system_added, this, &recovery_keeper::changed);
+  // A system closed or saved needs no copy; the list follows at the next pass.
+  const auto gone = [this](int n) {
+    dirty_.erase(n);
+    set_unsaved(n, false);
+    schedule();
+  };
+  connect(&model_, &scanner_model::system_removed, this, gone);
+  connect(&model_, &scanner_model::system_saved, this, gone);
+  connect(&model_, &scanner_model::order_changed, this, &recovery_keeper::schedule);
+  connect(&model_, &scanner_model::cleared, this, [this] {
+    dirty_.clear();
+    for (const int n : std::set<int>(unsaved_)) set_unsaved(n, false);
+    schedule();
+  });
+}
+
+void recovery_keeper::input_changed(int n) {
+  if (model_.in_use(n)) changed(n);
+}
+
+void recovery_keeper::changed(int n) {
+  dirty_.insert(n);
+  schedule();
+}
+
+void recovery_keeper::schedule() {
+  if (discarded_) return;
+  if (!timer_.isActive()) first_change_.start();
+  const std::chrono::milliseconds waited(first_change_.elapsed());
+  timer_.start(std::clamp(5 * settle_ - waited, std::chrono::milliseconds(0), settle_));
+}
+
+void recovery_keeper::set_unsaved(int n, bool on) {
+  if (unsaved(n) == on) return;
+  if (on) unsaved_.insert(n);
+  else unsaved_.erase(n);
+  emit unsaved_changed(n, on);
+}
+
+QByteArray recovery_keeper::image(int n) const {
+  system_slot records = model_.slot(n);
+  const channel_grid* tables = nullptr;
+  if (input_) {
+    input_->records(n, records);
+    tables = input_->tables(n);
+  }
+  return system_file_bytes(records, tables ? store_lines(*tables) : stored_channel_lines(model_, n));
+}
+
+result<> recovery_keeper::write_now() {
+  timer_.stop();
+  result<> r;
+  if (discarded_) return r;
+  const QString folder = model_.paths().recovery();
+  std::set<int> retry;
+  for (const int n : dirty_) {
+    if (!model_.in_use(n)) continue;
+    const QByteArray bytes = image(n);
+    const bool differs = !file_holds(model_.slot(n).file_name, bytes);
+    if (differs) {
+      // A copy that cannot be written keeps the one before; it is tried again with the next change.
+      const result<> written = write_recovery_file(folder, copy_name(n), bytes);
+      if (!written.ok()) retry.insert(n);
+      r.add(written);
+    }
+    set_unsaved(n, differs);
+  }
+  dirty_ = std::move(retry);
+  if (unsaved_.empty()) {
+    QDir(folder).removeRecursively();
+    return r;
+  }
+  recovery_list list;
+  QStringList copies;
+  for (const int n : model_.systems()) {
+    const system_slot& s = model_.slot(n);
+    list.push_back({s.file_name, unsaved(n) ? copy_name(n) : QString(), s.quick_saved});
+    if (unsaved(n)) copies << copy_name(n);
+  }
+  const result<> listed = write_recovery_list(folder, list);
+  r.add(listed);
+  // Copies of systems saved or closed since go once the list no longer names them.
+  if (listed.ok())
+    for (const QString& name : QDir(folder).entryList({copy_prefix + u'*' + copy_suffix}, QDir::Files))
+      if (!copies.contains(name)) QFile::remove(folder + u'/' + name);
+  return r;
+}
+
+void recovery_keeper::discard() {
+  timer_.stop();
+  discarded_ = true;
+  disconnect(&model_, nullptr, this, nullptr);
+  QDir(model_.paths().recovery()).removeRecursively();
+}
+
+}  // namespace kav
