@@ -8,6 +8,7 @@
 #include "model/data/scanner_model.h"
 #include "model/formats/recovery_copy.h"
 #include "model/formats/system_file.h"
+#include "model/rules/system_params_rules.h"
 
 namespace kav {
 namespace {
@@ -34,9 +35,19 @@ recovery_keeper::recovery_keeper(scanner_model& model, std::chrono::milliseconds
   });
   connect(&model_, &scanner_model::system_changed, this, [this](int n) { changed(n); });
   connect(&model_, &scanner_model::system_added, this, &recovery_keeper::changed);
+  for (const int n : model_.systems()) {
+    if (!model_.slot(n).file_name.isEmpty()) continue;
+    // The parameters editor fills in defaults when it writes back what it loaded: that is no change either.
+    system_slot written_back = model_.slot(n);
+    system_params params;
+    load_params(written_back, params);
+    write_params(params, written_back, written_back.trs, written_back.trkfr);
+    untouched_[n] = {image(n), system_file_bytes(written_back, stored_channel_lines(model_, n))};
+  }
   // A system closed or saved needs no copy; the list follows at the next pass.
   const auto gone = [this](int n) {
     dirty_.erase(n);
+    untouched_.erase(n);
     set_unsaved(n, false);
     schedule();
   };
@@ -45,6 +56,7 @@ recovery_keeper::recovery_keeper(scanner_model& model, std::chrono::milliseconds
   connect(&model_, &scanner_model::order_changed, this, &recovery_keeper::schedule);
   connect(&model_, &scanner_model::cleared, this, [this] {
     dirty_.clear();
+    untouched_.clear();
     for (const int n : std::set<int>(unsaved_)) set_unsaved(n, false);
     schedule();
   });
@@ -92,7 +104,11 @@ result<> recovery_keeper::write_now() {
   for (const int n : dirty_) {
     if (!model_.in_use(n)) continue;
     const QByteArray bytes = image(n);
-    const bool differs = !file_holds(model_.slot(n).file_name, bytes);
+    const QString& file = model_.slot(n).file_name;
+    const auto before = untouched_.find(n);
+    const bool differs = file.isEmpty() && before != untouched_.end()
+                             ? std::find(before->second.begin(), before->second.end(), bytes) == before->second.end()
+                             : !file_holds(file, bytes);
     if (differs) {
       // A copy that cannot be written keeps the one before; it is tried again with the next change.
       const result<> written = write_recovery_file(folder, copy_name(n), bytes);

@@ -7,7 +7,9 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+#include <array>
 #include <chrono>
+#include <map>
 #include <set>
 
 #include "model/base/result.h"
@@ -71,6 +73,10 @@ class recovery_keeper : public QObject {
   QElapsedTimer first_change_;
   std::set<int> dirty_;  // slots changed since the last copy
   std::set<int> unsaved_;
+  // Systems without a file that were open before the keeper started (the start-up's new
+  // system), as they were then and as the editors write them back untouched: a write-back
+  // that changes nothing does not make them unsaved.
+  std::map<int, std::array<QByteArray, 2>> untouched_;
   bool discarded_ = false;
 };
 

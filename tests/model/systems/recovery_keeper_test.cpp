@@ -122,6 +122,23 @@ TEST(recovery_keeper, a_system_its_file_holds_again_needs_no_copy) {
   ASSERT_TRUE(run_until([&] { return !QFileInfo::exists(h.folder); }));
 }
 
+TEST(recovery_keeper, a_new_system_open_before_it_started_is_unsaved_only_once_it_changes) {
+  kav::test::app();
+  test_home h;
+  h.model.create_new_system(QStringLiteral("New System "), 10, 1, sys_class::conventional);
+  recovery_keeper keeper(h.model, settle);
+  // A write-back that changes nothing is still announced.
+  h.model.notify_changed(1);
+  ASSERT_TRUE(keeper.write_now().ok());
+  EXPECT_FALSE(keeper.unsaved(1));
+  EXPECT_FALSE(QFileInfo::exists(h.paths.recovery()));
+
+  h.model.slot(1).sys[sysdata::name] = "Harbour";
+  h.model.notify_changed(1);
+  ASSERT_TRUE(keeper.write_now().ok());
+  EXPECT_TRUE(keeper.unsaved(1));
+}
+
 TEST(recovery_keeper, takes_what_the_editors_hold_and_have_not_written_back) {
   keeper_home h;
   typed_input input;
