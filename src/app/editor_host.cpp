@@ -36,6 +36,7 @@ editor_host::editor_host(workspace& ws, QWidget* parent_widget) : QObject(parent
   connect(general_, &form_general::refresh_icons, this, &editor_host::labels_changed);
   connect(general_, &form_general::quick_keys_changed, this, &editor_host::labels_changed);
   connect(general_, &form_general::default_path_requested, this, &editor_host::default_path_requested);
+  connect(general_, &form_general::input_changed, this, &editor_host::input_changed);
   connect(general_, &form_general::type_changed, this, [this](int slot) {
     if (slot != loaded_) return;
     write_back(slot);
@@ -132,5 +133,11 @@ void editor_host::redraw() {
 }
 
 void editor_host::set_default_path(const QString& folder) { general_->set_default_path(folder); }
+
+const channel_grid* editor_host::tables(int slot) const { return document_->tables_of(slot); }
+
+void editor_host::records(int slot, system_slot& records) const {
+  if (slot == loaded_ && general_->current_slot() == slot) general_->typed_into(records);
+}
 
 }  // namespace kav

@@ -14,6 +14,8 @@
 #include <QList>
 #include <QObject>
 
+#include "model/systems/recovery_keeper.h"
+
 class QAction;
 class QMenu;
 class QWidget;
@@ -26,7 +28,10 @@ class form_general;
 class table_document;
 class workspace;
 
-class editor_host : public QObject {
+// What the editors hold and have not written back yet is what the recovery copy takes
+// (unwritten_input): writing back from a timer would close the cell being typed in,
+// run the table check as a step of its own and write the store behind the user's back.
+class editor_host : public QObject, public unwritten_input {
   Q_OBJECT
  public:
   editor_host(workspace& ws, QWidget* parent_widget);
@@ -67,11 +72,16 @@ class editor_host : public QObject {
   // The parameters editor shows a new default folder.
   void set_default_path(const QString& folder);
 
+  const channel_grid* tables(int slot) const override;
+  void records(int slot, system_slot& records) const override;
+
  signals:
   void system_renamed(int slot, const QString& text);  // the name as it is being typed
   void labels_changed();                               // names, quick keys or icons changed: relabel the browser
   void default_path_requested();
   void group_shown(int group);  // the user brought the tab of a group (0-based) to the front
+  // The editors took input for the slot that is not written back yet.
+  void input_changed(int slot);
 
  private:
   void switch_mode(int slot);

@@ -30,8 +30,10 @@
 #include "io_ui/rr_form1_conv.h"
 #include "model/base/text_file.h"
 #include "model/formats/profile.h"
+#include "model/formats/recovery_copy.h"
 #include "model/formats/system_file.h"
 #include "model/screen_rules/frame_rules.h"
+#include "model/systems/recovery_keeper.h"
 #include "model/systems/system_tools.h"
 #include "model/user_dialogs.h"
 #include "model/workspace.h"
@@ -49,6 +51,7 @@ mainform::mainform(workspace& ws, QWidget* parent) : QMainWindow(parent), ws_(ws
   build_window();
   connect_menus();
   startup();
+  keep_recovery_copy();
 }
 
 mainform::~mainform() = default;
@@ -211,6 +214,50 @@ void mainform::startup() {
   blink_timer_.start(1500);
 }
 
+void mainform::keep_recovery_copy() {
+  // Started after the start-up's new system: a system nobody touched needs no copy.
+  keeper_ = new recovery_keeper(ws_.model(), recovery_keeper::settle_time, this);
+  keeper_->set_input(editors_);
+  connect(editors_, &editor_host::input_changed, keeper_, &recovery_keeper::input_changed);
+  connect(keeper_, &recovery_keeper::unsaved_changed, browser_, &system_browser::set_unsaved);
+  connect(keeper_, &recovery_keeper::copy_failed, this, [this](const QString& problem) {
+    statusBar()->show();
+    statusBar()->showMessage(tr("The recovery copy cannot be written: ") + problem, 10000);
+  });
+}
+
+bool mainform::offer_recovery() {
+  scanner_model& model = ws_.model();
+  bool restored = false;
+  problem_report problems;
+  for (const QString& run : ws_.paths().left_behind()) {
+    const QString folder = app_paths::recovery_in(run);
+    const result<recovery_list> list = read_recovery_list(folder);
+    problems.add(list);
+    if (list.value.empty()) {
+      ws_.paths().remove_left_behind(run);
+      continue;
+    }
+    if (ws_.dialogs->ask(recovery_question(list.value), product::label, dialog_buttons::yes_no,
+                         dialog_icon::question) != answer::yes) {
+      ws_.paths().remove_left_behind(run);
+      continue;
+    }
+    // The restored systems take the place of the start-up's new system.
+    if (!restored) model.clear_everything();
+    const result<std::vector<int>> r = restore_recovery(model, folder, list.value);
+    problems.add(r);
+    restored = restored || !r.value.empty();
+    // The old copy goes only once the restored systems are safe in this instance's own.
+    const result<> kept = keeper_->write_now();
+    problems.add(kept);
+    if (kept.ok()) ws_.paths().remove_left_behind(run);
+  }
+  if (!problems.ok()) ws_.dialogs->message(problems.message());
+  if (restored) browser_->show_system(model.systems().front());
+  return restored;
+}
+
 void mainform::show_at_start(const QStringList& files) {
   const window_geometry stored = read_geometry(ws_.settings(), u"win");
   const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
@@ -222,10 +269,15 @@ void mainform::show_at_start(const QStringList& files) {
   if (p.state == window_state::maximised) showMaximized();
   else showNormal();
   set_pane_width_twips(start_pane_twips_);
+  // Once the window is up, so that the question, what the files bring, and any message about them, show over it.
+  QTimer::singleShot(0, this, [this, files] { open_at_start(files, offer_recovery()); });
+  activateWindow();
+}
+
+void mainform::open_at_start(const QStringList& files, bool restored) {
   if (!files.isEmpty()) {
-    // Once the window is up, so that what the files bring, and any message about them, shows over it.
-    QTimer::singleShot(0, this, [this, files] { commands_->open_files(files); });
-  } else if (load_last_ && last_profile_ != u"0" && !last_profile_.isEmpty()) {
+    commands_->open_files(files);
+  } else if (!restored && load_last_ && last_profile_ != u"0" && !last_profile_.isEmpty()) {
     setWindowTitle(QStringLiteral("Wait... Loading Profile"));
     const QString path = last_profile_;
     QTimer::singleShot(200, this, [this, path] {
@@ -233,7 +285,6 @@ void mainform::show_at_start(const QStringList& files) {
       commands_->read_profile(path);
     });
   }
-  activateWindow();
 }
 
 QWidget* mainform::browser_pane() const { return browser_; }
@@ -313,6 +364,8 @@ void mainform::closeEvent(QCloseEvent* event) {
     }
     if (a == answer::yes) commands_->quick_save(false);
   }
+  // Closed properly: there is nothing to recover at the next start.
+  keeper_->discard();
   ws_.paths().purge_temp();
   const QString defaults_file = ws_.paths().file(QStringLiteral("defdata.ini"));
   QString defaults_error;

@@ -15,6 +15,7 @@ class QStackedWidget;
 namespace kav {
 
 class close_call_window;
+class recovery_keeper;
 class csv_tools;
 class editor_host;
 class fcclook;
@@ -32,10 +33,15 @@ class mainform : public QMainWindow {
   explicit mainform(workspace& ws, QWidget* parent = nullptr);
   ~mainform() override;
 
-  // Places and shows the window as the settings say; a moment later opens the
-  // files given (see file_commands::open_files) or, when none are and the
-  // settings say so, the last profile.
+  // Places and shows the window as the settings say; a moment later offers the
+  // recovery copies of instances that did not close properly, then opens the
+  // files given (see file_commands::open_files) or, when none are, nothing was
+  // restored and the settings say so, the last profile.
   void show_at_start(const QStringList& files = {});
+  // Asks about each recovery copy left behind and restores those the user wants; true when any was.
+  bool offer_recovery();
+  // The recovery copy of this instance.
+  recovery_keeper& recovery() { return *keeper_; }
 
   const main_menus& menus() const { return menus_; }
   system_browser& browser() { return *browser_; }
@@ -79,6 +85,8 @@ class mainform : public QMainWindow {
   void build_window();
   void connect_menus();
   void startup();
+  void keep_recovery_copy();
+  void open_at_start(const QStringList& files, bool restored);
   void write_settings();
   void show_page(QWidget* page);
   void show_system_editor_view();
@@ -97,6 +105,7 @@ class mainform : public QMainWindow {
   QStackedWidget* pages_ = nullptr;
   start_page* start_ = nullptr;
   close_call_window* close_call_ = nullptr;
+  recovery_keeper* keeper_ = nullptr;
   QLabel* firmware_line_ = nullptr;
   QPointer<rr_form1_conv> importer_;
   QPointer<fcclook> fcc_window_;

@@ -329,11 +329,26 @@ void system_browser::relabel(QTreeWidgetItem* top) {
   const QString name = system_name(slot);
   top->setText(0, labels_on_ ? system_label(name, s.sys[sysdata::quick_key], label_room(900), width) : name);
   top->setIcon(0, system_icon(type_code(s)));
+  QFont font = top->font(0);
+  font.setItalic(unsaved_.contains(slot));
+  top->setFont(0, font);
+  top->setToolTip(0, font.italic() ? tr("Unsaved changes") : QString());
   for (int c = 0; c < top->childCount(); ++c) {
     QTreeWidgetItem* child = top->child(c);
     const group_record& g = s.groups[group_of_key(key_of(child))];
     child->setText(0, labels_on_ ? group_label(g, label_room(1400), width) : g[groupdata::name]);
   }
+}
+
+void system_browser::set_unsaved(int slot, bool on) {
+  if (on) unsaved_.insert(slot);
+  else unsaved_.remove(slot);
+  if (QTreeWidgetItem* item = item_of(system_key(slot))) relabel(item);
+}
+
+bool system_browser::shown_unsaved(int slot) const {
+  const QTreeWidgetItem* item = item_of(system_key(slot));
+  return item && item->font(0).italic();
 }
 
 void system_browser::rebuild_labels() {

@@ -1,6 +1,7 @@
 #pragma once
 // The system browser `TreeView1`: the open systems with their groups, the
 // register of slots in use, and the commands on nodes.
+#include <QSet>
 #include <QWidget>
 #include <optional>
 
@@ -87,6 +88,9 @@ class system_browser : public QWidget {
   void show_typed_name(int slot);
   // The table editor brought the tab of a group (0-based) to the front: its node is highlighted.
   void follow_group(int table);
+  // A system with changes its file does not hold shows its name in italics.
+  void set_unsaved(int slot, bool on);
+  bool shown_unsaved(int slot) const;
 
  signals:
   void show_general();         // a system node was selected
@@ -148,6 +152,7 @@ class system_browser : public QWidget {
   int shown_ = 0;
   int copied_system_ = 0;
   std::optional<group_clip> copied_group_;
+  QSet<int> unsaved_;
 };
 
 }  // namespace kav

@@ -88,6 +88,14 @@ form_general::form_general(workspace& ws, table_document& document, QWidget* par
   connect(qkey_timer_, &QTimer::timeout, this, &form_general::refresh_quick_keys);
   build_menu();
   refresh_quick_keys();
+
+  const auto typed = [this] {
+    if (!loading_ && slot_ > 0) emit input_changed(slot_);
+  };
+  for (QLineEdit* box : {name_, website_, hold_}) connect(box, &QLineEdit::textChanged, this, typed);
+  for (QCheckBox* box : {lockout_, data_skip_, alert_}) connect(box, &QCheckBox::toggled, this, typed);
+  for (QCheckBox* box : boxes_) connect(box, &QCheckBox::toggled, this, typed);
+  connect(delay_, &QComboBox::currentIndexChanged, this, typed);
 }
 
 form_general::~form_general() {
@@ -345,17 +353,26 @@ void form_general::to_controls() {
   loading_ = false;
 }
 
-void form_general::from_controls() {
-  params_.name = name_->text();
-  params_.website = website_->text();
-  params_.file_name = file_->text();
-  params_.quick_key = qkey_->currentIndex();
-  params_.hold_time = hold_->text();
-  params_.delay = delay_->currentIndex();
-  params_.lockout = lockout_->isChecked();
-  params_.data_skip = data_skip_->isChecked();
-  params_.alert = alert_->isChecked();
-  for (int p = 0; p < 10; ++p) params_.group_qkeys[p] = boxes_[p]->isChecked();
+system_params form_general::controls_params() const {
+  system_params p = params_;
+  p.name = name_->text();
+  p.website = website_->text();
+  p.file_name = file_->text();
+  p.quick_key = qkey_->currentIndex();
+  p.hold_time = hold_->text();
+  p.delay = delay_->currentIndex();
+  p.lockout = lockout_->isChecked();
+  p.data_skip = data_skip_->isChecked();
+  p.alert = alert_->isChecked();
+  for (int i = 0; i < 10; ++i) p.group_qkeys[i] = boxes_[i]->isChecked();
+  return p;
+}
+
+void form_general::from_controls() { params_ = controls_params(); }
+
+void form_general::typed_into(system_slot& records) const {
+  system_params typed = controls_params();
+  if (typed != params_) write_params(typed, records, loaded_trs_, loaded_trkfr_);
 }
 
 void form_general::follow_record() {

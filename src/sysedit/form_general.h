@@ -43,6 +43,9 @@ class form_general : public QWidget {
   // Writes back as bewaar_global (without the icon refresh) and renames the browser node.
   void apply();
   int current_slot() const { return slot_; }
+  // What the controls hold, put into `records` as bewaar_global would put it into the
+  // loaded system; `records` is left alone when nothing was typed since the load.
+  void typed_into(system_slot& records) const;
 
   // Forgets the loaded system (it was removed or everything was cleared): empties the name and
   // file-name boxes and chooses no quick key; nothing is written back until the next load.
@@ -100,6 +103,8 @@ class form_general : public QWidget {
   void status_requested();    // "Status": the System Quickkeys window
   void overview_requested();  // "QKey OverView"
   void default_path_requested();
+  // A control of the loaded system took input that is not written back yet.
+  void input_changed(int slot);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -110,6 +115,7 @@ class form_general : public QWidget {
   void build_menu();
   void to_controls();
   void from_controls();
+  system_params controls_params() const;
   void show_type(const type_effects& fx);
   void show_trunk_pages();
   void show_type_choice();
