@@ -30,6 +30,7 @@
 #include "app/mainform.h"
 #include "app/scanner_commands.h"
 #include "app/system_browser.h"
+#include "bench_channel.h"
 #include "comm/com396.h"
 #include "editor/form_freq.h"
 #include "link/serial_port.h"
@@ -122,18 +123,8 @@ kav::channel_grid full_grid(int slot) {
   kav::channel_grid grid = kav::channel_grid::empty(u'C', max_lines_per_group);
   for (int g = 0; g < large_groups; ++g)
     for (int r = 0; r < max_lines_per_group; ++r)
-      grid.groups[g].rows[r] = QStringList{QString::asprintf("%d.%04d", 140 + g, r * 25),
-                                           QStringLiteral("S%1 G%2 C%3").arg(slot).arg(g + 1).arg(r + 1),
-                                           QStringLiteral("Off"),
-                                           QStringLiteral("67.0"),
-                                           QStringLiteral("Off"),
-                                           QStringLiteral("Off"),
-                                           QStringLiteral("Off"),
-                                           QStringLiteral("Auto"),
-                                           QStringLiteral("Auto"),
-                                           QStringLiteral("NFM"),
-                                           QStringLiteral("Off"),
-                                           QStringLiteral("channel comment")};
+      grid.groups[g].rows[r] = bench_channel(QString::asprintf("%d.%04d", 140 + g, r * 25),
+                                             QStringLiteral("S%1 G%2 C%3").arg(slot).arg(g + 1).arg(r + 1));
   return grid;
 }
 
