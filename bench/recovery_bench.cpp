@@ -70,7 +70,7 @@ void copy_after_edit(benchmark::State& state) {
   kav::recovery_keeper keeper(model);
   int typed = 0;
   for (auto _ : state) {
-    model.slot(7).sys[kav::sysdata::hold_time] = QString::number(++typed % 200 + 1);
+    model.slot(7).sys[kav::sysdata::hold_time] = QString::number(++typed % 200 + 10);  // never the saved 2
     model.notify_changed(7);
     if (!keeper.write_now().ok() || !keeper.unsaved(7)) state.SkipWithError("no copy");
   }
@@ -83,8 +83,9 @@ void restore_at_start(benchmark::State& state) {
   QTemporaryDir left;
   {
     kav::workspace killed(left.path());
-    for (int n = 1; n <= max_slots; ++n) fill_system(killed.model(), n, int(state.range(0)));
+    // Started first: systems added while it runs are unsaved until saved.
     kav::recovery_keeper keeper(killed.model());
+    for (int n = 1; n <= max_slots; ++n) fill_system(killed.model(), n, int(state.range(0)));
     if (!keeper.write_now().ok()) state.SkipWithError("no copy");
     QDir().rename(killed.paths().temp(), left.filePath(QStringLiteral("copy")));
   }
