@@ -4,47 +4,28 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
-#include "link_fixture.h"
+#include "link/link_fixture.h"
+#include "link/link_timing.h"
 #include "model/base/text_file.h"
 #include "model/settings/settings_store.h"
+#include "support/run_program.h"
+#include "support/simulator.h"
 #include "support/test_home.h"
+
+using kav::test::run_result;
+using kav::test::simulator;
 
 namespace {
 
-QString build_dir() { return QCoreApplication::applicationDirPath() + QStringLiteral("/.."); }
-
-struct simulator {
-  explicit simulator(const QStringList& args) {
-    process.start(build_dir() + QStringLiteral("/tools/kav_scanner_sim"), args);
-    if (process.waitForStarted(5000) && process.waitForReadyRead(5000))
-      device = QString::fromLocal8Bit(process.readLine()).trimmed();
-  }
-  ~simulator() {
-    process.kill();
-    process.waitForFinished(5000);
-  }
-  QProcess process;
-  QString device;
-};
-
-struct run_result {
-  int code = -1;
-  QString out, err;
-};
-
+// None of these is about the protocol's pauses, so kavctl takes the simulator's short ones.
 struct kavctl_scanner : ::testing::Test {
   kavctl_scanner() { kav::test::app(); }
-  run_result run(QStringList args) {
-    args << "--home" << home.path();
-    QProcess p;
-    p.start(build_dir() + QStringLiteral("/src/cli/kavctl"), args);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+  run_result run(const QStringList& args) {
+    return kav::test::run_kavctl(args + QStringList{"--timing", "fast"}, home.path());
   }
   QTemporaryDir home;
 };
@@ -232,6 +213,29 @@ TEST_F(kavctl_scanner, the_setting_decides_whether_a_profile_sends_its_system_qu
   }
 }
 
+TEST_F(kavctl_scanner, fast_timing_skips_the_scanners_pauses_and_no_other_timing_is_taken) {
+  simulator sim({"--no-trunk"});
+  ASSERT_FALSE(sim.device.isEmpty());
+  // What the normal timing pauses at the least in one list: before the connect, the
+  // model and firmware queries, the seven program-mode queries, the quick keys and the "EPG".
+  const kav::link_timing normal;
+  const int normal_pauses = normal.connect_delay + normal.mdl_query + normal.ver_query + 7 * normal.program_pause +
+                            normal.qsl_query + normal.epg_pause;
+  QElapsedTimer clock;
+  clock.start();
+  run_result r = run({"list", "--device", sim.device});
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, "1\tDemo Fire\tConv.\n2\tDemo Marine\tConv.\n3\tDemo Speedway\tRace\n");
+  EXPECT_LT(clock.elapsed(), normal_pauses);
+
+  for (const QStringList& command : {QStringList{"list"}, QStringList{"quickkeys", "read"}, QStringList{"detect"}}) {
+    r = kav::test::run_kavctl(command + QStringList{"--device", sim.device, "--timing", "slow"}, home.path());
+    EXPECT_EQ(r.code, 1) << command[0].toStdString();
+    EXPECT_TRUE(r.err.contains("kavctl " + command[0] + ": --timing is normal or fast, not slow"))
+        << r.err.toStdString();
+  }
+}
+
 TEST_F(kavctl_scanner, a_list_that_misses_systems_or_an_erase_not_done_ends_with_exit_1_and_loses_nothing) {
   const QString mem = kav::test::fixture("mem/v101_conv.mem");
   const struct {
@@ -273,10 +277,9 @@ TEST_F(kavctl_scanner, a_list_that_misses_systems_or_an_erase_not_done_ends_with
       EXPECT_TRUE(r.err.contains(text)) << text.toStdString() << "\n" << r.err.toStdString();
     EXPECT_FALSE(r.out.contains("sent 1 system")) << r.out.toStdString();
     EXPECT_FALSE(r.out.contains("verified")) << r.out.toStdString();
-    sim.process.waitForReadyRead(100);
-    const QString trace = QString::fromLatin1(sim.process.readAllStandardError());
-    EXPECT_EQ(trace.contains("DSY,"), c.erases) << trace.toStdString();
-    EXPECT_FALSE(trace.contains("CSY,")) << trace.toStdString();
+    const QStringList trace = sim.received();
+    EXPECT_EQ(!trace.filter(QRegularExpression("^DSY,")).isEmpty(), c.erases) << trace.join('\n').toStdString();
+    EXPECT_EQ(trace.filter(QRegularExpression("^CSY,")), QStringList{});
     EXPECT_EQ(r.out.contains("erased systems kept in "), c.erases) << r.out.toStdString();
     if (c.args[0] == u"list") {
       EXPECT_EQ(r.out, listed);
@@ -288,26 +291,26 @@ TEST_F(kavctl_scanner, a_read_whose_channel_store_cannot_be_written_reads_that_s
   simulator sim({"--no-trunk"});
   ASSERT_FALSE(sim.device.isEmpty());
   const QString out = home.path() + "/out";
-  QProcess p;
-  p.start(build_dir() + QStringLiteral("/src/cli/kavctl"),
-          {"read", "--device", sim.device, "-o", out, "--home", home.path()});
-  // A folder in place of the first system's channel store in kavctl's working folder stands for a full disk.
-  QString run_folder;
-  ASSERT_TRUE(kav::test::run_until(
-      [&] {
-        const QStringList runs = QDir(home.path() + "/temp").entryList({"run-*"}, QDir::Dirs);
-        if (!runs.isEmpty()) run_folder = home.path() + "/temp/" + runs[0];
-        return !run_folder.isEmpty();
-      },
-      20000));
-  ASSERT_TRUE(QDir().mkpath(run_folder + "/temp1.txt/x"));
-  ASSERT_TRUE(p.waitForFinished(120000));
-  const QString err = QString::fromUtf8(p.readAllStandardError());
-  EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
-  EXPECT_TRUE(err.contains("System \"Demo Fire\": the channels could not be stored: " + run_folder + "/temp1.txt"))
-      << err.toStdString();
-  EXPECT_TRUE(err.contains("cannot write " + out + "/Demo Fire_partial.mem: its channels cannot be read from"))
-      << err.toStdString();
+  // A folder in place of the first system's channel store in kavctl's working
+  // folder stands for a full disk. It is made as soon as the working folder
+  // is there: the scanner's own pauses leave time before the first store.
+  QString store;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    const QStringList runs = QDir(home.path() + "/temp").entryList({"run-*"}, QDir::Dirs);
+    if (runs.isEmpty()) return;
+    watch.stop();
+    store = home.path() + "/temp/" + runs[0] + "/temp1.txt";
+    QDir().mkpath(store + "/x");
+  });
+  watch.start(1);
+  const run_result r = kav::test::run_kavctl({"read", "--device", sim.device, "-o", out}, home.path());
+  ASSERT_FALSE(store.isEmpty());
+  EXPECT_EQ(r.code, 1) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("System \"Demo Fire\": the channels could not be stored: " + store))
+      << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("cannot write " + out + "/Demo Fire_partial.mem: its channels cannot be read from"))
+      << r.err.toStdString();
   EXPECT_EQ(QDir(out).entryList({"*.mem"}, QDir::Files, QDir::Name),
             QStringList({"Demo Marine.mem", "Demo Speedway.mem"}));
   const QString profile = kav::read_text(out + "/scanner.pfl").value_or(QString());
