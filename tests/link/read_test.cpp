@@ -21,6 +21,15 @@ struct read_test : session_test {
     return wait_closed();
   }
   QStringList store(int slot) { return read_lines(home.model.store_path(slot)).value_or(QStringList{"<none>"}); }
+  // Reads the first system of `fake` into `into` in a session of its own; what it reports.
+  transfer_report read_first(fake_scanner& fake, test_home& into) {
+    comm_session s(fake, into.model, timing, options(), questions);
+    s.connect_to_scanner();
+    EXPECT_TRUE(run_until([&] { return s.state() == comm_session::phase::connected; }));
+    s.read({1}, false);
+    EXPECT_TRUE(run_until([&] { return s.state() == comm_session::phase::closed; }));
+    return s.report();
+  }
   int start_line = 0;
 };
 
@@ -488,12 +497,7 @@ TEST_F(read_test, failures_of_the_trunk_and_quick_key_walks_leave_the_system_rea
     const int g = fake.memory.add_group(s, "Police");
     fake.memory.add_id(g, {"Disp", "1234", "1", "0", "0"});
     fake.force_nth(c.word, c.nth, c.reply);
-    comm_session s2(fake, h.model, timing, options(), questions);
-    s2.connect_to_scanner();
-    ASSERT_TRUE(run_until([&] { return s2.state() == comm_session::phase::connected; }));
-    s2.read({1}, false);
-    ASSERT_TRUE(run_until([&] { return s2.state() == comm_session::phase::closed; }));
-    const transfer_report& r = s2.report();
+    const transfer_report r = read_first(fake, h);
     ASSERT_EQ(r.problems.size(), 1u);
     EXPECT_EQ(r.problems[0].text(), c.problem);
     ASSERT_EQ(r.systems.size(), 1u);
@@ -513,12 +517,7 @@ TEST_F(read_test, a_channel_store_that_cannot_be_written_leaves_the_system_read_
     // A folder in the store's place, as a full disk would refuse it.
     const QString store = h.model.store_path(1);
     ASSERT_TRUE(QDir().mkpath(store + "/x"));
-    comm_session s2(fake, h.model, timing, options(), questions);
-    s2.connect_to_scanner();
-    ASSERT_TRUE(run_until([&] { return s2.state() == comm_session::phase::connected; }));
-    s2.read({1}, false);
-    ASSERT_TRUE(run_until([&] { return s2.state() == comm_session::phase::closed; }));
-    const transfer_report& r = s2.report();
+    const transfer_report r = read_first(fake, h);
     ASSERT_EQ(r.problems.size(), 1u);
     EXPECT_TRUE(r.problems[0].text().startsWith("System \"Fire\": the channels could not be stored: " + store))
         << r.problems[0].text().toStdString();
