@@ -101,8 +101,7 @@ struct desktop {
   bool ready = false;
 
   desktop() {
-    ws = std::make_unique<kav::workspace>(dir.path());
-    ws->dialogs = &dialogs;
+    ws = std::make_unique<kav::workspace>(dialogs, dir.path());
     window = std::make_unique<kav::mainform>(*ws);
     paint_counter counter;
     window->installEventFilter(&counter);
@@ -172,8 +171,7 @@ bool widgets_made = false;
 std::optional<double> start_once(const QString& home, counting_dialogs& dialogs) {
   QElapsedTimer t;
   t.start();
-  kav::workspace ws(home);
-  ws.dialogs = &dialogs;
+  kav::workspace ws(dialogs, home);
   kav::mainform window(ws);
   paint_counter counter;
   window.installEventFilter(&counter);
@@ -210,8 +208,7 @@ void start_up(benchmark::State& state) {
   dialogs.reply = kav::answer::no;  // the exit question of the priming run
   QTemporaryDir kept;
   if (!fresh) {
-    kav::workspace ws(kept.path());
-    ws.dialogs = &dialogs;
+    kav::workspace ws(dialogs, kept.path());
     kav::mainform window(ws);
     window.show_at_start();
     window.close();

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <memory>
 
 #include "app/editor_host.h"
@@ -30,11 +31,13 @@ void drop_offscreen_notes(QtMsgType, const QMessageLogContext&, const QString&) 
 // each with group keys spread too.
 struct desktop {
   QTemporaryDir dir;
+  QTextStream err{stderr};
+  kav::unattended_dialogs dialogs{err};
   std::unique_ptr<kav::workspace> ws;
   std::unique_ptr<kav::mainform> window;
 
   desktop() {
-    ws = std::make_unique<kav::workspace>(dir.path());
+    ws = std::make_unique<kav::workspace>(dialogs, dir.path());
     window = std::make_unique<kav::mainform>(*ws);
     kav::scanner_model& m = ws->model();
     for (int n = 2; n <= systems; ++n)

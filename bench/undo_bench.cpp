@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QUndoStack>
 
 #include "editor/form_freq.h"
@@ -22,7 +23,9 @@ using namespace kav;
 // A conventional system whose first group holds 200 filled rows.
 struct shown_system {
   QTemporaryDir dir;
-  workspace ws{dir.path()};
+  QTextStream err{stderr};
+  unattended_dialogs dialogs{err};
+  workspace ws{dialogs, dir.path()};
   form_freq form{ws};
 
   shown_system() {

@@ -56,8 +56,7 @@ void file_commands::write_back_current() {
 }
 
 void file_commands::report(const QStringList& messages) {
-  if (!ws_.dialogs) return;
-  for (const QString& m : messages) ws_.dialogs->message(m);
+  for (const QString& m : messages) ws_.dialogs().message(m);
 }
 
 void file_commands::show_first_system() {
@@ -70,8 +69,7 @@ void file_commands::show_first_system() {
 
 void file_commands::open_system() {
   write_back_current();
-  if (!ws_.dialogs) return;
-  open_system_file(ws_.dialogs->open_file(QStringLiteral("Open System"), existing_folder(ws_.data_dir), open_filter));
+  open_system_file(ws_.dialogs().open_file(QStringLiteral("Open System"), existing_folder(ws_.data_dir), open_filter));
 }
 
 void file_commands::open_system_file(const QString& path) {
@@ -130,22 +128,22 @@ void file_commands::save_system() {
 
 void file_commands::save_system_as() {
   const int n = current();
-  if (n == 0 || !ws_.dialogs) return;
+  if (n == 0) return;
   if (browser_.selected_kind() == node_kind::group) editors_.check_group(browser_.selected_group());
   editors_.write_back(n);
   editors_.apply_general(n);
   const QString chosen =
-      ws_.dialogs->save_file(QStringLiteral("Save System As"), ws_.data_dir, QStringLiteral("Untitled"), save_filter);
+      ws_.dialogs().save_file(QStringLiteral("Save System As"), ws_.data_dir, QStringLiteral("Untitled"), save_filter);
   if (chosen.isEmpty()) return;
   write_current(with_mem_extension(chosen));
 }
 
 void file_commands::close_system() {
   const int n = current();
-  if (n == 0 || !ws_.dialogs) return;
+  if (n == 0) return;
   quick_save(true);
   const answer a =
-      ws_.dialogs->ask(QStringLiteral("Save data?"), warning_title, dialog_buttons::yes_no_cancel, dialog_icon::error);
+      ws_.dialogs().ask(QStringLiteral("Save data?"), warning_title, dialog_buttons::yes_no_cancel, dialog_icon::error);
   if (a == answer::cancel) return;
   if (a == answer::yes) save_system();
   scanner_model& model = ws_.model();
@@ -161,10 +159,9 @@ void file_commands::close_system() {
 }
 
 void file_commands::close_all_systems() {
-  if (!ws_.dialogs) return;
   quick_save(true);
-  const answer a = ws_.dialogs->ask(QStringLiteral("Quick Save System Files First?"), warning_title,
-                                    dialog_buttons::yes_no_cancel, dialog_icon::error);
+  const answer a = ws_.dialogs().ask(QStringLiteral("Quick Save System Files First?"), warning_title,
+                                     dialog_buttons::yes_no_cancel, dialog_icon::error);
   if (a == answer::cancel) return;
   if (a == answer::yes) quick_save(false);
   wait_cursor busy;
@@ -178,8 +175,7 @@ void file_commands::close_all_systems() {
 }
 
 void file_commands::mem_batch_import() {
-  if (!ws_.dialogs) return;
-  const QString folder = ws_.dialogs->choose_folder(ws_.data_dir);
+  const QString folder = ws_.dialogs().choose_folder(ws_.data_dir);
   if (folder.isEmpty()) return;
   write_back_current();
   {
@@ -202,19 +198,18 @@ void file_commands::mem_batch_import() {
 void file_commands::uasd_file() {
   emit system_editor_view();
   write_back_current();
-  if (!ws_.dialogs) return;
-  const QString path = ws_.dialogs->open_file(QStringLiteral("UASD Files"), existing_folder(ws_.uasd_dir), uasd_filter);
+  const QString path =
+      ws_.dialogs().open_file(QStringLiteral("UASD Files"), existing_folder(ws_.uasd_dir), uasd_filter);
   if (path.isEmpty() || !is_uasd_name(path)) return;
   open_system_file(path);
 }
 
 void file_commands::uasd_batch() {
   emit system_editor_view();
-  if (!ws_.dialogs) return;
   const QString question =
       QStringLiteral("This will import all UASD files stored in folder: ") + ws_.uasd_dir +
       QStringLiteral(".\nTo change UASD folder select SETUP _ SOFTWARE OPTIONS _ FOLDERS tab.\n\nContinue?");
-  if (ws_.dialogs->ask(question, QStringLiteral("Import UASD?"), dialog_buttons::yes_no, dialog_icon::error) !=
+  if (ws_.dialogs().ask(question, QStringLiteral("Import UASD?"), dialog_buttons::yes_no, dialog_icon::error) !=
       answer::yes)
     return;
   write_back_current();

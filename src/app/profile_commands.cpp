@@ -39,8 +39,7 @@ void file_commands::quick_save(bool silent) {
 void file_commands::quick_save_all_systems() { quick_save(false); }
 
 void file_commands::open_profile() {
-  if (!ws_.dialogs) return;
-  read_profile(ws_.dialogs->open_file(QStringLiteral("Open Profile"), ws_.data_dir, profile_filter));
+  read_profile(ws_.dialogs().open_file(QStringLiteral("Open Profile"), ws_.data_dir, profile_filter));
 }
 
 void file_commands::read_profile(const QString& path) {
@@ -77,9 +76,8 @@ void file_commands::save_profile() {
 }
 
 void file_commands::save_profile_as() {
-  if (!ws_.dialogs) return;
-  const QString chosen = ws_.dialogs->save_file(QStringLiteral("Save Profile As"), ws_.data_dir,
-                                                QStringLiteral("Untitled"), profile_filter);
+  const QString chosen = ws_.dialogs().save_file(QStringLiteral("Save Profile As"), ws_.data_dir,
+                                                 QStringLiteral("Untitled"), profile_filter);
   if (chosen.isEmpty()) return;
   const QString path = with_pfl_extension(chosen);
   quick_save(false);
@@ -93,9 +91,9 @@ void file_commands::save_profile_as() {
 }
 
 void file_commands::close_profile() {
-  if (ws_.profile_path.isEmpty() || !ws_.dialogs) return;
-  const answer a = ws_.dialogs->ask(QStringLiteral("Quick Save System Files First?"), QStringLiteral("Warning"),
-                                    dialog_buttons::yes_no_cancel, dialog_icon::error);
+  if (ws_.profile_path.isEmpty()) return;
+  const answer a = ws_.dialogs().ask(QStringLiteral("Quick Save System Files First?"), QStringLiteral("Warning"),
+                                     dialog_buttons::yes_no_cancel, dialog_icon::error);
   if (a == answer::cancel) return;
   if (a == answer::yes) quick_save(false);
   ws_.model().clear_everything();
@@ -107,11 +105,10 @@ void file_commands::close_profile() {
 }
 
 void file_commands::clear_all_backups() {
-  if (!ws_.dialogs) return;
   const QString text = QStringLiteral("All automatic backup files in: ") +
                        QDir::toNativeSeparators(ws_.paths().home()) + QDir::separator() +
                        QStringLiteral("backup will be deleted and lost. Are you sure?");
-  if (ws_.dialogs->ask(text, QStringLiteral("Delete Group?"), dialog_buttons::yes_no, dialog_icon::error) ==
+  if (ws_.dialogs().ask(text, QStringLiteral("Delete Group?"), dialog_buttons::yes_no, dialog_icon::error) ==
       answer::yes)
     clear_backups(ws_.paths());
 }

@@ -453,8 +453,8 @@ void system_browser::add_group() {
   if (n < 1 || n > max_slots || !model.in_use(n)) return;
   editors_.write_back(n);
   const add_group_result r = kav::add_group(model, n);
-  if (r.status == group_added::not_stored && ws_.dialogs)
-    ws_.dialogs->message(not_saved_message(QStringLiteral("New group"), r.error));
+  if (r.status == group_added::not_stored)
+    ws_.dialogs().message(not_saved_message(QStringLiteral("New group"), r.error));
   if (r.status == group_added::added) mark_refresh();
 }
 
@@ -502,8 +502,7 @@ void system_browser::delete_group() {
   if (g < 1 || g > int(table->grid().groups.size())) return;
   if (group_has_channels(table->grid().groups[g - 1])) {
     const QString question = delete_group_question(ws_.model().slot(shown_).groups[g][groupdata::name]);
-    if (!ws_.dialogs ||
-        ws_.dialogs->ask(question, QStringLiteral(" "), dialog_buttons::yes_no, dialog_icon::question) != answer::yes)
+    if (ws_.dialogs().ask(question, QStringLiteral(" "), dialog_buttons::yes_no, dialog_icon::question) != answer::yes)
       return;
   }
   table->edit_tables(
@@ -565,11 +564,10 @@ void system_browser::paste_group() {
   if (n == shown_) editors_.write_back(n);
   const add_group_result r = kav::paste_group(model, n, *copied_group_);
   if (r.status == group_added::wrong_type) {
-    if (ws_.dialogs) ws_.dialogs->message(paste_type_message);
+    ws_.dialogs().message(paste_type_message);
     return;
   }
-  if (r.status == group_added::not_stored && ws_.dialogs)
-    ws_.dialogs->message(not_saved_message(copied_group_->name, r.error));
+  if (r.status == group_added::not_stored) ws_.dialogs().message(not_saved_message(copied_group_->name, r.error));
   if (r.status == group_added::added) mark_refresh();
 }
 
@@ -584,8 +582,8 @@ void system_browser::paste_system() {
   if (copied_system_ < 1 || copied_system_ > max_slots) return;
   if (copied_system_ == shown_) editors_.write_back(shown_);
   QString error;
-  if (kav::paste_system(ws_.model(), copied_system_, &error) == 0 && !error.isEmpty() && ws_.dialogs)
-    ws_.dialogs->message(
+  if (kav::paste_system(ws_.model(), copied_system_, &error) == 0 && !error.isEmpty())
+    ws_.dialogs().message(
         not_saved_message(QStringLiteral("Copy of ") + ws_.model().slot(copied_system_).sys[sysdata::name], error));
 }
 

@@ -74,7 +74,9 @@ int main(int argc, char** argv) {
                                      QStringLiteral("kavctl ") + name + QStringLiteral(" [options]"));
     return kav::cli::ok;
   }
-  kav::workspace ws(parser.value(home));
+  // kavctl asks nobody: its flags decide beforehand, and what the model tells goes to stderr.
+  kav::unattended_dialogs dialogs(err);
+  kav::workspace ws(dialogs, parser.value(home));
   if (!ws.paths().problem().isEmpty()) {
     err << "kavctl: " << ws.paths().problem() << "; nothing done\n";
     return kav::cli::failed;

@@ -273,10 +273,7 @@ void com396::connect_session() {
   session_links_ << connect(s, &comm_session::send_status, send_status_, &QLabel::setText);
   // Shown once the session's step is over, so no message box runs inside it.
   session_links_ << connect(
-      s, &comm_session::message, this,
-      [this](const QString& text) {
-        if (ws_.dialogs) ws_.dialogs->message(text, windowTitle());
-      },
+      s, &comm_session::message, this, [this](const QString& text) { ws_.dialogs().message(text, windowTitle()); },
       Qt::QueuedConnection);
   session_links_ << connect(s, &comm_session::progress, this, [this](int value, int maximum) {
     progress_->setMaximum(std::max(maximum, 1));
@@ -389,7 +386,7 @@ void com396::read_clicked() {
   const std::vector<int> rows = ticked_rows();
   // A read of nothing would still empty the browser.
   if (rows.empty()) {
-    if (ws_.dialogs) ws_.dialogs->message(QStringLiteral("No systems selected."), windowTitle());
+    ws_.dialogs().message(QStringLiteral("No systems selected."), windowTitle());
     return;
   }
   problems_->clear();

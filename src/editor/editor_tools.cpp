@@ -46,7 +46,7 @@ void editor_tools::open_group_setup() {
   if (!has_system()) return;
   editor_.group_opslaan();
   const group_lines lines = open_group_lines(ws_.model().slot(editor_.current_slot()).groups, editor_.grid());
-  group_setup_dialog dialog(lines, ws_.dialogs, parent_);
+  group_setup_dialog dialog(lines, ws_.dialogs(), parent_);
   if (dialog.exec() != QDialog::Accepted) return;
   const group_lines chosen = dialog.lines();
   editor_.edit_tables(QStringLiteral("Setup Groups"), [&chosen](channel_grid& grid, group_records& groups) {
@@ -102,7 +102,7 @@ void editor_tools::find(int column, const QString& text) {
   if (text.isEmpty()) return;
   found_ = find_in_groups(editor_.grid(), column, text);
   if (found_.empty()) {
-    if (ws_.dialogs) ws_.dialogs->message(QStringLiteral("Nothing Found"));
+    ws_.dialogs().message(QStringLiteral("Nothing Found"));
     return;
   }
   show_found(editor_.current_group());

@@ -7,7 +7,6 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
@@ -504,8 +503,7 @@ bool form_freq::write_back() {
   slot_history& h = histories_[slot_];
   h.grid = grid_;
   h.records = ws_.model().slot(slot_).groups;
-  if (!stored && ws_.dialogs)
-    ws_.dialogs->message(not_saved_message(ws_.model().slot(slot_).sys[sysdata::name], error));
+  if (!stored) ws_.dialogs().message(not_saved_message(ws_.model().slot(slot_).sys[sysdata::name], error));
   return stored;
 }
 
@@ -654,9 +652,8 @@ void form_freq::add_car() {
 void form_freq::delete_car() {
   if (!slot_record() || mode_ != table_mode::race || !grid_.groups[current_].visible) return;
   const QString question = QStringLiteral("This will delete the current car.\r\nAre you sure?");
-  const bool yes = ws_.dialogs ? ws_.dialogs->ask(question, QStringLiteral(" "), dialog_buttons::yes_no,
-                                                  dialog_icon::question) == answer::yes
-                               : QMessageBox::question(this, QStringLiteral(" "), question) == QMessageBox::Yes;
+  const bool yes =
+      ws_.dialogs().ask(question, QStringLiteral(" "), dialog_buttons::yes_no, dialog_icon::question) == answer::yes;
   if (!yes) return;
   view_->close_box(false);
   cars_->clear_changed();
@@ -1022,9 +1019,8 @@ void form_freq::shift(shift_direction direction) {
 
 void form_freq::clear_current_group() {
   const QString question = QStringLiteral("This will clear the current group.\r\nAre you sure?");
-  const bool yes = ws_.dialogs ? ws_.dialogs->ask(question, QStringLiteral(" "), dialog_buttons::yes_no,
-                                                  dialog_icon::question) == answer::yes
-                               : QMessageBox::question(this, QStringLiteral(" "), question) == QMessageBox::Yes;
+  const bool yes =
+      ws_.dialogs().ask(question, QStringLiteral(" "), dialog_buttons::yes_no, dialog_icon::question) == answer::yes;
   if (yes) run(tr("Clear Current Group"), [](table_rows& r, table_range) { return clear_group(r); });
 }
 
@@ -1052,16 +1048,15 @@ void form_freq::duplicates(bool all, bool remove) {
   if (const system_slot* rec = slot_record())
     for (int g = 1; g <= conv_groups; ++g) names.append(rec->groups[g][groupdata::name]);
   const QStringList reports = all ? find_duplicates_all(grid_, names) : find_duplicates(grid_.groups[current_].rows);
-  if (!ws_.dialogs) return;
   if (reports.isEmpty()) {
-    ws_.dialogs->message(QStringLiteral("No duplicates found."));
+    ws_.dialogs().message(QStringLiteral("No duplicates found."));
     return;
   }
   const QString file = ws_.paths().file(QStringLiteral("dupl.txt"));
   QString error;
-  if (!save_lines(file, reports, &error)) ws_.dialogs->message(not_saved_message(file, error));
+  if (!save_lines(file, reports, &error)) ws_.dialogs().message(not_saved_message(file, error));
   for (const QString& report : reports)
-    if (ws_.dialogs->ask(report, QString(), dialog_buttons::ok_cancel, dialog_icon::information) == answer::cancel)
+    if (ws_.dialogs().ask(report, QString(), dialog_buttons::ok_cancel, dialog_icon::information) == answer::cancel)
       break;
 }
 
@@ -1165,12 +1160,9 @@ void form_freq::close_editor() {
   // The names met so far are the user's own collection: losing them is said.
   const QString history = ws_.paths().file(name_history::file_name);
   QString error;
-  if (!history_.save(history, &error) && ws_.dialogs) ws_.dialogs->message(not_saved_message(history, error));
+  if (!history_.save(history, &error)) ws_.dialogs().message(not_saved_message(history, error));
 }
 
-void form_freq::show_keyboard_shortcuts() {
-  if (ws_.dialogs) ws_.dialogs->message(keyboard_shortcuts_text());
-  else QMessageBox::information(this, QString(), keyboard_shortcuts_text());
-}
+void form_freq::show_keyboard_shortcuts() { ws_.dialogs().message(keyboard_shortcuts_text()); }
 
 }  // namespace kav

@@ -358,7 +358,7 @@ void rr_form1_conv::show_failure(const rr::failure& why) {
     red.setColor(QPalette::Window, QColor(255, 192, 192));
     panel_->setPalette(red);
   }
-  if (ws_.dialogs) ws_.dialogs->message(why.text, why.title);
+  ws_.dialogs().message(why.text, why.title);
 }
 
 void rr_form1_conv::discard_selection() {
@@ -524,12 +524,12 @@ void rr_form1_conv::make_system() {
   if (made.store_failed) notes << made.store_error;
   if (!made.added) {
     set_status(QStringLiteral("No system was created"));
-    if (ws_.dialogs) ws_.dialogs->message(notes.join(u'\n'), QStringLiteral("Create System"));
+    ws_.dialogs().message(notes.join(u'\n'), QStringLiteral("Create System"));
     return;
   }
   refresh_quick_keys();
   set_status(QStringLiteral("System %1 created").arg(made.name));
-  if (!notes.isEmpty() && ws_.dialogs) ws_.dialogs->message(notes.join(u'\n'), QStringLiteral("System ") + made.name);
+  if (!notes.isEmpty()) ws_.dialogs().message(notes.join(u'\n'), QStringLiteral("System ") + made.name);
   emit system_created(made.slot);
 }
 

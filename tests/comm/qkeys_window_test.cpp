@@ -32,7 +32,7 @@ struct qkeys_window_test : ::testing::Test, comm_fixture {
     }
   }
   std::unique_ptr<qkeys_window> open(bool buttons = true) {
-    return std::make_unique<qkeys_window>(model, buttons, fake, timing, target(), &script);
+    return std::make_unique<qkeys_window>(model, buttons, fake, timing, target(), script);
   }
   static QString status(const QString& first_ten) { return first_ten + QString(90, u'1'); }
   void click_and_wait(qkeys_window& w, QPushButton* button) {

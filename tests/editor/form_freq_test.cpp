@@ -34,9 +34,25 @@ using namespace kav;
 
 namespace {
 
+// The editor's user: answers every question with `reply`, records what it was told and asked.
+struct editor_dialogs : user_dialogs {
+  answer reply = answer::yes;
+  QStringList messages;
+  QStringList questions;  // "title|text"
+  answer ask(const QString& text, const QString& title, dialog_buttons, dialog_icon) override {
+    questions.append(title + "|" + text);
+    return reply;
+  }
+  void message(const QString& text, const QString&) override { messages.append(text); }
+  QString open_file(const QString&, const QString&, const QString&) override { return {}; }
+  QString save_file(const QString&, const QString&, const QString&, const QString&) override { return {}; }
+  QString choose_folder(const QString&) override { return {}; }
+};
+
 struct editor_fixture : ::testing::Test {
   QTemporaryDir dir;
-  workspace ws{dir.path()};
+  editor_dialogs dialogs;
+  workspace ws{dialogs, dir.path()};
   option_flags options = option_flags::defaults();
   band_plan plan;
   default_data defaults;
@@ -444,15 +460,6 @@ TEST_F(editor_fixture, a_closed_system_receives_nothing) {
 
 namespace {
 
-struct message_dialogs : user_dialogs {
-  QStringList messages;
-  answer ask(const QString&, const QString&, dialog_buttons, dialog_icon) override { return answer::yes; }
-  void message(const QString& text, const QString&) override { messages.append(text); }
-  QString open_file(const QString&, const QString&, const QString&) override { return {}; }
-  QString save_file(const QString&, const QString&, const QString&, const QString&) override { return {}; }
-  QString choose_folder(const QString&) override { return {}; }
-};
-
 QAction* find_action(QMenu* menu, const QString& text) {
   for (QAction* a : menu->actions()) {
     if (a->text() == text) return a;
@@ -471,8 +478,6 @@ QAction* find_action(const QList<QMenu*>& menus, const QString& text) {
 }  // namespace
 
 TEST_F(editor_fixture, menu_entries_act_on_the_tables) {
-  message_dialogs dialogs;
-  ws.dialogs = &dialogs;
   new_system(1, "1");
   QAction* keys = form->shortcuts_action();
   ASSERT_TRUE(keys);
@@ -495,7 +500,6 @@ TEST_F(editor_fixture, menu_entries_act_on_the_tables) {
   QSignalSpy path(form.get(), &form_freq::default_path_requested);
   find_action(form->editor_menus(), "Select Default Path")->trigger();
   EXPECT_EQ(path.count(), 1);
-  ws.dialogs = nullptr;
 }
 
 TEST_F(editor_fixture, scratch_copy_round_trip_and_default_data) {
@@ -551,19 +555,6 @@ TEST_F(editor_fixture, the_tone_suggestion_panel_follows_typing) {
   EXPECT_FALSE(form->tone_panel()->isVisible());
 }
 
-namespace {
-
-struct yes_dialogs : message_dialogs {
-  answer reply = answer::yes;
-  QStringList questions;
-  answer ask(const QString& text, const QString& title, dialog_buttons, dialog_icon) override {
-    questions.append(title + "|" + text);
-    return reply;
-  }
-};
-
-}  // namespace
-
 TEST_F(editor_fixture, race_systems_use_the_car_strip) {
   new_system(1, "3");
   EXPECT_TRUE(form->car_panel()->isVisible());
@@ -592,8 +583,6 @@ TEST_F(editor_fixture, race_systems_use_the_car_strip) {
 }
 
 TEST_F(editor_fixture, cars_are_added_deleted_and_sorted_with_their_channels) {
-  yes_dialogs dialogs;
-  ws.dialogs = &dialogs;
   new_system(1, "3");
   auto& groups = ws.model().slot(1).groups;
   const QString names[] = {" 12 A", "  7 B", "101 C", "200 D", "201 E"};
@@ -631,7 +620,6 @@ TEST_F(editor_fixture, cars_are_added_deleted_and_sorted_with_their_channels) {
   EXPECT_EQ(form->current_group(), 0);
   form->write_back();
   EXPECT_EQ(read_store_counts(ws.model().store_path(1)).lines[2], 0);
-  ws.dialogs = nullptr;
 }
 
 // Tab and Shift+Tab leave an edit box or a cell for exactly the next or
@@ -912,8 +900,6 @@ TEST_F(editor_fixture, menus_popup_and_toolbars_carry_the_commands) {
 // Table operations act through the one edit path: a shortcut changes the
 // table as one step, the clipboard carries cells, a question guards Clear.
 TEST_F(editor_fixture, table_operations_are_steps) {
-  yes_dialogs dialogs;
-  ws.dialogs = &dialogs;
   new_system(1, "1");
   put(1, 2, "Fire");
   view()->go_to({1, 2});
@@ -949,33 +935,19 @@ TEST_F(editor_fixture, table_operations_are_steps) {
   EXPECT_EQ(cells()->cell(4, 1), "");
   form->undo_action()->trigger();
   EXPECT_EQ(cells()->cell(4, 2), "Fire");
-  ws.dialogs = nullptr;
 }
-
-namespace {
-
-struct count_dialogs : message_dialogs {
-  QStringList reports;
-  answer ask(const QString& text, const QString&, dialog_buttons, dialog_icon) override {
-    reports.append(text);
-    return answer::cancel;
-  }
-};
-
-}  // namespace
 
 // Duplicate reports go to dupl.txt, then one by one to the user, whose Cancel stops them.
 TEST_F(editor_fixture, duplicates_are_reported_one_by_one_and_written) {
-  count_dialogs dialogs;
-  ws.dialogs = &dialogs;
+  dialogs.reply = answer::cancel;
   new_system(1, "1");
   for (int r : {1, 3, 5}) put(r, 1, "154.4300");
   find_action(form->editor_menus()[0], "in Current Group")->trigger();
-  EXPECT_EQ(dialogs.reports.size(), 1);  // Cancel after the first
+  EXPECT_EQ(dialogs.questions.size(), 1);  // Cancel after the first
   const auto lines = read_lines(ws.paths().file("dupl.txt"));
   ASSERT_TRUE(lines);
   ASSERT_EQ(lines->size(), 3);
-  EXPECT_EQ(lines->first(), dialogs.reports.first());
+  EXPECT_EQ("|" + lines->first(), dialogs.questions.first());
   EXPECT_TRUE(lines->first().startsWith("Duplicate Channel Found: 1 and 3")) << lines->first().toStdString();
 
   const QList<QAction*> remove = find_action(form->editor_menus(), "Remove D&uplicate Channels")->menu()->actions();
@@ -985,5 +957,4 @@ TEST_F(editor_fixture, duplicates_are_reported_one_by_one_and_written) {
   EXPECT_EQ(cells()->cell(5, 1), "");
   find_action(form->editor_menus()[0], "in Current Group")->trigger();
   EXPECT_EQ(dialogs.messages.last(), "No duplicates found.");
-  ws.dialogs = nullptr;
 }

@@ -46,14 +46,13 @@ QStringList channel(const QString& freq, const QString& name, const QString& com
 
 struct tools_fixture : ::testing::Test {
   QTemporaryDir dir;
-  workspace ws{dir.path()};
   recorded_dialogs said;
+  workspace ws{said, dir.path()};
   std::unique_ptr<form_freq> form;
   std::unique_ptr<editor_tools> tools;
   int announced = 0;
 
   void SetUp() override {
-    ws.dialogs = &said;
     form = std::make_unique<form_freq>(ws);
     form->set_services({nullptr, nullptr, nullptr, &ws.defaults});
     form->resize(1000, 500);

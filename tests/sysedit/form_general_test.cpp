@@ -38,13 +38,12 @@ struct scripted_dialogs : user_dialogs {
 
 struct sysedit_fixture : ::testing::Test {
   QTemporaryDir dir;
-  workspace ws{dir.path()};
   scripted_dialogs dialogs;
+  workspace ws{dialogs, dir.path()};
   std::unique_ptr<form_general> form;
   QList<QUrl> opened;
 
   void SetUp() override {
-    ws.dialogs = &dialogs;
     ws.model().create_new_system("New System ", 10, 1, "1");
     ws.model().create_new_system("New System ", 10, 2, "1");
     form = std::make_unique<form_general>(ws);
