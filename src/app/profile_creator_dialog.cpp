@@ -192,9 +192,8 @@ void profile_creator_dialog::save_profile() {
                                                  QStringLiteral("Untitled"), profile_filter);
   if (chosen.isEmpty()) return;
   const QString path = profile_creator_path(chosen);
-  QString error;
-  if (!save_lines(path, profile_creator_lines(entries(), folder_), &error))
-    ws_.dialogs().message(not_saved_message(path, error));
+  if (const auto saved = save_lines(path, profile_creator_lines(entries(), folder_)); !saved.ok())
+    ws_.dialogs().message(not_saved_message(path, saved.what()));
 }
 
 }  // namespace kav

@@ -119,9 +119,8 @@ class csv_command : public command {
       return failed;
     }
     const QStringList lines = export_csv_lines(store.grid, group);
-    QString error;
-    if (!save_lines(out, lines, &error)) {
-      io.err << "kavctl csv export: " << out << " could not be written: " << error << '\n';
+    if (const auto saved = save_lines(out, lines); !saved.ok()) {
+      io.err << "kavctl csv export: " << out << " could not be written: " << saved.what() << '\n';
       return failed;
     }
     bool dropped = false;

@@ -1053,8 +1053,8 @@ void form_freq::duplicates(bool all, bool remove) {
     return;
   }
   const QString file = ws_.paths().file(QStringLiteral("dupl.txt"));
-  QString error;
-  if (!save_lines(file, reports, &error)) ws_.dialogs().message(not_saved_message(file, error));
+  if (const auto saved = save_lines(file, reports); !saved.ok())
+    ws_.dialogs().message(not_saved_message(file, saved.what()));
   for (const QString& report : reports)
     if (ws_.dialogs().ask(report, QString(), dialog_buttons::ok_cancel, dialog_icon::information) == answer::cancel)
       break;

@@ -43,7 +43,7 @@ void export_csv_dialog::ok() {
     return;
   }
   const std::optional<int> group = active_->isChecked() ? std::optional<int>(editor_.current_group()) : std::nullopt;
-  if (!save_lines(export_file_name(chosen), export_csv_lines(editor_.grid(), group))) {
+  if (!save_lines(export_file_name(chosen), export_csv_lines(editor_.grid(), group)).ok()) {
     ws_.dialogs().message(QString::fromUtf16(no_access_text));
     reject();
     return;

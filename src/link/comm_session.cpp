@@ -557,10 +557,12 @@ void comm_session::complete_system() {
     counts << (read ? it->second.count : QString());
   }
   // The group file of the system just read, for diagnosis; replaced for every system.
-  save_lines(model_.paths().temp_file(QStringLiteral("tread.txt")), group_lines_);
+  if (const auto traced = save_lines(model_.paths().temp_file(QStringLiteral("tread.txt")), group_lines_); !traced.ok())
+    read_trace_.line(QStringLiteral("not written: ") + traced.message());
   QStringList out{count_line(kind, rows), count_line(kind, counts)};
   out += group_lines_;
-  save_lines(model_.store_path(current_->slot), out);
+  if (const auto stored = save_lines(model_.store_path(current_->slot), out); !stored.ok())
+    add_problem(read_problem(0, QStringLiteral("the channels could not be stored: ") + stored.message()));
   read_trace_.line(QStringLiteral("system complete: slot %1, %2 groups").arg(current_->slot).arg(group_no_));
 }
 

@@ -98,7 +98,9 @@ QStringList settings_file_lines(const scanner_settings& s) {
 }
 
 bool save_settings_file(const QString& path, const scanner_settings& s, QString* error) {
-  return save_lines(path, settings_file_lines(s), error);
+  const auto saved = save_lines(path, settings_file_lines(s));
+  if (!saved.ok() && error) *error = saved.what();
+  return saved.ok();
 }
 
 void apply_settings_lines(const QStringList& lines, scanner_settings& s) {
@@ -147,9 +149,9 @@ void apply_settings_lines(const QStringList& lines, scanner_settings& s) {
 }
 
 bool load_settings_file(const QString& path, scanner_settings& s) {
-  const std::optional<QStringList> lines = read_lines(path);
-  apply_settings_lines(lines.value_or(QStringList{}), s);
-  return lines.has_value();
+  const auto lines = read_lines(path);
+  apply_settings_lines(lines.value, s);
+  return lines.ok();
 }
 
 QString settings_file_name(const QString& chosen) {

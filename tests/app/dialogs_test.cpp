@@ -167,12 +167,12 @@ TEST_F(dialogs_test, profile_creator_builds_and_saves_a_profile) {
   script.files = {home() + "/.pfl"};
   dialog.save_profile();
   const auto lines = read_lines(home() + "/246profile.pfl");
-  ASSERT_TRUE(lines);
-  ASSERT_EQ(lines->size(), 202);
-  EXPECT_EQ(lines->at(0), "KAV396 PRF V1.01");
-  EXPECT_EQ(lines->at(1), folder + "/a.mem");
-  EXPECT_TRUE(lines->at(2).isEmpty());
-  EXPECT_EQ(lines->last(), "DATADIR#:" + folder);
+  ASSERT_TRUE(lines.ok());
+  ASSERT_EQ(lines.value.size(), 202);
+  EXPECT_EQ(lines.value.at(0), "KAV396 PRF V1.01");
+  EXPECT_EQ(lines.value.at(1), folder + "/a.mem");
+  EXPECT_TRUE(lines.value.at(2).isEmpty());
+  EXPECT_EQ(lines.value.last(), "DATADIR#:" + folder);
 
   dialog.clear_all();
   script.files = {home() + "/246profile.pfl"};

@@ -71,7 +71,7 @@ TEST_F(csv_command, round_trip_keeps_the_channels) {
 TEST_F(csv_command, export_one_group) {
   auto r = run({"csv", "export", fixture("mem/v101_conv.mem"), "--group", "1", "-o", path("g.csv")});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
-  const QStringList lines = read_lines(path("g.csv")).value_or(QStringList());
+  const QStringList lines = read_lines(path("g.csv")).value;
   ASSERT_GE(lines.size(), 3);
   EXPECT_EQ(lines[0], "Tevor,Export Data USC230");
   EXPECT_TRUE(lines[2].startsWith("1,\"154.4300\",\"Dispatch\"")) << lines[2].toStdString();
@@ -84,7 +84,7 @@ TEST_F(csv_command, export_of_a_uasd_file_lists_what_its_import_left_out) {
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(r.err.contains("kavctl csv export: line 3: talk-group ID \"T\" not imported: the system is conventional"))
       << r.err.toStdString();
-  EXPECT_TRUE(read_lines(path("odd.csv")).value_or(QStringList()).value(2).startsWith("1,\"0155.0000\",\"Kept\""));
+  EXPECT_TRUE(read_lines(path("odd.csv")).value.value(2).startsWith("1,\"0155.0000\",\"Kept\""));
 }
 
 TEST_F(csv_command, import_lists_problems_by_line_and_fails) {

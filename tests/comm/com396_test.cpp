@@ -82,7 +82,7 @@ struct com396_test : ::testing::Test {
       rows += ",20";
       counts += g == 1 ? QStringLiteral(",%1").arg(lines.size()) : QStringLiteral(",0");
     }
-    ASSERT_TRUE(save_lines(m.store_path(slot), QStringList{rows, counts} + lines));
+    ASSERT_TRUE(save_lines(m.store_path(slot), QStringList{rows, counts} + lines).ok());
   }
   QStringList scanner_names() const {
     QStringList names;

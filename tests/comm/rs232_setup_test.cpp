@@ -29,7 +29,7 @@ struct rs232_setup : ::testing::Test, comm_fixture {
     devices[2] = {"/dev/ttyUSB2", "USB Serial", "Uniden", "U230", "/dev/serial/by-id/usb-Uniden_USB_Serial_U230-if00"};
   }
   QString ini() { return ws.paths().file("com246.ini"); }
-  QStringList ini_lines() { return read_lines(ini()).value_or(QStringList{}); }
+  QStringList ini_lines() { return read_lines(ini()).value; }
 };
 
 TEST_F(rs232_setup, shows_the_settings_in_force_and_which_ports_open) {

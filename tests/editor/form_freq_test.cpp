@@ -131,10 +131,11 @@ TEST_F(editor_fixture, a_store_is_loaded_and_written_back) {
   put(3, 2, "Fire");
   form->write_back();
   const auto lines = read_lines(ws.model().store_path(1));
-  ASSERT_TRUE(lines);
-  EXPECT_TRUE(lines->at(1).startsWith(R"(C,"3","1","1","1","1","1","1","1","1","1","0")"))
-      << lines->at(1).toStdString();
-  EXPECT_TRUE(lines->at(4).startsWith("CHN,\"154.4300\",\"Fire\",\"Off\",\"\",\"Off\"")) << lines->at(4).toStdString();
+  ASSERT_TRUE(lines.ok());
+  EXPECT_TRUE(lines.value.at(1).startsWith(R"(C,"3","1","1","1","1","1","1","1","1","1","0")"))
+      << lines.value.at(1).toStdString();
+  EXPECT_TRUE(lines.value.at(4).startsWith("CHN,\"154.4300\",\"Fire\",\"Off\",\"\",\"Off\""))
+      << lines.value.at(4).toStdString();
 
   // Loaded again into a fresh editor, the channel is there.
   form_freq other(ws);
@@ -166,11 +167,11 @@ TEST_F(editor_fixture, writes_into_the_model_are_announced_as_the_editors) {
 TEST_F(editor_fixture, a_trunk_store_is_not_loaded_as_conventional_nor_overwritten) {
   new_system(1, "2");
   form->switch_conv();  // writes the trunk tables back, then cannot read them as conventional
-  const QString before = *read_text(ws.model().store_path(1));
+  const QString before = read_text(ws.model().store_path(1)).value;
   EXPECT_TRUE(before.startsWith("T,"));
   EXPECT_TRUE(form->tab_bar()->captions().isEmpty());
   form->write_back();
-  EXPECT_EQ(*read_text(ws.model().store_path(1)), before);
+  EXPECT_EQ(read_text(ws.model().store_path(1)).value, before);
 }
 
 TEST_F(editor_fixture, a_conventional_store_keeps_its_channels_when_the_system_becomes_race) {
@@ -366,8 +367,8 @@ TEST_F(editor_fixture, closing_stores_widths_and_the_history) {
   EXPECT_EQ(settings.get("wf2", "x"), QString::number(200 * 15));
   EXPECT_EQ(settings.get("wf8", "x"), "0");
   const auto names = read_lines(ws.paths().file("history.txt"));
-  ASSERT_TRUE(names);
-  EXPECT_EQ(*names, QStringList{"Fire 1"});
+  ASSERT_TRUE(names.ok());
+  EXPECT_EQ(names.value, QStringList{"Fire 1"});
   // A new editor reads the stored widths back.
   form_freq other(ws);
   other.set_services({&settings, &options, &plan, &defaults});
@@ -945,10 +946,10 @@ TEST_F(editor_fixture, duplicates_are_reported_one_by_one_and_written) {
   find_action(form->editor_menus()[0], "in Current Group")->trigger();
   EXPECT_EQ(dialogs.questions.size(), 1);  // Cancel after the first
   const auto lines = read_lines(ws.paths().file("dupl.txt"));
-  ASSERT_TRUE(lines);
-  ASSERT_EQ(lines->size(), 3);
-  EXPECT_EQ("|" + lines->first(), dialogs.questions.first());
-  EXPECT_TRUE(lines->first().startsWith("Duplicate Channel Found: 1 and 3")) << lines->first().toStdString();
+  ASSERT_TRUE(lines.ok());
+  ASSERT_EQ(lines.value.size(), 3);
+  EXPECT_EQ("|" + lines.value.first(), dialogs.questions.first());
+  EXPECT_TRUE(lines.value.first().startsWith("Duplicate Channel Found: 1 and 3")) << lines.value.first().toStdString();
 
   const QList<QAction*> remove = find_action(form->editor_menus(), "Remove D&uplicate Channels")->menu()->actions();
   remove[0]->trigger();

@@ -34,7 +34,7 @@ struct guarded_send_test : session_test {
       rows += ",20";
       counts += g == 1 ? QStringLiteral(",%1").arg(lines.size()) : QStringLiteral(",0");
     }
-    save_lines(home.model.store_path(slot), QStringList{rows, counts} + lines);
+    ASSERT_TRUE(save_lines(home.model.store_path(slot), QStringList{rows, counts} + lines).ok());
   }
 
   // The file bytes of the scanner's systems as a plain read gives them, by file name.
@@ -111,7 +111,7 @@ TEST_F(guarded_send_test, erasing_send_first_keeps_the_erased_systems_in_a_dated
     QStringList mem_files = QDir(folder).entryList({"*.mem"}, QDir::Files, QDir::Name);
     ASSERT_EQ(std::size_t(mem_files.size()), expected.size());
     for (const auto& [name, bytes] : expected) EXPECT_EQ(file_bytes(folder + '/' + name), bytes) << name.toStdString();
-    const QStringList profile = read_lines(folder + "/scanner.pfl").value_or(QStringList{});
+    const QStringList profile = read_lines(folder + "/scanner.pfl").value;
     for (const auto& [name, bytes] : expected) EXPECT_TRUE(profile.contains(folder + '/' + name)) << name.toStdString();
     EXPECT_TRUE(profile.contains("SYSQKEYS#:" + status));
     EXPECT_EQ(r.backup_files.size(), mem_files.size() + 1);

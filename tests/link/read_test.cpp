@@ -1,3 +1,5 @@
+#include <QDir>
+
 #include "model/base/fields.h"
 #include "model/base/text_file.h"
 #include "model/data/channel_store.h"
@@ -16,7 +18,10 @@ struct read_test : session_test {
     session->read(rows, add);
     return wait_closed();
   }
-  QStringList store(int slot) { return read_lines(home.model.store_path(slot)).value_or(QStringList{"<none>"}); }
+  QStringList store(int slot) {
+    const auto lines = read_lines(home.model.store_path(slot));
+    return lines.ok() ? lines.value : QStringList{"<none>"};
+  }
   int start_line = 0;
 };
 
@@ -248,6 +253,20 @@ TEST_F(read_test, silence_during_a_read_repeats_then_stands_still_and_closing_ke
   EXPECT_EQ(r.problems[0].text(), "System \"B\": read interrupted in group 1 after 2 channel(s); the rest is missing");
 }
 
+// Channels read but not stored are not lost in silence: the read says so and the system is partial.
+TEST_F(read_test, a_channel_store_that_cannot_be_written_is_a_problem_of_the_read) {
+  add_conventional("A", {2});
+  ASSERT_TRUE(QDir().mkpath(home.model.store_path(1)));  // a folder where the store should go
+  ASSERT_TRUE(read_rows({1}));
+  const transfer_report& r = session->report();
+  ASSERT_EQ(r.systems.size(), 1u);
+  EXPECT_EQ(r.systems[0].how, transfer_outcome::state::partial);
+  ASSERT_EQ(r.problems.size(), 1u);
+  EXPECT_TRUE(r.problems[0].text().startsWith(
+      "System \"A\": the channels could not be stored: " + home.model.store_path(1) + ": "))
+      << r.problems[0].text().toStdString();
+}
+
 TEST_F(read_test, refused_reads_are_reported_and_the_system_is_partial) {
   const struct {
     const char* word;
@@ -284,7 +303,7 @@ TEST_F(read_test, refused_reads_are_reported_and_the_system_is_partial) {
     EXPECT_EQ(r.systems[0].how, transfer_outcome::state::complete);
     EXPECT_EQ(r.systems[1].how, transfer_outcome::state::partial);
     EXPECT_EQ(r.summary_for_slot(2), c.problem.mid(QStringLiteral("System \"Fire\", ").size()));
-    const QStringList st = read_lines(h.model.store_path(2)).value_or(QStringList{});
+    const QStringList st = read_lines(h.model.store_path(2)).value;
     ASSERT_GE(st.size(), 2);
     EXPECT_EQ(st[1], c.counts) << c.word;
   }
@@ -400,7 +419,7 @@ TEST_F(read_test, damaged_replies_never_hang_or_crash_the_read) {
     ASSERT_TRUE(run_until([&] { return session2.state() == comm_session::phase::closed; }, 8000))
         << c.word << c.nth << " " << c.reply.left(40).toStdString();
     ASSERT_EQ(h.model.systems(), std::vector<int>{1});
-    const QStringList st = read_lines(h.model.store_path(1)).value_or(QStringList{});
+    const QStringList st = read_lines(h.model.store_path(1)).value;
     ASSERT_GE(st.size(), 2) << c.word << c.nth;
     for (int i = 2; i < st.size(); ++i) EXPECT_EQ(split_reply(st[i]).size(), 13) << st[i].left(80).toStdString();
   }

@@ -26,7 +26,7 @@ struct send_test : session_test {
       rows += ",20";
       counts += g == 1 ? QStringLiteral(",%1").arg(lines.size()) : QStringLiteral(",0");
     }
-    save_lines(home.model.store_path(slot), QStringList{rows, counts} + lines);
+    ASSERT_TRUE(save_lines(home.model.store_path(slot), QStringList{rows, counts} + lines).ok());
   }
 
   bool send_now(const std::vector<int>& slot_list, comm_session::clear_mode mode = comm_session::clear_mode::none) {

@@ -52,11 +52,12 @@ int channel_grid::stored_lines(const group_table& g) {
 
 store_load_result load_store(const QString& path, QChar expected_kind) {
   store_load_result result;
-  auto file = read_lines(path);
-  if (!file) return result;
+  const auto read = read_lines(path);
+  if (!read.ok()) return result;
+  const QStringList& file = read.value;
   // Every line is read on its own: a value too many or too few spoils that line only.
   qsizetype next_line = 0;
-  const auto line_reader = [&] { return value_reader(next_line < file->size() ? file->at(next_line++) : QString()); };
+  const auto line_reader = [&] { return value_reader(next_line < file.size() ? file.at(next_line++) : QString()); };
   value_reader row_counts = line_reader();
   const QString kind = row_counts.next();
   if (kind.size() != 1 || kind[0] != expected_kind) {
@@ -108,7 +109,9 @@ bool write_store(const QString& path, const channel_grid& grid, QString* error) 
       out.append(quoted_line(QStringLiteral("CHN"), v.mid(0, values)));
     }
   }
-  return save_lines(path, out, error);
+  const auto saved = save_lines(path, out);
+  if (!saved.ok() && error) *error = saved.what();
+  return saved.ok();
 }
 
 bool create_empty_store(const QString& path, int rows, int used, QChar kind) {
@@ -118,42 +121,45 @@ bool create_empty_store(const QString& path, int rows, int used, QChar kind) {
   QStringList out{count_line(kind, row_values), count_line(kind, in_use)};
   const QString empty_line = quoted_line(QStringLiteral("CHN"), empty_values(kind));
   for (int g = 0; g < groups; ++g) out.append(empty_line);
-  return save_lines(path, out);
+  return save_lines(path, out).ok();
 }
 
 bool copy_store(const QString& from, const QString& to, QString* error) {
-  auto lines = read_lines(from);
-  if (!lines) {
+  const auto lines = read_lines(from);
+  if (!lines.ok()) {
     if (error) *error = QStringLiteral("cannot read ") + from;
     return false;
   }
-  return save_lines(to, *lines, error);
+  const auto saved = save_lines(to, lines.value);
+  if (!saved.ok() && error) *error = saved.what();
+  return saved.ok();
 }
 
 store_counts read_store_counts(const QString& path) {
   store_counts counts;
-  auto lines = read_lines(path);
-  if (!lines || lines->isEmpty()) return counts;
-  const QString& first = lines->front();
+  const auto read = read_lines(path);
+  const QStringList& lines = read.value;
+  if (lines.isEmpty()) return counts;
+  const QString& first = lines.front();
   counts.kind = first.isEmpty() ? QChar() : first[0];
   const int groups = first.contains(u'R') ? race_groups : conv_groups;
   value_reader rows(first);
   rows.next();
   for (int g = 0; g < groups; ++g) counts.rows.push_back(to_count(rows.next(), 0, max_lines_per_group));
-  value_reader used(lines->size() > 1 ? lines->at(1) : QString());
+  value_reader used(lines.size() > 1 ? lines.at(1) : QString());
   used.next();
   for (int g = 0; g < groups; ++g) counts.lines.push_back(to_count(used.next(), 0, max_lines_per_group));
   return counts;
 }
 
 QStringList read_group_lines(const QString& path, int g) {
-  auto lines = read_lines(path);
-  if (!lines || g < 1) return {};
+  const auto lines = read_lines(path);
+  if (!lines.ok() || g < 1) return {};
   const store_counts counts = read_store_counts(path);
   if (g > int(counts.lines.size())) return {};
   qsizetype first = 2;
   for (int i = 0; i < g - 1; ++i) first += counts.lines[i];
-  return lines->mid(first, counts.lines[g - 1]);
+  return lines.value.mid(first, counts.lines[g - 1]);
 }
 
 }  // namespace kav

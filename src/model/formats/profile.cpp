@@ -68,10 +68,9 @@ bool write_profile(const scanner_model& model, const QString& path, const QStrin
     }
     return false;
   }
-  QString reason;
-  if (save_lines(path, lines, &reason)) return true;
-  if (error) *error = path + QStringLiteral(": ") + reason;
-  return false;
+  const auto saved = save_lines(path, lines);
+  if (!saved.ok() && error) *error = saved.message();
+  return saved.ok();
 }
 
 std::optional<QStringList> read_profile_lines(const QString& path, QString* error) {

@@ -79,7 +79,8 @@ int failure_code(const QString& path) {
   return 75;
 }
 
-void log_failure(const scanner_model& model, int slot, const QString& path, int code) {
+// Appends the failure to the log and writes the emergency copy; the problem of a copy that failed too.
+result<> log_failure(const scanner_model& model, int slot, const QString& path, int code) {
   const app_paths& paths = model.paths();
   const QString folder = paths.emergency();
   QDir().mkpath(folder);
@@ -96,7 +97,7 @@ void log_failure(const scanner_model& model, int slot, const QString& path, int 
   }
   QString stamp =
       now.time().toString(QStringLiteral("HHmmss")) + u'D' + now.date().toString(QStringLiteral("ddMMyyyy"));
-  save_file(folder + QStringLiteral("/back") + stamp + QStringLiteral(".mem"), system_file_bytes(model, slot));
+  return save_file(folder + QStringLiteral("/back") + stamp + QStringLiteral(".mem"), system_file_bytes(model, slot));
 }
 
 }  // namespace
@@ -124,8 +125,8 @@ QByteArray system_file_bytes(const scanner_model& model, int slot) {
   const int groups = race ? race_groups : conv_groups;
   for (int g = 1; g <= groups; ++g)
     lines << quoted_line(QStringLiteral("GROUPDATA#"), record_values(s.groups[g], 1, groupdata::count));
-  auto store = read_lines(model.store_path(slot));
-  lines << (store ? *store : empty_store_lines(s, kind));
+  const auto store = read_lines(model.store_path(slot));
+  lines << (store.ok() ? store.value : empty_store_lines(s, kind));
   if (!race) {
     for (int r = 1; r <= trkfr_rows; ++r)
       lines << quoted_line(QStringLiteral("TRKFR#") + QString::number(r), record_values(s.trkfr[r], 1, trkfr::count));
@@ -138,7 +139,9 @@ write_result write_system_file(const scanner_model& model, int slot, const QStri
   result.path = path;
   if (path.size() == 4 && path.startsWith(u'.'))
     result.path = QDir::current().filePath(QStringLiteral("dar246") + path);
-  if (save_file(result.path, system_file_bytes(model, slot), &result.reason)) return result;
+  const auto saved = save_file(result.path, system_file_bytes(model, slot));
+  if (saved.ok()) return result;
+  result.reason = saved.what();
 
   result.ok = false;
   if (silent) return result;
@@ -148,19 +151,21 @@ write_result write_system_file(const scanner_model& model, int slot, const QStri
     result.message +=
         code == 76 ? QStringLiteral(" Selected Path/Folder does not exist.") : QStringLiteral(" Bad Filename/number.");
   result.message += u'\n' + result.reason;
-  if (code == 76 || code == 52)
+  // The backup is only announced once it is written.
+  if (const auto backup = log_failure(model, slot, result.path, code); !backup.ok())
+    result.message += QStringLiteral("\nThe backup file could not be saved either: ") + backup.message();
+  else if (code == 76 || code == 52)
     result.message += QStringLiteral("\nA backup file was saved in ") +
                       QDir::toNativeSeparators(model.paths().emergency()) + QStringLiteral(" .");
-  log_failure(model, slot, result.path, code);
   return result;
 }
 
 read_status read_system_file(scanner_model& model, int slot, const QString& path) {
   const QFileInfo info(path);
   if (info.exists() && !info.isFile()) return read_status::not_a_file;
-  auto text = read_text(path);
-  if (!text) return read_status::missing;
-  value_reader in(*text);
+  const auto text = read_text(path);
+  if (!text.ok()) return read_status::missing;
+  value_reader in(text.value);
   const version v = version_of(in.rest_of_line());
   if (v.level < 0) return read_status::incompatible;
 
@@ -192,7 +197,7 @@ read_status read_system_file(scanner_model& model, int slot, const QString& path
     else if (v.level == 0 && line.contains(u"CHN,")) line += QStringLiteral(",\"\"");
     store << line;
   }
-  if (!save_lines(model.store_path(slot), store)) return read_status::store_failed;
+  if (!save_lines(model.store_path(slot), store).ok()) return read_status::store_failed;
 
   if (v.trkfr_fields > 0 && !held.isEmpty()) {
     const QStringList p = split_reply(held);

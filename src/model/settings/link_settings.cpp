@@ -108,7 +108,8 @@ QString line_speed_list() {
 
 link_settings link_settings::read(const QString& path, QStringList* refused) {
   link_settings s;
-  const QStringList lines = read_lines(path).value_or(QStringList());
+  // A file that cannot be read gives the defaults, as a missing one does.
+  const QStringList lines = read_lines(path).value;
   const QString com = QStringLiteral("com");
   const auto number = [&](const char* name, int fallback) {
     return whole_number(ini_entry(lines, com, QString::fromLatin1(name), QString())).value_or(fallback);
@@ -136,13 +137,13 @@ link_settings link_settings::read(const QString& path, QStringList* refused) {
 }
 
 bool link_settings::write(const QString& path) const {
-  QStringList lines = read_lines(path).value_or(QStringList());
+  QStringList lines = read_lines(path).value;
   lines = set_ini_entries(std::move(lines), QStringLiteral("com"),
                           {{QStringLiteral("port"), QString::number(port)},
                            {QStringLiteral("baud"), QString::number(baud)},
                            {QStringLiteral("usbc"), QString::number(usbc)},
                            {QStringLiteral("device"), QString(device).remove(u'\r').remove(u'\n')}});
-  return save_lines(path, lines);
+  return save_lines(path, lines).ok();
 }
 
 }  // namespace kav

@@ -151,9 +151,11 @@ bool settings_store::sync(QString* error) {
       }
       // The INI writer gives no reason of its own.
       if (!complete) reason = QStringLiteral("the new text could not be written completely");
-      else if (save_file(path, text, &reason)) {
+      else if (const auto saved = save_file(path, text); saved.ok()) {
         unsaved_ = false;
         return true;
+      } else {
+        reason = saved.what();
       }
     }
   }

@@ -11,7 +11,7 @@ using kav::test::test_home;
 using kav::test::write_bytes;
 
 namespace {
-QStringList lines_of(const QString& path) { return read_lines(path).value_or(QStringList()); }
+QStringList lines_of(const QString& path) { return read_lines(path).value; }
 QString count_line(QChar k, const QString& v, int n) { return QString(k) + QString(",\"%1\"").arg(v).repeated(n); }
 }  // namespace
 

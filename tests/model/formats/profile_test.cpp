@@ -15,7 +15,7 @@ using kav::test::write_bytes;
 
 namespace {
 
-QStringList lines_of(const QString& path) { return read_lines(path).value_or(QStringList()); }
+QStringList lines_of(const QString& path) { return read_lines(path).value; }
 
 void add_named(scanner_model& m, const QString& name) {
   const int n = m.find_free_slot();
@@ -113,7 +113,7 @@ TEST(profile, save_and_reopen_restores_systems_folder_and_quick_keys) {
   QStringList lines = lines_of(pfl);
   lines.insert(2, h.path("gone.mem"));
   lines.insert(3, "notes.txt");
-  save_lines(pfl, lines);
+  ASSERT_TRUE(save_lines(pfl, lines).ok());
 
   const auto r = read_profile(h.model, pfl);
   EXPECT_TRUE(r.found);

@@ -36,7 +36,7 @@ void fill_conventional(scanner_model& m, int n) {
   m.slot(n).trkfr[200] = {"", "0852.0000", "", "200", "", ""};
 }
 
-QStringList lines_of(const QString& path) { return read_lines(path).value_or(QStringList()); }
+QStringList lines_of(const QString& path) { return read_lines(path).value; }
 
 }  // namespace
 

@@ -28,9 +28,7 @@ QString counts_line(QChar kind, std::vector<int> counts) {
   return line;
 }
 
-QStringList store_lines(const test_home& home, int slot) {
-  return read_lines(home.model.store_path(slot)).value_or(QStringList());
-}
+QStringList store_lines(const test_home& home, int slot) { return read_lines(home.model.store_path(slot)).value; }
 
 // Imports text written to a file of the home folder into slot 1.
 uasd_result import_text(test_home& home, const QByteArray& text, int slot = 1) {

@@ -206,7 +206,7 @@ TEST(band_plan, window_apply_normalises_orders_and_unticks) {
 
   // The written lines read back as the window showed them.
   test::test_home home;
-  ASSERT_TRUE(save_lines(home.path("bplan.dat"), file));
+  ASSERT_TRUE(save_lines(home.path("bplan.dat"), file).ok());
   band_plan reread;
   reread.load(home.path("bplan.dat"));
   EXPECT_EQ(reread.window_lines(), lines);
