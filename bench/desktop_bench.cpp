@@ -139,7 +139,7 @@ kav::channel_grid full_grid(int slot) {
 // Gives a registered slot that the editors do not hold 20 groups of 200 channels in use.
 bool make_large(desktop& d, int slot) {
   if (d.window->editors().loaded() == slot) return false;
-  if (!kav::write_store(d.model().store_path(slot), full_grid(slot))) return false;
+  if (!kav::write_store(d.model().store_path(slot), full_grid(slot)).ok()) return false;
   for (int g = 1; g <= large_groups; ++g) {
     d.model().slot(slot).groups[g][kav::groupdata::in_use] = QStringLiteral("1");
     d.model().slot(slot).groups[g][kav::groupdata::channel_count] = QString::number(max_lines_per_group);
@@ -149,7 +149,7 @@ bool make_large(desktop& d, int slot) {
 }
 
 bool holds_all_channels(desktop& d, int slot) {
-  const kav::store_counts counts = kav::read_store_counts(d.model().store_path(slot));
+  const kav::store_counts counts = kav::read_store_counts(d.model().store_path(slot)).value;
   if (int(counts.lines.size()) < large_groups) return false;
   for (int g = 0; g < large_groups; ++g)
     if (counts.lines[g] != max_lines_per_group) return false;

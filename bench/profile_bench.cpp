@@ -15,6 +15,7 @@
 #include "model/data/scanner_model.h"
 #include "model/formats/profile.h"
 #include "model/formats/system_file.h"
+#include "set_up.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ struct fixture {
   fixture() {
     kav::app_paths paths(dir.path() + "/maker");
     kav::scanner_model model(paths);
-    model.create_new_system("System ", 20, 1, kav::sys_class::conventional);
+    set_up_or_stop(model.create_new_system("System ", 20, 1, kav::sys_class::conventional));
     kav::channel_grid grid = kav::channel_grid::empty(u'C', 50);
     for (int g = 0; g < 20; ++g)
       for (int r = 0; r < 50; ++r)
@@ -52,7 +53,7 @@ struct fixture {
                                              "NFM",
                                              "",
                                              "comment"};
-    kav::write_store(model.store_path(1), grid);
+    set_up_or_stop(kav::write_store(model.store_path(1), grid));
     for (int r = 1; r <= 200; ++r)
       model.slot(1).trkfr[r] = {"", QString("0851.%1").arg(r, 4, 10, QChar('0')), "", QString::number(r), "", ""};
     QDir().mkpath(dir.path() + "/files");

@@ -15,6 +15,7 @@
 
 #include "editor/form_freq.h"
 #include "model/workspace.h"
+#include "set_up.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ struct shown_system {
   form_freq form{ws};
 
   shown_system() {
-    ws.model().create_new_system(QStringLiteral("New System "), 10, 1, sys_class::conventional);
+    set_up_or_stop(ws.model().create_new_system(QStringLiteral("New System "), 10, 1, sys_class::conventional));
     ws.model().current_system = 1;
     form.load_system(1);
     form.edit_tables(QStringLiteral("Fill"), [](channel_grid& grid, group_records&) {

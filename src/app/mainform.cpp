@@ -395,9 +395,8 @@ void mainform::create_systems() {
   if (dialog.exec() != QDialog::Accepted) return;
   const creator_choice choice = dialog.choice();
   store_creator_choice(ws_.settings(), choice);
-  QString error;
-  const bool stored = kav::create_systems(ws_.model(), choice, &error);
-  if (!stored) ws_.dialogs().message(not_saved_message(QStringLiteral("New system"), error));
+  if (const auto created = kav::create_systems(ws_.model(), choice); !created.ok())
+    ws_.dialogs().message(not_saved_message(QStringLiteral("New system"), created.problems.front().where));
   browser_->show_system(1);
 }
 

@@ -443,7 +443,8 @@ void system_browser::new_system(const QString& cls) {
   const int n = model.find_free_slot();
   if (n == 0) return;
   model.clear_slot(n);
-  model.create_new_system(QStringLiteral("New System "), cls == sys_class::race ? 5 : 10, n, cls);
+  const auto created = model.create_new_system(QStringLiteral("New System "), cls == sys_class::race ? 5 : 10, n, cls);
+  if (!created.ok()) ws_.dialogs().message(not_saved_message(model.slot(n).sys[sysdata::name], created.what()));
   show_system(n);
 }
 
@@ -581,10 +582,9 @@ void system_browser::copy_system() {
 void system_browser::paste_system() {
   if (copied_system_ < 1 || copied_system_ > max_slots) return;
   if (copied_system_ == shown_) editors_.write_back(shown_);
-  QString error;
-  if (kav::paste_system(ws_.model(), copied_system_, &error) == 0 && !error.isEmpty())
-    ws_.dialogs().message(
-        not_saved_message(QStringLiteral("Copy of ") + ws_.model().slot(copied_system_).sys[sysdata::name], error));
+  if (const auto pasted = kav::paste_system(ws_.model(), copied_system_); !pasted.ok())
+    ws_.dialogs().message(not_saved_message(
+        QStringLiteral("Copy of ") + ws_.model().slot(copied_system_).sys[sysdata::name], pasted.what()));
 }
 
 void system_browser::follow_order() {

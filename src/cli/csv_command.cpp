@@ -108,17 +108,17 @@ class csv_command : public command {
       return failed;
     }
     const QChar kind = kind_for_class(model.slot(loaded.slot).sys[sysdata::sys_class]);
-    const store_load_result store = load_store(model.store_path(loaded.slot), kind);
-    if (store.status != store_load::loaded) {
+    const auto store = load_store(model.store_path(loaded.slot), kind);
+    if (!store.ok()) {
       io.err << "kavctl csv export: the channels of " << files.front() << " could not be read; nothing written\n";
       return failed;
     }
-    if (group && (*group >= int(store.grid.groups.size()) || !store.grid.groups[*group].visible)) {
+    if (group && (*group >= int(store.value.groups.size()) || !store.value.groups[*group].visible)) {
       io.err << "kavctl csv export: group " << *group + 1 << " is not in use in " << files.front()
              << "; nothing written\n";
       return failed;
     }
-    const QStringList lines = export_csv_lines(store.grid, group);
+    const QStringList lines = export_csv_lines(store.value, group);
     if (const auto saved = save_lines(out, lines); !saved.ok()) {
       io.err << "kavctl csv export: " << out << " could not be written: " << saved.what() << '\n';
       return failed;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -426,38 +427,35 @@ void form_freq::load_system(int slot) {
   const QChar kind = kind_letter(mode_);
   show_mode_strips();
   model_->show_table(nullptr, mode_);  // the tables are replaced below
-  store_load_result loaded = load_store(ws_.model().store_path(slot), kind);
-  switch (loaded.status) {
-    case store_load::loaded:
-      grid_ = std::move(loaded.grid);
+  const QString store = ws_.model().store_path(slot);
+  auto loaded = load_store(store, kind);
+  if (loaded.ok()) {
+    grid_ = std::move(loaded.value);
+    for (int g = 0; g < int(grid_.groups.size()); ++g)
+      rec.groups[g + 1][groupdata::in_use] = grid_.groups[g].visible ? QStringLiteral("1") : QStringLiteral("0");
+  } else if (!QFileInfo::exists(store)) {
+    // A system that has no store yet shows the groups its records mark in use.
+    grid_ = channel_grid::empty(kind, 20);
+    for (int g = 0; g < int(grid_.groups.size()); ++g)
+      grid_.groups[g].visible = rec.groups[g + 1][groupdata::in_use] == u"1";
+  } else {
+    // After a change between conventional and race the store still has the
+    // other letter; the channel lines are alike, so the channels are kept.
+    const QChar other = kind == u'C' ? u'R' : kind == u'R' ? u'C' : QChar();
+    auto alt = other.isNull() ? result<channel_grid>::failed(loaded) : load_store(store, other);
+    grid_ = channel_grid::empty(kind, 20);
+    if (alt.ok()) {
+      for (int g = 0; g < int(grid_.groups.size()); ++g) {
+        if (g < int(alt.value.groups.size())) grid_.groups[g] = std::move(alt.value.groups[g]);
+        else grid_.groups[g].visible = false;
+      }
       for (int g = 0; g < int(grid_.groups.size()); ++g)
         rec.groups[g + 1][groupdata::in_use] = grid_.groups[g].visible ? QStringLiteral("1") : QStringLiteral("0");
-      break;
-    case store_load::missing:
-      // A system that has no store yet shows the groups its records mark in use.
-      grid_ = channel_grid::empty(kind, 20);
-      for (int g = 0; g < int(grid_.groups.size()); ++g)
-        grid_.groups[g].visible = rec.groups[g + 1][groupdata::in_use] == u"1";
-      break;
-    case store_load::wrong_kind: {
-      // After a change between conventional and race the store still has the
-      // other letter; the channel lines are alike, so the channels are kept.
-      const QChar other = kind == u'C' ? u'R' : kind == u'R' ? u'C' : QChar();
-      store_load_result alt = other.isNull() ? store_load_result{} : load_store(ws_.model().store_path(slot), other);
-      grid_ = channel_grid::empty(kind, 20);
-      if (alt.status == store_load::loaded) {
-        for (int g = 0; g < int(grid_.groups.size()); ++g) {
-          if (g < int(alt.grid.groups.size())) grid_.groups[g] = std::move(alt.grid.groups[g]);
-          else grid_.groups[g].visible = false;
-        }
-        for (int g = 0; g < int(grid_.groups.size()); ++g)
-          rec.groups[g + 1][groupdata::in_use] = grid_.groups[g].visible ? QStringLiteral("1") : QStringLiteral("0");
-      } else {
-        // A trunk store cannot be shown in another layout: it is left as it is.
-        for (auto& g : grid_.groups) g.visible = false;
-        store_blocked_ = true;
-      }
-      break;
+    } else {
+      // A trunk store cannot be shown in another layout, nor a store that
+      // cannot be read: it is left as it is.
+      for (auto& g : grid_.groups) g.visible = false;
+      store_blocked_ = true;
     }
   }
   slot_ = slot;
@@ -493,18 +491,17 @@ bool form_freq::write_back() {
   view_->close_box(true);
   group_opslaan();
   check_memtab(current_);
-  QString error;
-  bool stored = true;
+  result<> stored;
   if (!store_blocked_) {
     wait_cursor busy;
-    stored = write_store(ws_.model().store_path(slot_), grid_, &error);
+    stored = write_store(ws_.model().store_path(slot_), grid_);
   }
   announce();
   slot_history& h = histories_[slot_];
   h.grid = grid_;
   h.records = ws_.model().slot(slot_).groups;
-  if (!stored) ws_.dialogs().message(not_saved_message(ws_.model().slot(slot_).sys[sysdata::name], error));
-  return stored;
+  if (!stored.ok()) ws_.dialogs().message(not_saved_message(ws_.model().slot(slot_).sys[sysdata::name], stored.what()));
+  return stored.ok();
 }
 
 // ---- groups --------------------------------------------------------------------------

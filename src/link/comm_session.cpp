@@ -17,6 +17,11 @@ namespace {
 const QString wait_text = QStringLiteral("WAIT reading data from scanner");
 const QString baud_text = QStringLiteral("time-out, check baudrate settings match in scanner and software.");
 
+// The problem of a system read whose channels could not be written to its store.
+QString not_stored(const problem_report& store) {
+  return QStringLiteral("the channels could not be stored: ") + store.message();
+}
+
 int to_int(const QString& s, int fallback) {
   bool ok = false;
   const int v = s.trimmed().toInt(&ok);
@@ -416,7 +421,8 @@ void comm_session::group_walk() {
 
 void comm_session::write_empty_store() {
   const QChar kind = entry_->kind == 1 ? u'T' : entry_->race ? u'R' : u'C';
-  create_empty_store(model_.store_path(current_->slot), 10, 0, kind);
+  if (const auto stored = create_empty_store(model_.store_path(current_->slot), 10, 0, kind); !stored.ok())
+    add_problem(read_problem(0, not_stored(stored)));
   const int groups = entry_->kind == 1 ? conv_groups : race_groups;
   for (int g = 1; g <= groups; ++g) current_->groups[g].in_use = QStringLiteral("0");
   read_trace_.line(QStringLiteral("system without groups"));
@@ -562,7 +568,7 @@ void comm_session::complete_system() {
   QStringList out{count_line(kind, rows), count_line(kind, counts)};
   out += group_lines_;
   if (const auto stored = save_lines(model_.store_path(current_->slot), out); !stored.ok())
-    add_problem(read_problem(0, QStringLiteral("the channels could not be stored: ") + stored.message()));
+    add_problem(read_problem(0, not_stored(stored)));
   read_trace_.line(QStringLiteral("system complete: slot %1, %2 groups").arg(current_->slot).arg(group_no_));
 }
 
@@ -977,7 +983,11 @@ void comm_session::send_group_params() {
   io_.send_and_wait(cmd, QStringLiteral("GIN"), timing_.read_timeout, [this](const QString& r, bool complete) {
     send_trace_.line(complete ? r : QStringLiteral("timeout send groupdata"));
     check_set_reply(r, complete, group_g_, 0, QStringLiteral("name"));
-    channel_lines_ = read_group_lines(model_.store_path(send_slot_), group_g_);
+    // A store that cannot be read sends the group without channels, and says so.
+    const auto lines = read_group_lines(model_.store_path(send_slot_), group_g_);
+    if (!lines.ok())
+      add_problem(send_problem(group_g_, 0, QStringLiteral("channels not sent: cannot read ") + lines.message()));
+    channel_lines_ = lines.value;
     channel_pos_ = 0;
     send_next_channel();
   });

@@ -42,7 +42,7 @@ std::vector<std::vector<QStringList>> channels_of(const QString& mem) {
   EXPECT_EQ(read_system_file(h.model, 1, mem), read_status::ok) << mem.toStdString();
   const auto store = load_store(h.model.store_path(1), u'C');
   std::vector<std::vector<QStringList>> out;
-  for (const auto& g : store.grid.groups) {
+  for (const auto& g : store.value.groups) {
     if (!g.visible) continue;
     std::vector<QStringList> rows;
     for (int r = 0; r < channel_grid::stored_lines(g); ++r) rows.push_back(g.rows[r].mid(0, 11));

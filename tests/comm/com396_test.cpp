@@ -75,7 +75,7 @@ struct com396_test : ::testing::Test {
   // A conventional system in the program with the lines in group 1.
   void program_system(int slot, const QString& name, const QStringList& lines) {
     scanner_model& m = ws.model();
-    m.create_new_system("S", 1, slot, sys_class::conventional);
+    EXPECT_TRUE(m.create_new_system("S", 1, slot, sys_class::conventional).ok());
     m.slot(slot).sys[sysdata::name] = name;
     QString rows("C"), counts("C");
     for (int g = 1; g <= 20; ++g) {

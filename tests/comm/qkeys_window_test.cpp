@@ -26,7 +26,7 @@ struct qkeys_window_test : ::testing::Test, comm_fixture {
       const char* field;
     } systems[] = {{1, "Police", "4"}, {2, "Fire", "4"}, {3, "Air", "1"}, {4, "Marine", "."}};
     for (const auto& s : systems) {
-      model.create_new_system("New System ", 1, s.slot, sys_class::conventional);
+      EXPECT_TRUE(model.create_new_system("New System ", 1, s.slot, sys_class::conventional).ok());
       model.slot(s.slot).sys[sysdata::name] = s.name;
       model.slot(s.slot).sys[sysdata::quick_key] = s.field;
     }

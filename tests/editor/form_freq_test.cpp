@@ -74,7 +74,7 @@ struct editor_fixture : ::testing::Test {
   }
 
   void new_system(int slot, const QString& cls) {
-    ws.model().create_new_system("New System ", cls == "3" ? 5 : 10, slot, cls);
+    EXPECT_TRUE(ws.model().create_new_system("New System ", cls == "3" ? 5 : 10, slot, cls).ok());
     ws.model().current_system = slot;
     if (cls == "3") form->switch_race();
     else if (cls == "2") form->switch_trunk();
@@ -181,7 +181,7 @@ TEST_F(editor_fixture, a_conventional_store_keeps_its_channels_when_the_system_b
   EXPECT_EQ(form->tab_bar()->captions().size(), 10);
   EXPECT_EQ(cells()->cell(2, 1), "462.5625");
   form->write_back();
-  const auto counts = read_store_counts(ws.model().store_path(1));
+  const auto counts = read_store_counts(ws.model().store_path(1)).value;
   EXPECT_EQ(counts.kind, u'R');
   EXPECT_EQ(counts.lines.size(), 99u);
   EXPECT_EQ(counts.lines[0], 2);
@@ -620,7 +620,7 @@ TEST_F(editor_fixture, cars_are_added_deleted_and_sorted_with_their_channels) {
   EXPECT_FALSE(form->grid().groups[2].visible);
   EXPECT_EQ(form->current_group(), 0);
   form->write_back();
-  EXPECT_EQ(read_store_counts(ws.model().store_path(1)).lines[2], 0);
+  EXPECT_EQ(read_store_counts(ws.model().store_path(1)).value.lines[2], 0);
 }
 
 // Tab and Shift+Tab leave an edit box or a cell for exactly the next or
@@ -754,14 +754,14 @@ TEST_F(editor_fixture, each_system_has_its_own_history) {
   form->undo_action()->trigger();
   EXPECT_EQ(cells()->cell(1, 1), "");
   form->write_back();
-  EXPECT_EQ(load_store(ws.model().store_path(2), u'C').grid.groups[0].rows[0][0], "152.0000");
+  EXPECT_EQ(load_store(ws.model().store_path(2), u'C').value.groups[0].rows[0][0], "152.0000");
   // A history whose system was changed by someone else is dropped.
   form->redo_action()->trigger();
   EXPECT_EQ(cells()->cell(1, 1), "151.0000");
   form->write_back();
-  store_load_result other = load_store(ws.model().store_path(1), u'C');
-  other.grid.groups[0].rows[0][0] = "153.0000";
-  ASSERT_TRUE(write_store(ws.model().store_path(1), other.grid));
+  auto other = load_store(ws.model().store_path(1), u'C');
+  other.value.groups[0].rows[0][0] = "153.0000";
+  ASSERT_TRUE(write_store(ws.model().store_path(1), other.value).ok());
   form->load_system(1);
   EXPECT_EQ(cells()->cell(1, 1), "153.0000");
   EXPECT_FALSE(form->undo_action()->isEnabled());

@@ -57,7 +57,7 @@ struct tools_fixture : ::testing::Test {
     form->set_services({nullptr, nullptr, nullptr, &ws.defaults});
     form->resize(1000, 500);
     form->show();
-    ws.model().create_new_system("New System ", 10, 1, sys_class::conventional);
+    EXPECT_TRUE(ws.model().create_new_system("New System ", 10, 1, sys_class::conventional).ok());
     form->load_system(1);
     tools = std::make_unique<editor_tools>(ws, *form, form.get());
     QObject::connect(&ws.model(), &scanner_model::system_changed, [this](int, const QObject*) { ++announced; });

@@ -76,9 +76,9 @@ TEST_F(csv_mapper_test, a_loaded_file_is_guessed_and_pasted_into_the_current_gro
   EXPECT_EQ(rows[2][0], "155.1000");
   EXPECT_EQ(rows[3][0], "460.0250");
   EXPECT_EQ(rows[3][3], "023");
-  const store_load_result stored = load_store(model().store_path(1), u'C');
-  ASSERT_EQ(stored.status, store_load::loaded);
-  EXPECT_EQ(stored.grid.groups[1].rows[3][0], "460.0250");
+  const auto stored = load_store(model().store_path(1), u'C');
+  ASSERT_TRUE(stored.ok());
+  EXPECT_EQ(stored.value.groups[1].rows[3][0], "460.0250");
   EXPECT_TRUE(script.messages.isEmpty());
 }
 
@@ -110,9 +110,9 @@ TEST_F(csv_mapper_test, create_system_shows_the_new_system_in_the_browser) {
   ASSERT_TRUE(mapper.create_system());
   EXPECT_EQ(browser().system_keys(), (QStringList{"SYSTEM1", "SYSTEM2"}));
   EXPECT_EQ(browser().node_text("SYSTEM2"), "header_tags");
-  const store_load_result stored = load_store(model().store_path(2), u'C');
-  ASSERT_EQ(stored.status, store_load::loaded);
-  EXPECT_EQ(stored.grid.groups[0].rows[0][0], "154.4300");
+  const auto stored = load_store(model().store_path(2), u'C');
+  ASSERT_TRUE(stored.ok());
+  EXPECT_EQ(stored.value.groups[0].rows[0][0], "154.4300");
   EXPECT_TRUE(mapper.summary()->text().startsWith("System \"header_tags\" made"))
       << mapper.summary()->text().toStdString();
 }

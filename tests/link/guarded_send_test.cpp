@@ -27,7 +27,7 @@ struct guarded_send_test : session_test {
 
   // A conventional system in `slot` with group 1 in use, holding the given lines.
   void make_system(int slot, const QString& name, const QStringList& lines) {
-    home.model.create_new_system("S", 1, slot, sys_class::conventional);
+    EXPECT_TRUE(home.model.create_new_system("S", 1, slot, sys_class::conventional).ok());
     home.model.slot(slot).sys[sysdata::name] = name;
     QString rows("C"), counts("C");
     for (int g = 1; g <= conv_groups; ++g) {

@@ -171,8 +171,8 @@ TEST_F(read_test, trunk_system_reads_frequencies_then_ids) {
 
 TEST_F(read_test, added_systems_take_the_free_slots) {
   for (const char* name : {"A", "B", "C", "D", "E"}) add_conventional(name, {1});
-  home.model.create_new_system("New System ", 10, 1, sys_class::conventional);
-  home.model.create_new_system("New System ", 10, 3, sys_class::conventional);
+  EXPECT_TRUE(home.model.create_new_system("New System ", 10, 1, sys_class::conventional).ok());
+  EXPECT_TRUE(home.model.create_new_system("New System ", 10, 3, sys_class::conventional).ok());
   ASSERT_TRUE(read_rows({2, 5}, true));
   EXPECT_EQ(home.model.systems(), (std::vector<int>{1, 3, 2, 4}));
   EXPECT_EQ(home.model.slot(2).sys[sysdata::name], "B");
@@ -182,8 +182,8 @@ TEST_F(read_test, added_systems_take_the_free_slots) {
 
 TEST_F(read_test, replacing_read_clears_the_model) {
   add_conventional("A", {1});
-  home.model.create_new_system("New System ", 10, 1, sys_class::conventional);
-  home.model.create_new_system("New System ", 10, 2, sys_class::conventional);
+  EXPECT_TRUE(home.model.create_new_system("New System ", 10, 1, sys_class::conventional).ok());
+  EXPECT_TRUE(home.model.create_new_system("New System ", 10, 2, sys_class::conventional).ok());
   ASSERT_TRUE(read_rows({1}));
   EXPECT_EQ(home.model.systems(), std::vector<int>{1});
   EXPECT_EQ(home.model.slot(1).sys[sysdata::name], "A");

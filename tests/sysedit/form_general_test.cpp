@@ -44,8 +44,8 @@ struct sysedit_fixture : ::testing::Test {
   QList<QUrl> opened;
 
   void SetUp() override {
-    ws.model().create_new_system("New System ", 10, 1, "1");
-    ws.model().create_new_system("New System ", 10, 2, "1");
+    EXPECT_TRUE(ws.model().create_new_system("New System ", 10, 1, "1").ok());
+    EXPECT_TRUE(ws.model().create_new_system("New System ", 10, 2, "1").ok());
     form = std::make_unique<form_general>(ws);
     form->open_url = [this](const QUrl& u) { opened.append(u); };
     form->resize(900, 600);

@@ -110,9 +110,9 @@ add_group_result add_group(scanner_model& model, int slot);
 // Pastes a clip as the lowest free group of a slot, when the types suit.
 add_group_result paste_group(scanner_model& model, int slot, const group_clip& clip);
 
-// Copies a system into the lowest free slot and registers it; 0 when no slot is free,
-// the source is not an open system, or its channel store could not be copied
-// (*error then says why, and the slot stays free).
-int paste_system(scanner_model& model, int from, QString* error = nullptr);
+// Copies a system into the lowest free slot and registers it: the slot, or 0
+// when no slot is free, the source is not an open system, or its channel store
+// could not be copied (the problem then says why, and the slot stays free).
+result<int> paste_system(scanner_model& model, int from);
 
 }  // namespace kav

@@ -42,7 +42,9 @@ TEST(model_signals, each_change_is_announced_once) {
       {"add a free slot", [](scanner_model& m) { m.add_system(5); }, {"added 5"}},
       {"add a slot in use", [](scanner_model& m) { m.add_system(2); }, {}},
       {"add slot 0", [](scanner_model& m) { m.add_system(0); }, {}},
-      {"create a system", [](scanner_model& m) { m.create_new_system("N", 10, 7, sys_class::race); }, {"added 7"}},
+      {"create a system",
+       [](scanner_model& m) { EXPECT_TRUE(m.create_new_system("N", 10, 7, sys_class::race).ok()); },
+       {"added 7"}},
       {"remove", [](scanner_model& m) { m.remove_system(2); }, {"removed 2"}},
       {"remove a free slot", [](scanner_model& m) { m.remove_system(9); }, {}},
       {"new order",
@@ -78,7 +80,7 @@ TEST(model_signals, each_change_is_announced_once) {
        },
        {"qkeys", "cleared", "qkeys"}},
       {"add a group", [](scanner_model& m) { add_group(m, 1); }, {"changed 1"}},
-      {"paste a system", [](scanner_model& m) { paste_system(m, 2); }, {"added 3"}},
+      {"paste a system", [](scanner_model& m) { EXPECT_TRUE(paste_system(m, 2).ok()); }, {"added 3"}},
       {"quick keys into names",
        [](scanner_model& m) {
          m.slot(2).sys[sysdata::quick_key] = QStringLiteral("5");
@@ -88,8 +90,8 @@ TEST(model_signals, each_change_is_announced_once) {
   };
   for (const auto& c : cases) {
     test_home h;
-    h.model.create_new_system("S", 10, 1, sys_class::conventional);
-    h.model.create_new_system("S", 10, 2, sys_class::conventional);
+    EXPECT_TRUE(h.model.create_new_system("S", 10, 1, sys_class::conventional).ok());
+    EXPECT_TRUE(h.model.create_new_system("S", 10, 2, sys_class::conventional).ok());
     signal_log log(h.model);
     c.act(h.model);
     EXPECT_EQ(log.lines, c.expected) << c.what;
@@ -98,7 +100,7 @@ TEST(model_signals, each_change_is_announced_once) {
 
 TEST(model_signals, an_edit_names_its_origin) {
   test_home h;
-  h.model.create_new_system("S", 10, 1, sys_class::conventional);
+  EXPECT_TRUE(h.model.create_new_system("S", 10, 1, sys_class::conventional).ok());
   signal_log log(h.model);
   QObject editor;
   h.model.notify_changed(1, &editor);
@@ -111,7 +113,7 @@ TEST(model_signals, an_edit_names_its_origin) {
 // reacts to "added" sees the whole system.
 TEST(model_signals, systems_arrive_complete) {
   test_home h;
-  h.model.create_new_system("Fire ", 10, 1, sys_class::conventional);
+  EXPECT_TRUE(h.model.create_new_system("Fire ", 10, 1, sys_class::conventional).ok());
   ASSERT_TRUE(write_system_file(h.model, 1, h.path("fire.mem"), true).ok);
   h.model.slot(1).file_name = h.path("fire.mem");
   write_profile(h.model, h.path("p.pfl"), "0", h.path("data"));

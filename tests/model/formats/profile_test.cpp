@@ -19,7 +19,7 @@ QStringList lines_of(const QString& path) { return read_lines(path).value; }
 
 void add_named(scanner_model& m, const QString& name) {
   const int n = m.find_free_slot();
-  m.create_new_system(QStringLiteral("S"), 10, n, sys_class::conventional);
+  EXPECT_TRUE(m.create_new_system(QStringLiteral("S"), 10, n, sys_class::conventional).ok());
   m.slot(n).sys[sysdata::name] = name;
 }
 

@@ -24,14 +24,14 @@ namespace {
 
 // A conventional system in slot n with a few channels and trunk-frequency rows.
 void fill_conventional(scanner_model& m, int n) {
-  m.create_new_system(QStringLiteral("Fire "), 10, n, sys_class::conventional);
+  EXPECT_TRUE(m.create_new_system(QStringLiteral("Fire "), 10, n, sys_class::conventional).ok());
   channel_grid grid = channel_grid::empty(u'C');
   grid.groups[0].rows[0] =
       QStringList{"154.4300", "Disp", "Off", "67.0", "Off", "Off", "On", "", "5.0", "FM", "PRI", "note"};
   grid.groups[0].rows[3] = QStringList{"155.0000", "Tac", "On", "", "", "", "", "", "", "Auto", "", ""};
   grid.groups[1].rows[0] = QStringList{"460.0250", "Ops", "", "023", "", "", "", "", "", "NFM", "", ""};
   for (int g = 10; g < 20; ++g) grid.groups[g].visible = false;
-  ASSERT_TRUE(write_store(m.store_path(n), grid));
+  ASSERT_TRUE(write_store(m.store_path(n), grid).ok());
   m.slot(n).trkfr[1] = {"", "0851.0125", "", "1", "x", "y"};
   m.slot(n).trkfr[200] = {"", "0852.0000", "", "200", "", ""};
 }
@@ -70,7 +70,7 @@ TEST(system_file, conventional_round_trip_is_byte_identical) {
 
 TEST(system_file, race_system_has_its_own_header_99_groups_and_no_trunk_frequencies) {
   test_home h;
-  h.model.create_new_system(QStringLiteral("Race "), 5, 1, sys_class::race);
+  EXPECT_TRUE(h.model.create_new_system(QStringLiteral("Race "), 5, 1, sys_class::race).ok());
   const QString path = h.path("race.mem");
   ASSERT_TRUE(write_system_file(h.model, 1, path, false).ok);
   const QStringList lines = lines_of(path);
@@ -83,7 +83,7 @@ TEST(system_file, race_system_has_its_own_header_99_groups_and_no_trunk_frequenc
   ASSERT_EQ(added.status, read_status::ok);
   EXPECT_EQ(h.model.slot(added.slot).sys[sysdata::type], "12");
   EXPECT_EQ(h.model.slot(added.slot).sys[sysdata::sys_class], "3");
-  EXPECT_EQ(read_store_counts(h.model.store_path(added.slot)).lines.size(), 99u);
+  EXPECT_EQ(read_store_counts(h.model.store_path(added.slot)).value.lines.size(), 99u);
   const QString again = h.path("race2.mem");
   write_system_file(h.model, added.slot, again, false);
   EXPECT_EQ(file_bytes(path), file_bytes(again));
@@ -91,7 +91,7 @@ TEST(system_file, race_system_has_its_own_header_99_groups_and_no_trunk_frequenc
 
 TEST(system_file, trunk_system_round_trip_keeps_trunk_records) {
   test_home h;
-  h.model.create_new_system(QStringLiteral("Trunk "), 2, 1, sys_class::trunk);
+  EXPECT_TRUE(h.model.create_new_system(QStringLiteral("Trunk "), 2, 1, sys_class::trunk).ok());
   auto& s = h.model.slot(1);
   s.sys[sysdata::type] = "7";
   for (int f = 1; f <= trsdata::count; ++f) s.trs[f] = QString::number(f * 3);
@@ -101,7 +101,7 @@ TEST(system_file, trunk_system_round_trip_keeps_trunk_records) {
   ASSERT_EQ(added.status, read_status::ok);
   EXPECT_EQ(h.model.slot(added.slot).trs, s.trs);
   EXPECT_EQ(h.model.slot(added.slot).sys[sysdata::type], "7");
-  EXPECT_EQ(read_store_counts(h.model.store_path(added.slot)).kind, u'T');
+  EXPECT_EQ(read_store_counts(h.model.store_path(added.slot)).value.kind, u'T');
   const QString again = h.path("trunk2.mem");
   write_system_file(h.model, added.slot, again, false);
   EXPECT_EQ(file_bytes(path), file_bytes(again));
