@@ -84,7 +84,7 @@ void open_profile(benchmark::State& state) {
   kav::scanner_model model(paths);
   for (auto _ : state) {
     const auto r = kav::read_profile(model, f.profile);
-    if (r.filled.size() != systems) state.SkipWithError("not every system was opened");
+    if (r.value.filled.size() != systems) state.SkipWithError("not every system was opened");
   }
   state.counters["resident_MB"] = resident_mb();
 }
@@ -105,13 +105,13 @@ void quick_save_all(benchmark::State& state) {
   fixture& f = data();
   kav::app_paths paths(f.dir.path() + "/home");
   kav::scanner_model model(paths);
-  kav::read_profile(model, f.profile);
+  set_up_or_stop(kav::read_profile(model, f.profile));
   for (auto _ : state) {
     state.PauseTiming();
     for (int n : model.systems()) model.slot(n).file_name.clear();
     QDir(f.dir.path() + "/saved").removeRecursively();
     state.ResumeTiming();
-    kav::quick_save_all(model, f.dir.path() + "/saved", false);
+    if (!kav::quick_save_all(model, f.dir.path() + "/saved", false).ok()) state.SkipWithError("a system was not saved");
   }
   state.counters["resident_MB"] = resident_mb();
 }

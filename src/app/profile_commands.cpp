@@ -27,13 +27,14 @@ void file_commands::quick_save(bool silent) {
   std::vector<QString> files;
   for (int s : model.systems()) files.push_back(model.slot(s).file_name);
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  const quick_save_result r = quick_save_all(model, ws_.data_dir, silent);
+  const auto r = quick_save_all(model, ws_.data_dir, silent);
   QGuiApplication::restoreOverrideCursor();
   // A system saved for the first time now has a file name.
   const std::vector<int> saved = model.systems();
   for (std::size_t i = 0; i < saved.size(); ++i)
     if (model.slot(saved[i]).file_name != files[i]) model.notify_changed(saved[i]);
-  if (!silent) report(r.messages);
+  // The automatic backup is silent: its own failure is not put to the user every minute.
+  if (!silent) report(r.texts());
 }
 
 void file_commands::quick_save_all_systems() { quick_save(false); }
@@ -50,16 +51,16 @@ void file_commands::read_profile(const QString& path) {
     return;
   }
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  const profile_read_result r = kav::read_profile(ws_.model(), path);
+  const auto r = kav::read_profile(ws_.model(), path);
   if (!path.contains(u"tempprof.pfl")) {
     ws_.profile_path = path;
     emit caption_changed(profile_caption(path));
   }
-  if (!r.data_dir.isEmpty()) ws_.data_dir = r.data_dir;
+  if (!r.value.data_dir.isEmpty()) ws_.data_dir = r.value.data_dir;
   editors_.set_default_path(ws_.data_dir);
   if (browser_.autosort()) browser_.sort_by_name();
   QGuiApplication::restoreOverrideCursor();
-  report(r.messages);
+  report(r.texts());
   emit editors_hidden();
   show_first_system();
   browser_.mark_refresh();
@@ -71,8 +72,9 @@ void file_commands::save_profile() {
     return;
   }
   quick_save(false);
-  QString error;
-  if (!write_profile(ws_.model(), ws_.profile_path, save_profile_method, ws_.data_dir, &error)) report({error});
+  if (const auto written = write_profile(ws_.model(), ws_.profile_path, save_profile_method, ws_.data_dir);
+      !written.ok())
+    report(written.texts());
 }
 
 void file_commands::save_profile_as() {
@@ -81,9 +83,8 @@ void file_commands::save_profile_as() {
   if (chosen.isEmpty()) return;
   const QString path = with_pfl_extension(chosen);
   quick_save(false);
-  QString error;
-  if (!write_profile(ws_.model(), path, save_profile_method, ws_.data_dir, &error)) {
-    report({error});
+  if (const auto written = write_profile(ws_.model(), path, save_profile_method, ws_.data_dir); !written.ok()) {
+    report(written.texts());
     return;
   }
   ws_.profile_path = path;

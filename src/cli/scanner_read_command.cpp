@@ -117,9 +117,8 @@ class read_command : public command {
         io.err
             << "kavctl read: the scanner did not report its system quick-key status; the profile holds all keys on\n";
       const QString profile = QDir(dir).filePath(QStringLiteral("scanner.pfl"));
-      QString error;
-      if (!write_profile(model, profile, QStringLiteral("0"), dir, &error)) {
-        io.err << "kavctl read: " << error << '\n';
+      if (const auto written = write_profile(model, profile, QStringLiteral("0"), dir); !written.ok()) {
+        io.err << "kavctl read: " << written.message() << '\n';
         return failed;
       }
       io.out << profile << '\n';

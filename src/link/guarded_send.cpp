@@ -226,8 +226,8 @@ void guarded_send::finish_backup() {
   }
   if (!session_->scanner_qkey_status().isEmpty()) scratch_->set_qkey_status(session_->scanner_qkey_status());
   const QString profile = folder + QStringLiteral("/scanner.pfl");
-  QString error;
-  if (!write_profile(*scratch_, profile, QStringLiteral("0"), folder, &error)) return give_up(error);
+  if (const auto written = write_profile(*scratch_, profile, QStringLiteral("0"), folder); !written.ok())
+    return give_up(written.message());
   files.append(profile);
   result_.backup_folder = folder;
   result_.backup_files = files;
