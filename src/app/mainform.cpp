@@ -17,7 +17,7 @@
 #include "app/file_commands.h"
 #include "app/profile_creator_dialog.h"
 #include "app/qview_commands.h"
-#include "app/save_settings.h"
+#include "comm/save_settings.h"
 #include "app/scanner_commands.h"
 #include "app/software_setup_dialog.h"
 #include "app/start_page.h"
@@ -178,12 +178,13 @@ void mainform::startup() {
   ws_.uasd_dir = general.uasddir;
   editors_->set_default_path(ws_.data_dir);
   ws_.sort_methods = load_sort_methods(store);
-  store.sync();
+  save_settings(store, ws_.dialogs());
   start_pane_twips_ = general.pane_width;
   start_state_ = general.window_state;
   set_pane_width_twips(general.pane_width);
   show_page(start_);
-  ws_.link = link_settings::read(ws_.paths().file(QStringLiteral("com246.ini")));
+  // A refused entry is told when the scanner is reached, where it matters.
+  ws_.link = link_settings::read(ws_.paths().file(QStringLiteral("com246.ini"))).value;
 
   ws_.paths().purge_temp();
   for (const QString& folder : {ws_.paths().temp(), ws_.paths().data(), ws_.paths().backup()}) QDir().mkpath(folder);
@@ -310,9 +311,8 @@ void mainform::closeEvent(QCloseEvent* event) {
   }
   ws_.paths().purge_temp();
   const QString defaults_file = ws_.paths().file(QStringLiteral("defdata.ini"));
-  QString defaults_error;
-  if (!ws_.defaults.write(defaults_file, &defaults_error))
-    ws_.dialogs().message(not_saved_message(defaults_file, defaults_error));
+  if (const auto written = ws_.defaults.write(defaults_file); !written.ok())
+    ws_.dialogs().message(not_saved_message(defaults_file, written.what()));
   // The column widths and the channel names met go with the settings.
   editors_->table_editor()->close_editor();
   // The web windows store their settings as they close.

@@ -11,7 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/save_settings.h"
+#include "comm/save_settings.h"
 #include "model/user_dialogs.h"
 #include "model/workspace.h"
 

@@ -83,9 +83,8 @@ int main(int argc, char** argv) {
   }
   int code = command->run(ws, parser, io);
   // What a command stored in the settings (the scanner's firmware) is written once, here.
-  QString error;
-  if (!ws.settings().sync(&error)) {
-    err << "kavctl " << name << ": " << error << '\n';
+  if (const auto written = ws.settings().sync(); !written.ok()) {
+    err << "kavctl " << name << ": cannot write " << written.message() << '\n';
     if (code == kav::cli::ok) code = kav::cli::failed;
   }
   ws.model().clear_everything();

@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "comm/save_settings.h"
 #include "link/scanner_port.h"
 #include "link/serial_port.h"
 #include "link/settings_exchange.h"
@@ -110,7 +111,7 @@ close_call_window::close_call_window(workspace& ws, scanner_port& port, const li
   connect(exchange_.get(), &wide_exchange::finished, this, &close_call_window::finished);
   connect(exchange_.get(), &settings_exchange::firmware_read, this, [this](const QString& text) {
     ws_.settings().put(QStringLiteral("firmwarescanner"), text);
-    ws_.settings().sync();
+    save_settings(ws_.settings(), ws_.dialogs());
   });
 }
 

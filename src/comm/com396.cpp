@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "comm/com396_rules.h"
+#include "comm/save_settings.h"
 #include "link/converters.h"
 #include "model/settings/settings_store.h"
 #include "model/user_dialogs.h"
@@ -445,7 +446,7 @@ void com396::done(int result) {
   const auto flag = [](const QCheckBox* box) { return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); };
   ws_.settings().put(QStringLiteral("com_updqkeys"), flag(send_qkeys_));
   ws_.settings().put(QStringLiteral("com_verifysend"), flag(verify_send_));
-  ws_.settings().sync();
+  save_settings(ws_.settings(), ws_.dialogs());
   QDialog::done(result);
 }
 

@@ -244,7 +244,7 @@ void rs232_setup_dialog::save() {
   s.device = fixed_name_->isChecked() ? fixed_name_of(s.port) : QString();
   ws_.link = s;
   const QString path = ws_.paths().file(QStringLiteral("com246.ini"));
-  if (!s.write(path)) {
+  if (!s.write(path).ok()) {
     ws_.dialogs().message(QStringLiteral("Cannot write %1").arg(path), product::label);
     return;
   }

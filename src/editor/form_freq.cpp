@@ -1156,8 +1156,8 @@ void form_freq::close_editor() {
   store_widths();
   // The names met so far are the user's own collection: losing them is said.
   const QString history = ws_.paths().file(name_history::file_name);
-  QString error;
-  if (!history_.save(history, &error)) ws_.dialogs().message(not_saved_message(history, error));
+  if (const auto saved = history_.save(history); !saved.ok())
+    ws_.dialogs().message(not_saved_message(history, saved.what()));
 }
 
 void form_freq::show_keyboard_shortcuts() { ws_.dialogs().message(keyboard_shortcuts_text()); }

@@ -217,7 +217,7 @@ TEST_F(kavctl_scanner, the_setting_decides_whether_a_profile_sends_its_system_qu
     {
       kav::settings_store settings(home.path() + "/settings.ini");
       settings.put("com_updqkeys", c.setting);
-      settings.sync();
+      ASSERT_TRUE(settings.sync().ok());
     }
     simulator sim({"--empty", "--trace"});
     ASSERT_FALSE(sim.device.isEmpty());

@@ -31,13 +31,11 @@ default_data default_data::read(const QString& path) {
   return d;
 }
 
-bool default_data::write(const QString& path, QString* error) const {
+result<> default_data::write(const QString& path) const {
   QStringList lines;
   for (bool u : use) lines.append(u ? QStringLiteral("1") : QStringLiteral("0"));
   for (int v : value) lines.append(QString::number(v >= 0 && v <= 2 ? v : 0));
-  const auto saved = save_lines(path, lines);
-  if (!saved.ok() && error) *error = saved.what();
-  return saved.ok();
+  return save_lines(path, lines);
 }
 
 }  // namespace kav

@@ -14,11 +14,7 @@ void name_history::load(const QString& path) {
   std::sort(names_.begin(), names_.end());
 }
 
-bool name_history::save(const QString& path, QString* error) const {
-  const auto saved = save_lines(path, names_);
-  if (!saved.ok() && error) *error = saved.what();
-  return saved.ok();
-}
+result<> name_history::save(const QString& path) const { return save_lines(path, names_); }
 
 bool name_history::contains(const QString& name) const {
   const QString t = name.trimmed();

@@ -80,7 +80,10 @@ QString flag_name(int i) { return QStringLiteral("softoption") + QString::number
 settings_store::settings_store(const QString& ini_path)
     : ini_(std::make_unique<QSettings>(ini_path, QSettings::IniFormat)) {}
 
-settings_store::~settings_store() { sync(); }
+settings_store::~settings_store() {
+  // The front-ends write and report before; what is left can only be logged.
+  if (const auto written = sync(); !written.ok()) qWarning("%s", qPrintable(written.message()));
+}
 
 QString settings_store::apply_read_rule(const QString& stored, const QString& raw_default) {
   QString v = stored.isEmpty() ? raw_default : stored;
@@ -114,8 +117,8 @@ void settings_store::put_sub(const QString& sub, const QString& name, const QStr
   unsaved_ = true;
 }
 
-bool settings_store::sync(QString* error) {
-  if (!unsaved_) return true;
+result<> settings_store::sync() {
+  if (!unsaved_) return {};
   // QSettings commits its file even when the last part of it could not be
   // written. So the text is made in a scratch file beside it, read back to
   // prove it complete, and only then put in place by the checked save.
@@ -153,14 +156,13 @@ bool settings_store::sync(QString* error) {
       if (!complete) reason = QStringLiteral("the new text could not be written completely");
       else if (const auto saved = save_file(path, text); saved.ok()) {
         unsaved_ = false;
-        return true;
+        return {};
       } else {
         reason = saved.what();
       }
     }
   }
-  if (error) *error = QStringLiteral("cannot write ") + path + QStringLiteral(": ") + reason;
-  return false;
+  return result<>::failed(path, reason);
 }
 
 // ---- main key -------------------------------------------------------------
@@ -252,7 +254,6 @@ std::array<QString, 8> load_sort_methods(settings_store& store) {
     values[i] = valid_sort_value(name, store.get_sub(sort_key, name, def + u'x'), def);
     store.put_sub(sort_key, name, values[i]);
   }
-  store.sync();
   return values;
 }
 
