@@ -60,7 +60,7 @@ struct fixture {
     for (int i = 1; i <= systems; ++i) {
       model.slot(1).sys[kav::sysdata::name] = QString("System %1").arg(i);
       const QString file = dir.path() + QString("/files/system%1.mem").arg(i);
-      kav::write_system_file(model, 1, file, true);
+      set_up_or_stop(kav::write_system_file(model, 1, file, true));
       files << file;
     }
     model.add_system(1);

@@ -76,14 +76,13 @@ void file_commands::open_system_file(const QString& path) {
   if (path.isEmpty()) return;
   scanner_model& model = ws_.model();
   if (path.contains(u".mem") || path.contains(u".MEM")) {
-    const add_result r = add_system_from_file(model, path);
-    if (r.status == read_status::missing && !r.no_free_slot) report({not_found_text(path)});
-    if (r.status == read_status::incompatible) report({QString::fromUtf16(incompatible_text)});
-    if (r.status == read_status::not_a_file) report({not_a_file_text(path)});
-    if (r.status == read_status::store_failed) report({store_failed_text(model, path)});
-    if (r.slot == 0) return;
-    model.current_system = r.slot;
-    browser_.show_system(r.slot);
+    // With every slot in use the file is not opened and nothing is said.
+    if (model.find_free_slot() == 0) return;
+    const auto added = add_system_from_file(model, path);
+    for (const auto& p : added.problems) report({p.what});
+    if (added.value == 0) return;
+    model.current_system = added.value;
+    browser_.show_system(added.value);
   } else if (is_uasd_name(path)) {
     const int n = model.find_free_slot();
     if (n == 0) return;
@@ -97,12 +96,12 @@ void file_commands::open_system_file(const QString& path) {
 
 bool file_commands::write_current(const QString& path) {
   const int n = current();
-  const write_result w = write_system_file(ws_.model(), n, path, false);
-  if (!w.ok) {
-    report({w.message});
+  const auto w = write_system_file(ws_.model(), n, path, false);
+  if (!w.ok()) {
+    report({w.what()});
     return false;
   }
-  ws_.model().slot(n).file_name = w.path;
+  ws_.model().slot(n).file_name = w.value;
   ws_.model().notify_changed(n);
   return true;
 }
@@ -184,11 +183,9 @@ void file_commands::mem_batch_import() {
         QDir(folder).entryList({QStringLiteral("*.mem")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : files) {
       const QString path = QDir(folder).filePath(name);
-      const add_result r = add_system_from_file(ws_.model(), path);
-      if (r.no_free_slot) break;
-      if (r.status == read_status::missing) report({not_found_text(path)});
-      if (r.status == read_status::incompatible) report({path + u'\n' + QString::fromUtf16(incompatible_text)});
-      if (r.status == read_status::store_failed) report({store_failed_text(ws_.model(), path)});
+      if (ws_.model().find_free_slot() == 0) break;
+      const auto added = add_system_from_file(ws_.model(), path);
+      for (const auto& p : added.problems) report({listed_text(p)});
     }
   }
   show_first_system();

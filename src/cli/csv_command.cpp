@@ -187,15 +187,15 @@ class csv_command : public command {
       io.err << "kavctl csv import: the channels could not be stored; nothing written\n";
       return failed;
     }
-    const write_result written = write_system_file(model, slot, out, true);
-    if (!written.ok) {
-      io.err << "kavctl csv import: " << written.path << " could not be written: " << written.reason << '\n';
+    const auto written = write_system_file(model, slot, out, true);
+    if (!written.ok()) {
+      io.err << "kavctl csv import: " << written.value << " could not be written: " << written.what() << '\n';
       return failed;
     }
     const auto dropped =
         std::count_if(imported.problems.begin(), imported.problems.end(), [](const problem& p) { return p.dropped; });
     const auto changed = qsizetype(imported.problems.size()) - dropped;
-    io.err << "Wrote " << written.path << " (" << data.groups.size()
+    io.err << "Wrote " << written.value << " (" << data.groups.size()
            << (data.groups.size() == 1 ? " group, " : " groups, ") << channel_count(data) << " channels)";
     if (dropped > 0) io.err << "; " << dropped << " left out";
     if (changed > 0) io.err << "; " << changed << (changed == 1 ? " value" : " values") << " changed";

@@ -291,12 +291,12 @@ class rr_command : public command {
       io.err << "kavctl rr import: no system was made; nothing written\n";
       return failed;
     }
-    const write_result written = write_system_file(ws.model(), made.slot, out, true);
-    if (!written.ok) {
-      io.err << "kavctl rr import: " << written.path << " could not be written: " << written.reason << '\n';
+    const auto written = write_system_file(ws.model(), made.slot, out, true);
+    if (!written.ok()) {
+      io.err << "kavctl rr import: " << written.value << " could not be written: " << written.what() << '\n';
       return failed;
     }
-    io.err << "Wrote " << written.path << " (system " << made.name << ")\n";
+    io.err << "Wrote " << written.value << " (system " << made.name << ")\n";
     return ok;
   }
 };

@@ -100,15 +100,15 @@ class read_command : public command {
       QString path = QDir(dir).filePath(base + QStringLiteral(".mem"));
       for (int n = 2; written.contains(path); ++n)
         path = QDir(dir).filePath(QStringLiteral("%1_%2.mem").arg(base).arg(n));
-      const write_result r = write_system_file(model, slot, path, true);
-      if (!r.ok) {
-        io.err << "kavctl read: cannot write " << path << '\n';
+      const auto r = write_system_file(model, slot, path, true);
+      if (!r.ok()) {
+        io.err << "kavctl read: cannot write " << r.message() << '\n';
         return failed;
       }
-      model.slot(slot).file_name = r.path;
-      written.append(r.path);
-      if (partial) io.out << "partial: " << r.path << " (" << report.summary_for_slot(slot) << ")\n";
-      else io.out << r.path << '\n';
+      model.slot(slot).file_name = r.value;
+      written.append(r.value);
+      if (partial) io.out << "partial: " << r.value << " (" << report.summary_for_slot(slot) << ")\n";
+      else io.out << r.value << '\n';
     }
     if (!written.isEmpty()) {
       // The profile carries the scanner's status, so sending it back keeps the keys as they were.

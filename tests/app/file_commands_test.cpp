@@ -143,7 +143,7 @@ TEST_F(file_commands_test, mem_batch_import_stops_when_full) {
   QDir().mkpath(folder);
   for (const char* name : {"a", "b", "c"}) {
     rename(*this, 1, QString::fromLatin1(name));
-    ASSERT_TRUE(write_system_file(model(), 1, folder + '/' + name + ".mem", true).ok);
+    ASSERT_TRUE(write_system_file(model(), 1, folder + '/' + name + ".mem", true).ok());
   }
   write_bytes(folder + "/aa_bad.mem", "not a system file\r\n");
   for (int i = 2; i <= max_slots - 2; ++i) {
@@ -166,7 +166,7 @@ TEST_F(file_commands_test, opened_and_imported_systems_take_their_place_in_a_sor
   QDir().mkpath(folder);
   for (const char* name : {"Kilo", "Bravo"}) {
     rename(*this, 1, QString::fromLatin1(name));
-    ASSERT_TRUE(write_system_file(model(), 1, folder + '/' + name + ".mem", true).ok);
+    ASSERT_TRUE(write_system_file(model(), 1, folder + '/' + name + ".mem", true).ok());
   }
   rename(*this, 1, "Zulu");
   for (const bool autosort : {false, true}) {

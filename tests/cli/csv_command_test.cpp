@@ -39,7 +39,7 @@ struct csv_command : ::testing::Test {
 // The filled rows of every group in use, values 1..11 (what the export carries), group by group.
 std::vector<std::vector<QStringList>> channels_of(const QString& mem) {
   test_home h;
-  EXPECT_EQ(read_system_file(h.model, 1, mem), read_status::ok) << mem.toStdString();
+  EXPECT_TRUE(read_system_file(h.model, 1, mem).ok()) << mem.toStdString();
   const auto store = load_store(h.model.store_path(1), u'C');
   std::vector<std::vector<QStringList>> out;
   for (const auto& g : store.value.groups) {

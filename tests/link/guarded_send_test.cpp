@@ -49,7 +49,7 @@ struct guarded_send_test : session_test {
     std::map<QString, QByteArray> files;
     for (int slot : other.model.systems())
       files[file_name_from_system_name(other.model.slot(slot).sys[sysdata::name])] =
-          system_file_bytes(other.model, slot);
+          system_file_bytes(other.model, slot).value;
     return files;
   }
 

@@ -71,7 +71,7 @@ TEST_F(print_kavctl, a_long_group_takes_a_page_per_fifty_rows) {
   grid.groups[0].rows[119] = QStringList{"453.1000", "Last", "Off", "", "Off", "Off", "Off", "", "", "FM", "", ""};
   ASSERT_TRUE(kav::write_store(h.model.store_path(1), grid).ok());
   const QString mem = path("long.mem");
-  ASSERT_TRUE(kav::write_system_file(h.model, 1, mem, true).ok);
+  ASSERT_TRUE(kav::write_system_file(h.model, 1, mem, true).ok());
 
   const QString out = path("long.pdf");
   const run_result r = kavctl({"print", mem, "-o", out});

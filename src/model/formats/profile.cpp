@@ -116,15 +116,9 @@ result<profile_contents> read_profile(scanner_model& model, const QString& path)
     if (slot >= max_slots) break;
     ++slot;
     model.clear_slot(slot);
-    const read_status status = read_system_file(model, slot, file);
-    if (status == read_status::missing || status == read_status::not_a_file) {
-      out.add({}, status == read_status::missing ? not_found_text(file) : not_a_file_text(file));
-      continue;
-    }
-    if (status == read_status::incompatible || status == read_status::store_failed) {
+    if (const auto read = read_system_file(model, slot, file); !read.ok()) {
       model.clear_slot(slot);
-      out.add({}, status == read_status::store_failed ? store_failed_text(model, file)
-                                                      : file + u'\n' + QString::fromUtf16(incompatible_text));
+      for (const auto& p : read.problems) out.add({}, listed_text(p));
       continue;
     }
     model.slot(slot).file_name = file;
@@ -171,12 +165,11 @@ result<quick_saved> quick_save_all(scanner_model& model, const QString& data_dir
     QString path = silent ? QString() : s.file_name;
     if (path.isEmpty()) path = folder + u'/' + file_name_from_system_name(s.sys[sysdata::name]);
     path = numbered_path(path, paths);
-    const write_result w = write_system_file(model, n, path, silent);
+    const auto w = write_system_file(model, n, path, silent);
     paths << path;
-    if (!w.ok && silent) out.add(w.path, w.reason);
-    else if (!w.ok) out.add({}, w.message);
+    out.add(w);
     if (!silent) {
-      s.file_name = w.path;
+      s.file_name = w.value;
       s.quick_saved = QStringLiteral("1");
     }
   }

@@ -35,10 +35,10 @@ void band_plan::load(const QString& path) {
   }
 }
 
-bool band_plan::save(const QString& path) const {
+result<> band_plan::save(const QString& path) const {
   QStringList lines;
   for (const auto& r : rules_) lines << r.line();
-  return save_lines(path, lines).ok();
+  return save_lines(path, lines);
 }
 
 void band_plan::apply(const QString& frequency, QStringList& row) const {

@@ -114,13 +114,13 @@ TEST(model_signals, an_edit_names_its_origin) {
 TEST(model_signals, systems_arrive_complete) {
   test_home h;
   EXPECT_TRUE(h.model.create_new_system("Fire ", 10, 1, sys_class::conventional).ok());
-  ASSERT_TRUE(write_system_file(h.model, 1, h.path("fire.mem"), true).ok);
+  ASSERT_TRUE(write_system_file(h.model, 1, h.path("fire.mem"), true).ok());
   h.model.slot(1).file_name = h.path("fire.mem");
   ASSERT_TRUE(write_profile(h.model, h.path("p.pfl"), "0", h.path("data")).ok());
   QStringList names;
   QObject::connect(&h.model, &scanner_model::system_added, [&](int n) { names << h.model.slot(n).sys[sysdata::name]; });
   signal_log log(h.model);
-  add_system_from_file(h.model, h.path("fire.mem"));
+  EXPECT_EQ(add_system_from_file(h.model, h.path("fire.mem")).value, 2);
   EXPECT_EQ(log.lines, QStringList{"added 2"});
   log.lines.clear();
   EXPECT_TRUE(read_profile(h.model, h.path("p.pfl")).ok());
