@@ -136,12 +136,12 @@ class csv_command : public command {
                         io& io) {
     std::optional<std::vector<channel_field>> stated;
     if (args.isSet(QStringLiteral("columns"))) {
-      QString error;
-      stated = parse_channel_fields(args.value(QStringLiteral("columns")), &error);
-      if (!stated) {
-        io.err << "kavctl csv import: --columns: " << error << '\n';
+      auto named = parse_channel_fields(args.value(QStringLiteral("columns")));
+      if (!named.ok()) {
+        io.err << "kavctl csv import: --columns: " << named.message() << '\n';
         return usage_error;
       }
+      stated = std::move(named.value);
     }
     if (!can_write_file(out, QStringLiteral("csv import"), io)) return failed;
 
@@ -154,14 +154,14 @@ class csv_command : public command {
     for (const QString& file : files) {
       const QString label = QFileInfo(file).fileName();
       const auto table = read_csv_file(file);
-      if (!table) {
+      if (!table.ok()) {
         io.err << "kavctl csv import: " << file << ": cannot be read; nothing written\n";
         return failed;
       }
-      column_guess guess = guess_channel_fields(*table);
+      column_guess guess = guess_channel_fields(table.value);
       if (stated) guess.columns = *stated;
       if (std::find(guess.columns.begin(), guess.columns.end(), channel_field::frequency) == guess.columns.end()) {
-        if (holds_talk_groups(*table)) {
+        if (holds_talk_groups(table.value)) {
           io.err << "kavctl csv import: " << file
                  << ": holds talk-group IDs; only conventional channels can be imported; nothing written\n";
           return failed;
@@ -173,10 +173,10 @@ class csv_command : public command {
       }
       io.err << label << ": columns " << field_list(guess.columns)
              << (guess.header_rows > 0 ? QStringLiteral(" (from its header)") : QString()) << '\n';
-      if (table->truncated)
+      if (table.value.truncated)
         data.problems.push_back(
-            {label, QStringLiteral("too large; only its first %1 rows were read").arg(table->rows.size())});
-      add_csv_groups(data, *table, guess, QFileInfo(file).completeBaseName(), label);
+            {label, QStringLiteral("too large; only its first %1 rows were read").arg(table.value.rows.size())});
+      add_csv_groups(data, table.value, guess, QFileInfo(file).completeBaseName(), label);
     }
 
     scanner_model& model = ws.model();

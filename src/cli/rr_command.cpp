@@ -43,9 +43,9 @@ std::optional<QByteArray> fetch(rr::client& c, rr::request_kind kind, const QStr
 
 // The records of a reply, or the reason on stderr.
 template <typename T>
-std::optional<T> read(const rr::parsed<T>& p, io& io) {
+std::optional<T> read(const result<T>& p, io& io) {
   if (p.ok()) return p.value;
-  io.err << "kavctl rr: " << p.error << '\n';
+  io.err << "kavctl rr: " << p.message() << '\n';
   return std::nullopt;
 }
 
@@ -116,9 +116,8 @@ class rr_command : public command {
     const QString ca_file =
         args.isSet(QStringLiteral("cafile")) ? args.value(QStringLiteral("cafile")) : settings.ca_file;
     if (!ca_file.isEmpty()) {
-      QString error;
-      if (!client.set_ca_file(ca_file, &error)) {
-        io.err << "kavctl rr: " << error << '\n';
+      if (const auto trusted = client.set_ca_file(ca_file); !trusted.ok()) {
+        io.err << "kavctl rr: " << trusted.what() << '\n';
         return failed;
       }
     }

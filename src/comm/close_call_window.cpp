@@ -406,7 +406,10 @@ void close_call_window::open_file() {
   const QString path = settings_file_name(ws_.dialogs().open_file(QStringLiteral("Open"), ws_.data_dir, file_filter));
   if (path.isEmpty()) return;
   scanner_settings s = settings();
-  load_settings_file(path, s);
+  if (const auto loaded = load_settings_file(path, s); !loaded.ok()) {
+    ws_.dialogs().message(QStringLiteral("Cannot open ") + loaded.message());
+    return;
+  }
   show_settings(s);
 }
 
@@ -414,9 +417,8 @@ void close_call_window::save_file() {
   const QString path =
       settings_file_name(ws_.dialogs().save_file(QStringLiteral("Save"), ws_.data_dir, QString(), file_filter));
   if (path.isEmpty()) return;
-  QString error;
-  if (!save_settings_file(path, settings(), &error))
-    ws_.dialogs().message(QStringLiteral("Cannot save ") + path + QStringLiteral(": ") + error);
+  if (const auto saved = save_settings_file(path, settings()); !saved.ok())
+    ws_.dialogs().message(QStringLiteral("Cannot save ") + saved.message());
 }
 
 void close_call_window::update_firmware_notice() {

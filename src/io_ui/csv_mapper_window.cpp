@@ -175,8 +175,8 @@ void csv_mapper_window::open_file() {
 
 bool csv_mapper_window::load(const QString& path) {
   const auto table = read_csv_file(path, {mapper_max_lines, csv_limits{}.max_bytes});
-  if (!table) return false;
-  mapper_load loaded = mapper_from_table(*table);
+  if (!table.ok()) return false;
+  mapper_load loaded = mapper_from_table(table.value);
   if (loaded.too_large) ws_.dialogs().message(QString::fromUtf16(too_large_text));
   file_ = path;
   view_->grid_model()->reset(std::move(loaded.grid));

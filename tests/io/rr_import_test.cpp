@@ -115,7 +115,7 @@ struct rr_import_service : ::testing::Test {
     rr_app();
     ASSERT_TRUE(service.start());
     client.set_base_url(service.base_url());
-    ASSERT_TRUE(client.set_ca_file(fake_rr_service::ca_file(), nullptr));
+    ASSERT_TRUE(client.set_ca_file(fake_rr_service::ca_file()).ok());
     client.set_account(QStringLiteral("fan"), QStringLiteral("pw"));
     serve_county(service);
   }
