@@ -298,6 +298,11 @@ TEST_F(read_test, refused_reads_are_reported_and_the_system_is_partial) {
     const transfer_report& r = s2.report();
     ASSERT_EQ(r.problems.size(), 1u) << c.word;
     EXPECT_EQ(r.problems[0].text(), c.problem);
+    // As a problem like a file's: the place up to the failure, and the item counts as left out.
+    const problem as_file_problem = r.problems[0].as_problem();
+    EXPECT_EQ(as_file_problem.where, c.problem.left(c.problem.indexOf(": ")));
+    EXPECT_EQ(as_file_problem.what, r.problems[0].failure);
+    EXPECT_TRUE(as_file_problem.dropped);
     EXPECT_EQ(r.problems[0].slot, 2);
     ASSERT_EQ(r.systems.size(), 2u);
     EXPECT_EQ(r.systems[0].how, transfer_outcome::state::complete);
