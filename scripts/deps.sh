@@ -6,6 +6,9 @@ packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-serialport-dev libqt6svg6
           libgtest-dev libbenchmark-dev xvfb xauth openssl poppler-utils)
 packages+=(desktop-file-utils appstream clang-format "$@")
+# The package's manual pages (help2man, man-db), its check (lintian) and the
+# tests of the file types and of a double-clicked file (shared-mime-info, gio, pgrep).
+packages+=(help2man man-db lintian shared-mime-info libglib2.0-bin procps)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

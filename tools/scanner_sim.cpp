@@ -41,6 +41,33 @@ struct options {
   bool trace = false;
 };
 
+constexpr char usage_text[] =
+    "Usage: kav_scanner_sim [--empty] [--no-trunk] [--bulk N] [--baud RATE] [--capacity N]\n"
+    "                       [--delay MS] [--trace] [--reply WORD=TEXT]...\n"
+    "       kav_scanner_sim --help | --version\n";
+// The manual page is made from this text: one option a line, its description beside it.
+constexpr char help_text[] =
+    "Usage: kav_scanner_sim [options]\n"
+    "Plays a USC230 scanner on a pseudo-terminal, for trying KAV230 LT and kavctl without\n"
+    "a scanner. Prints the device it listens on (for example /dev/pts/3) on its first line,\n"
+    "then answers every command until it is stopped (Ctrl+C).\n"
+    "\n"
+    "Options:\n"
+    "  --empty            An empty scanner to send systems to (default: demo systems,\n"
+    "                     conventional, race and trunk).\n"
+    "  --no-trunk         Leave the trunk system out of the demo.\n"
+    "  --bulk N           One system of N channels instead of the demo.\n"
+    "  --capacity N       How many records fit (default 25000); a full scanner answers\n"
+    "                     \"-1\" to create commands.\n"
+    "  --baud RATE        Pace every exchange like a line of this speed: the reply begins\n"
+    "                     once the command would have come through and arrives in pieces.\n"
+    "  --delay MS         Hold every reply back MS milliseconds (a slow scanner).\n"
+    "  --trace            Print every line received on standard error.\n"
+    "  --reply WORD=TEXT  Answer every command WORD with TEXT instead (nothing at all\n"
+    "                     when TEXT is empty), e.g. --reply GIN=GIN,NG.\n"
+    "  -h, --help         Show this help.\n"
+    "  -v, --version      Show the version.\n";
+
 options parse(const QStringList& args) {
   options o;
   for (int i = 1; i < args.size(); ++i) {
@@ -61,10 +88,7 @@ options parse(const QStringList& args) {
       std::exit(0);
     } else {
       const bool asked = a == u"--help" || a == u"-h";
-      std::fprintf(asked ? stdout : stderr,
-                   "usage: kav_scanner_sim [--empty] [--no-trunk] [--bulk N] [--baud RATE] [--capacity N]"
-                   " [--delay MS] [--trace] [--reply WORD=TEXT]...\n"
-                   "       kav_scanner_sim --help | --version\n");
+      std::fputs(asked ? help_text : usage_text, asked ? stdout : stderr);
       std::exit(asked ? 0 : 2);
     }
   }

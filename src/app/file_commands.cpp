@@ -76,13 +76,7 @@ void file_commands::open_system_file(const QString& path) {
   if (path.isEmpty()) return;
   scanner_model& model = ws_.model();
   if (path.contains(u".mem") || path.contains(u".MEM")) {
-    // With every slot in use the file is not opened and nothing is said.
-    if (model.find_free_slot() == 0) return;
-    const auto added = add_system_from_file(model, path);
-    for (const auto& p : added.problems) report({p.what});
-    if (added.value == 0) return;
-    model.current_system = added.value;
-    browser_.show_system(added.value);
+    add_system_file(path);
   } else if (is_uasd_name(path)) {
     const int n = model.find_free_slot();
     if (n == 0) return;
@@ -94,6 +88,37 @@ void file_commands::open_system_file(const QString& path) {
   browser_.mark_refresh();
 }
 
+void file_commands::add_system_file(const QString& path) {
+  scanner_model& model = ws_.model();
+  // With every slot in use the file is not opened and nothing is said.
+  if (model.find_free_slot() == 0) return;
+  const auto added = add_system_from_file(model, path);
+  for (const auto& p : added.problems) report({p.what});
+  if (added.value == 0) return;
+  model.current_system = added.value;
+  browser_.show_system(added.value);
+}
+
+void file_commands::open_files(const QStringList& paths) {
+  write_back_current();
+  const auto is_profile = [](const QString& path) {
+    return QFileInfo(path).suffix().compare(QStringLiteral("pfl"), Qt::CaseInsensitive) == 0;
+  };
+  // Opening a profile replaces the open systems, so the profiles come first.
+  for (const QString& path : paths)
+    if (is_profile(path)) read_profile(path);
+  // No name is passed over in silence: a missing UASD file is said to be
+  // missing, and a name of another kind, read as a system file, is either
+  // opened or said to be incompatible.
+  for (const QString& path : paths) {
+    if (is_profile(path)) continue;
+    if (!is_uasd_name(path)) add_system_file(path);
+    else if (QFileInfo::exists(path)) open_system_file(path);
+    else report({not_found_text(path)});
+  }
+  browser_.mark_refresh();
+}
+
 bool file_commands::write_current(const QString& path) {
   const int n = current();
   const auto w = write_system_file(ws_.model(), n, path, false);
@@ -101,8 +126,7 @@ bool file_commands::write_current(const QString& path) {
     report({w.what()});
     return false;
   }
-  ws_.model().slot(n).file_name = w.value;
-  ws_.model().notify_changed(n);
+  ws_.model().edit(n)->file_name = w.value;
   return true;
 }
 

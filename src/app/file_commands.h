@@ -22,6 +22,9 @@ class file_commands : public QObject {
   void open_system();
   // Opens one file as Open System does after its dialog (".mem" or ".usd").
   void open_system_file(const QString& path);
+  // Opens files named outside the program (its command line, a file manager):
+  // profiles as Open Profile does, then UASD files, and every other file as a system file.
+  void open_files(const QStringList& paths);
   void save_system();
   void save_system_as();
   void close_system();
@@ -53,6 +56,7 @@ class file_commands : public QObject {
   void write_back_current();
   bool write_current(const QString& path);
   void show_first_system();
+  void add_system_file(const QString& path);
   void report(const QStringList& messages);
 
   workspace& ws_;

@@ -1,6 +1,7 @@
-// Starts the window program: kav230lt [--home DIR]
+// Starts the window program: kav230lt [--home DIR] [FILE...]
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
 #include <QSplashScreen>
@@ -43,6 +44,17 @@ struct start_options {
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption(home);
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QStringLiteral("System files (.mem, .usd) and profiles (.pfl) to open; a profile opens first, as Open Profile "
+                       "does, and the system files join it."),
+        QStringLiteral("[FILE...]"));
+  }
+  // Absolute, as the window stores them: as the last profile, or to save a system back to.
+  QStringList files() const {
+    QStringList paths;
+    for (const QString& f : parser.positionalArguments()) paths << QFileInfo(f).absoluteFilePath();
+    return paths;
   }
 };
 
@@ -82,19 +94,24 @@ int main(int argc, char** argv) {
   }
   kav::mainform window(ws);
   dialogs.set_parent(&window);
-  window.show_at_start();
-  splash.finish(&window);
 
   // SIGINT, SIGTERM and SIGHUP end the program through its normal exit, without questions:
-  // it goes on without saving the open system files (the exit's silent backup keeps them).
+  // it goes on without saving the open system files (the exit's silent backup keeps them);
+  // from here on, as the splash screen runs the event loop while it waits for the window.
   kav::stop_signals stops;
   QTextStream err(stderr);
   kav::unattended_dialogs unattended(err);
+  bool stopped = false;
   QObject::connect(&stops, &kav::stop_signals::stop_requested, &window, [&] {
     dialogs.hand_over(unattended);
     if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
     window.close();
+    stopped = true;
     QApplication::exit(1);
   });
-  return app.exec();
+
+  window.show_at_start(options.files());
+  splash.finish(&window);
+  // A stop while the splash screen waited had no main loop to end.
+  return stopped ? 1 : app.exec();
 }

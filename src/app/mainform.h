@@ -32,9 +32,10 @@ class mainform : public QMainWindow {
   explicit mainform(workspace& ws, QWidget* parent = nullptr);
   ~mainform() override;
 
-  // Places and shows the window as the settings say and, when so set, opens
-  // the last profile a moment later.
-  void show_at_start();
+  // Places and shows the window as the settings say; a moment later opens the
+  // files given (see file_commands::open_files) or, when none are and the
+  // settings say so, the last profile.
+  void show_at_start(const QStringList& files = {});
 
   const main_menus& menus() const { return menus_; }
   system_browser& browser() { return *browser_; }

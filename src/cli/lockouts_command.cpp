@@ -68,7 +68,7 @@ class lockouts_command : public command {
     const auto target = chosen_link(ws, args, QStringLiteral("lockouts"), io);
     if (!target) return failed;
     serial_port port;
-    const link_timing timing = link_timing_for(ws);
+    const link_timing timing = link_timing_for(ws, args);
     lockout_exchange exchange(port, timing);
     exchange.set_target(target->device, target->baud);
     exchange.list() = wanted;

@@ -34,7 +34,7 @@ class poweroff_command : public command {
       io.err << "kavctl poweroff: Serial port is not available or used by other software.\n";
       return failed;
     }
-    const link_timing timing = link_timing_for(ws);
+    const link_timing timing = link_timing_for(ws, args);
     link_io link(port, timing);
     QEventLoop loop;
     QString reply;

@@ -82,7 +82,7 @@ class quickkeys_command : public command {
     const auto target = chosen_link(ws, args, QStringLiteral("quickkeys"), io);
     if (!target) return failed;
     serial_port port;
-    const link_timing timing = link_timing_for(ws);
+    const link_timing timing = link_timing_for(ws, args);
     qkey_exchange exchange(port, timing);
     exchange.set_target(target->device, target->baud);
     const bool reading = status.isEmpty();

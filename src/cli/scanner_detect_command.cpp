@@ -18,15 +18,20 @@ class detect_command : public command {
     p.addOption({QStringLiteral("device"), QStringLiteral("Probe only this serial device (as port 1)."),
                  QStringLiteral("PATH")});
     p.addOption({QStringLiteral("save"), QStringLiteral("Store the port and speed found in com246.ini.")});
+    add_timing_option(p);
   }
 
   int run(workspace& ws, const QCommandLineParser& args, io& io) const override {
+    if (const QString error = timing_error(args); !error.isEmpty()) {
+      io.err << "kavctl detect: " << error << '\n';
+      return failed;
+    }
     const QStringList devices =
         args.isSet(QStringLiteral("device")) ? QStringList{args.value(QStringLiteral("device"))} : serial_devices();
     for (int n = 1; n <= devices.size() && n <= max_port_number; ++n)
       io.err << "port " << n << ": " << devices[n - 1] << '\n';
     serial_port port;
-    const link_timing timing;
+    const link_timing timing = link_timing_for(ws, args);
     scanner_detector detector(port, timing, devices);
     QEventLoop loop;
     int found_port = 0, found_baud = 0;

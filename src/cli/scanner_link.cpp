@@ -15,6 +15,20 @@ void add_link_options(QCommandLineParser& p) {
                QStringLiteral("PATH")});
   p.addOption({QStringLiteral("baud"), QStringLiteral("Line speed (9600, 19200, 38400, 57600, 115200)."),
                QStringLiteral("RATE")});
+  add_timing_option(p);
+}
+
+void add_timing_option(QCommandLineParser& p) {
+  p.addOption({QStringLiteral("timing"),
+               QStringLiteral("The protocol's pauses: normal (the default) or fast, only for the scanner "
+                              "simulator, which answers at once."),
+               QStringLiteral("normal|fast"), QStringLiteral("normal")});
+}
+
+QString timing_error(const QCommandLineParser& args) {
+  const QString timing = args.value(QStringLiteral("timing"));
+  if (timing == u"normal" || timing == u"fast") return {};
+  return QStringLiteral("--timing is normal or fast, not %1").arg(timing);
 }
 
 void add_switch_off_option(QCommandLineParser& p) {
@@ -50,6 +64,11 @@ link_target resolve_link(workspace& ws, const QCommandLineParser& args) {
     request.port = port;
   }
   if (args.isSet(QStringLiteral("device"))) request.device = args.value(QStringLiteral("device"));
+  if (const QString error = timing_error(args); !error.isEmpty()) {
+    link_target t;
+    t.error = error;
+    return t;
+  }
   return choose_link(ws.paths().file(QStringLiteral("com246.ini")), request);
 }
 
@@ -72,8 +91,8 @@ session_options session_options_for(const link_target& target) {
   return options;
 }
 
-link_timing link_timing_for(workspace& ws) {
-  link_timing t;
+link_timing link_timing_for(workspace& ws, const QCommandLineParser& args) {
+  link_timing t = args.value(QStringLiteral("timing")) == u"fast" ? link_timing::simulator() : link_timing{};
   t.read_timeout = read_timeout_ms(read_setting(ws.settings(), u"readtimeout").toInt());
   return t;
 }

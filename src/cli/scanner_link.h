@@ -16,8 +16,11 @@ namespace kav {
 class workspace;
 namespace cli {
 
-// --port N, --device PATH, --baud RATE.
+// --port N, --device PATH, --baud RATE, --timing normal|fast.
 void add_link_options(QCommandLineParser& parser);
+// --timing normal|fast alone, and what is wrong with its value (empty when nothing).
+void add_timing_option(QCommandLineParser& parser);
+QString timing_error(const QCommandLineParser& args);
 
 // The device that choose_link picks for --port, --device and --baud over
 // com246.ini. Says on stderr, as "kavctl COMMAND: ...", which values of
@@ -30,8 +33,9 @@ session_options session_options_for(const link_target& target);
 // --switch-off, for the commands whose session ends by itself (read, send).
 void add_switch_off_option(QCommandLineParser& parser);
 
-// The session's intervals with the read time-out of the settings.
-link_timing link_timing_for(workspace& ws);
+// The session's intervals (shortened for the simulator with --timing fast)
+// with the read time-out of the settings.
+link_timing link_timing_for(workspace& ws, const QCommandLineParser& args);
 
 struct session_outcome {
   bool connected = false;  // the list of systems was read

@@ -17,7 +17,7 @@ class list_command : public command {
     const auto target = chosen_link(ws, args, QStringLiteral("list"), io);
     if (!target) return failed;
     serial_port port;
-    const link_timing timing = link_timing_for(ws);
+    const link_timing timing = link_timing_for(ws, args);
     refuse_questions nothing_is_erased;
     comm_session session(port, ws.model(), timing, session_options_for(*target), nothing_is_erased);
     remember_firmware(session, ws.settings());

@@ -65,7 +65,7 @@ class read_command : public command {
     const auto target = chosen_link(ws, args, QStringLiteral("read"), io);
     if (!target) return failed;
     serial_port port;
-    const link_timing timing = link_timing_for(ws);
+    const link_timing timing = link_timing_for(ws, args);
     session_options options = session_options_for(*target);
     options.switch_off = args.isSet(QStringLiteral("switch-off"));
     refuse_questions nothing_is_erased;

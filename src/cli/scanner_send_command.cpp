@@ -119,7 +119,7 @@ class send_command : public command {
                                               ? comm_session::clear_mode::same_names
                                               : comm_session::clear_mode::none;
     serial_port port;
-    const link_timing timing = link_timing_for(ws);
+    const link_timing timing = link_timing_for(ws, args);
     session_options options = session_options_for(*target);
     options.send_qkeys = qkeys;
     options.switch_off = args.isSet(QStringLiteral("switch-off"));

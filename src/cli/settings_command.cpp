@@ -58,7 +58,7 @@ class settings_command : public command {
     const auto target = chosen_link(ws, args, QStringLiteral("settings"), io);
     if (!target) return failed;
     serial_port port;
-    const link_timing timing = link_timing_for(ws);
+    const link_timing timing = link_timing_for(ws, args);
     settings_exchange exchange(port, timing);
     exchange.set_target(target->device, target->baud);
     QObject::connect(&exchange, &settings_exchange::firmware_read,
@@ -94,7 +94,7 @@ class settings_command : public command {
     const auto target = chosen_link(ws, args, QStringLiteral("settings"), io);
     if (!target) return failed;
     serial_port port;
-    const link_timing timing = link_timing_for(ws);
+    const link_timing timing = link_timing_for(ws, args);
     settings_exchange exchange(port, timing);
     exchange.set_target(target->device, target->baud);
     return run_exchange(

@@ -227,7 +227,8 @@ result<std::vector<channel_field>> parse_channel_fields(const QString& list) {
     const QString n = part.trimmed().toLower();
     const auto i = n.isEmpty() ? 0 : names.indexOf(n);
     if (i < 0)
-      return fields::failed({}, QStringLiteral("unknown column \"%1\" (known: %2)").arg(part.trimmed(), names.join(u' ')));
+      return fields::failed({},
+                            QStringLiteral("unknown column \"%1\" (known: %2)").arg(part.trimmed(), names.join(u' ')));
     const auto f = channel_field(i);
     if (f != channel_field::ignore && std::find(out.begin(), out.end(), f) != out.end())
       return fields::failed({}, QStringLiteral("column \"%1\" is named twice").arg(n));

@@ -1,19 +1,23 @@
 #pragma once
-// The communication session with the scanner for reading and sending systems:
-// connect with the model check, program mode, the system list walk, the read
-// into free slots, deletion and the send. A state machine on link_io: every
-// step is started by a timer or a reply. Everything a window shows leaves as a
-// signal; questions go through link_questions.
+// The communication session with the scanner for reading and sending systems.
+// A state machine on link_io: every step is started by a timer or a reply.
+// The session itself holds the phase, the io, the step timer, the problems of
+// a read or send and the closing; each stage is a part of its own that works
+// on them: list_walk (connect and the system list), system_reader,
+// system_eraser and system_sender. Everything a window shows leaves as a
+// signal of the session; questions go through link_questions.
 #include <QObject>
-#include <QSet>
 #include <QStringList>
-#include <array>
-#include <map>
-#include <memory>
+#include <QTimer>
+#include <functional>
 #include <vector>
 
 #include "link/link_io.h"
 #include "link/link_timing.h"
+#include "link/list_walk.h"
+#include "link/system_eraser.h"
+#include "link/system_reader.h"
+#include "link/system_sender.h"
 #include "link/trace_file.h"
 #include "link/transfer_report.h"
 #include "model/data/scanner_model.h"
@@ -42,38 +46,22 @@ struct session_options {
   bool send_qkeys = true;   // send the system quick-key status after the systems
 };
 
-// One row of the list of systems stored in the scanner.
-struct scanner_entry {
-  int index = 0;  // scanner index of the system
-  int next = 0;   // next system index
-  int kind = 0;   // 1 trunk, 0 conventional or race
-  bool race = false;
-  int first_group = 0;
-  int last_group = 0;
-  QString name, label;
-  QStringList record;  // fields r0..r13 of the SIN reply; r10 becomes the QGL status
-  bool ticked = false;
-};
-
-// The rows (1-based) of `list` whose names equal one of `names`, blanks
-// around them ignored, case kept; in list order.
-std::vector<int> rows_with_names(const std::vector<scanner_entry>& list, const QStringList& names);
-
 class comm_session : public QObject {
   Q_OBJECT
  public:
   enum class phase { idle, connecting, listing, connected, reading, deleting, sending, closing, closed };
   Q_ENUM(phase)
 
-  // The port, the model, the timing and the questions are used by reference
-  // and must outlive the session. Call close() and wait for closed() before
+  // The port, the model and the questions are used by reference and must
+  // outlive the session; the timing is copied, as a session released later
+  // may outlive its owner's. Call close() and wait for closed() before
   // destroying it, so program mode is left and what was read reaches the model.
   comm_session(scanner_port& port, scanner_model& model, const link_timing& timing, session_options options,
                link_questions& questions, QObject* parent = nullptr);
   ~comm_session() override;
 
   phase state() const { return phase_; }
-  const std::vector<scanner_entry>& scanner_list() const { return entries_; }
+  const std::vector<scanner_entry>& scanner_list() const { return list_.entries(); }
   const link_timing& timing() const { return timing_; }
   // The window's boxes may change while connected; each option is read when it is used.
   session_options& options() { return options_; }
@@ -92,20 +80,20 @@ class comm_session : public QObject {
   void delete_systems(const std::vector<int>& rows);
   void delete_all();
 
-  enum class clear_mode { none, all, same_names };
+  using clear_mode = kav::clear_mode;
   // Sends the systems of the given slots, in this order.
   void send(const std::vector<int>& slot_list, clear_mode clear);
   // The rows whose names equal the names of the slots' systems (blanks trimmed, case kept).
   std::vector<int> rows_named_like(const std::vector<int>& slot_list) const;
   // The scanner's system quick-key status as the list walk's "QSL" reported
   // it (100 characters); empty when the reply held none.
-  const QString& scanner_qkey_status() const { return scanner_qkeys_; }
+  const QString& scanner_qkey_status() const { return list_.qkey_status(); }
 
   // Ends whatever runs: "EPG", port closed, read systems transferred into the model.
   void close();
 
   // Slots filled by the read so far, and the first slot used.
-  std::vector<int> read_slots() const;
+  std::vector<int> read_slots() const { return reader_.read_slots(); }
 
  signals:
   void phase_changed(kav::comm_session::phase p);
@@ -130,77 +118,34 @@ class comm_session : public QObject {
   void closed();
 
  private:
-  struct group_transfer {
-    QString name, count, qkey, lockout, in_use;
-  };
-  struct read_target {
-    int slot = 0;
-    int row = 0;
-    QStringList record;                                   // the list entry's SIN fields
-    std::map<int, group_transfer> groups;                 // 1..
-    std::vector<std::pair<QString, QString>> trunk_rows;  // frequency, second value
-  };
-  enum class walk_step { group, channel, id };
+  // The stages are parts of the session: they drive its io, its timer and its
+  // signals, and hand over to each other through it.
+  friend class list_walk;
+  friend class system_reader;
+  friend class system_eraser;
+  friend class system_sender;
 
   void set_phase(phase p);
+  // Records a failure of the read or send, marks its system partial and tells the window.
   void add_problem(transfer_problem p);
-  transfer_problem read_problem(int group, const QString& failure) const;
-  transfer_problem send_problem(int group, int channel, const QString& failure) const;
-  void check_set_reply(const QString& reply, bool complete, int group, int channel, const QString& what);
-  void reconnect();
+  // Runs `step` after `ms`; a later call replaces a step not yet run.
+  void schedule(int ms, std::function<void()> step);
+  // "PRG", then `command`, each followed by the program pause.
   void program_query(const QString& command, link_io::reply_fn done);
-  void preamble();
-  void list_walk(int first);
-  void request_system(int index, int delay);
-  void on_system_reply(const QString& reply);
-  void qgl_phase(int q);
-  void list_done();
+  void open_group_trace();
+  // Counts a request that failed; true while it is worth asking again, else
+  // the session stands still (stalled()).
   bool failure_retry(link_io::failure f);
+  // The failure handler of the walks' requests: the same request again while failure_retry() allows.
+  link_io::failure_fn retry_on_failure();
   void error_path();
   void stall();
-
-  void read_queue_step();
-  void end_read();
-  void trunk_frequency_walk();
-  void on_tfq_reply(const QString& reply);
-  void group_walk();
-  void on_walk_reply(const QString& reply);
-  void next_walk_request();
-  void close_group();
-  void complete_system();
-  void keep_interrupted_system();
-  void write_empty_store();
-  void transfer();
-
-  void start_deletion(const std::vector<int>& rows, bool for_send);
-  void deletion_step();
-  void deletion_done(bool ok, const QString& why);
-
-  void send_loop_start();
-  void send_next_system();
-  void create_system();
-  void send_system_params();
-  void send_next_group();
-  void create_group();
-  void send_group_params();
-  void send_next_channel();
-  void create_channel(int tries);
-  void send_channel_values();
-  void send_group_qkeys();
-  void end_send();
-  void end_send_early();
-  void note_rest_not_sent();
-  bool abandon_waiting_send(const QString& why);
-  void decline_send(const QString& text);
-  void set_outcome(int slot, transfer_outcome::state how);
-
-  void schedule(int ms, std::function<void()> step);
+  // Leaves program mode and closes after the close delay (the end of a read or send, or no scanner).
   void close_after_delay();
-  void unload();
 
   scanner_port& port_;
   scanner_model& model_;
-  const link_timing& timing_;
+  link_timing timing_;
   session_options options_;
   link_io io_;
   QTimer step_timer_;
@@ -208,53 +153,14 @@ class comm_session : public QObject {
   link_questions& questions_;
   phase phase_ = phase::idle;
   bool stopping_ = false;
-  bool abort_ = false;
-  int errors_ = 0;
+  int errors_ = 0;  // failed requests since the last good reply
   transfer_report report_;
+  trace_file read_trace_, send_trace_, group_trace_;
 
-  trace_file read_trace_, send_trace_, group_trace_, overwrite_trace_;
-
-  // list walk
-  std::vector<scanner_entry> entries_;
-  QSet<int> seen_indexes_;
-  int rows_ = 0;
-  int first_index_ = 0;
-  int sct_ = 0;
-  QString scanner_qkeys_;
-
-  // read
-  bool read_started_ = false;
-  std::vector<int> queue_rows_;
-  std::size_t queue_pos_ = 0;
-  QSet<int> taken_slots_;
-  std::vector<read_target> targets_;  // the slot map, in read order
-  read_target* current_ = nullptr;
-  const scanner_entry* entry_ = nullptr;
-  walk_step step_kind_ = walk_step::group;
-  int group_no_ = 0;
-  int channel_count_ = 0;
-  int next_group_ = 0;
-  int next_channel_ = -1;
-  int id_head_ = -1;
-  QStringList group_lines_;
-
-  // deletion
-  int delete_pos_ = 0;
-  bool delete_for_send_ = false;
-  bool send_waits_ = false;
-  bool send_over_ = true;  // the rest of the send has been accounted for
-
-  // send
-  std::vector<int> send_slots_;
-  std::size_t send_pos_ = 0;
-  int send_slot_ = 0;
-  int sys_index_ = 0;
-  int group_g_ = 0;
-  int group_index_ = 0;
-  QStringList channel_lines_;
-  int channel_pos_ = 0;
-  int channel_index_ = 0;
-  QString converted_;
+  list_walk list_{*this};
+  system_reader reader_{*this};
+  system_eraser eraser_{*this};
+  system_sender sender_{*this};
 };
 
 }  // namespace kav

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "link/reply.h"
 #include "model/base/fields.h"
 #include "model/data/reference_tables.h"
 #include "model/rules/value_rules.h"
@@ -27,12 +28,6 @@ constexpr std::pair<const char*, int> step_codes[] = {
 };
 
 QString no_quotes(QString v) { return v.remove(u'"'); }
-
-int number_or(const QString& s, int fallback) {
-  bool ok = false;
-  const int v = s.trimmed().toInt(&ok);
-  return ok ? v : fallback;
-}
 
 QString clamped(const QString& s, int lo, int hi) { return QString::number(std::clamp(number_or(s, 0), lo, hi)); }
 

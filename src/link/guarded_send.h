@@ -54,9 +54,10 @@ class guarded_send : public QObject {
   enum class stage { idle, backing_up, sending, verifying, done };
   Q_ENUM(stage)
 
-  // Port, model, timing and questions are used by reference and must outlive
-  // this object. The questions are asked by the send's erase; the backup and
-  // the read-back erase nothing.
+  // Port, model and questions are used by reference and must outlive this
+  // object; the timing is copied, as this object may be released after its
+  // owner has changed or dropped its own. The questions are asked by the
+  // send's erase; the backup and the read-back erase nothing.
   guarded_send(scanner_port& port, scanner_model& model, const link_timing& timing, session_options options,
                link_questions& questions, QObject* parent = nullptr);
   ~guarded_send() override;
@@ -95,7 +96,7 @@ class guarded_send : public QObject {
 
   scanner_port& port_;
   scanner_model& model_;
-  const link_timing& timing_;
+  link_timing timing_;
   session_options options_;
   link_questions& questions_;
   refuse_questions reading_only_;

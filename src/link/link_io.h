@@ -24,7 +24,7 @@ class link_io : public QObject {
   using done_fn = std::function<void()>;
   using failure_fn = std::function<void(failure)>;
 
-  // The port and the timing must outlive this object.
+  // The port must outlive this object; the timing is copied, so its owner may change or drop its own.
   link_io(scanner_port& port, const link_timing& timing, QObject* parent = nullptr);
 
   scanner_port& port() { return port_; }
@@ -66,7 +66,7 @@ class link_io : public QObject {
   void run_until(std::chrono::steady_clock::time_point due);
 
   scanner_port& port_;
-  const link_timing& timing_;
+  link_timing timing_;
   op op_ = op::none;
   QString buffer_;
   QTimer timer_, watchdog_, assembly_;

@@ -1,6 +1,7 @@
 #pragma once
-// Every interval and pause of the scanner protocol, in milliseconds. The
-// program always uses the defaults; tests may shrink them.
+// Every interval and pause of the scanner protocol, in milliseconds. A
+// scanner always gets the defaults; tests may shrink them, and kavctl does
+// for the simulator when asked to (--timing fast).
 namespace kav {
 
 struct link_timing {
@@ -44,6 +45,8 @@ struct link_timing {
 
   int max_pause = 5000;  // a longer pause is cut to this
 
+  bool operator==(const link_timing&) const = default;
+
   // All intervals zero except the limits that end a wait for an absent reply,
   // which are kept short but positive so a silent scanner still fails.
   static link_timing zero() {
@@ -55,6 +58,32 @@ struct link_timing {
     t.short_pause = t.lockout_start = t.lockout_gap = t.lockout_pause = t.qsl_send_pause = 0;
     t.lockout_limit = 200;
     t.wide_reply_limit = 50;
+    return t;
+  }
+
+  // For the simulator answering at once (not slowed with --delay): the pauses
+  // that give a reply time to arrive keep a margin a busy machine still meets,
+  // the pure waits go, and every limit for an absent reply stays.
+  static link_timing simulator() {
+    link_timing t;
+    t.connect_delay = 0;
+    t.mdl_query = 300;
+    t.detect_pause = 150;
+    t.ver_query = 200;
+    t.program_pause = 150;
+    t.qsl_query = 200;
+    t.trunk_gin_query = 200;
+    t.epg_pause = 30;
+    t.read_queue = 20;
+    t.delete_queue = 20;
+    t.close_delay = 20;
+    t.group_create_pause = 0;
+    t.settings_pause = 100;
+    t.short_pause = 30;
+    t.lockout_start = 150;
+    t.lockout_gap = 10;
+    t.lockout_pause = 10;
+    t.qsl_send_pause = 10;
     return t;
   }
 };

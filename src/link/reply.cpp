@@ -9,11 +9,15 @@ QString single_value(const QString& reply) {
   return parts.size() == 2 ? parts[1] : QString();
 }
 
-int single_number(const QString& reply, int fallback) {
+int single_number(const QString& reply, int fallback) { return number_or(single_value(reply), fallback); }
+
+int number_or(const QString& field, int fallback) {
   bool ok = false;
-  const int v = single_value(reply).trimmed().toInt(&ok);
+  const int v = field.trimmed().toInt(&ok);
   return ok ? v : fallback;
 }
+
+QString shown_reply(QString reply) { return reply.remove(u'\r').remove(u'\n'); }
 
 int number_after(const QString& reply, const QString& word) {
   const QString key = word + u',';

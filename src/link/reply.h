@@ -14,6 +14,12 @@ QString single_value(const QString& reply);
 // A single value read as a number (line end ignored); `fallback` when it is not one.
 int single_number(const QString& reply, int fallback = 0);
 
+// A reply field as a number, blanks around it ignored; `fallback` when it is not one.
+int number_or(const QString& field, int fallback);
+
+// A reply as a message quotes it: its carriage returns and line feeds removed.
+QString shown_reply(QString reply);
+
 // The number that follows `word` + "," up to the end of the reply; 0 when it is not one.
 int number_after(const QString& reply, const QString& word);
 

@@ -3,11 +3,10 @@
 // send it back with a backup and a verify, read again.
 #include <QCheckBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <memory>
 
 #include "app/scanner_commands.h"
 #include "app_fixture.h"
@@ -15,28 +14,23 @@
 #include "editor/form_freq.h"
 #include "editor/group_table_model.h"
 #include "model/screen_rules/browser_rules.h"
+#include "support/simulator.h"
 
 namespace kav::test {
 namespace {
 
-QString simulator_path() {
-  return QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/kav_scanner_sim");
-}
-
 struct scanner_e2e_test : app_fixture {
-  QProcess simulator;
+  std::unique_ptr<simulator> scanner;
 
   void SetUp() override {
     app_fixture::SetUp();
-    ASSERT_TRUE(QFileInfo::exists(simulator_path())) << simulator_path().toStdString();
-    simulator.start(simulator_path(), {"--no-trunk"});
-    ASSERT_TRUE(simulator.waitForStarted(5000) && simulator.waitForReadyRead(5000));
-    ws->link.device = QString::fromLocal8Bit(simulator.readLine()).trimmed();
+    scanner = std::make_unique<simulator>(QStringList{"--no-trunk"});
+    ASSERT_FALSE(scanner->device.isEmpty());
+    ws->link.device = scanner->device;
   }
   void TearDown() override {
     window.reset();  // leaves program mode while the simulator still runs
-    simulator.kill();
-    simulator.waitForFinished(5000);
+    scanner.reset();
   }
 
   com396* open(QAction* entry) {
@@ -69,8 +63,8 @@ TEST_F(scanner_e2e_test, a_channel_changed_in_the_editor_comes_back_from_the_sca
   const int fire = slot_named("Demo Fire");
   ASSERT_NE(fire, 0);
   EXPECT_EQ(first_channel_name(fire), "County Fire");
-  window->editors().table_editor()->edit_tables(
-      "Typing", [](channel_grid& g, group_records&) { g.groups[0].rows[0][1] = "Changed Fire"; });
+  window->editors().table_editor()->document().edit(
+      "Typing", [](const system_tables& t) { t.grid.groups[0].rows[0][1] = "Changed Fire"; });
 
   com396* w = open(window->menus().send_data);
   ASSERT_NE(w, nullptr);

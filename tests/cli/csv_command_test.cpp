@@ -1,38 +1,27 @@
 // kavctl csv end to end: the binary is run as a user would run it.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "model/base/text_file.h"
 #include "model/data/channel_store.h"
 #include "model/data/records.h"
 #include "model/formats/system_file.h"
+#include "support/run_program.h"
 #include "support/test_home.h"
 
 using namespace kav;
 using kav::test::fixture;
+using kav::test::run_result;
 using kav::test::test_home;
 using kav::test::write_bytes;
 
 namespace {
 
-struct run_result {
-  int code = -1;
-  QString out, err;
-};
-
 struct csv_command : ::testing::Test {
   QTemporaryDir home;
 
-  run_result run(QStringList args) {
-    args << "--home" << home.path();
-    QProcess p;
-    p.start(QStringLiteral(KAVCTL_PATH), args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-  }
+  run_result run(const QStringList& args) { return kav::test::run_kavctl(args, home.path()); }
   QString path(const QString& name) const { return home.path() + u'/' + name; }
 };
 

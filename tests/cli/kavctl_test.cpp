@@ -4,23 +4,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <sys/stat.h>
 #include <QTemporaryDir>
 
 #include "model/base/text_file.h"
+#include "support/run_program.h"
 #include "support/test_home.h"
 
 using kav::test::file_bytes;
 using kav::test::fixture;
+using kav::test::run_result;
 using kav::test::write_bytes;
 
 namespace {
-
-struct run_result {
-  int code = -1;
-  QString out, err;
-};
 
 class kavctl : public ::testing::Test {
  protected:
@@ -29,17 +25,10 @@ class kavctl : public ::testing::Test {
   run_result run(const QStringList& args) { return run_in(home.path(), args); }
   // Runs with the given program folder; a non-empty `shell` line (such as a
   // lowered file-size limit) is run by the shell first.
-  run_result run_in(const QString& home_dir, QStringList args, const QString& shell = {}) {
-    args << QStringLiteral("--home") << home_dir;
-    QProcess p;
-    if (shell.isEmpty()) {
-      p.start(QStringLiteral(KAVCTL_PATH), args);
-    } else {
-      p.start(QStringLiteral("bash"), QStringList{"-c", shell + "; exec \"$0\" \"$@\"", KAVCTL_PATH} + args);
-    }
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+  run_result run_in(const QString& home_dir, const QStringList& args, const QString& shell = {}) {
+    kav::test::run_options options;
+    options.shell = shell;
+    return kav::test::run_kavctl(args, home_dir, options);
   }
   QString path(const QString& name) const { return home.path() + u'/' + name; }
 };

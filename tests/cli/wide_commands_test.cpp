@@ -3,14 +3,12 @@
 // program end on SIGINT, SIGTERM and SIGHUP.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
@@ -19,63 +17,19 @@
 
 #include "model/base/text_file.h"
 #include "model/rules/value_rules.h"
+#include "support/run_program.h"
+#include "support/simulator.h"
 #include "support/test_home.h"
 
 using kav::test::fixture;
+using kav::test::run_result;
 
 namespace {
 
-// The test executables sit in <build>/tests, kavctl in <build>/src/cli, the simulator in <build>/tools.
-QString build_dir() {
-  static int argc = 1;
-  static char name[] = "wide_commands_test";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-  return QCoreApplication::applicationDirPath() + QStringLiteral("/..");
-}
-
-// The simulator traces every line it receives, so a test sees what reached the scanner.
-struct simulator {
-  explicit simulator(const QStringList& args = {"--empty"}) {
-    process.start(build_dir() + QStringLiteral("/tools/kav_scanner_sim"), args + QStringList{"--trace"});
-    if (process.waitForStarted(5000) && process.waitForReadyRead(5000))
-      device = QString::fromLocal8Bit(process.readLine()).trimmed();
-  }
-  ~simulator() {
-    process.kill();
-    process.waitForFinished(5000);
-  }
-  // The lines received so far.
-  QStringList received() {
-    process.waitForReadyRead(50);
-    trace += QString::fromLatin1(process.readAllStandardError());
-    return trace.split(u'\n', Qt::SkipEmptyParts);
-  }
-  // Waits until `count` lines starting with `word` have arrived.
-  bool wait_for(const QString& word, int count = 1, int limit_ms = 30000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < limit_ms) {
-      const QStringList lines = received();
-      if (std::count_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(word); }) >= count)
-        return true;
-    }
-    return false;
-  }
-  // The last line received, once the line has been quiet for a moment.
-  QString last_line() {
-    QString last;
-    for (int quiet = 0; quiet < 4;) {
-      const QStringList lines = received();
-      const QString now = lines.isEmpty() ? QString() : lines.last();
-      quiet = now == last ? quiet + 1 : 0;
-      last = now;
-    }
-    return last;
-  }
-  QProcess process;
-  QString device;
-  QString trace;
+// An empty scanner unless told otherwise, tracing every line it receives, so a
+// test sees what reached the scanner.
+struct simulator : kav::test::simulator {
+  explicit simulator(const QStringList& args = {"--empty"}) : kav::test::simulator(args + QStringList{"--trace"}) {}
 };
 
 // A line with nobody on the other end.
@@ -91,25 +45,18 @@ struct dead_line {
   QString device;
 };
 
-struct run_result {
-  int code = -1;
-  QString out, err;
-};
-
 struct wide_commands : ::testing::Test {
   // `shell`: commands run before kavctl in its shell (a file-size limit).
   run_result run(QStringList args, const QString& device = {}, const QString& shell = {}) {
     if (!device.isEmpty()) args << "--device" << device;
-    args << "--home" << home.path();
-    QProcess p;
-    if (shell.isEmpty()) p.start(build_dir() + QStringLiteral("/src/cli/kavctl"), args);
-    else p.start("bash", QStringList{"-c", shell + "; exec \"$0\" \"$@\"", build_dir() + "/src/cli/kavctl"} + args);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    kav::test::run_options options;
+    options.shell = shell;
+    return kav::test::run_kavctl(args + QStringList{"--timing", timing}, home.path(), options);
   }
   QString path(const QString& name) const { return home.path() + u'/' + name; }
   QTemporaryDir home;
+  // The simulator answers at once; a test about the protocol's pauses takes the normal ones.
+  QString timing = QStringLiteral("fast");
 };
 
 }  // namespace
@@ -355,6 +302,7 @@ TEST_F(wide_commands, every_exchange_leaves_program_mode_before_the_port_closes)
 }
 
 TEST_F(wide_commands, slow_replies_land_in_their_own_settings) {
+  timing = QStringLiteral("normal");
   simulator prompt;
   ASSERT_FALSE(prompt.device.isEmpty());
   const QString sent = fixture("settings/all_ranges.cgf");
@@ -428,8 +376,7 @@ TEST_F(wide_commands, a_stop_signal_ends_the_session_keeps_what_was_read_and_exi
     simulator scanner(c.sim);
     ASSERT_FALSE(scanner.device.isEmpty()) << c.name;
     QProcess p;
-    p.start(build_dir() + QStringLiteral("/src/cli/kavctl"),
-            c.args + QStringList{"--device", scanner.device, "--home", home.path()});
+    p.start(kav::test::kavctl_path(), c.args + QStringList{"--device", scanner.device, "--home", home.path()});
     ASSERT_TRUE(p.waitForStarted(5000)) << c.name;
     ASSERT_TRUE(scanner.wait_for(c.wait_for, c.count)) << c.name;
     ::kill(pid_t(p.processId()), c.signal);
@@ -450,7 +397,7 @@ TEST_F(wide_commands, the_desktop_program_ends_through_its_normal_exit_on_a_sign
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     p.setProcessEnvironment(env);
-    p.start(build_dir() + QStringLiteral("/src/app/kav230lt"), {"--home", desk.path()});
+    p.start(kav::test::desktop_program_path(), {"--home", desk.path()});
     ASSERT_TRUE(p.waitForStarted(5000));
     const QDir runs(desk.path() + "/temp");
     QElapsedTimer clock;

@@ -2,22 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "model/settings/settings_store.h"
 #include "rr_fixture.h"
+#include "support/run_program.h"
 #include "support/test_home.h"
 
 namespace kav::test {
 namespace {
 
 const QString password = QStringLiteral("Pa55-word-never-shown");
-
-struct run_result {
-  int code = -1;
-  QString out, err;
-};
 
 struct rr_kavctl : ::testing::Test {
   QTemporaryDir home;
@@ -48,19 +43,13 @@ struct rr_kavctl : ::testing::Test {
   }
 
   // Runs kavctl while this process serves; `stdin_text` is written to its input.
-  run_result run(QStringList args, const QString& env_password = {}, const QByteArray& stdin_text = {}) {
-    args << QStringLiteral("--home") << home.path();
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("KAV230_RR_PASSWORD"));
-    if (!env_password.isEmpty()) env.insert(QStringLiteral("KAV230_RR_PASSWORD"), env_password);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(KAVCTL_PATH), args);
-    p.write(stdin_text);
-    p.closeWriteChannel();
-    wait_for([&] { return p.state() == QProcess::NotRunning; }, 30000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+  run_result run(const QStringList& args, const QString& env_password = {}, const QByteArray& stdin_text = {}) {
+    run_options options;
+    options.environment.remove(QStringLiteral("KAV230_RR_PASSWORD"));
+    if (!env_password.isEmpty()) options.environment.insert(QStringLiteral("KAV230_RR_PASSWORD"), env_password);
+    options.input = stdin_text;
+    options.limit_ms = 30000;
+    return run_kavctl(args, home.path(), options);
   }
   QStringList service_args() const {
     return {QStringLiteral("--url"),    service.base_url(),       QStringLiteral("--cafile"),

@@ -195,11 +195,12 @@ TEST(rr_parser, any_bytes_are_read_without_harm) {
     QByteArray reply;
     const int n = random.bounded(40);
     for (int i = 0; i < n; ++i) reply += pieces[random.bounded(int(std::size(pieces)))];
-    parse_states(reply);
-    parse_counties(reply);
-    parse_state_agencies(reply);
-    parse_agency(reply);
-    parse_county(reply);
+    // These only must not crash; the frequency reply below is checked in full.
+    (void)parse_states(reply);
+    (void)parse_counties(reply);
+    (void)parse_state_agencies(reply);
+    (void)parse_agency(reply);
+    (void)parse_county(reply);
     const auto f = parse_frequencies(reply);
     EXPECT_LE(int(f.value.listed.size()), f.value.lines);
     EXPECT_EQ(f.ok(), reply.contains("</scid_result>") && !reply.contains('\0')) << reply.toStdString();

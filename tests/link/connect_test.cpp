@@ -119,6 +119,7 @@ TEST_F(connect_test, list_replies_in_pieces_and_a_reply_without_next_index) {
   const int a = add_conventional("Fire", {1});
   const int b = add_conventional("Police", {1});
   timing.program_pause = timing.mdl_query = timing.ver_query = timing.qsl_query = 40;
+  make_session();
   scanner.pieces = 4;
   scanner.piece_gap_ms = 3;
   scanner.force("SIN", "SIN,CNV,Fire");  // no next index: asked again

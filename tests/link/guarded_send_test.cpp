@@ -221,3 +221,19 @@ TEST_F(guarded_send_test, stop_during_the_backup_erases_nothing) {
   EXPECT_FALSE(scanner.memory.program_mode());
   EXPECT_FALSE(r.sent_in_full());
 }
+
+TEST_F(guarded_send_test, every_step_runs_on_the_timing_given_when_the_owner_has_since_rewritten_and_dropped_it) {
+  auto owner = std::make_unique<link_timing>(timing);
+  sender = std::make_unique<guarded_send>(scanner, home.model, *owner, options(), questions);
+  std::vector<link_timing> step_timings;
+  QObject::connect(sender.get(), &guarded_send::session_started,
+                   [&](comm_session* s) { step_timings.push_back(s->timing()); });
+  // The owner's next window takes the program's own intervals; the owner goes while the backup runs.
+  *owner = link_timing{};
+  sender->start({{1}, comm_session::clear_mode::same_names, true, true}, when);
+  owner.reset();
+  ASSERT_TRUE(run_until([&] { return sender->current_stage() == guarded_send::stage::done; }, 15000));
+  const guarded_send_result& r = sender->result();
+  EXPECT_TRUE(r.ok()) << r.stopped.toStdString() << r.messages.join('\n').toStdString();
+  EXPECT_EQ(step_timings, std::vector<link_timing>(3, timing));  // backup, send, read back
+}

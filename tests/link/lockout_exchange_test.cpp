@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "link/fake_scanner.h"
 #include "link/lockout_exchange.h"
 #include "link_fixture.h"
@@ -14,26 +16,32 @@ struct lockouts : ::testing::Test {
     kav::test::app();
     timing.assembly_limit = 100;
     scanner.memory.lockouts = {"01624000", "04600000", "08510125"};
-    engine.set_target(scanner.device, scanner.baud);
-    QObject::connect(&engine, &wide_exchange::finished, [this](bool ok) { result = ok ? 1 : 0; });
-    QObject::connect(&engine, &wide_exchange::message, [this](const QString& m) { messages.append(m); });
-    QObject::connect(&engine, &lockout_exchange::beep, [this] { ++beeps; });
-    QObject::connect(&engine, &lockout_exchange::entry_added,
+    make_engine();
+  }
+  // The exchange keeps the intervals it is made with: a test that changes
+  // `timing` makes it again.
+  void make_engine() {
+    engine = std::make_unique<lockout_exchange>(scanner, timing);
+    engine->set_target(scanner.device, scanner.baud);
+    QObject::connect(engine.get(), &wide_exchange::finished, [this](bool ok) { result = ok ? 1 : 0; });
+    QObject::connect(engine.get(), &wide_exchange::message, [this](const QString& m) { messages.append(m); });
+    QObject::connect(engine.get(), &lockout_exchange::beep, [this] { ++beeps; });
+    QObject::connect(engine.get(), &lockout_exchange::entry_added,
                      [this](const QString& key, const QString& f) { added.append(key + u' ' + f); });
   }
   bool run(bool (lockout_exchange::*op)()) {
     result = -1;
-    return (engine.*op)() && run_until([&] { return result >= 0; });
+    return ((*engine).*op)() && run_until([&] { return result >= 0; });
   }
   QStringList frequencies() const {
     QStringList out;
-    for (const auto& e : engine.list().entries()) out.append(e.frequency());
+    for (const auto& e : engine->list().entries()) out.append(e.frequency());
     return out;
   }
 
   link_timing timing = link_timing::zero();
   fake_scanner scanner;
-  lockout_exchange engine{scanner, timing};
+  std::unique_ptr<lockout_exchange> engine;
   int result = -1;
   int beeps = 0;
   QStringList messages, added;
@@ -74,7 +82,7 @@ TEST(lockout_list, typed_frequencies_become_entries) {
 }
 
 TEST_F(lockouts, read_walks_the_list_until_minus_one) {
-  engine.list().add_typed("300");  // the read empties the list first
+  engine->list().add_typed("300");  // the read empties the list first
   ASSERT_TRUE(run(&lockout_exchange::read));
   EXPECT_EQ(result, 1);
   EXPECT_EQ(scanner.received(), (check + QStringList{"GLF,START", "GLF", "GLF", "GLF", "GLF"}));
@@ -84,7 +92,7 @@ TEST_F(lockouts, read_walks_the_list_until_minus_one) {
   EXPECT_TRUE(scanner.is_open());  // the window keeps its port until it closes
 
   bool closed = false;
-  engine.close([&] { closed = true; });
+  engine->close([&] { closed = true; });
   ASSERT_TRUE(run_until([&] { return closed; }));
   EXPECT_EQ(scanner.received().last(), "EPG");
   EXPECT_FALSE(scanner.is_open());
@@ -120,26 +128,27 @@ TEST_F(lockouts, a_late_reply_is_not_taken_for_the_next_frequency) {
   timing.lockout_pause = 10;
   timing.lockout_gap = 40;
   timing.lockout_limit = 500;
+  make_engine();
   scanner.reply_delay_ms = 25;
   scanner.memory.lockouts.clear();
-  engine.list().add_typed("162.4");
+  engine->list().add_typed("162.4");
   ASSERT_TRUE(run(&lockout_exchange::add_to_scanner));
-  EXPECT_EQ(result, 1) << engine.rejected().join(' ').toStdString();
+  EXPECT_EQ(result, 1) << engine->rejected().join(' ').toStdString();
   EXPECT_EQ(frequencies(), QStringList{"0162.4000"});
 }
 
 TEST_F(lockouts, an_empty_list_beeps_once) {
   scanner.memory.lockouts.clear();
-  engine.list().add_typed("300");
+  engine->list().add_typed("300");
   ASSERT_TRUE(run(&lockout_exchange::read));
   EXPECT_EQ(result, 1);
-  EXPECT_TRUE(engine.list().entries().empty());
+  EXPECT_TRUE(engine->list().entries().empty());
   EXPECT_EQ(beeps, 1);
 }
 
 TEST_F(lockouts, send_unlocks_all_locks_the_unmarked_and_reads_back) {
   ASSERT_TRUE(run(&lockout_exchange::read));
-  engine.list().set_marked(1, true);
+  engine->list().set_marked(1, true);
   scanner.clear_received();
   ASSERT_TRUE(run(&lockout_exchange::send));
   EXPECT_EQ(result, 1);
@@ -152,10 +161,10 @@ TEST_F(lockouts, send_unlocks_all_locks_the_unmarked_and_reads_back) {
 }
 
 TEST_F(lockouts, add_locks_new_entries_and_never_removes_one) {
-  engine.list().add_typed("162.4");
-  engine.list().add_typed("155.55");
-  engine.list().add_typed("406");
-  engine.list().set_marked(2, true);
+  engine->list().add_typed("162.4");
+  engine->list().add_typed("155.55");
+  engine->list().add_typed("406");
+  engine->list().set_marked(2, true);
   ASSERT_TRUE(run(&lockout_exchange::add_to_scanner));
   EXPECT_EQ(result, 1);
   EXPECT_EQ(scanner.received(), (check + QStringList{"LOF,01624000", "LOF,01555500"} + check +
@@ -209,7 +218,7 @@ TEST_F(lockouts, a_scanner_that_never_ends_the_list_is_stopped) {
   scanner.force_always("GLF", "GLF,01624000");
   ASSERT_TRUE(run(&lockout_exchange::read));
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(int(engine.list().entries().size()), lockout_exchange::max_entries);
+  EXPECT_EQ(int(engine->list().entries().size()), lockout_exchange::max_entries);
 }
 
 TEST_F(lockouts, connection_check_before_every_exchange) {
@@ -251,10 +260,10 @@ TEST_F(lockouts, connection_check_before_every_exchange) {
 
 TEST_F(lockouts, one_operation_at_a_time) {
   result = -1;
-  ASSERT_TRUE(engine.read());
-  EXPECT_FALSE(engine.send());
-  EXPECT_FALSE(engine.add_to_scanner());
-  EXPECT_FALSE(engine.read());
+  ASSERT_TRUE(engine->read());
+  EXPECT_FALSE(engine->send());
+  EXPECT_FALSE(engine->add_to_scanner());
+  EXPECT_FALSE(engine->read());
   ASSERT_TRUE(run_until([&] { return result >= 0; }));
-  EXPECT_EQ(engine.list().entries().size(), 3u);
+  EXPECT_EQ(engine->list().entries().size(), 3u);
 }

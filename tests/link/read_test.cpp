@@ -190,6 +190,21 @@ TEST_F(read_test, replacing_read_clears_the_model) {
   EXPECT_EQ(home.model.slot(2).sys[sysdata::name], "");
 }
 
+TEST_F(read_test, a_session_reads_on_its_own_timing_after_its_owner_rewrites_and_drops_it) {
+  add_conventional("A", {2});
+  auto owner = std::make_unique<link_timing>(timing);
+  session = std::make_unique<comm_session>(scanner, home.model, *owner, options(), questions);
+  // The owner's next window takes the program's own intervals; then the owner goes.
+  *owner = link_timing{};
+  owner.reset();
+  EXPECT_EQ(session->timing(), timing);
+  ASSERT_TRUE(read_rows({1}));
+  ASSERT_EQ(home.model.systems(), std::vector<int>{1});
+  EXPECT_EQ(home.model.slot(1).sys[sysdata::name], "A");
+  EXPECT_EQ(home.model.slot(1).groups[1][groupdata::channel_count], "2");
+  EXPECT_TRUE(session->report().ok());
+}
+
 TEST_F(read_test, channel_error_skips_the_rest_of_the_group_and_keeps_numbering) {
   const int s = add_conventional("Fire", {3, 1});
   const auto* sys = scanner.memory.find_system(s);

@@ -34,6 +34,12 @@ struct yes_no : link_questions {
 struct session_test : ::testing::Test {
   session_test() {
     app();
+    make_session();
+  }
+
+  // The session keeps the intervals it is made with: a test that changes
+  // `timing` makes it again.
+  void make_session() {
     session = std::make_unique<comm_session>(scanner, home.model, timing, options(), questions);
     QObject::connect(session.get(), &comm_session::message, [this](const QString& m) { messages.append(m); });
     QObject::connect(session.get(), &comm_session::stalled, [this] { ++stalls; });

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "link/converters.h"
 #include "link/fake_scanner.h"
 #include "link/settings_exchange.h"
@@ -17,12 +19,18 @@ struct settings_link : ::testing::Test {
   settings_link() {
     kav::test::app();
     factory_settings(scanner.memory);
-    engine.set_target(scanner.device, scanner.baud);
-    QObject::connect(&engine, &wide_exchange::finished, [this](bool ok) { result = ok ? 1 : 0; });
-    QObject::connect(&engine, &wide_exchange::message, [this](const QString& m) { messages.append(m); });
-    QObject::connect(&engine, &wide_exchange::status, [this](const QString& m) { statuses.append(m); });
-    QObject::connect(&engine, &wide_exchange::progress, [this](int p) { progress.append(p); });
-    QObject::connect(&engine, &settings_exchange::firmware_read, [this](const QString& f) { firmware = f; });
+    make_engine();
+  }
+  // The exchange keeps the intervals it is made with: a test that changes
+  // `timing` makes it again.
+  void make_engine() {
+    engine = std::make_unique<settings_exchange>(scanner, timing);
+    engine->set_target(scanner.device, scanner.baud);
+    QObject::connect(engine.get(), &wide_exchange::finished, [this](bool ok) { result = ok ? 1 : 0; });
+    QObject::connect(engine.get(), &wide_exchange::message, [this](const QString& m) { messages.append(m); });
+    QObject::connect(engine.get(), &wide_exchange::status, [this](const QString& m) { statuses.append(m); });
+    QObject::connect(engine.get(), &wide_exchange::progress, [this](int p) { progress.append(p); });
+    QObject::connect(engine.get(), &settings_exchange::firmware_read, [this](const QString& f) { firmware = f; });
   }
   bool wait() {
     const bool ended = run_until([&] { return result >= 0; });
@@ -30,16 +38,16 @@ struct settings_link : ::testing::Test {
   }
   bool read(const scanner_settings& current = {}) {
     result = -1;
-    return engine.read(current) && wait();
+    return engine->read(current) && wait();
   }
   bool send(const scanner_settings& s) {
     result = -1;
-    return engine.send(s) && wait();
+    return engine->send(s) && wait();
   }
 
   link_timing timing = link_timing::zero();
   fake_scanner scanner;
-  settings_exchange engine{scanner, timing};
+  std::unique_ptr<settings_exchange> engine;
   int result = -1;
   QStringList messages, statuses;
   QList<int> progress;
@@ -116,11 +124,11 @@ TEST_F(settings_link, read_sends_these_lines_in_order_and_closes_the_port) {
   EXPECT_FALSE(scanner.memory.program_mode());
   EXPECT_TRUE(messages.isEmpty());
   EXPECT_EQ(firmware, "Version 1.02.03");
-  EXPECT_TRUE(engine.rejected().isEmpty());
+  EXPECT_TRUE(engine->rejected().isEmpty());
   const QList<int> figures{0, 10, 15, 20, 60, 64, 68, 72, 76, 80, 84, 88, 92, 96, 100};
   EXPECT_EQ(progress, figures);
 
-  const scanner_settings& s = engine.settings();
+  const scanner_settings& s = engine->settings();
   EXPECT_EQ(s.model, "USC230");
   EXPECT_EQ(s.search_step, 4);
   EXPECT_EQ(s.search_mode, 3);
@@ -166,9 +174,9 @@ TEST_F(settings_link, send_sends_these_lines_in_order) {
   EXPECT_EQ(scanner.received(), expected);
   EXPECT_FALSE(scanner.is_open());
   // The window shows the tidied values.
-  EXPECT_EQ(engine.settings().ranges[0].start, "450.0000");
-  EXPECT_EQ(engine.settings().ranges[0].end, "460.0000");
-  EXPECT_EQ(engine.settings().opening_message[1], "_");
+  EXPECT_EQ(engine->settings().ranges[0].start, "450.0000");
+  EXPECT_EQ(engine->settings().ranges[0].end, "460.0000");
+  EXPECT_EQ(engine->settings().opening_message[1], "_");
   EXPECT_EQ(progress.last(), 100);
 }
 
@@ -177,7 +185,7 @@ TEST_F(settings_link, send_then_read_gives_the_same_settings) {
   const auto stored = scanner.memory.settings;
   ASSERT_TRUE(read());
   EXPECT_EQ(result, 1);
-  scanner_settings back = engine.settings();
+  scanner_settings back = engine->settings();
   // Sending what was read writes the scanner's settings unchanged.
   back.contrast = sample().contrast;  // the scanner has no query for the contrast
   scanner.memory.settings.clear();
@@ -185,7 +193,7 @@ TEST_F(settings_link, send_then_read_gives_the_same_settings) {
   EXPECT_EQ(scanner.memory.settings, stored);
 
   const scanner_settings sent = tidy_for_send(sample());
-  const scanner_settings& got = engine.settings();
+  const scanner_settings& got = engine->settings();
   EXPECT_EQ(got.close_call, sent.close_call);
   EXPECT_EQ(got.alert_mode, sent.alert_mode);
   EXPECT_EQ(got.search_step, sent.search_step);
@@ -247,9 +255,9 @@ TEST_F(settings_link, rejected_queries_keep_the_values_shown) {
   scanner.force("CSP", "CSP,ERR", 2);
   ASSERT_TRUE(read(current));
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(engine.rejected(), (QStringList{"SCO", "CLC", "CSP,1", "CSP,2"}));
+  EXPECT_EQ(engine->rejected(), (QStringList{"SCO", "CLC", "CSP,1", "CSP,2"}));
   EXPECT_EQ(scanner.received(), read_lines());  // the read goes on to the end
-  const scanner_settings& s = engine.settings();
+  const scanner_settings& s = engine->settings();
   EXPECT_EQ(s.search_mode, current.search_mode);
   EXPECT_EQ(s.search_att, current.search_att);
   EXPECT_EQ(s.max_auto_store, current.max_auto_store);
@@ -265,26 +273,26 @@ TEST_F(settings_link, silence_in_the_middle_of_a_read_and_of_a_send) {
   ASSERT_TRUE(read(sample()));
   EXPECT_EQ(result, 0);
   EXPECT_EQ(scanner.received(), read_lines());
-  EXPECT_EQ(engine.rejected().size(), 16);  // "BLT" to "CLC" and the ten ranges
-  EXPECT_EQ(engine.settings().backlight, sample().backlight);
-  EXPECT_EQ(engine.settings().ranges[9], sample().ranges[9]);
+  EXPECT_EQ(engine->rejected().size(), 16);  // "BLT" to "CLC" and the ten ranges
+  EXPECT_EQ(engine->settings().backlight, sample().backlight);
+  EXPECT_EQ(engine->settings().ranges[9], sample().ranges[9]);
 
   scanner.clear_received();
   scanner.silent_after = 3;  // only the send's "SCO" is answered
   ASSERT_TRUE(send(sample()));
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(engine.rejected().first(), "CLC,1,1,L,11001");
+  EXPECT_EQ(engine->rejected().first(), "CLC,1,1,L,11001");
   EXPECT_EQ(scanner.received().last(), "EPG");
 }
 
 TEST_F(settings_link, one_operation_at_a_time) {
   result = -1;
-  ASSERT_TRUE(engine.read({}));
-  EXPECT_TRUE(engine.busy());
-  EXPECT_FALSE(engine.send(sample()));
-  EXPECT_FALSE(engine.read({}));
+  ASSERT_TRUE(engine->read({}));
+  EXPECT_TRUE(engine->busy());
+  EXPECT_FALSE(engine->send(sample()));
+  EXPECT_FALSE(engine->read({}));
   ASSERT_TRUE(wait());
-  EXPECT_FALSE(engine.busy());
+  EXPECT_FALSE(engine->busy());
   EXPECT_EQ(scanner.received(), read_lines());
 }
 
@@ -292,13 +300,14 @@ TEST_F(settings_link, paced_replies_in_pieces) {
   // Replies arrive in pieces within the query pause, as from a real line.
   timing.settings_pause = 30;
   timing.short_pause = 30;
+  make_engine();
   scanner.pieces = 3;
   scanner.piece_gap_ms = 3;
   ASSERT_TRUE(send(sample()));
   EXPECT_EQ(result, 1);
   ASSERT_TRUE(read());
-  EXPECT_EQ(result, 1) << engine.rejected().join(" ").toStdString();
-  EXPECT_EQ(engine.settings().search_step, tidy_for_send(sample()).search_step);
+  EXPECT_EQ(result, 1) << engine->rejected().join(" ").toStdString();
+  EXPECT_EQ(engine->settings().search_step, tidy_for_send(sample()).search_step);
 }
 
 TEST_F(settings_link, a_reply_belongs_to_the_request_that_asked_for_it) {
@@ -353,12 +362,13 @@ TEST_F(settings_link, a_reply_belongs_to_the_request_that_asked_for_it) {
 
 TEST_F(settings_link, stop_leaves_program_mode_and_fails) {
   timing.settings_pause = 10;
+  make_engine();
   for (bool reading : {true, false}) {
     scanner.clear_received();
     result = -1;
-    ASSERT_TRUE(reading ? engine.read({}) : engine.send(sample()));
+    ASSERT_TRUE(reading ? engine->read({}) : engine->send(sample()));
     ASSERT_TRUE(run_until([&] { return scanner.received().size() >= 5; }));
-    engine.stop("interrupted by SIGINT");
+    engine->stop("interrupted by SIGINT");
     ASSERT_TRUE(wait());
     EXPECT_EQ(result, 0);
     EXPECT_EQ(statuses.last(), "interrupted by SIGINT");
@@ -366,6 +376,6 @@ TEST_F(settings_link, stop_leaves_program_mode_and_fails) {
     EXPECT_LT(scanner.received().size(), 10);
     EXPECT_FALSE(scanner.is_open());
     EXPECT_FALSE(scanner.memory.program_mode());
-    EXPECT_FALSE(engine.busy());
+    EXPECT_FALSE(engine->busy());
   }
 }

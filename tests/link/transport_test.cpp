@@ -37,13 +37,16 @@ class stamping_scanner : public fake_scanner {
 struct transport : ::testing::Test {
   transport() {
     kav::test::app();
-    timing.watchdog = 300;
-    timing.assembly_limit = 400;
-    timing.max_pause = 50;
     scanner.memory.answer("PRG");
     EXPECT_TRUE(scanner.open(scanner.device, 115200).ok());
   }
-  link_timing timing = link_timing::zero();
+  link_timing timing = [] {
+    link_timing t = link_timing::zero();
+    t.watchdog = 300;
+    t.assembly_limit = 400;
+    t.max_pause = 50;
+    return t;
+  }();
   stamping_scanner scanner;
   link_io io{scanner, timing};
 };

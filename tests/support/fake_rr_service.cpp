@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -11,6 +10,8 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include "support/run_program.h"
 
 namespace kav::test {
 namespace {
@@ -23,16 +24,17 @@ struct test_certificate {
   test_certificate() {
     cert_path = dir.filePath(QStringLiteral("cert.pem"));
     key_path = dir.filePath(QStringLiteral("key.pem"));
-    QProcess openssl;
-    openssl.start(
+    run_options options;
+    options.limit_ms = 20000;
+    const run_result openssl = run_program(
         QStringLiteral("openssl"),
         {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
          QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
          QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
          QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost"),
-         QStringLiteral("-keyout"), key_path, QStringLiteral("-out"), cert_path});
-    made = openssl.waitForFinished(20000) && openssl.exitStatus() == QProcess::NormalExit && openssl.exitCode() == 0 &&
-           QFile::exists(cert_path);
+         QStringLiteral("-keyout"), key_path, QStringLiteral("-out"), cert_path},
+        options);
+    made = openssl.code == 0 && QFile::exists(cert_path);
   }
 };
 

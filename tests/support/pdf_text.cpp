@@ -1,14 +1,12 @@
 #include "support/pdf_text.h"
 
-#include <QProcess>
+#include "support/run_program.h"
 
 namespace kav::test {
 
 QString pdf_text(const QString& pdf) {
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-  p.waitForFinished(60000);
-  return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+  return run_program(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+      .out.normalized(QString::NormalizationForm_KC);
 }
 
 QStringList pdf_pages(const QString& pdf) {

@@ -1,39 +1,29 @@
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "model/data/channel_store.h"
 #include "model/formats/system_file.h"
 #include "support/pdf_text.h"
+#include "support/run_program.h"
 #include "support/test_home.h"
 
 using kav::test::fixture;
 using kav::test::pdf_pages;
+using kav::test::run_program;
+using kav::test::run_result;
 
 namespace {
-
-struct run_result {
-  int code = -1;
-  QString out, err;
-};
 
 class print_kavctl : public ::testing::Test {
  protected:
   QTemporaryDir home;
 
-  run_result run(QString program, QStringList args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-  }
-  run_result kavctl(QStringList args) { return run(KAVCTL_PATH, args << "--home" << home.path()); }
+  run_result kavctl(const QStringList& args) { return kav::test::run_kavctl(args, home.path()); }
   QString path(const QString& name) const { return home.path() + u'/' + name; }
   int pdf_page_count(const QString& pdf) {
-    const run_result r = run("pdfinfo", {pdf});
+    const run_result r = run_program("pdfinfo", {pdf});
     const auto m = QRegularExpression(R"(Pages:\s+(\d+))").match(r.out);
     return m.hasMatch() ? m.captured(1).toInt() : -1;
   }

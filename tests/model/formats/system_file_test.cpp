@@ -174,7 +174,8 @@ TEST(system_file, refused_markers_and_missing_files) {
     write_bytes(h.path("x.mem"), QByteArray(c.header) + "\r\nSYSDATA#,\"A\"\r\n");
     const auto added = add_system_from_file(h.model, h.path("x.mem"));
     if (c.accepted) EXPECT_TRUE(added.ok()) << c.header;
-    else EXPECT_EQ(added.texts(), QStringList{h.path("x.mem") + ": " + QString::fromUtf16(incompatible_text)}) << c.header;
+    else
+      EXPECT_EQ(added.texts(), QStringList{h.path("x.mem") + ": " + QString::fromUtf16(incompatible_text)}) << c.header;
     EXPECT_EQ(h.model.systems().size(), c.accepted ? 1u : 0u) << c.header;
     h.model.clear_everything();
   }

@@ -1,54 +1,17 @@
 // Through a real serial port: the simulator on a pseudo-terminal.
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
-#include <QProcess>
-
 #include "link/comm_session.h"
+#include "link/link_fixture.h"
 #include "link/serial_port.h"
-#include "link_fixture.h"
 #include "model/formats/system_file.h"
+#include "support/simulator.h"
 #include "support/test_home.h"
 
 using namespace kav;
 using namespace kav::test;
 
 namespace {
-
-QString simulator_path() {
-  return QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/kav_scanner_sim");
-}
-
-// A running simulator; stopped when it goes out of scope.
-struct simulator {
-  explicit simulator(const QStringList& args) {
-    process.start(simulator_path(), args);
-    if (process.waitForStarted(5000) && process.waitForReadyRead(5000))
-      device = QString::fromLocal8Bit(process.readLine()).trimmed();
-  }
-  ~simulator() {
-    process.kill();
-    process.waitForFinished(5000);
-  }
-  QProcess process;
-  QString device;
-};
-
-link_timing e2e_timing() {
-  link_timing t;  // the real intervals, shortened where only waiting is involved
-  t.connect_delay = 0;
-  t.mdl_query = 300;
-  t.ver_query = 200;
-  t.program_pause = 150;
-  t.qsl_query = 200;
-  t.trunk_gin_query = 200;
-  t.epg_pause = 30;
-  t.read_queue = 20;
-  t.close_delay = 20;
-  t.group_create_pause = 0;
-  t.read_timeout = 2000;
-  return t;
-}
 
 struct e2e : ::testing::Test {
   e2e() { app(); }
@@ -85,13 +48,12 @@ struct e2e : ::testing::Test {
     return rows;
   }
 
-  link_timing timing = e2e_timing();
+  link_timing timing = link_timing::simulator();
 };
 
 }  // namespace
 
 TEST_F(e2e, read_send_into_an_empty_scanner_and_read_again_gives_the_same_files) {
-  ASSERT_TRUE(QFileInfo::exists(simulator_path())) << simulator_path().toStdString();
   simulator source({"--no-trunk"});
   ASSERT_FALSE(source.device.isEmpty());
 

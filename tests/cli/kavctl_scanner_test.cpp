@@ -4,47 +4,27 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "link_fixture.h"
+#include "link/link_fixture.h"
+#include "link/link_timing.h"
 #include "model/base/text_file.h"
 #include "model/settings/settings_store.h"
+#include "support/run_program.h"
+#include "support/simulator.h"
 #include "support/test_home.h"
+
+using kav::test::run_result;
+using kav::test::simulator;
 
 namespace {
 
-QString build_dir() { return QCoreApplication::applicationDirPath() + QStringLiteral("/.."); }
-
-struct simulator {
-  explicit simulator(const QStringList& args) {
-    process.start(build_dir() + QStringLiteral("/tools/kav_scanner_sim"), args);
-    if (process.waitForStarted(5000) && process.waitForReadyRead(5000))
-      device = QString::fromLocal8Bit(process.readLine()).trimmed();
-  }
-  ~simulator() {
-    process.kill();
-    process.waitForFinished(5000);
-  }
-  QProcess process;
-  QString device;
-};
-
-struct run_result {
-  int code = -1;
-  QString out, err;
-};
-
+// None of these is about the protocol's pauses, so kavctl takes the simulator's short ones.
 struct kavctl_scanner : ::testing::Test {
   kavctl_scanner() { kav::test::app(); }
-  run_result run(QStringList args) {
-    args << "--home" << home.path();
-    QProcess p;
-    p.start(build_dir() + QStringLiteral("/src/cli/kavctl"), args);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+  run_result run(const QStringList& args) {
+    return kav::test::run_kavctl(args + QStringList{"--timing", "fast"}, home.path());
   }
   QTemporaryDir home;
 };
@@ -226,5 +206,28 @@ TEST_F(kavctl_scanner, the_setting_decides_whether_a_profile_sends_its_system_qu
     sim.process.waitForReadyRead(100);
     const QString trace = QString::fromLatin1(sim.process.readAllStandardError());
     EXPECT_EQ(trace.contains("QSL,0120012001,"), c.sent) << c.setting << c.args.join(' ').toStdString();
+  }
+}
+
+TEST_F(kavctl_scanner, fast_timing_skips_the_scanners_pauses_and_no_other_timing_is_taken) {
+  simulator sim({"--no-trunk"});
+  ASSERT_FALSE(sim.device.isEmpty());
+  // What the normal timing pauses at the least in one list: before the connect, the
+  // model and firmware queries, the seven program-mode queries, the quick keys and the "EPG".
+  const kav::link_timing normal;
+  const int normal_pauses = normal.connect_delay + normal.mdl_query + normal.ver_query + 7 * normal.program_pause +
+                            normal.qsl_query + normal.epg_pause;
+  QElapsedTimer clock;
+  clock.start();
+  run_result r = run({"list", "--device", sim.device});
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, "1\tDemo Fire\tConv.\n2\tDemo Marine\tConv.\n3\tDemo Speedway\tRace\n");
+  EXPECT_LT(clock.elapsed(), normal_pauses);
+
+  for (const QStringList& command : {QStringList{"list"}, QStringList{"quickkeys", "read"}, QStringList{"detect"}}) {
+    r = kav::test::run_kavctl(command + QStringList{"--device", sim.device, "--timing", "slow"}, home.path());
+    EXPECT_EQ(r.code, 1) << command[0].toStdString();
+    EXPECT_TRUE(r.err.contains("kavctl " + command[0] + ": --timing is normal or fast, not slow"))
+        << r.err.toStdString();
   }
 }

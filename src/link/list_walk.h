@@ -1,0 +1,64 @@
+#pragma once
+// Connecting a session to the scanner and reading its list of systems: the
+// model check, program mode, one "SIN" per system along the scanner's chain,
+// then the quick-key status of each system ("QGL") and of the scanner ("QSL").
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace kav {
+
+class comm_session;
+
+// One row of the list of systems stored in the scanner.
+struct scanner_entry {
+  int index = 0;  // scanner index of the system
+  int next = 0;   // next system index
+  int kind = 0;   // 1 trunk, 0 conventional or race
+  bool race = false;
+  int first_group = 0;
+  int last_group = 0;
+  QString name, label;
+  QStringList record;  // fields r0..r13 of the SIN reply; r10 becomes the QGL status
+  bool ticked = false;
+};
+
+// The rows (1-based) of `list` whose names equal one of `names`, blanks
+// around them ignored, case kept; in list order.
+std::vector<int> rows_with_names(const std::vector<scanner_entry>& list, const QStringList& names);
+
+class list_walk {
+ public:
+  explicit list_walk(comm_session& session) : session_(session) {}
+
+  // Opens the port and reads the list, again after an erase; a session that
+  // is closing is left alone.
+  void connect();
+
+  std::vector<scanner_entry>& entries() { return entries_; }
+  const std::vector<scanner_entry>& entries() const { return entries_; }
+  // The scanner's system quick-key status as "QSL" reported it (100
+  // characters); empty when the reply held none.
+  const QString& qkey_status() const { return scanner_qkeys_; }
+
+ private:
+  void preamble();
+  // The firmware text arrived; `first` is the index of the scanner's first system (0: no reply).
+  void after_version(int first, const QString& ver);
+  void walk(int first);
+  void request_system(int index, int delay);
+  void on_system_reply(const QString& reply);
+  void qgl_phase(int q);
+  void done();
+
+  comm_session& session_;
+  std::vector<scanner_entry> entries_;
+  QSet<int> seen_indexes_;
+  int rows_ = 0;
+  int first_index_ = 0;  // the index the pending "SIN" asks for
+  int sct_ = 0;
+  QString scanner_qkeys_;
+};
+
+}  // namespace kav

@@ -1,0 +1,420 @@
+#include "link/system_sender.h"
+
+#include <algorithm>
+
+#include "link/comm_session.h"
+#include "link/converters.h"
+#include "link/reply.h"
+#include "model/base/fields.h"
+#include "model/data/channel_store.h"
+
+namespace kav {
+namespace {
+
+// Why the scanner did not take a set command: "refused (ERR)", "refused (NG)",
+// "no reply"; empty when it did.
+QString refusal(const QString& reply, bool complete) {
+  if (!complete) return QStringLiteral("no reply");
+  const QString f = reply_field(reply, 1).trimmed();
+  return f == u"ERR" || f == u"NG" ? QStringLiteral("refused (%1)").arg(f) : QString();
+}
+
+}  // namespace
+
+system_sender::system_sender(comm_session& session) : session_(session) {
+  overwrite_trace_.set_reporter([this](const QString& text) { emit session_.message(text); });
+}
+
+void system_sender::start(const std::vector<int>& slot_list, clear_mode clear) {
+  comm_session& s = session_;
+  s.report_.clear();
+  send_slots_ = slot_list;
+  send_pos_ = 0;
+  send_slot_ = 0;
+  send_over_ = false;
+  for (int slot : send_slots_)
+    s.report_.systems.push_back({slot, s.model_.slot(slot).sys[sysdata::name], transfer_outcome::state::none});
+  if (slot_list.empty()) {
+    decline(QStringLiteral("No systems selected."));
+    return;
+  }
+  s.set_phase(comm_session::phase::sending);
+  s.io_.query(QStringLiteral("MDL"), s.timing_.mdl_query, [this, clear](const QString& reply) {
+    comm_session& s = session_;
+    if (!reply.contains(QStringLiteral("230"))) {
+      decline(QStringLiteral("Wrong Scanner Model"));
+      return;
+    }
+    const std::vector<scanner_entry>& entries = s.list_.entries();
+    std::vector<int> rows;
+    if (clear == clear_mode::all) {
+      for (std::size_t i = 0; i < entries.size(); ++i) rows.push_back(int(i) + 1);
+    } else if (clear == clear_mode::same_names) {
+      overwrite_trace_.open(s.model_.paths().temp_file(QStringLiteral("overwrite.log")));
+      rows = s.rows_named_like(send_slots_);
+      for (int row : rows)
+        overwrite_trace_.line(QStringLiteral("same name: row %1 %2").arg(row).arg(entries[row - 1].name));
+      overwrite_trace_.close();
+    }
+    if (rows.empty()) {
+      send_loop_start();
+      return;
+    }
+    s.set_phase(comm_session::phase::connected);
+    s.eraser_.start(rows, true);
+  });
+}
+
+void system_sender::decline(const QString& text) {
+  if (!text.isEmpty()) emit session_.message(text);
+  session_.set_phase(comm_session::phase::connected);
+  emit session_.send_declined();
+}
+
+void system_sender::list_ready() {
+  if (!send_waits_) return;
+  send_waits_ = false;
+  send_loop_start();
+}
+
+bool system_sender::abandon_waiting(const QString& why) {
+  if (!send_waits_) return false;
+  // The list could not be read again after the erase: nothing is sent.
+  send_waits_ = false;
+  session_.set_phase(comm_session::phase::sending);
+  session_.send_trace_.line(QStringLiteral("no list after the erase: ") + why);
+  end_early();
+  return true;
+}
+
+void system_sender::send_loop_start() {
+  comm_session& s = session_;
+  s.set_phase(comm_session::phase::sending);
+  abort_ = false;
+  s.send_trace_.open(s.model_.paths().file(QStringLiteral("senddata.txt")));
+  send_pos_ = 0;
+  emit s.progress(0, int(send_slots_.size()) + 1);
+  send_next_system();
+}
+
+transfer_problem system_sender::send_problem(int group, int channel, const QString& failure) const {
+  const system_slot& s = session_.model_.slot(send_slot_);
+  transfer_problem p;
+  p.system = s.sys[sysdata::name];
+  p.slot = send_slot_;
+  p.group = group;
+  if (group > 0) p.group_name = s.groups[group][groupdata::name];
+  p.channel = channel;
+  if (channel > 0) {
+    const QString value = converted_.section(u',', 1, 1);
+    p.channel_name = converted_.section(u',', 0, 0) + u' ' +
+                     (conventional_code(s.sys[sysdata::type]) ? frequency_from_wire(value) : value);
+  }
+  p.failure = failure;
+  return p;
+}
+
+void system_sender::check_set_reply(const QString& reply, bool complete, int group, int channel, const QString& what) {
+  const QString why = refusal(reply, complete);
+  if (!why.isEmpty()) session_.add_problem(send_problem(group, channel, what + u' ' + why));
+}
+
+void system_sender::set_outcome(int slot, transfer_outcome::state how) {
+  for (transfer_outcome& o : session_.report_.systems)
+    if (o.slot == slot) o.how = how;
+}
+
+void system_sender::send_next_system() {
+  comm_session& s = session_;
+  if (s.stopping_) return;
+  if (send_pos_ >= send_slots_.size()) {
+    send_slot_ = 0;
+    if (!s.options_.send_qkeys) {
+      end_send();
+      return;
+    }
+    s.io_.send_and_wait(qsl_command(s.model_.qkey_status()), QStringLiteral("QSL"), s.timing_.read_timeout,
+                        [this](const QString& r, bool complete) {
+                          session_.send_trace_.line(QStringLiteral("qsl: ") + r);
+                          if (const QString why = refusal(r, complete); !why.isEmpty()) {
+                            transfer_problem p;
+                            p.failure = QStringLiteral("system quick-key status ") + why;
+                            session_.add_problem(p);
+                          }
+                          end_send();
+                        });
+    return;
+  }
+  send_slot_ = send_slots_[send_pos_++];
+  group_g_ = 0;
+  channel_lines_.clear();
+  channel_pos_ = 0;
+  emit s.progress(int(send_pos_), int(send_slots_.size()) + 1);
+  s.program_query(QStringLiteral("MEM"), [this](const QString& mem) {
+    emit session_.memory_used(std::clamp(single_number(mem), 0, 100));
+    create_system();
+  });
+}
+
+void system_sender::create_system() {
+  comm_session& s = session_;
+  const system_record& sys = s.model_.slot(send_slot_).sys;
+  s.io_.flush();
+  s.io_.send_and_wait(QStringLiteral("CSY,") + type_word_for_code(sys[sysdata::type]), QStringLiteral("CSY"),
+                      s.timing_.csy_wait, [this](const QString& r, bool complete) {
+                        comm_session& s = session_;
+                        s.send_trace_.line(QStringLiteral("sys created: ") + r);
+                        QString error, why;
+                        if (r.contains(QStringLiteral("ERR"))) {
+                          error = QStringLiteral("Error Creating New System");
+                          why = QStringLiteral("refused (ERR)");
+                        } else if (r.contains(QStringLiteral("NG"))) {
+                          error = QStringLiteral("Error Creating New System, Scanner Not in Program Mode");
+                          why = QStringLiteral("refused (NG)");
+                        } else if (r.contains(QStringLiteral("-1"))) {
+                          abort_ = true;
+                          error = QStringLiteral("Error Creating New System, No Resources Available");
+                          why = QStringLiteral("no free memory (-1)");
+                        } else {
+                          sys_index_ = number_after(r, QStringLiteral("CSY"));
+                          if (!complete || sys_index_ <= 0) {
+                            s.send_trace_.line(QStringLiteral("timeout create system"));
+                            error = QStringLiteral("Error Creating New System, no reply from the scanner");
+                            why = QStringLiteral("no reply");
+                          }
+                        }
+                        if (!error.isEmpty()) {
+                          emit s.message(error);
+                          s.add_problem(send_problem(0, 0, QStringLiteral("not created: ") + why));
+                          send_slot_ = 0;  // nothing of it is in the scanner
+                          end_early();
+                          return;
+                        }
+                        set_outcome(send_slot_, transfer_outcome::state::complete);
+                        emit s.send_status(QStringLiteral("%1:%2").arg(send_pos_).arg(sys_index_));
+                        send_system_params();
+                      });
+}
+
+void system_sender::send_system_params() {
+  comm_session& s = session_;
+  const QString cmd = sin_command(sys_index_, s.model_.slot(send_slot_).sys);
+  emit s.status(cmd);
+  s.io_.send_and_wait(cmd, QStringLiteral("SIN"), s.timing_.read_timeout, [this](const QString& r, bool complete) {
+    session_.send_trace_.line(complete ? r : QStringLiteral("timeout send systempars"));
+    if (session_.stopping_) return;
+    check_set_reply(r, complete, 0, 0, QStringLiteral("parameters"));
+    group_g_ = 0;
+    send_next_group();
+  });
+}
+
+void system_sender::send_next_group() {
+  if (session_.stopping_) return;
+  const system_slot& s = session_.model_.slot(send_slot_);
+  const int groups = s.sys[sysdata::type] == u"12" ? race_groups : conv_groups;
+  do {
+    ++group_g_;
+  } while (group_g_ <= groups && s.groups[group_g_][groupdata::in_use] != u"1");
+  if (group_g_ > groups) {
+    send_group_qkeys();
+    return;
+  }
+  create_group();
+}
+
+void system_sender::create_group() {
+  channel_lines_.clear();
+  channel_pos_ = 0;
+  session_.io_.pause(session_.timing_.group_create_pause, [this] {
+    comm_session& s = session_;
+    s.io_.flush();
+    const bool conv = conventional_code(s.model_.slot(send_slot_).sys[sysdata::type]);
+    const QString word = conv ? QStringLiteral("AGC") : QStringLiteral("AGT");
+    s.io_.send_and_wait(word + u',' + QString::number(sys_index_), word, s.timing_.agc_wait,
+                        [this, word](const QString& r, bool complete) {
+                          comm_session& s = session_;
+                          s.send_trace_.line(QStringLiteral("groupcreated: ") + r);
+                          QString error, why;
+                          if (r.contains(QStringLiteral("-1"))) {
+                            abort_ = true;
+                            error = QStringLiteral(" Error Creating New Group, No Resources Available") +
+                                    QStringLiteral(" (scanner reply: %1)").arg(shown_reply(r));
+                            why = QStringLiteral("no free memory (-1)");
+                          } else if (r.contains(QStringLiteral("ERR"))) {
+                            error = QStringLiteral("Error Creating New Group");
+                            why = QStringLiteral("refused (ERR)");
+                          } else if (r.contains(QStringLiteral("NG"))) {
+                            error = QStringLiteral("Error Creating New Group, Scanner Not in Program Mode");
+                            why = QStringLiteral("refused (NG)");
+                          } else {
+                            group_index_ = number_after(r, word);
+                            if (!complete || group_index_ <= 0) {
+                              s.send_trace_.line(QStringLiteral("timeout create_group"));
+                              error = QStringLiteral("Error Creating New Group, no reply from the scanner");
+                              why = QStringLiteral("no reply");
+                            }
+                          }
+                          if (!error.isEmpty()) {
+                            // Never go on into a group the scanner did not create.
+                            emit s.message(error);
+                            s.add_problem(send_problem(group_g_, 0, QStringLiteral("not created: ") + why));
+                            end_early();
+                            return;
+                          }
+                          emit s.status(QStringLiteral("Group %1: %2").arg(group_g_).arg(group_index_));
+                          send_group_params();
+                        });
+  });
+}
+
+void system_sender::send_group_params() {
+  comm_session& s = session_;
+  const QString cmd = gin_command(group_index_, s.model_.slot(send_slot_).groups[group_g_]);
+  s.io_.send_and_wait(cmd, QStringLiteral("GIN"), s.timing_.read_timeout, [this](const QString& r, bool complete) {
+    session_.send_trace_.line(complete ? r : QStringLiteral("timeout send groupdata"));
+    check_set_reply(r, complete, group_g_, 0, QStringLiteral("name"));
+    // A store that cannot be read sends the group without channels, and says so.
+    const auto lines = read_group_lines(session_.model_.store_path(send_slot_), group_g_);
+    if (!lines.ok())
+      session_.add_problem(
+          send_problem(group_g_, 0, QStringLiteral("channels not sent: cannot read ") + lines.message()));
+    channel_lines_ = lines.value;
+    channel_pos_ = 0;
+    send_next_channel();
+  });
+}
+
+void system_sender::send_next_channel() {
+  if (session_.stopping_) return;
+  const bool conv = conventional_code(session_.model_.slot(send_slot_).sys[sysdata::type]);
+  while (!abort_ && channel_pos_ < channel_lines_.size()) {
+    const QString& line = channel_lines_[channel_pos_++];
+    converted_ = conv ? convert_channel(line) : convert_id(line);
+    if (!converted_.isEmpty()) {
+      create_channel(1);
+      return;
+    }
+  }
+  if (abort_) {
+    end_early();
+    return;
+  }
+  send_next_group();
+}
+
+void system_sender::create_channel(int tries) {
+  comm_session& s = session_;
+  s.io_.flush();
+  const bool conv = conventional_code(s.model_.slot(send_slot_).sys[sysdata::type]);
+  const QString word = conv ? QStringLiteral("ACC") : QStringLiteral("ACT");
+  s.io_.send_and_wait(word + u',' + QString::number(group_index_), word, s.timing_.read_timeout,
+                      [this, word, conv, tries](const QString& r, bool complete) {
+                        comm_session& s = session_;
+                        s.send_trace_.line(QStringLiteral("channel_created ") + r);
+                        if (r.contains(QStringLiteral("ERR")) && tries < 5) {
+                          create_channel(tries + 1);
+                          return;
+                        }
+                        channel_index_ = -1;
+                        QString why;
+                        if (r.contains(QStringLiteral("ERR"))) {
+                          s.send_trace_.line(QStringLiteral("channel not created after 5 tries"));
+                          why = QStringLiteral("refused (ERR) 5 times");
+                        } else if (r.contains(QStringLiteral("NG"))) {
+                          emit s.message(QStringLiteral("Error Creating New System, Scanner Not in Program Mode"));
+                          why = QStringLiteral("refused (NG)");
+                        } else if (r.contains(QStringLiteral("-1"))) {
+                          emit s.message(conv ? QStringLiteral("Error Creating New Channel, No Resources Available")
+                                              : QStringLiteral("Error Creating New Trunk Channel, No Resources "
+                                                               "Available, A trunk system can only store 200 id's"));
+                          why = QStringLiteral("no free memory (-1)");
+                        } else {
+                          channel_index_ = number_after(r, word);
+                          if (!complete || channel_index_ <= 0) {
+                            s.send_trace_.line(QStringLiteral("timeout get_channelindex"));
+                            channel_index_ = -1;
+                            why = QStringLiteral("no reply");
+                          }
+                        }
+                        if (channel_index_ < 0) {
+                          s.add_problem(send_problem(group_g_, channel_pos_, QStringLiteral("not created: ") + why));
+                          abort_ = true;
+                          send_next_channel();
+                          return;
+                        }
+                        send_channel_values();
+                      });
+}
+
+void system_sender::send_channel_values() {
+  comm_session& s = session_;
+  const bool conv = conventional_code(s.model_.slot(send_slot_).sys[sysdata::type]);
+  const QString word = conv ? QStringLiteral("CIN") : QStringLiteral("TIN");
+  const QString cmd = QStringLiteral("%1,%2,%3").arg(word).arg(channel_index_).arg(converted_);
+  emit s.status(cmd);
+  s.io_.send_and_wait(cmd, word, s.timing_.read_timeout, [this](const QString& r, bool complete) {
+    if (!complete) session_.send_trace_.line(QStringLiteral("timeout send channel ") + r);
+    check_set_reply(r, complete, group_g_, channel_pos_, QStringLiteral("values"));
+    session_.io_.flush();
+    send_next_channel();
+  });
+}
+
+void system_sender::send_group_qkeys() {
+  comm_session& s = session_;
+  const QString cmd = qgl_command(sys_index_, s.model_.slot(send_slot_).sys[sysdata::group_qkeys]);
+  s.io_.send_and_wait(cmd, QStringLiteral("QGL"), s.timing_.read_timeout, [this](const QString& r, bool complete) {
+    session_.send_trace_.line(QStringLiteral("qgl: ") + r);
+    check_set_reply(r, complete, 0, 0, QStringLiteral("group quick keys"));
+    send_next_system();
+  });
+}
+
+void system_sender::note_rest_not_sent() {
+  if (send_over_) return;
+  send_over_ = true;
+  const scanner_model& model = session_.model_;
+  const transfer_outcome* current = session_.report_.outcome_for_slot(send_slot_);
+  if (send_slot_ > 0 && current && current->how != transfer_outcome::state::none) {
+    const system_slot& s = model.slot(send_slot_);
+    const bool conv = conventional_code(s.sys[sysdata::type]);
+    int left = 0;
+    for (qsizetype i = channel_pos_; i < channel_lines_.size(); ++i)
+      if (!(conv ? convert_channel(channel_lines_[i]) : convert_id(channel_lines_[i])).isEmpty()) ++left;
+    if (left > 0)
+      session_.add_problem(send_problem(group_g_, 0, QStringLiteral("%1 more channel(s) not sent").arg(left)));
+    const int groups = s.sys[sysdata::type] == u"12" ? race_groups : conv_groups;
+    for (int g = std::max(group_g_ + 1, 1); g <= groups; ++g)
+      if (s.groups[g][groupdata::in_use] == u"1") session_.add_problem(send_problem(g, 0, QStringLiteral("not sent")));
+    session_.add_problem(send_problem(0, 0, QStringLiteral("group quick keys not sent")));
+  } else if (send_slot_ > 0) {
+    --send_pos_;  // taken from the list, but not created yet
+  }
+  for (std::size_t i = send_pos_; i < send_slots_.size(); ++i) {
+    transfer_problem p;
+    p.system = model.slot(send_slots_[i]).sys[sysdata::name];
+    p.slot = send_slots_[i];
+    p.failure = QStringLiteral("not sent");
+    session_.add_problem(p);
+  }
+  if (session_.options_.send_qkeys) {
+    transfer_problem p;
+    p.failure = QStringLiteral("system quick-key status not sent");
+    session_.add_problem(p);
+  }
+}
+
+void system_sender::end_early() {
+  note_rest_not_sent();
+  end_send();
+}
+
+void system_sender::end_send() {
+  send_over_ = true;
+  session_.send_trace_.close();
+  emit session_.finished();
+  session_.close_after_delay();
+}
+
+}  // namespace kav
