@@ -46,7 +46,7 @@ BENCHMARK(plain_read)->Unit(benchmark::kMillisecond);
 void mapper_load(benchmark::State& state) {
   for (auto _ : state) {
     auto table = kav::read_csv_file(big_csv().path);
-    const kav::mapper_load load = kav::mapper_from_table(std::move(*table));
+    const kav::mapper_load load = kav::mapper_from_table(std::move(table.value));
     if (load.grid.rows() != 100001) state.SkipWithError("rows missing");
     benchmark::DoNotOptimize(load.grid.rows());
   }

@@ -219,27 +219,23 @@ QStringList channel_field_names() {
 
 QString channel_field_name(channel_field f) { return channel_field_names().value(int(f)); }
 
-std::optional<std::vector<channel_field>> parse_channel_fields(const QString& list, QString* error) {
+result<std::vector<channel_field>> parse_channel_fields(const QString& list) {
+  using fields = result<std::vector<channel_field>>;
   std::vector<channel_field> out;
   const QStringList names = channel_field_names();
   for (const QString& part : list.split(u',')) {
     const QString n = part.trimmed().toLower();
     const auto i = n.isEmpty() ? 0 : names.indexOf(n);
-    if (i < 0) {
-      if (error) *error = QStringLiteral("unknown column \"%1\" (known: %2)").arg(part.trimmed(), names.join(u' '));
-      return std::nullopt;
-    }
+    if (i < 0)
+      return fields::failed({},
+                            QStringLiteral("unknown column \"%1\" (known: %2)").arg(part.trimmed(), names.join(u' ')));
     const auto f = channel_field(i);
-    if (f != channel_field::ignore && std::find(out.begin(), out.end(), f) != out.end()) {
-      if (error) *error = QStringLiteral("column \"%1\" is named twice").arg(n);
-      return std::nullopt;
-    }
+    if (f != channel_field::ignore && std::find(out.begin(), out.end(), f) != out.end())
+      return fields::failed({}, QStringLiteral("column \"%1\" is named twice").arg(n));
     out.push_back(f);
   }
-  if (std::find(out.begin(), out.end(), channel_field::frequency) == out.end()) {
-    if (error) *error = QStringLiteral("no column is \"freq\"");
-    return std::nullopt;
-  }
+  if (std::find(out.begin(), out.end(), channel_field::frequency) == out.end())
+    return fields::failed({}, QStringLiteral("no column is \"freq\""));
   return out;
 }
 

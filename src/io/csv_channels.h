@@ -45,8 +45,8 @@ enum class channel_field {
 QStringList channel_field_names();
 QString channel_field_name(channel_field f);
 // "freq,name,,tone": one name per column, an empty name skips a column.
-// No value (and *error says why) when a name is unknown or a field is named twice.
-std::optional<std::vector<channel_field>> parse_channel_fields(const QString& list, QString* error);
+// A problem saying why when a name is unknown, a field is named twice or none is "freq".
+result<std::vector<channel_field>> parse_channel_fields(const QString& list);
 
 struct column_guess {
   std::vector<channel_field> columns;  // per column of the table

@@ -95,9 +95,9 @@ csv_table parse_csv(QStringView text, qsizetype max_rows) {
   return table;
 }
 
-std::optional<csv_table> read_csv_file(const QString& path, const csv_limits& limits) {
+result<csv_table> read_csv_file(const QString& path, const csv_limits& limits) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  if (!file.open(QIODevice::ReadOnly)) return result<csv_table>::failed(path, file.errorString());
   QByteArray bytes = file.read(limits.max_bytes);
   const bool more = !file.atEnd() && file.read(1).size() == 1;
   // A cut file ends at its last whole line, so no character is cut in two.

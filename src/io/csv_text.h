@@ -7,8 +7,9 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-#include <optional>
 #include <vector>
+
+#include "model/base/result.h"
 
 namespace kav {
 
@@ -37,9 +38,9 @@ QString decode_text(QByteArrayView bytes);
 // is always one line of text.
 csv_table parse_csv(QStringView text, qsizetype max_rows = csv_limits{}.max_rows);
 
-// The file's rows; no value when it cannot be opened. A file larger than
+// The file's rows, or the problem of opening it. A file larger than
 // max_bytes is read up to its last whole line within that size and marked truncated.
-std::optional<csv_table> read_csv_file(const QString& path, const csv_limits& limits = {});
+result<csv_table> read_csv_file(const QString& path, const csv_limits& limits = {});
 
 // A cell as written: bare when it can be, else in double quotes with inner quotes doubled.
 QString csv_field(const QString& value);

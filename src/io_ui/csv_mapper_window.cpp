@@ -167,18 +167,17 @@ void csv_mapper_window::rebuild_column_choices() {
 }
 
 void csv_mapper_window::open_file() {
-  if (!ws_.dialogs) return;
-  const QString path = ws_.dialogs->open_file(QStringLiteral("Open"), ws_.data_dir,
-                                              QStringLiteral("CSV Files|*.csv|Text Files|*.txt|MEM Files|*.mem|"
-                                                             "M96 Files|*.m96|All Files|*.*"));
+  const QString path = ws_.dialogs().open_file(QStringLiteral("Open"), ws_.data_dir,
+                                               QStringLiteral("CSV Files|*.csv|Text Files|*.txt|MEM Files|*.mem|"
+                                                              "M96 Files|*.m96|All Files|*.*"));
   if (!path.isEmpty()) load(path);
 }
 
 bool csv_mapper_window::load(const QString& path) {
   const auto table = read_csv_file(path, {mapper_max_lines, csv_limits{}.max_bytes});
-  if (!table) return false;
-  mapper_load loaded = mapper_from_table(*table);
-  if (loaded.too_large && ws_.dialogs) ws_.dialogs->message(QString::fromUtf16(too_large_text));
+  if (!table.ok()) return false;
+  mapper_load loaded = mapper_from_table(table.value);
+  if (loaded.too_large) ws_.dialogs().message(QString::fromUtf16(too_large_text));
   file_ = path;
   view_->grid_model()->reset(std::move(loaded.grid));
   const int width = twips_to_px(data_column_twips, logicalDpiX());
@@ -191,7 +190,7 @@ bool csv_mapper_window::load(const QString& path) {
   return true;
 }
 
-void csv_mapper_window::save_as() { view_->save_as(ws_.dialogs, ws_.data_dir); }
+void csv_mapper_window::save_as() { view_->save_as(ws_.dialogs(), ws_.data_dir); }
 
 void csv_mapper_window::add_column() {
   view_->grid().add_column();

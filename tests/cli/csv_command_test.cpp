@@ -28,10 +28,10 @@ struct csv_command : ::testing::Test {
 // The filled rows of every group in use, values 1..11 (what the export carries), group by group.
 std::vector<std::vector<QStringList>> channels_of(const QString& mem) {
   test_home h;
-  EXPECT_EQ(read_system_file(h.model, 1, mem), read_status::ok) << mem.toStdString();
+  EXPECT_TRUE(read_system_file(h.model, 1, mem).ok()) << mem.toStdString();
   const auto store = load_store(h.model.store_path(1), u'C');
   std::vector<std::vector<QStringList>> out;
-  for (const auto& g : store.grid.groups) {
+  for (const auto& g : store.value.groups) {
     if (!g.visible) continue;
     std::vector<QStringList> rows;
     for (int r = 0; r < channel_grid::stored_lines(g); ++r) rows.push_back(g.rows[r].mid(0, 11));
@@ -60,7 +60,7 @@ TEST_F(csv_command, round_trip_keeps_the_channels) {
 TEST_F(csv_command, export_one_group) {
   auto r = run({"csv", "export", fixture("mem/v101_conv.mem"), "--group", "1", "-o", path("g.csv")});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
-  const QStringList lines = read_lines(path("g.csv")).value_or(QStringList());
+  const QStringList lines = read_lines(path("g.csv")).value;
   ASSERT_GE(lines.size(), 3);
   EXPECT_EQ(lines[0], "Tevor,Export Data USC230");
   EXPECT_TRUE(lines[2].startsWith("1,\"154.4300\",\"Dispatch\"")) << lines[2].toStdString();
@@ -73,7 +73,7 @@ TEST_F(csv_command, export_of_a_uasd_file_lists_what_its_import_left_out) {
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(r.err.contains("kavctl csv export: line 3: talk-group ID \"T\" not imported: the system is conventional"))
       << r.err.toStdString();
-  EXPECT_TRUE(read_lines(path("odd.csv")).value_or(QStringList()).value(2).startsWith("1,\"0155.0000\",\"Kept\""));
+  EXPECT_TRUE(read_lines(path("odd.csv")).value.value(2).startsWith("1,\"0155.0000\",\"Kept\""));
 }
 
 TEST_F(csv_command, import_lists_problems_by_line_and_fails) {

@@ -72,18 +72,18 @@ TEST(csv_text, decodes_utf8_and_windows_1252) {
 
 TEST(csv_text, reads_fixture_files) {
   const auto header = read_csv_file(fixture("csv/header_tags.csv"));
-  ASSERT_TRUE(header);
-  EXPECT_EQ(lines(*header), (std::vector<int>{1, 2, 3, 5}));
-  EXPECT_EQ(header->rows[0].cells.value(0), "Frequency");  // the byte order mark is gone
-  EXPECT_EQ(header->rows[1].cells.value(4), "North, main");
-  EXPECT_EQ(header->rows[2].cells, (QStringList{"155.1", "Tac \"2\"", "", "NFM", "two lines"}));
-  EXPECT_EQ(header->rows[3].cells.value(1), QString::fromUtf8("Café"));
+  ASSERT_TRUE(header.ok()) << header.message().toStdString();
+  EXPECT_EQ(lines(header.value), (std::vector<int>{1, 2, 3, 5}));
+  EXPECT_EQ(header.value.rows[0].cells.value(0), "Frequency");  // the byte order mark is gone
+  EXPECT_EQ(header.value.rows[1].cells.value(4), "North, main");
+  EXPECT_EQ(header.value.rows[2].cells, (QStringList{"155.1", "Tac \"2\"", "", "NFM", "two lines"}));
+  EXPECT_EQ(header.value.rows[3].cells.value(1), QString::fromUtf8("Café"));
 
   const auto cp = read_csv_file(fixture("csv/cp1252.csv"));
-  ASSERT_TRUE(cp);
-  EXPECT_EQ(cp->rows.at(1).cells.value(1), QString::fromUtf8("Café"));
+  ASSERT_TRUE(cp.ok()) << cp.message().toStdString();
+  EXPECT_EQ(cp.value.rows.at(1).cells.value(1), QString::fromUtf8("Café"));
 
-  EXPECT_FALSE(read_csv_file(fixture("csv/missing.csv")));
+  EXPECT_EQ(read_csv_file(fixture("csv/missing.csv")).problems.at(0).where, fixture("csv/missing.csv"));
 }
 
 TEST(csv_text, limits_rows_and_bytes) {
@@ -98,10 +98,10 @@ TEST(csv_text, limits_rows_and_bytes) {
   kav::test::test_home home;
   kav::test::write_bytes(home.path("utf8.csv"), "Caf\xC3\xA9,1\nCaf\xC3\xA9,2\n");
   const auto cut = read_csv_file(home.path("utf8.csv"), {100, 12});
-  ASSERT_TRUE(cut);
-  EXPECT_TRUE(cut->truncated);
-  ASSERT_EQ(cut->rows.size(), 1u);
-  EXPECT_EQ(cut->rows[0].cells, (QStringList{QString::fromUtf8("Café"), "1"}));
+  ASSERT_TRUE(cut.ok()) << cut.message().toStdString();
+  EXPECT_TRUE(cut.value.truncated);
+  ASSERT_EQ(cut.value.rows.size(), 1u);
+  EXPECT_EQ(cut.value.rows[0].cells, (QStringList{QString::fromUtf8("Café"), "1"}));
 }
 
 TEST(csv_text, writes_fields_that_read_back) {

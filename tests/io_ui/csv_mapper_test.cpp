@@ -76,15 +76,15 @@ TEST_F(csv_mapper_test, a_loaded_file_is_guessed_and_pasted_into_the_current_gro
   EXPECT_EQ(rows[2][0], "155.1000");
   EXPECT_EQ(rows[3][0], "460.0250");
   EXPECT_EQ(rows[3][3], "023");
-  const store_load_result stored = load_store(model().store_path(1), u'C');
-  ASSERT_EQ(stored.status, store_load::loaded);
-  EXPECT_EQ(stored.grid.groups[1].rows[3][0], "460.0250");
+  const auto stored = load_store(model().store_path(1), u'C');
+  ASSERT_TRUE(stored.ok());
+  EXPECT_EQ(stored.value.groups[1].rows[3][0], "460.0250");
   EXPECT_TRUE(script.messages.isEmpty());
 }
 
 TEST_F(csv_mapper_test, problems_are_one_list_and_no_message_box) {
   const QString path = home() + "/bad.csv";
-  ASSERT_TRUE(save_lines(path, {"154.43,A", "abc,B", "155.1,C", "xyz,D"}));
+  ASSERT_TRUE(save_lines(path, {"154.43,A", "abc,B", "155.1,C", "xyz,D"}).ok());
   csv_mapper_window& mapper = open_mapper();
   ASSERT_TRUE(mapper.load(path));
   mapper.set_column_field(1, channel_field::frequency);
@@ -110,16 +110,16 @@ TEST_F(csv_mapper_test, create_system_shows_the_new_system_in_the_browser) {
   ASSERT_TRUE(mapper.create_system());
   EXPECT_EQ(browser().system_keys(), (QStringList{"SYSTEM1", "SYSTEM2"}));
   EXPECT_EQ(browser().node_text("SYSTEM2"), "header_tags");
-  const store_load_result stored = load_store(model().store_path(2), u'C');
-  ASSERT_EQ(stored.status, store_load::loaded);
-  EXPECT_EQ(stored.grid.groups[0].rows[0][0], "154.4300");
+  const auto stored = load_store(model().store_path(2), u'C');
+  ASSERT_TRUE(stored.ok());
+  EXPECT_EQ(stored.value.groups[0].rows[0][0], "154.4300");
   EXPECT_TRUE(mapper.summary()->text().startsWith("System \"header_tags\" made"))
       << mapper.summary()->text().toStdString();
 }
 
 TEST_F(csv_mapper_test, edit_menu_filter_and_columns_work_on_the_selection) {
   const QString path = home() + "/words.csv";
-  ASSERT_TRUE(save_lines(path, {"alpha,beta,gamma", "delta,epsilon,zeta", "eta,theta,iota"}));
+  ASSERT_TRUE(save_lines(path, {"alpha,beta,gamma", "delta,epsilon,zeta", "eta,theta,iota"}).ok());
   csv_mapper_window& mapper = open_mapper();
   ASSERT_TRUE(mapper.load(path));
   csv_grid_view& view = *mapper.grid_view();
@@ -167,16 +167,16 @@ TEST_F(csv_mapper_test, edit_menu_filter_and_columns_work_on_the_selection) {
   script.files.push_back(saved);
   mapper.save_as();
   const auto lines = read_lines(saved + ".csv");
-  ASSERT_TRUE(lines);
-  EXPECT_EQ(lines->value(0), QString::fromUtf16(mapper_first_line));
-  EXPECT_TRUE(lines->value(1).startsWith("1,DELT4,EPSILON,zeta,")) << lines->value(1).toStdString();
+  ASSERT_TRUE(lines.ok());
+  EXPECT_EQ(lines.value.value(0), QString::fromUtf16(mapper_first_line));
+  EXPECT_TRUE(lines.value.value(1).startsWith("1,DELT4,EPSILON,zeta,")) << lines.value.value(1).toStdString();
 }
 
 TEST_F(csv_mapper_test, a_file_of_more_than_14500_lines_is_told_and_its_start_loaded) {
   QStringList lines;
   for (int i = 1; i <= 14600; ++i) lines << QStringLiteral("%1,x").arg(i);
   const QString path = home() + "/large.csv";
-  ASSERT_TRUE(save_lines(path, lines));
+  ASSERT_TRUE(save_lines(path, lines).ok());
   csv_mapper_window& mapper = open_mapper();
   ASSERT_TRUE(mapper.load(path));
   EXPECT_EQ(script.messages, QStringList{"File too large, quiting import."});

@@ -121,7 +121,9 @@ import_result import_into_slot(scanner_model& model, int slot, const import_syst
     if (g <= conv_groups) counts[g - 1] = kept;
   }
   store[1] = count_line(kind, counts);
-  result.store_failed = !save_lines(model.store_path(slot), store, &result.store_error);
+  const auto stored = save_lines(model.store_path(slot), store);
+  result.store_failed = !stored.ok();
+  result.store_error = stored.what();
   if (result.store_failed)
     result.problems.push_back({QString(), QStringLiteral("the channels could not be stored: ") + result.store_error});
 

@@ -64,10 +64,10 @@ TEST(import_step, fills_records_store_and_register) {
   EXPECT_EQ(s.trkfr[1][1], "0851.0125");
   EXPECT_EQ(s.trkfr[1][3], "7");
   const auto load = load_store(home.model.store_path(5), u'C');
-  ASSERT_EQ(load.status, store_load::loaded);
-  EXPECT_EQ(load.grid.groups[1].rows[2], conv("0154.4300", "C3"));
-  EXPECT_EQ(channel_grid::stored_lines(load.grid.groups[0]), 3);
-  EXPECT_FALSE(load.grid.groups[2].visible);
+  ASSERT_TRUE(load.ok());
+  EXPECT_EQ(load.value.groups[1].rows[2], conv("0154.4300", "C3"));
+  EXPECT_EQ(channel_grid::stored_lines(load.value.groups[0]), 3);
+  EXPECT_FALSE(load.value.groups[2].visible);
 }
 
 // Every record left out is named, with where it came from; the rest is kept.
@@ -164,7 +164,7 @@ TEST(import_step, lists_what_it_leaves_out) {
           << result.problems.front().text().toStdString();
       EXPECT_TRUE(result.problems.front().text().startsWith(result.problems.front().where + ": "));
     }
-    const auto counts = read_store_counts(home.model.store_path(1));
+    const auto counts = read_store_counts(home.model.store_path(1)).value;
     ASSERT_EQ(counts.lines.size(), 20u);
     for (std::size_t g = 0; g < r.kept.size(); ++g) EXPECT_EQ(counts.lines[g], r.kept[g]) << g;
     EXPECT_TRUE(result.added);
@@ -178,7 +178,7 @@ TEST(import_step, without_a_system_record_nothing_is_registered) {
   const auto r = import_into_slot(home.model, 1, d);
   EXPECT_FALSE(r.added);
   EXPECT_TRUE(home.model.systems().empty());
-  EXPECT_EQ(read_store_counts(home.model.store_path(1)).lines.at(0), 1);
+  EXPECT_EQ(read_store_counts(home.model.store_path(1)).value.lines.at(0), 1);
 }
 
 TEST(import_step, a_store_that_cannot_be_written_is_a_problem) {
