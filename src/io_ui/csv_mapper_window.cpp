@@ -175,9 +175,10 @@ void csv_mapper_window::open_file() {
 }
 
 bool csv_mapper_window::load(const QString& path) {
-  const auto table = read_csv_file(path, {mapper_max_lines, csv_limits{}.max_bytes});
+  auto table = read_csv_file(path, {mapper_max_lines, csv_limits{}.max_bytes});
   if (!table) return false;
-  mapper_load loaded = mapper_from_table(*table);
+  const kav::problem_list notes = csv_reading_notes(*table, QFileInfo(path).fileName());
+  mapper_load loaded = mapper_from_table(std::move(*table));
   if (loaded.too_large && ws_.dialogs) ws_.dialogs->message(QString::fromUtf16(too_large_text));
   file_ = path;
   view_->grid_model()->reset(std::move(loaded.grid));
@@ -188,6 +189,7 @@ bool csv_mapper_window::load(const QString& path) {
   guess_columns();
   problems_->clear();
   summary_->clear();
+  if (!notes.empty()) show_result(QStringLiteral("Some lines were read with changes."), notes);
   return true;
 }
 
@@ -295,10 +297,9 @@ bool csv_mapper_window::create_system() {
     show_result(QStringLiteral("The channels could not be stored: %1").arg(result.store_error), result.problems);
     return false;
   }
-  int channels = 0;
-  for (const auto& g : data.groups) channels += int(g.channels.size());
+  const auto groups = std::min<std::size_t>(data.groups.size(), conv_groups);
   show_result(
-      QStringLiteral("System \"%1\" made: %2 groups, %3 rows.").arg(result.name).arg(data.groups.size()).arg(channels),
+      QStringLiteral("System \"%1\" made: %2 groups, %3 channels.").arg(result.name).arg(groups).arg(result.channels),
       result.problems);
   return true;
 }
