@@ -298,9 +298,12 @@ bool csv_mapper_window::create_system() {
     return false;
   }
   const auto groups = std::min<std::size_t>(data.groups.size(), conv_groups);
-  show_result(
-      QStringLiteral("System \"%1\" made: %2 groups, %3 channels.").arg(result.name).arg(groups).arg(result.channels),
-      result.problems);
+  show_result(QStringLiteral("System \"%1\" made: %2 %3, %4 channels.")
+                  .arg(result.name)
+                  .arg(groups)
+                  .arg(groups == 1 ? QStringLiteral("group") : QStringLiteral("groups"))
+                  .arg(result.channels),
+              result.problems);
   return true;
 }
 

@@ -222,21 +222,13 @@ TEST_F(csv_command, a_utf16_file_with_a_byte_order_mark_is_read_as_utf16) {
 // A header with Location, Name, Frequency, ... Tone, rToneFreq, cToneFreq,
 // DtcsCode: "Tone" holds the kind of tone, the tone is in the column it names.
 TEST_F(csv_command, tone_kind_columns_give_the_tone_their_kind_names) {
-  write_bytes(path("tones.csv"),
-              "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,Mode,TStep,Skip,"
-              "Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n"
-              "0,Repeater,146.940000,-,0.600000,Tone,100.0,88.5,023,NN,FM,5.00,,,,,,\r\n"
-              "1,Squelch,155.100000,,0.000000,TSQL,88.5,127.3,023,NN,NFM,5.00,,,,,,\r\n"
-              "2,Digital,460.025000,,0.000000,DTCS,88.5,88.5,47,NN,FM,5.00,,,,,,\r\n"
-              "3,Open,154.430000,,0.000000,,88.5,88.5,023,NN,AM,5.00,,,,,,\r\n"
-              "4,Crossed,155.500000,,0.000000,Cross,88.5,88.5,023,NN,FM,5.00,,,,,,\r\n");
-  const auto r = run({"csv", "import", path("tones.csv"), "-o", path("tones.mem")});
+  const auto r = run({"csv", "import", fixture("csv/tone_kinds.csv"), "-o", path("tones.mem")});
   EXPECT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_TRUE(
       r.err.contains("columns skip,name,freq,skip,skip,tone-mode,repeater-tone,squelch-tone,dcs-code,skip,"
                      "mode,skip,skip,comment"))
       << r.err.toStdString();
-  EXPECT_TRUE(r.err.contains("tones.csv line 6: tone mode \"Cross\" not understood; tone left empty"))
+  EXPECT_TRUE(r.err.contains("tone_kinds.csv line 6: tone mode \"Cross\" not understood; tone left empty"))
       << r.err.toStdString();
   const auto channels = channels_of(path("tones.mem"));
   ASSERT_EQ(channels.size(), 1u);
