@@ -160,7 +160,8 @@ bool holds_all_channels(desktop& d, int slot) {
 bool showing(desktop& d, int slot, int group) {
   const kav::form_freq* table = d.window->editors().table_editor();
   return d.window->editors().loaded() == slot && table && table->current_slot() == slot &&
-         table->current_group() == group - 1 && d.window->current_page() == d.window->editors().table_window();
+         table->document().current_group() == group - 1 &&
+         d.window->current_page() == d.window->editors().table_window();
 }
 
 // ---- start-up --------------------------------------------------------------------------

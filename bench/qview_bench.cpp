@@ -53,7 +53,7 @@ desktop* shared = nullptr;
 
 void BM_open_layout_viewer(benchmark::State& state) {
   for (auto _ : state) {
-    kav::qview_window view(shared->ws->model(), shared->window.get());
+    kav::qview_window view(shared->window->editors().document(), shared->window.get());
     view.show();
     benchmark::DoNotOptimize(view.grab());
   }
@@ -62,10 +62,9 @@ void BM_open_layout_viewer(benchmark::State& state) {
 BENCHMARK(BM_open_layout_viewer)->Unit(benchmark::kMillisecond);
 
 void BM_drop_moves_a_system_key(benchmark::State& state) {
-  kav::scanner_model& m = shared->ws->model();
   shared->window->browser().show_system(4);  // key 3: the first item of list 3, loaded in the editors
-  kav::qview_window layout(m, shared->window.get());
-  kav::qviews_window per_key(m, shared->window.get());
+  kav::qview_window layout(shared->window->editors().document(), shared->window.get());
+  kav::qviews_window per_key(shared->window->editors().document(), shared->window.get());
   per_key.selector()->setCurrentIndex(4);  // the groups of the systems on key 3
   layout.show();
   per_key.show();

@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QWidget>
 
+#include "document/table_document.h"
 #include "editor/bplan.h"
 #include "editor/form_freq.h"
 #include "model/workspace.h"
@@ -12,9 +13,11 @@
 namespace kav {
 
 editor_host::editor_host(workspace& ws, QWidget* parent_widget) : QObject(parent_widget), ws_(ws) {
-  table_ = new form_freq(ws_, parent_widget);
+  document_ = new table_document(ws_.model(), this);
+  table_ = new form_freq(ws_, *document_, parent_widget);
   table_->set_services({&ws_.settings(), &ws_.options, &ws_.bands, &ws_.defaults});
   connect(table_, &form_freq::group_renamed, this, &editor_host::labels_changed);
+  connect(table_, &form_freq::group_shown, this, &editor_host::group_shown);
   connect(table_, &form_freq::default_path_requested, this, &editor_host::default_path_requested);
   connect(table_, &form_freq::band_plan_requested, this, [this, parent_widget] {
     bplan window(ws_.bands, ws_.paths().file(band_plan_file_name), parent_widget);
@@ -24,11 +27,11 @@ editor_host::editor_host(workspace& ws, QWidget* parent_widget) : QObject(parent
   print_menu_ = new QMenu(tr("&Print"), table_);
   print_group_ = (new print_commands(ws_, parent_widget))->add_group_editor_entries(print_menu_, [this] {
     write_back(loaded_);
-    const auto& groups = table_->grid().groups;
-    const int g = table_->current_group();
+    const auto& groups = document_->grid().groups;
+    const int g = document_->current_group();
     return editor_position{loaded_, g, g >= 0 && g < int(groups.size()) ? int(groups[g].rows.size()) : 20};
   });
-  general_ = new form_general(ws_, parent_widget);
+  general_ = new form_general(ws_, *document_, parent_widget);
   connect(general_, &form_general::system_renamed, this, &editor_host::system_renamed);
   connect(general_, &form_general::refresh_icons, this, &editor_host::labels_changed);
   connect(general_, &form_general::quick_keys_changed, this, &editor_host::labels_changed);
@@ -40,14 +43,13 @@ editor_host::editor_host(workspace& ws, QWidget* parent_widget) : QObject(parent
     load(slot);
     emit labels_changed();
   });
-  connect(table_, &form_freq::group_qkeys_changed, general_, &form_general::refresh_group_qkeys);
 
   scanner_model& model = ws_.model();
   // The quick-key entries of the parameters editor count the keys of every system.
   const auto recount = [this] { general_->refresh_quick_keys(); };
   connect(&model, &scanner_model::system_changed, this, [this, recount](int slot, const QObject* origin) {
-    // The editors' own write-backs are what they show already.
-    if (origin == general_ || origin == table_) return;
+    // The editors' own write-backs and the document's steps are what they show already.
+    if (origin == general_ || origin == document_) return;
     if (slot != loaded_) {
       recount();
       return;
@@ -64,6 +66,12 @@ editor_host::editor_host(workspace& ws, QWidget* parent_widget) : QObject(parent
     reset();
     recount();
   });
+}
+
+editor_host::~editor_host() {
+  // The editors go before the document they show.
+  delete table_;
+  delete general_;
 }
 
 QWidget* editor_host::general_window() const { return general_; }

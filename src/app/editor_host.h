@@ -1,14 +1,16 @@
 #pragma once
 // The frame's only door into the two editors: the system parameters editor
-// and the channel table editor. The frame calls them at the fixed moments
-// (write back before leaving a system, load when showing one).
+// and the channel table editor, and the document they edit. The frame calls
+// them at the fixed moments (write back before leaving a system, load when
+// showing one); changes to a system's groups and channels go through the
+// document, whichever window makes them.
 //
 // The editors follow the model: when the loaded system is changed by anyone
-// but the editors themselves, both reload it; when it is removed or
+// but the editors and the document, both reload it; when it is removed or
 // everything is cleared, they show nothing and never write into that slot
-// again. A reload keeps nothing the editors held, so whoever changes a system
-// the user may be editing writes the editors back first (the browser's
-// commands, the file commands and the scanner transfers do).
+// again. A reload keeps nothing the editors held, so whoever replaces a system
+// the user may be editing writes the editors back first (the file commands
+// and the scanner transfers do).
 #include <QList>
 #include <QObject>
 
@@ -21,18 +23,22 @@ namespace kav {
 class editor_tools;
 class form_freq;
 class form_general;
+class table_document;
 class workspace;
 
 class editor_host : public QObject {
   Q_OBJECT
  public:
   editor_host(workspace& ws, QWidget* parent_widget);
+  ~editor_host() override;
 
   // The editors' windows.
   QWidget* general_window() const;
   QWidget* table_window() const;
   form_freq* table_editor() const { return table_; }
   form_general* general_editor() const { return general_; }
+  // The shown system's tables, their one edit path and its history.
+  table_document& document() const { return *document_; }
   // The group setup and fill tools of the table editor.
   editor_tools* tools() const;
   // Prints the shown group (the table editor's toolbar button).
@@ -65,11 +71,13 @@ class editor_host : public QObject {
   void system_renamed(int slot, const QString& text);  // the name as it is being typed
   void labels_changed();                               // names, quick keys or icons changed: relabel the browser
   void default_path_requested();
+  void group_shown(int group);  // the user brought the tab of a group (0-based) to the front
 
  private:
   void switch_mode(int slot);
 
   workspace& ws_;
+  table_document* document_ = nullptr;
   form_general* general_ = nullptr;
   form_freq* table_ = nullptr;
   int loaded_ = 0;

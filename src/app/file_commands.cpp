@@ -129,8 +129,7 @@ bool file_commands::write_current(const QString& path) {
     report({w.message});
     return false;
   }
-  ws_.model().slot(n).file_name = w.path;
-  ws_.model().notify_changed(n);
+  ws_.model().edit(n)->file_name = w.path;
   return true;
 }
 

@@ -86,7 +86,7 @@ void mainform::build_window() {
 
   commands_ = new file_commands(ws_, *browser_, *editors_, this);
   scanner_ = new scanner_commands(ws_, *browser_, *editors_, this);
-  csv_ = new csv_tools(ws_, *editors_->table_editor(), this);
+  csv_ = new csv_tools(ws_, editors_->document(), this);
   csv_->add_entries(editors_->table_editor()->editor_menus().at(1));  // the editor's Tools menu
   connect(commands_, &file_commands::caption_changed, this, [this](const QString& caption) {
     setWindowTitle(caption);
@@ -112,6 +112,8 @@ void mainform::build_window() {
   form_freq* table = editors_->table_editor();
   table->set_frame_actions({menus_.open_system, menus_.save_system, menus_.read_data, menus_.send_data, menus_.manual,
                             menus_.system_editor, editors_->print_group_action(), menus_.overview_per_system});
+  // Undo and redo act on whichever page a step was made from, the parameters editor's too.
+  addActions({table->undo_action(), table->redo_action()});
   connect(table, &form_freq::software_options_requested, this, &mainform::software_options);
   connect(table, &form_freq::fcc_lookup_requested, this, &mainform::fcc_lookup);
   auto* overviews = new qview_commands(ws_, *browser_, *editors_, this);

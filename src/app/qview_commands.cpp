@@ -14,7 +14,7 @@ qview_commands::qview_commands(workspace& ws, system_browser& browser, editor_ho
 
 void qview_commands::overview_per_system() {
   editors_.write_back(editors_.loaded());
-  qview_window window(ws_.model(), window_);
+  qview_window window(editors_.document(), window_);
   print_commands printing(ws_, &window);
   connect(&window, &qview_window::print_requested, &printing,
           [&printing](int slot) { printing.quick_keys(slot, print_target::printer); });
@@ -25,7 +25,7 @@ void qview_commands::overview_per_system() {
 
 void qview_commands::overview_per_key() {
   editors_.write_back(editors_.loaded());
-  qviews_window window(ws_.model(), window_);
+  qviews_window window(editors_.document(), window_);
   if (window.exec() == QDialog::Accepted) browser_.mark_refresh();
 }
 

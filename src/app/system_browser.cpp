@@ -16,7 +16,7 @@
 
 #include "app/browser_icons.h"
 #include "app/editor_host.h"
-#include "editor/form_freq.h"
+#include "document/table_document.h"
 #include "model/base/text_file.h"
 #include "model/rules/race_car_rules.h"
 #include "model/screen_rules/frame_rules.h"
@@ -123,7 +123,7 @@ system_browser::system_browser(workspace& ws, editor_host& editors, QWidget* par
   connect(tree_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
     if (!renaming_.isEmpty()) end_rename(item_of(renaming_));
   });
-  connect(editors_.table_editor(), &form_freq::group_shown, this, &system_browser::follow_group);
+  connect(&editors_, &editor_host::group_shown, this, &system_browser::follow_group);
 
   refresh_timer_ = new QTimer(this);
   refresh_timer_->setSingleShot(true);
@@ -448,14 +448,17 @@ void system_browser::new_system(const QString& cls) {
 }
 
 void system_browser::add_group() {
-  scanner_model& model = ws_.model();
   const int n = shown_;
-  if (n < 1 || n > max_slots || !model.in_use(n)) return;
+  if (n < 1 || n > max_slots || !ws_.model().in_use(n)) return;
   editors_.write_back(n);
-  const add_group_result r = kav::add_group(model, n);
-  if (r.status == group_added::not_stored && ws_.dialogs)
-    ws_.dialogs->message(not_saved_message(QStringLiteral("New group"), r.error));
-  if (r.status == group_added::added) mark_refresh();
+  table_document& document = editors_.document();
+  if (document.slot() != n) return;
+  const bool race = shown_is_race();
+  const result<bool> added = document.edit_and_store(
+      QStringLiteral("Add Group"), [race](const system_tables& t) { kav::add_group(t.grid, t.groups, race); });
+  if (!added.ok() && ws_.dialogs)
+    ws_.dialogs->message(not_saved_message(QStringLiteral("New group"), added.problems.front().what));
+  if (added.value) mark_refresh();
 }
 
 void system_browser::rename_group() {
@@ -479,9 +482,8 @@ void system_browser::on_item_changed(QTreeWidgetItem* item) {
   const QString name = clean_name(item->text(0));
   end_rename(item);
   if (slot == 0 || g == 0) return;
-  if (slot == shown_) editors_.write_back(slot);
-  ws_.model().slot(slot).groups[g][groupdata::name] = name;
-  ws_.model().notify_changed(slot);
+  editors_.document().edit(slot, QStringLiteral("Rename Group"),
+                           [g, &name](const system_tables& t) { t.groups[g][groupdata::name] = name; });
   mark_refresh();
 }
 
@@ -497,23 +499,21 @@ void system_browser::end_rename(QTreeWidgetItem* item) {
 
 void system_browser::delete_group() {
   if (kind_ != node_kind::group || slot_ != shown_ || editors_.loaded() != shown_) return;
-  form_freq* table = editors_.table_editor();
+  table_document& document = editors_.document();
   const int g = group_;
-  if (g < 1 || g > int(table->grid().groups.size())) return;
-  if (group_has_channels(table->grid().groups[g - 1])) {
+  if (g < 1 || g > int(document.grid().groups.size())) return;
+  if (group_has_channels(document.grid().groups[g - 1])) {
     const QString question = delete_group_question(ws_.model().slot(shown_).groups[g][groupdata::name]);
     if (!ws_.dialogs ||
         ws_.dialogs->ask(question, QStringLiteral(" "), dialog_buttons::yes_no, dialog_icon::question) != answer::yes)
       return;
   }
-  table->edit_tables(
-      QStringLiteral("Delete Group"),
-      [g](channel_grid& grid, std::array<group_record, race_groups + 1>& groups) { remove_group(grid, groups, g); });
+  document.edit(QStringLiteral("Delete Group"), [g](const system_tables& t) { remove_group(t.grid, t.groups, g); });
   select_shown_group();
 }
 
 void system_browser::select_shown_group() {
-  if (!select_key(group_key(shown_, editors_.table_editor()->current_group() + 1))) select_key(system_key(shown_));
+  if (!select_key(group_key(shown_, editors_.document().current_group() + 1))) select_key(system_key(shown_));
 }
 
 void system_browser::follow_group(int table) {
@@ -533,21 +533,7 @@ void system_browser::follow_group(int table) {
 
 void system_browser::sort_cars(bool by_driver) {
   if (!shown_is_race() || editors_.loaded() != shown_) return;
-  form_freq* table = editors_.table_editor();
-  if (by_driver) {
-    table->edit_tables(QStringLiteral("Sort Car by Driver"),
-                       [](channel_grid& grid, std::array<group_record, race_groups + 1>& groups) {
-                         std::vector<QString> names;
-                         std::vector<bool> used;
-                         for (int g = 0; g < int(grid.groups.size()); ++g) {
-                           names.push_back(groups[g + 1][groupdata::name]);
-                           used.push_back(grid.groups[g].visible);
-                         }
-                         lay_out_cars(grid, groups, cars_by_driver(names, used));
-                       });
-  } else {
-    table->sorteercar();
-  }
+  editors_.document().sort_cars(by_driver);
   select_shown_group();
 }
 
@@ -563,14 +549,20 @@ void system_browser::paste_group() {
   if (!copied_group_ || slot_ < 1 || slot_ > max_slots || !model.in_use(slot_)) return;
   const int n = slot_;
   if (n == shown_) editors_.write_back(n);
-  const add_group_result r = kav::paste_group(model, n, *copied_group_);
-  if (r.status == group_added::wrong_type) {
+  table_document& document = editors_.document();
+  const bool race = is_race(model.slot(n));
+  if (document.slot() != n || free_group_number(model.slot(n).groups, race) == 0) return;
+  if (!paste_group_allowed(type_code(model.slot(n)), copied_group_->source_type)) {
     if (ws_.dialogs) ws_.dialogs->message(paste_type_message);
     return;
   }
-  if (r.status == group_added::not_stored && ws_.dialogs)
-    ws_.dialogs->message(not_saved_message(copied_group_->name, r.error));
-  if (r.status == group_added::added) mark_refresh();
+  const group_clip& clip = *copied_group_;
+  const result<bool> pasted =
+      document.edit_and_store(QStringLiteral("Paste Group"), [race, &clip](const system_tables& t) {
+        place_group(t.grid, t.groups, race, clip.name, clip.quick_key, clip.table);
+      });
+  if (!pasted.ok() && ws_.dialogs) ws_.dialogs->message(not_saved_message(clip.name, pasted.problems.front().what));
+  if (pasted.value) mark_refresh();
 }
 
 void system_browser::copy_system() {

@@ -60,7 +60,9 @@ car_strip::car_strip(QWidget* parent)
   qkey_->addItems(group_qkey_items());
 
   const auto mark = [this] {
-    if (!loading_) changed_ = true;
+    if (loading_) return;
+    changed_ = true;
+    emit edited();
   };
   connect(number_, &QLineEdit::textEdited, this, mark);
   connect(driver_, &QLineEdit::textEdited, this, mark);

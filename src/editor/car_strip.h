@@ -36,6 +36,7 @@ class car_strip : public QWidget {
 
  signals:
   void store_due();  // Enter in the number or driver box
+  void edited();     // the user changed a field: there is something to store
   void add_car();
   void delete_car();
   void sort_cars();

@@ -107,6 +107,30 @@ QList<int> channel_table_view::selected_columns() const {
   return cols;
 }
 
+table_range channel_table_view::selection_range() const {
+  const cell_pos at = current_cell();
+  const QList<int> rows = selected_rows();
+  const QList<int> cols = selected_columns();
+  if (at.row == 0) return {};
+  if (rows.isEmpty() || cols.isEmpty()) return {at.row, at.column, at.row, at.column};
+  // The current cell is the corner the selection started from.
+  table_range r;
+  r.top = at.row;
+  r.bottom = at.row == rows.first() ? rows.last() : rows.first();
+  r.left = at.column;
+  r.right = at.column == cols.first() ? cols.last() : cols.first();
+  return r;
+}
+
+void channel_table_view::select_range(const table_range& sel) {
+  const table_range n = normalised(sel);
+  go_to({sel.top, sel.left});
+  const QModelIndex from = model_->index(n.top - 1, n.left - 1);
+  const QModelIndex to = model_->index(n.bottom - 1, n.right - 1);
+  if (from.isValid() && to.isValid())
+    selectionModel()->select(QItemSelection(from, to), QItemSelectionModel::ClearAndSelect);
+}
+
 bool channel_table_view::edit(const QString& what, int typing, const row_edit& change) {
   const bool changed = editor_ && editor_(what, typing, change);
   if (changed) emit cells_changed();

@@ -9,6 +9,7 @@ class QMenu;
 #include <vector>
 
 #include "model/rules/channel_entry_rules.h"
+#include "model/rules/table_ops.h"
 
 namespace kav {
 
@@ -20,6 +21,7 @@ class channel_table_view : public QTableView {
   Q_OBJECT
  public:
   explicit channel_table_view(group_table_model* model, QWidget* parent = nullptr);
+  group_table_model* table_model() const { return model_; }
 
   // The rules' context (mode, options, band plan, defaults, trunk type) as it stands.
   void set_context(std::function<entry_context()> context) { context_ = std::move(context); }
@@ -41,6 +43,11 @@ class channel_table_view : public QTableView {
   // Selected rows and columns (1-based, sorted, unique).
   QList<int> selected_rows() const;
   QList<int> selected_columns() const;
+  // The selection as the table operations take it: from the corner it started at (the current cell) to
+  // the opposite one; the current cell alone without a selection.
+  table_range selection_range() const;
+  // Selects a range, its first corner the current cell.
+  void select_range(const table_range& range);
   // Writes a text into every selected cell, as one step.
   void set_selected(const QString& text, const QString& what);
 

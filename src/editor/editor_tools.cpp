@@ -8,9 +8,9 @@
 #include "editor/default_data_dialog.h"
 #include "editor/easy_fill_dialog.h"
 #include "editor/find_dialog.h"
-#include "editor/form_freq.h"
 #include "editor/group_setup_dialog.h"
 #include "editor/group_table_model.h"
+#include "document/table_document.h"
 #include "model/rules/group_tools.h"
 #include "model/screen_rules/frame_rules.h"
 #include "model/user_dialogs.h"
@@ -18,9 +18,9 @@
 
 namespace kav {
 
-editor_tools::editor_tools(workspace& ws, form_freq& editor, QWidget* parent_widget)
-    : QObject(parent_widget), ws_(ws), editor_(editor), parent_(parent_widget) {
-  connect(&editor_, &form_freq::group_shown, this, &editor_tools::show_found);
+editor_tools::editor_tools(workspace& ws, table_document& document, channel_table_view& view, QWidget* parent_widget)
+    : QObject(parent_widget), ws_(ws), document_(document), view_(view), parent_(parent_widget) {
+  connect(&document_, &table_document::group_shown, this, &editor_tools::show_found);
 }
 
 void editor_tools::add_entries(QMenu* menu) {
@@ -37,42 +37,37 @@ void editor_tools::add_entries(QMenu* menu) {
   menu->addAction(tr("Copy/Move/Swap Groups"), this, &editor_tools::open_copy_groups);
 }
 
-bool editor_tools::has_system() const {
-  const int slot = editor_.current_slot();
-  return slot >= 1 && slot <= max_slots && ws_.model().in_use(slot);
-}
+bool editor_tools::has_system() const { return document_.record() != nullptr; }
 
 void editor_tools::open_group_setup() {
   if (!has_system()) return;
-  editor_.group_opslaan();
-  const group_lines lines = open_group_lines(ws_.model().slot(editor_.current_slot()).groups, editor_.grid());
+  document_.take_input();
+  const group_lines lines = open_group_lines(document_.record()->groups, document_.grid());
   group_setup_dialog dialog(lines, ws_.dialogs, parent_);
   if (dialog.exec() != QDialog::Accepted) return;
   const group_lines chosen = dialog.lines();
-  editor_.edit_tables(QStringLiteral("Setup Groups"), [&chosen](channel_grid& grid, group_records& groups) {
-    store_group_lines(chosen, grid, groups);
-  });
+  document_.edit(QStringLiteral("Setup Groups"),
+                 [&chosen](const system_tables& t) { store_group_lines(chosen, t.grid, t.groups); });
 }
 
 void editor_tools::justify_names(bool center) {
-  const int table = editor_.current_group();
-  editor_.edit_tables(
-      center ? QStringLiteral("Justify Name Tags Center") : QStringLiteral("Justify Name Tags Left"),
-      [table, center](channel_grid& grid, group_records&) { kav::justify_names(grid.groups[table].rows, center); });
+  const int table = document_.current_group();
+  document_.edit(center ? QStringLiteral("Justify Name Tags Center") : QStringLiteral("Justify Name Tags Left"),
+                 [table, center](const system_tables& t) { kav::justify_names(t.grid.groups[table].rows, center); });
 }
 
 void editor_tools::open_easy_fill() {
-  if (!has_system() || editor_.mode() == table_mode::trunk) return;
-  const int table = editor_.current_group();
-  const int count = int(editor_.grid().groups[table].rows.size());
-  const QList<int> rows = editor_.table_view()->selected_rows();
+  if (!has_system() || document_.mode() == table_mode::trunk) return;
+  const int table = document_.current_group();
+  const int count = int(document_.grid().groups[table].rows.size());
+  const QList<int> rows = view_.selected_rows();
   const auto [from, to] = rows.isEmpty() ? std::pair{1, count} : easy_fill_range(rows.first(), rows.last(), count);
   easy_fill_dialog dialog(
       product::scanner_model, from, to, count,
       [this, table](const easy_fill& f) {
         easy_fill_shown shown = easy_fill_inputs(f);
-        editor_.edit_tables(QStringLiteral("Easy Fill"), [&](channel_grid& grid, group_records&) {
-          shown = apply_easy_fill(grid.groups[table].rows, f, easy_fill_tones());
+        document_.edit(QStringLiteral("Easy Fill"), [&](const system_tables& t) {
+          shown = apply_easy_fill(t.grid.groups[table].rows, f, easy_fill_tones());
         });
         return shown;
       },
@@ -82,7 +77,7 @@ void editor_tools::open_easy_fill() {
 
 void editor_tools::open_find(bool replace) {
   if (!find_) {
-    find_ = new find_dialog(editor_.mode() == table_mode::trunk, parent_);
+    find_ = new find_dialog(document_.mode() == table_mode::trunk, parent_);
     find_->setAttribute(Qt::WA_DeleteOnClose);
     connect(find_, &find_dialog::find_requested, this, &editor_tools::find);
     connect(find_, &find_dialog::step_requested, this, &editor_tools::step_find);
@@ -97,15 +92,15 @@ void editor_tools::open_find(bool replace) {
 void editor_tools::find(int column, const QString& text) {
   found_.clear();
   found_column_ = column;
-  editor_.table_model()->set_found({}, column);
-  editor_.table_view()->go_to({1, 1});
+  view_.table_model()->set_found({}, column);
+  view_.go_to({1, 1});
   if (text.isEmpty()) return;
-  found_ = find_in_groups(editor_.grid(), column, text);
+  found_ = find_in_groups(document_.grid(), column, text);
   if (found_.empty()) {
     if (ws_.dialogs) ws_.dialogs->message(QStringLiteral("Nothing Found"));
     return;
   }
-  show_found(editor_.current_group());
+  show_found(document_.current_group());
 }
 
 void editor_tools::show_found(int table) {
@@ -114,31 +109,30 @@ void editor_tools::show_found(int table) {
   for (const found_cell& hit : found_) {
     if (hit.table != table) continue;
     rows << hit.row;
-    const QModelIndex i = editor_.table_model()->index(hit.row - 1, found_column_ - 1);
+    const QModelIndex i = view_.table_model()->index(hit.row - 1, found_column_ - 1);
     selection.select(i, i);
   }
   if (rows.isEmpty()) return;
-  editor_.table_model()->set_found(rows, found_column_);
-  editor_.table_view()->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+  view_.table_model()->set_found(rows, found_column_);
+  view_.selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
 void editor_tools::step_find(int column, const QString& text) {
-  const group_table& table = editor_.grid().groups[editor_.current_group()];
+  const group_table& table = document_.grid().groups[document_.current_group()];
   search_row_ = next_search_row(search_row_, int(table.rows.size()));
-  if (row_matches(table, search_row_, column, text)) editor_.table_view()->go_to({search_row_, column});
+  if (row_matches(table, search_row_, column, text)) view_.go_to({search_row_, column});
 }
 
 void editor_tools::replace(int column, const QString& find, const QString& replace) {
-  const int table = editor_.current_group();
-  editor_.edit_tables(QStringLiteral("Replace"), [&](channel_grid& grid, group_records&) {
-    replace_in_column(grid.groups[table].rows, column, find, replace);
-  });
+  const int table = document_.current_group();
+  document_.edit(QStringLiteral("Replace"),
+                 [&](const system_tables& t) { replace_in_column(t.grid.groups[table].rows, column, find, replace); });
 }
 
 void editor_tools::open_copy_channels() {
   if (!has_system()) return;
-  const int current = editor_.current_group();
-  const auto choices = [this, current](bool all) { return channel_choices(editor_.grid(), current, all); };
+  const int current = document_.current_group();
+  const auto choices = [this, current](bool all) { return channel_choices(document_.grid(), current, all); };
   copy_move_dialog dialog(
       copy_move_dialog::kind::channels,
       [&choices](bool all) {
@@ -148,9 +142,8 @@ void editor_tools::open_copy_channels() {
       },
       [this, &choices](int from, int to, transfer how, bool all) {
         const auto list = choices(all);
-        editor_.edit_tables(QStringLiteral("Copy/Move/Swap Channels"), [&](channel_grid& grid, group_records&) {
-          transfer_channel(grid, list[from].ref, list[to].ref, how);
-        });
+        document_.edit(QStringLiteral("Copy/Move/Swap Channels"),
+                       [&](const system_tables& t) { transfer_channel(t.grid, list[from].ref, list[to].ref, how); });
       },
       parent_);
   dialog.exec();
@@ -158,9 +151,7 @@ void editor_tools::open_copy_channels() {
 
 void editor_tools::open_copy_groups() {
   if (!has_system()) return;
-  const auto choices = [this] {
-    return group_choices(editor_.grid(), ws_.model().slot(editor_.current_slot()).groups);
-  };
+  const auto choices = [this] { return group_choices(document_.grid(), document_.record()->groups); };
   copy_move_dialog dialog(
       copy_move_dialog::kind::groups,
       [&choices](bool) {
@@ -170,8 +161,8 @@ void editor_tools::open_copy_groups() {
       },
       [this, &choices](int from, int to, transfer how, bool with_tag) {
         const auto list = choices();
-        editor_.edit_tables(QStringLiteral("Copy/Move/Swap Groups"), [&](channel_grid& grid, group_records& groups) {
-          transfer_group(grid, groups, list[from].table, list[to].table, how, with_tag);
+        document_.edit(QStringLiteral("Copy/Move/Swap Groups"), [&](const system_tables& t) {
+          transfer_group(t.grid, t.groups, list[from].table, list[to].table, how, with_tag);
         });
       },
       parent_);
@@ -179,7 +170,7 @@ void editor_tools::open_copy_groups() {
 }
 
 void editor_tools::open_default_data() {
-  default_data_dialog dialog(ws_.defaults, editor_.mode() == table_mode::trunk, parent_);
+  default_data_dialog dialog(ws_.defaults, document_.mode() == table_mode::trunk, parent_);
   if (dialog.exec() == QDialog::Accepted) ws_.defaults = dialog.result();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The group setup and fill tools of the channel table editor: each slot opens its
-// dialog with the shown system's data and applies the result through the editor's
-// one edit path, so every change is one step the editor shows and announces.
+// dialog with the shown system's data and applies the result through the
+// document's one edit path, so every change is one step that is shown and announced.
 #include <QObject>
 #include <QPointer>
 
@@ -13,13 +13,14 @@ class QWidget;
 
 namespace kav {
 
-class form_freq;
+class channel_table_view;
+class table_document;
 class workspace;
 
 class editor_tools : public QObject {
   Q_OBJECT
  public:
-  editor_tools(workspace& ws, form_freq& editor, QWidget* parent_widget);
+  editor_tools(workspace& ws, table_document& document, channel_table_view& view, QWidget* parent_widget);
 
   // The tools' entries under their menu captions, for a menu of the editor.
   void add_entries(QMenu* menu);
@@ -46,7 +47,8 @@ class editor_tools : public QObject {
   void show_found(int table);
 
   workspace& ws_;
-  form_freq& editor_;
+  table_document& document_;
+  channel_table_view& view_;
   QWidget* parent_;
   QPointer<find_dialog> find_;
   int search_row_ = 0;

@@ -45,11 +45,18 @@ group_header_strip::group_header_strip(QWidget* parent)
   connect(lockout_, &QCheckBox::toggled, this, [this] {
     if (!loading_) mark();
   });
+  // A change is stored 250 ms after the last edit of it.
+  timer_->setSingleShot(true);
   timer_->setInterval(250);
   connect(timer_, &QTimer::timeout, this, [this] {
     if (changed_) emit store_due();
   });
+}
+
+void group_header_strip::mark() {
+  changed_ = true;
   timer_->start();
+  emit edited();
 }
 
 void group_header_strip::load(const values& v) {

@@ -33,8 +33,10 @@ class group_header_strip : public QWidget {
   QCheckBox* lockout_box() const { return lockout_; }
 
  signals:
-  // The header should be stored now (timer tick with a change, or Enter in the name box).
+  // The header should be stored now (250 ms after an edit, or Enter in the name box).
   void store_due();
+  // The user changed a field: there is something to store.
+  void edited();
   // The name box gained or lost the focus (the Edit menu is disabled while it has it).
   void name_focus_changed(bool has_focus);
 
@@ -42,7 +44,7 @@ class group_header_strip : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void mark() { changed_ = true; }
+  void mark();
 
   QLineEdit* name_;
   QComboBox* qkey_;

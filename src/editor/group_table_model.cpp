@@ -2,8 +2,9 @@
 
 #include <QBrush>
 #include <QColor>
+#include <utility>
 
-#include "editor/table_diff.h"
+#include "document/table_document.h"
 
 namespace kav {
 namespace {
@@ -12,12 +13,22 @@ quint64 key(int row, int column) { return (quint64(row) << 32) | quint32(column)
 
 }  // namespace
 
-group_table_model::group_table_model(QObject* parent) : QAbstractTableModel(parent) {}
+group_table_model::group_table_model(const table_document& document, QObject* parent)
+    : QAbstractTableModel(parent), document_(document) {
+  const auto current = [this] { show_table(&document_.grid().groups[document_.current_group()]); };
+  connect(&document_, &table_document::resetting, this, [this] { show_table(nullptr); });
+  connect(&document_, &table_document::reset, this, current);
+  connect(&document_, &table_document::group_shown, this, current);
+  connect(&document_, &table_document::changed, this, [this](const table_diff& diff) {
+    if (const group_change* c = diff.group(document_.current_group())) changed(*c);
+  });
+  current();
+}
 
-void group_table_model::show_table(group_table* table, table_mode mode) {
+void group_table_model::show_table(const group_table* table) {
   beginResetModel();
   table_ = table;
-  mode_ = mode;
+  mode_ = document_.mode();
   rows_ = table ? int(table->rows.size()) : 0;
   marked_.clear();
   found_.clear();
@@ -81,6 +92,15 @@ void group_table_model::set_found(const QList<int>& rows, int column) {
 }
 
 bool group_table_model::marked(int row, int column) const { return marked_.contains(key(row, column)); }
+
+void group_table_model::set_marks(const QSet<quint64>& marks) {
+  const QSet<quint64> before = std::exchange(marked_, marks);
+  for (const QSet<quint64>& cells : {before, marks})
+    for (quint64 k : cells) {
+      const QModelIndex i = index(int(k >> 32) - 1, int(quint32(k)) - 1);
+      if (i.isValid()) emit dataChanged(i, i, {Qt::BackgroundRole});
+    }
+}
 
 void group_table_model::changed(const group_change& change) {
   if (!table_) return;

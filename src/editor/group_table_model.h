@@ -1,9 +1,9 @@
 #pragma once
-// The item model over one group's channel rows as the channel table shows
-// them: columns 1..N of the layout, row numbers in the vertical header, and
-// cells marked light yellow (a name too long, a tone that was snapped).
-// The model only reads the table; the editor changes it and then tells the
-// model which rows and cells changed.
+// The item model over the document's current group as the channel table
+// shows it: columns 1..N of the layout, row numbers in the vertical header,
+// and cells marked light yellow (a name too long, a tone that was snapped).
+// The model only reads the table; it follows the document, which tells it
+// which group is shown and which rows and cells a step changed.
 #include <QAbstractTableModel>
 #include <QSet>
 
@@ -13,15 +13,14 @@
 namespace kav {
 
 struct group_change;
+class table_document;
 
 class group_table_model : public QAbstractTableModel {
   Q_OBJECT
  public:
-  explicit group_table_model(QObject* parent = nullptr);
+  explicit group_table_model(const table_document& document, QObject* parent = nullptr);
 
-  // Shows a group; the table is owned by the caller and must outlive the view of it.
-  void show_table(group_table* table, table_mode mode);
-  group_table* table() const { return table_; }
+  const group_table* table() const { return table_; }
   table_mode mode() const { return mode_; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
@@ -35,14 +34,21 @@ class group_table_model : public QAbstractTableModel {
   QStringList row_values(int row) const;
   void set_marked(int row, int column, bool marked);
   bool marked(int row, int column) const;
+  // Every marked cell, keyed by row and column; undo puts a set back.
+  const QSet<quint64>& marks() const { return marked_; }
+  void set_marks(const QSet<quint64>& marks);
   // Cells Find matched in one column, light green until the next table is shown.
   void set_found(const QList<int>& rows, int column);
+
+ private:
+  // Shows the document's current group, or nothing while its tables are replaced.
+  void show_table(const group_table* table);
   // The shown table was changed as described: rows inserted or removed at the
   // end, and the changed cells of each changed row.
   void changed(const group_change& change);
 
- private:
-  group_table* table_ = nullptr;
+  const table_document& document_;
+  const group_table* table_ = nullptr;
   table_mode mode_ = table_mode::conventional;
   int rows_ = 0;  // rows announced to the views
   QSet<quint64> marked_;

@@ -21,7 +21,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "editor/form_freq.h"
+#include "document/table_document.h"
 #include "io/csv_mapper.h"
 #include "io/group_fill.h"
 #include "io_ui/csv_grid_view.h"
@@ -41,8 +41,8 @@ constexpr int data_column_twips = 1600;
 
 }  // namespace
 
-csv_mapper_window::csv_mapper_window(workspace& ws, form_freq* editor, QWidget* parent)
-    : QMainWindow(parent), ws_(ws), editor_(editor), view_(new csv_grid_view(this)) {
+csv_mapper_window::csv_mapper_window(workspace& ws, table_document* document, QWidget* parent)
+    : QMainWindow(parent), ws_(ws), document_(document), view_(new csv_grid_view(this)) {
   setWindowTitle(QStringLiteral("CSV Mapper: Import And Modify CSV Files .102"));
   build_menus();
 
@@ -129,7 +129,7 @@ QWidget* csv_mapper_window::build_take() {
   auto* guess = new QPushButton(QStringLiteral("Guess Columns"), box);
   auto* paste = new QPushButton(QStringLiteral("Paste Into Group"), box);
   auto* create = new QPushButton(QStringLiteral("Create System"), box);
-  paste->setEnabled(editor_ != nullptr);
+  paste->setEnabled(document_ != nullptr);
   connect(guess, &QPushButton::clicked, this, &csv_mapper_window::guess_columns);
   connect(paste, &QPushButton::clicked, this, &csv_mapper_window::paste_into_group);
   connect(create, &QPushButton::clicked, this, &csv_mapper_window::create_system);
@@ -248,11 +248,11 @@ import_system csv_mapper_window::channels(const QString& name, bool* has_frequen
 }
 
 bool csv_mapper_window::paste_into_group() {
-  if (!editor_ || editor_->current_slot() == 0) {
+  if (!document_ || !document_->record()) {
     show_result(QStringLiteral("No system is open in the channel table editor; nothing was pasted."), {});
     return false;
   }
-  if (editor_->mode() == table_mode::trunk) {
+  if (document_->mode() == table_mode::trunk) {
     show_result(QStringLiteral("The current system is a trunk system; CSV channels go into conventional groups only."),
                 {});
     return false;
@@ -265,11 +265,11 @@ bool csv_mapper_window::paste_into_group() {
   }
   kav::problem_list problems = data.problems;
   int taken = 0;
-  const int group = editor_->current_group();
+  const int group = document_->current_group();
   const int start = start_->value();
-  editor_->edit_tables(QStringLiteral("Paste CSV Rows"), [&](channel_grid& grid, auto&) {
+  document_->edit(QStringLiteral("Paste CSV Rows"), [&](const system_tables& t) {
     const group_fill_result filled =
-        fill_group(grid.groups[std::size_t(group)], values_for_kind(grid.kind), data, start);
+        fill_group(t.grid.groups[std::size_t(group)], values_for_kind(t.grid.kind), data, start);
     problems.insert(problems.end(), filled.problems.begin(), filled.problems.end());
     taken = filled.rows;
   });

@@ -19,14 +19,14 @@ class QTableWidget;
 namespace kav {
 
 class csv_grid_view;
-class form_freq;
+class table_document;
 class workspace;
 
 class csv_mapper_window : public QMainWindow {
   Q_OBJECT
  public:
   // `editor` receives "Paste Into Group"; without it only new systems are made.
-  csv_mapper_window(workspace& ws, form_freq* editor, QWidget* parent = nullptr);
+  csv_mapper_window(workspace& ws, table_document* document, QWidget* parent = nullptr);
 
   // "Open": asks for a file and loads it.
   void open_file();
@@ -72,7 +72,7 @@ class csv_mapper_window : public QMainWindow {
   void place_from_settings();
 
   workspace& ws_;
-  form_freq* editor_;
+  table_document* document_;
   QString file_;
   csv_grid_view* view_;
   QTableWidget* choices_;  // one combo box per grid column, above the columns they name

@@ -2,7 +2,7 @@
 
 #include <QMenu>
 
-#include "editor/form_freq.h"
+#include "document/table_document.h"
 #include "io_ui/csv_mapper_window.h"
 #include "io_ui/export_csv_dialog.h"
 #include "io_ui/frequency_catcher.h"
@@ -10,8 +10,8 @@
 
 namespace kav {
 
-csv_tools::csv_tools(workspace& ws, form_freq& editor, QWidget* window)
-    : QObject(window), ws_(ws), editor_(editor), window_(window) {}
+csv_tools::csv_tools(workspace& ws, table_document& document, QWidget* window)
+    : QObject(window), ws_(ws), document_(document), window_(window) {}
 
 void csv_tools::add_entries(QMenu* menu) {
   menu->addSeparator();
@@ -25,7 +25,7 @@ trunk_catcher* csv_tools::trunk() const { return trunk_; }
 
 void csv_tools::open_mapper() {
   if (!mapper_) {
-    mapper_ = new csv_mapper_window(ws_, &editor_, window_);
+    mapper_ = new csv_mapper_window(ws_, &document_, window_);
     mapper_->setWindowFlag(Qt::Window);
   }
   mapper_->show();
@@ -34,13 +34,13 @@ void csv_tools::open_mapper() {
 }
 
 void csv_tools::export_csv() {
-  export_csv_dialog dialog(ws_, editor_, window_);
+  export_csv_dialog dialog(ws_, document_, window_);
   dialog.exec();
 }
 
 void csv_tools::open_catcher() {
-  if (editor_.mode() != table_mode::trunk) {
-    frequency_catcher dialog(ws_, editor_, window_);
+  if (document_.mode() != table_mode::trunk) {
+    frequency_catcher dialog(ws_, document_, window_);
     dialog.exec();
     return;
   }

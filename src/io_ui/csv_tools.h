@@ -10,15 +10,15 @@ class QWidget;
 namespace kav {
 
 class csv_mapper_window;
-class form_freq;
 class frequency_catcher;
+class table_document;
 class trunk_catcher;
 class workspace;
 
 class csv_tools : public QObject {
   Q_OBJECT
  public:
-  csv_tools(workspace& ws, form_freq& editor, QWidget* window);
+  csv_tools(workspace& ws, table_document& document, QWidget* window);
 
   // The editor menu's "CSV File", "&Export CSV Data" and "Web/Trunk &Catcher".
   void add_entries(QMenu* menu);
@@ -36,7 +36,7 @@ class csv_tools : public QObject {
 
  private:
   workspace& ws_;
-  form_freq& editor_;
+  table_document& document_;
   QWidget* window_;
   QPointer<csv_mapper_window> mapper_;
   QPointer<trunk_catcher> trunk_;

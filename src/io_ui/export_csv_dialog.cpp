@@ -5,7 +5,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "editor/form_freq.h"
+#include "document/table_document.h"
 #include "io/csv_channels.h"
 #include "model/base/text_file.h"
 #include "model/user_dialogs.h"
@@ -13,8 +13,8 @@
 
 namespace kav {
 
-export_csv_dialog::export_csv_dialog(workspace& ws, const form_freq& editor, QWidget* parent)
-    : QDialog(parent), ws_(ws), editor_(editor) {
+export_csv_dialog::export_csv_dialog(workspace& ws, const table_document& document, QWidget* parent)
+    : QDialog(parent), ws_(ws), document_(document) {
   setWindowTitle(QStringLiteral("Export To Csv:"));
   setModal(true);
   active_ = new QRadioButton(QStringLiteral("Export active group"), this);
@@ -43,8 +43,8 @@ void export_csv_dialog::ok() {
     reject();
     return;
   }
-  const std::optional<int> group = active_->isChecked() ? std::optional<int>(editor_.current_group()) : std::nullopt;
-  if (!save_lines(export_file_name(chosen), export_csv_lines(editor_.grid(), group))) {
+  const std::optional<int> group = active_->isChecked() ? std::optional<int>(document_.current_group()) : std::nullopt;
+  if (!save_lines(export_file_name(chosen), export_csv_lines(document_.grid(), group))) {
     ws_.dialogs->message(QString::fromUtf16(no_access_text));
     reject();
     return;

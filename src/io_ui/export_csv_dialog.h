@@ -7,13 +7,13 @@ class QRadioButton;
 
 namespace kav {
 
-class form_freq;
+class table_document;
 class workspace;
 
 class export_csv_dialog : public QDialog {
   Q_OBJECT
  public:
-  export_csv_dialog(workspace& ws, const form_freq& editor, QWidget* parent = nullptr);
+  export_csv_dialog(workspace& ws, const table_document& document, QWidget* parent = nullptr);
 
   QRadioButton* active_group_option() const { return active_; }
   QRadioButton* all_groups_option() const { return all_; }
@@ -23,7 +23,7 @@ class export_csv_dialog : public QDialog {
 
  private:
   workspace& ws_;
-  const form_freq& editor_;
+  const table_document& document_;
   QRadioButton* active_;
   QRadioButton* all_;
 };

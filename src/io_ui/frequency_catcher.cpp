@@ -10,20 +10,20 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "editor/form_freq.h"
+#include "document/table_document.h"
 #include "io/catchers.h"
 #include "model/user_dialogs.h"
 #include "model/workspace.h"
 
 namespace kav {
 
-frequency_catcher::frequency_catcher(workspace& ws, form_freq& editor, QWidget* parent)
-    : QDialog(parent), ws_(ws), editor_(editor) {
+frequency_catcher::frequency_catcher(workspace& ws, table_document& document, QWidget* parent)
+    : QDialog(parent), ws_(ws), document_(document) {
   setWindowTitle(QStringLiteral("RivIzirize"));
   setModal(true);
   setWindowFlag(Qt::WindowStaysOnTopHint);
-  const auto& groups = editor.grid().groups;
-  const auto g = std::size_t(editor.current_group());
+  const auto& groups = document.grid().groups;
+  const auto g = std::size_t(document.current_group());
   group_rows_ = g < groups.size() ? int(groups[g].rows.size()) : 0;
 
   found_ = new QListWidget(this);
@@ -129,9 +129,9 @@ bool frequency_catcher::export_to_table() {
   QStringList frequencies;
   for (int i = 0; i < selected_->count(); ++i) frequencies << selected_->item(i)->text();
   const int start = start_->text().toInt();
-  const int group = editor_.current_group();
-  return editor_.edit_tables(QStringLiteral("Export To Table"), [&](channel_grid& grid, auto&) {
-    write_frequencies(grid.groups[std::size_t(group)], start, frequencies);
+  const int group = document_.current_group();
+  return document_.edit(QStringLiteral("Export To Table"), [&](const system_tables& t) {
+    write_frequencies(t.grid.groups[std::size_t(group)], start, frequencies);
   });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // "RivIzirize": picks the frequencies out of the clipboard's text, lets the
-// user choose some and writes them into the frequency column of the editor's
-// current group.
+// user choose some and writes them into the frequency column of the shown
+// system's current group.
 #include <QDialog>
 
 class QLabel;
@@ -10,13 +10,13 @@ class QListWidget;
 
 namespace kav {
 
-class form_freq;
+class table_document;
 class workspace;
 
 class frequency_catcher : public QDialog {
   Q_OBJECT
  public:
-  frequency_catcher(workspace& ws, form_freq& editor, QWidget* parent = nullptr);
+  frequency_catcher(workspace& ws, table_document& document, QWidget* parent = nullptr);
 
   void import_clipboard();
   // "All >>", ">>>", "<<<", "<< All".
@@ -37,7 +37,7 @@ class frequency_catcher : public QDialog {
   void update_counts();
 
   workspace& ws_;
-  form_freq& editor_;
+  table_document& document_;
   int group_rows_;  // rows of the current group when the window opened
   QListWidget* found_;
   QListWidget* selected_;

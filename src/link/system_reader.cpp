@@ -334,38 +334,42 @@ void system_reader::transfer() {
   std::vector<int> slot_list;
   for (const read_target* t : order) {
     const QStringList& r = t->record;
-    system_slot& s = model.slot(t->slot);
-    s.clear();
-    const QString word = r[1];
-    s.sys[sysdata::name] = r[2];
-    s.sys[sysdata::quick_key] = system_qkey_from_scanner(r[3]);
-    s.sys[sysdata::lockout] = r[5];
-    s.sys[sysdata::hold_time] = r[4];
-    s.sys[sysdata::delay] = r[7];
-    s.sys[sysdata::attenuator] = r[6];
-    s.sys[sysdata::data_skip] = r[8];
-    s.sys[sysdata::alert] = QString();
-    s.sys[sysdata::type] = type_code_for_word(word);
-    s.sys[sysdata::sys_class] = class_for_word(word);
-    s.sys[sysdata::group_qkeys] = r[10];
-    s.sys[sysdata::apco_threshold] = QString();
-    for (int f = 1; f <= 17; ++f) s.trs[f] = QStringLiteral("0");
-    s.trs[7] = QStringLiteral("1");
-    for (int f : {10, 13, 16}) s.trs[f] = QStringLiteral("000.0");
-    s.trs[18] = s.trs[19] = QString();
-    for (std::size_t k = 0; k < t->trunk_rows.size() && k < std::size_t(trkfr_rows); ++k) {
-      s.trkfr[k + 1][1] = t->trunk_rows[k].first;
-      s.trkfr[k + 1][2] = QString();
-      s.trkfr[k + 1][3] = t->trunk_rows[k].second;
-    }
-    const int groups = s.sys[sysdata::sys_class] == sys_class::race ? race_groups : conv_groups;
-    for (const auto& [g, gt] : t->groups) {
-      if (g < 1 || g > groups) continue;
-      s.groups[g][groupdata::name] = gt.name;
-      s.groups[g][groupdata::channel_count] = gt.count;
-      s.groups[g][groupdata::quick_key] = gt.qkey;
-      s.groups[g][groupdata::lockout] = gt.lockout;
-      s.groups[g][groupdata::in_use] = gt.in_use;
+    {
+      // A slot read again is announced as changed once it is whole; a new one as added below.
+      const system_edit edit = model.edit(t->slot);
+      system_slot& s = *edit;
+      s.clear();
+      const QString word = r[1];
+      s.sys[sysdata::name] = r[2];
+      s.sys[sysdata::quick_key] = system_qkey_from_scanner(r[3]);
+      s.sys[sysdata::lockout] = r[5];
+      s.sys[sysdata::hold_time] = r[4];
+      s.sys[sysdata::delay] = r[7];
+      s.sys[sysdata::attenuator] = r[6];
+      s.sys[sysdata::data_skip] = r[8];
+      s.sys[sysdata::alert] = QString();
+      s.sys[sysdata::type] = type_code_for_word(word);
+      s.sys[sysdata::sys_class] = class_for_word(word);
+      s.sys[sysdata::group_qkeys] = r[10];
+      s.sys[sysdata::apco_threshold] = QString();
+      for (int f = 1; f <= 17; ++f) s.trs[f] = QStringLiteral("0");
+      s.trs[7] = QStringLiteral("1");
+      for (int f : {10, 13, 16}) s.trs[f] = QStringLiteral("000.0");
+      s.trs[18] = s.trs[19] = QString();
+      for (std::size_t k = 0; k < t->trunk_rows.size() && k < std::size_t(trkfr_rows); ++k) {
+        s.trkfr[k + 1][1] = t->trunk_rows[k].first;
+        s.trkfr[k + 1][2] = QString();
+        s.trkfr[k + 1][3] = t->trunk_rows[k].second;
+      }
+      const int groups = s.sys[sysdata::sys_class] == sys_class::race ? race_groups : conv_groups;
+      for (const auto& [g, gt] : t->groups) {
+        if (g < 1 || g > groups) continue;
+        s.groups[g][groupdata::name] = gt.name;
+        s.groups[g][groupdata::channel_count] = gt.count;
+        s.groups[g][groupdata::quick_key] = gt.qkey;
+        s.groups[g][groupdata::lockout] = gt.lockout;
+        s.groups[g][groupdata::in_use] = gt.in_use;
+      }
     }
     model.add_system(t->slot);
     slot_list.push_back(t->slot);

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "document/table_document.h"
 #include "model/data/reference_tables.h"
 #include "model/rules/value_rules.h"
 #include "model/user_dialogs.h"
@@ -40,11 +41,11 @@ QValidator* name_keys(QObject* parent) {
 
 }  // namespace
 
-form_general::form_general(workspace& ws, QWidget* parent)
+form_general::form_general(workspace& ws, table_document& document, QWidget* parent)
     : QWidget(parent),
       ws_(ws),
+      document_(document),
       pages_(new QTabWidget(this)),
-      warn_timer_(new QTimer(this)),
       qkey_timer_(new QTimer(this)),
       // Its entries stand in the main window's menu bar beside the shared File, View, ... menus.
       menu_(new QMenu(QStringLiteral("&Edit"), this)) {
@@ -78,9 +79,10 @@ form_general::form_general(workspace& ws, QWidget* parent)
   layout->addLayout(bottom);
   set_default_path(ws_.data_dir);
 
-  warn_timer_->setInterval(1000);
-  connect(warn_timer_, &QTimer::timeout, this, &form_general::warn_group_qkeys);
-  warn_timer_->start();
+  // The group quick keys of the loaded system may change in any window: the boxes follow.
+  connect(&ws_.model(), &scanner_model::system_changed, this, [this](int slot, const QObject* origin) {
+    if (slot == slot_ && origin != this) follow_record();
+  });
   qkey_timer_->setSingleShot(true);
   qkey_timer_->setInterval(100);
   connect(qkey_timer_, &QTimer::timeout, this, &form_general::refresh_quick_keys);
@@ -210,20 +212,27 @@ QWidget* form_general::build_general_page() {
 
   auto* keys = new QHBoxLayout;
   for (int p = 0; p < 10; ++p) {
-    boxes_[p] = new QCheckBox(QString::number((p + 1) % 10), page);
+    const QString key = QString::number((p + 1) % 10);
+    boxes_[p] = new QCheckBox(key, page);
     keys->addWidget(boxes_[p]);
+    connect(boxes_[p], &QCheckBox::toggled, this, [this, key](bool on) {
+      if (!loading_) store_group_qkeys(on ? tr("Enable Group QKey %1").arg(key) : tr("Disable Group QKey %1").arg(key));
+    });
   }
   auto* all_on = new QPushButton(QStringLiteral("All On"), page);
   auto* all_off = new QPushButton(QStringLiteral("All Off"), page);
   keys->addWidget(all_on);
   keys->addWidget(all_off);
   keys->addStretch(1);
-  connect(all_on, &QPushButton::clicked, this, [this] {
-    for (auto* b : boxes_) b->setChecked(true);
-  });
-  connect(all_off, &QPushButton::clicked, this, [this] {
-    for (auto* b : boxes_) b->setChecked(false);
-  });
+  // All ten boxes are one step.
+  const auto tick_all = [this](bool on) {
+    loading_ = true;
+    for (auto* b : boxes_) b->setChecked(on);
+    loading_ = false;
+    store_group_qkeys(on ? tr("Enable All Group QKeys") : tr("Disable All Group QKeys"));
+  };
+  connect(all_on, &QPushButton::clicked, this, [tick_all] { tick_all(true); });
+  connect(all_off, &QPushButton::clicked, this, [tick_all] { tick_all(false); });
   grid->addWidget(new QLabel(QStringLiteral("Group QKey's that are enabled:"), page), row++, 0, 1, 4);
   grid->addLayout(keys, row++, 0, 1, 4);
 
@@ -273,7 +282,7 @@ void form_general::build_menu() {
   menu_->addAction(QStringLiteral("Set Parameters for All Systems"), this, &form_general::set_parameters_for_all);
 }
 
-system_slot* form_general::record() {
+const system_slot* form_general::record() const {
   if (slot_ < 1 || slot_ > max_slots || !ws_.model().in_use(slot_)) return nullptr;
   return &ws_.model().slot(slot_);
 }
@@ -303,19 +312,21 @@ void form_general::vulmetdata(int slot) {
 void form_general::bewaar_global(int slot) {
   if (slot != slot_ || !record()) return;
   from_controls();
-  write_params(params_, *record(), loaded_trs_, loaded_trkfr_);
-  name_->setText(params_.name);
-  ws_.model().notify_changed(slot_, this);
+  {
+    system_edit rec = ws_.model().edit(slot_, this);
+    write_params(params_, *rec, loaded_trs_, loaded_trkfr_);
+    name_->setText(params_.name);
+  }
   emit refresh_icons();
 }
 
 void form_general::apply() {
   if (!record()) return;
   from_controls();
-  write_params(params_, *record(), loaded_trs_, loaded_trkfr_);
+  system_edit rec = ws_.model().edit(slot_, this);
+  write_params(params_, *rec, loaded_trs_, loaded_trkfr_);
   name_->setText(params_.name);
-  emit system_renamed(slot_, node_text ? node_text(slot_) : record()->sys[sysdata::name]);
-  ws_.model().notify_changed(slot_, this);
+  emit system_renamed(slot_, node_text ? node_text(slot_) : rec->sys[sysdata::name]);
 }
 
 void form_general::to_controls() {
@@ -347,10 +358,30 @@ void form_general::from_controls() {
   for (int p = 0; p < 10; ++p) params_.group_qkeys[p] = boxes_[p]->isChecked();
 }
 
-void form_general::refresh_group_qkeys(int slot) {
-  if (slot != slot_ || !record()) return;
-  const QString keys = ten_digits(record()->sys[sysdata::group_qkeys]);
+void form_general::follow_record() {
+  if (!record()) return;
+  const system_record& sys = record()->sys;
+  const int key = quick_key_position(sys[sysdata::quick_key]);
+  if (key != params_.quick_key) {
+    params_.quick_key = key;
+    qkey_->setCurrentIndex(key);
+    qkey_timer_->start();
+  }
+  const QString keys = ten_digits(sys[sysdata::group_qkeys]);
+  loading_ = true;
   for (int p = 0; p < 10; ++p) boxes_[p]->setChecked(keys[p] == u'1');
+  loading_ = false;
+  warn_group_qkeys();
+}
+
+void form_general::store_group_qkeys(const QString& what) {
+  if (record()) {
+    std::array<bool, 10> enabled{};
+    for (int p = 0; p < 10; ++p) enabled[p] = boxes_[p]->isChecked();
+    const QString keys = group_qkeys_text(enabled);
+    document_.edit(slot_, what, [&keys](const system_tables& t) { t.sys[sysdata::group_qkeys] = keys; });
+  }
+  warn_group_qkeys();
 }
 
 void form_general::clear_boxes() {
@@ -392,15 +423,13 @@ void form_general::show_trunk_pages() {
 }
 
 void form_general::choose_type(int visible_index) {
-  system_slot* rec = record();
   const int code = visible_index == 2 ? params_.type_code : visible_index == 1 ? 12 : 0;
-  if (!rec || code == params_.type_code || (is_trunk_type(params_.type_code) && !convert_trunk(code))) {
+  if (!record() || code == params_.type_code || (is_trunk_type(params_.type_code) && !convert_trunk(code))) {
     show_type_choice();
     return;
   }
   from_controls();
-  const type_effects fx = change_type(rec->sys, params_, code);
-  ws_.model().notify_changed(slot_, this);
+  const type_effects fx = change_type(ws_.model().edit(slot_, this)->sys, params_, code);
   qkey_->setCurrentIndex(params_.quick_key);
   show_type(fx);
   emit type_changed(slot_);
@@ -422,10 +451,7 @@ void form_general::choose_quick_key(int position) {
   if (position < 0 || position > 10) return;
   params_.quick_key = position;
   qkey_->setCurrentIndex(position);
-  if (system_slot* rec = record()) {
-    rec->sys[sysdata::quick_key] = QString::number(position);
-    ws_.model().notify_changed(slot_, this);
-  }
+  if (record()) ws_.model().edit(slot_, this)->sys[sysdata::quick_key] = QString::number(position);
   emit quick_keys_changed();
   qkey_timer_->start();
 }
@@ -502,10 +528,11 @@ void form_general::clear_filenames() {
 }
 
 void form_general::enable_group_qkeys_for_all() {
-  scanner_model& model = ws_.model();
-  for (int n = 1; n <= max_slots; ++n) model.slot(n).sys[sysdata::group_qkeys] = QStringLiteral("1111111111");
-  for (int n : model.systems()) model.notify_changed(n, this);
-  for (auto* b : boxes_) b->setChecked(true);
+  // One step in each system's history.
+  for (int n : ws_.model().systems())
+    document_.edit(n, tr("Enable Group Qkeys for all Systems"),
+                   [](const system_tables& t) { t.sys[sysdata::group_qkeys] = QStringLiteral("1111111111"); });
+  follow_record();
 }
 
 void form_general::set_parameters_for_all() {

@@ -1,7 +1,9 @@
 #pragma once
 // The system parameters editor: name, quick key, type, lockout, data skip,
 // alert, channel delay, hold time, enabled group quick keys and website of the
-// current system. Loaded with `vulmetdata`, written back with `bewaar_global`.
+// current system. Loaded with `vulmetdata`, written back with `bewaar_global`;
+// the enabled group quick keys are steps of the document's edit path as soon
+// as a box is ticked.
 #include <QUrl>
 #include <QWidget>
 #include <array>
@@ -25,11 +27,12 @@ class QToolButton;
 namespace kav {
 
 class quick_key_panel;
+class table_document;
 
 class form_general : public QWidget {
   Q_OBJECT
  public:
-  explicit form_general(workspace& ws, QWidget* parent = nullptr);
+  form_general(workspace& ws, table_document& document, QWidget* parent = nullptr);
   ~form_general() override;
 
   // Loads the controls from a slot's records. Whatever the editor writes into
@@ -41,8 +44,6 @@ class form_general : public QWidget {
   void apply();
   int current_slot() const { return slot_; }
 
-  // Reloads the group quick-key boxes from the record (after the group editor enabled a key).
-  void refresh_group_qkeys(int slot);
   // Forgets the loaded system (it was removed or everything was cleared): empties the name and
   // file-name boxes and chooses no quick key; nothing is written back until the next load.
   void clear_boxes();
@@ -50,7 +51,7 @@ class form_general : public QWidget {
   void set_default_path(const QString& folder);
   // The one-shot quick-key relabelling (also started 100 ms after a choice).
   void refresh_quick_keys();
-  // The once-a-second group quick-key warning.
+  // Colours the boxes of group quick keys that groups use but the system does not enable.
   void warn_group_qkeys();
 
   // Node text for Apply; the main window may supply the quick-key label of the browser.
@@ -116,10 +117,16 @@ class form_general : public QWidget {
   bool convert_trunk(int code);
   void hold_edited(const QString& text);
   void show_easypick(bool on);
+  // The quick key and the group quick-key boxes follow the record: the steps of the document change
+  // them too (a key enabled in the group editor, a drop in a quick-key view, an undo).
+  void follow_record();
+  // The boxes as ticked, as one step named `what`.
+  void store_group_qkeys(const QString& what);
   std::vector<const system_record*> all_records() const;  // of the systems in use
-  system_slot* record();
+  const system_slot* record() const;
 
   workspace& ws_;
+  table_document& document_;
   int slot_ = 0;
   system_params params_;
   trunk_record loaded_trs_{};
@@ -149,7 +156,6 @@ class form_general : public QWidget {
   QLabel* trunk_type_;
   QTableWidget* trunk_freqs_;
   QList<QLabel*> prefix_captions_;
-  QTimer* warn_timer_;
   QTimer* qkey_timer_;
   QMenu* menu_;
 };

@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "document/table_document.h"
 #include "model/data/scanner_model.h"
 
 namespace kav {
@@ -19,7 +20,8 @@ identity id_of(const qkey_item& item) { return {item.slot, item.group}; }
 
 }  // namespace
 
-qview_model::qview_model(scanner_model& model, QObject* parent) : QAbstractItemModel(parent), model_(model) {
+qview_model::qview_model(table_document& document, QObject* parent)
+    : QAbstractItemModel(parent), document_(document), model_(document.model()) {
   connect(&model_, &scanner_model::system_changed, this, &qview_model::follow);
   connect(&model_, &scanner_model::system_added, this, &qview_model::follow);
   connect(&model_, &scanner_model::system_removed, this, &qview_model::follow);
@@ -33,7 +35,7 @@ void qview_model::set_scope(const qkey_scope& scope) {
   committed_ = lists_;
 }
 
-void qview_model::revert() { write(committed_); }
+void qview_model::revert() { write(committed_, tr("Cancel QuickKey Moves")); }
 
 qkey_lists qview_model::read_lists() const {
   qkey_lists lists;
@@ -48,9 +50,15 @@ qkey_lists qview_model::read_lists() const {
   return lists;
 }
 
-void qview_model::write(const qkey_lists& lists) {
-  if (scope_.what == qkey_scope::kind::systems) commit_system_view(model_, lists);
-  else commit_group_view(model_, lists);
+void qview_model::write(const qkey_lists& lists, const QString& what) {
+  const bool systems = scope_.what == qkey_scope::kind::systems;
+  for (int slot : listed_systems(lists)) {
+    // Only the systems whose keys change: a step reads a system that is not shown from its store.
+    system_record sys = model_.slot(slot).sys;
+    group_records groups = model_.slot(slot).groups;
+    if (!write_keys(lists, slot, systems, sys, groups)) continue;
+    document_.edit(slot, what, [&](const system_tables& t) { write_keys(lists, slot, systems, t.sys, t.groups); });
+  }
 }
 
 int qview_model::list_of(const QModelIndex& index) {
@@ -160,8 +168,12 @@ bool qview_model::dropMimeData(const QMimeData* data, Qt::DropAction action, int
   for (int r = 0; r < int(lists_[from].size()); ++r)
     if (dragged.count(id_of(lists_[from][r]))) rows.push_back(r);
   qkey_lists moved = lists_;
-  if (!drop_items(moved, from, rows, list_of(parent))) return false;
-  write(moved);
+  const int to = list_of(parent);
+  if (!drop_items(moved, from, rows, to)) return false;
+  QString target = scope_.what == qkey_scope::kind::systems
+                       ? system_list_caption(to)
+                       : group_list_caption(to, scope_.what == qkey_scope::kind::groups_on_key);
+  write(moved, tr("Move to %1").arg(target.remove(u':').trimmed()));
   return true;
 }
 

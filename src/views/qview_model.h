@@ -1,9 +1,10 @@
 #pragma once
 // The eleven quick-key lists of the overview windows as one item model over
 // the open systems: the top rows are the lists, their children the systems
-// or groups on that key. A drop writes the new keys into the model at once,
-// so the browser, the editors and this model all follow the same
-// announcement. Keys written since the last commit point can be put back.
+// or groups on that key. A drop writes the new keys at once through the
+// document's edit path, one step per system changed, so the browser, the
+// editors and this model all follow the same announcement. Keys written
+// since the last commit point can be put back.
 #include <QAbstractItemModel>
 
 #include "model/screen_rules/qkey_rules.h"
@@ -11,6 +12,7 @@
 namespace kav {
 
 class scanner_model;
+class table_document;
 
 // What the lists show.
 struct qkey_scope {
@@ -25,7 +27,7 @@ class qview_model : public QAbstractItemModel {
  public:
   static inline const QString mime_type = QStringLiteral("application/x-kav230-qkey-items");
 
-  explicit qview_model(scanner_model& model, QObject* parent = nullptr);
+  explicit qview_model(table_document& document, QObject* parent = nullptr);
 
   // Shows another scope, whose keys as they are now become what a revert goes back to.
   void set_scope(const qkey_scope& scope);
@@ -58,13 +60,14 @@ class qview_model : public QAbstractItemModel {
 
  private:
   qkey_lists read_lists() const;
-  // Writes the keys of the lists into the records.
-  void write(const qkey_lists& lists);
+  // Writes the keys of the lists into the records, one step named `what` per system changed.
+  void write(const qkey_lists& lists, const QString& what);
   // Brings the lists to what the model holds, row by row, so views rooted at a list keep their root.
   void follow();
   void sync_list(int list, const std::vector<qkey_item>& next);
 
-  scanner_model& model_;
+  table_document& document_;
+  const scanner_model& model_;
   qkey_scope scope_;
   qkey_lists lists_;
   qkey_lists committed_;

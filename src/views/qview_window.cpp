@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "document/table_document.h"
 #include "model/data/scanner_model.h"
 #include "views/qview_lists.h"
 
@@ -24,8 +25,9 @@ QFrame* separator(QWidget* parent) {
 
 }  // namespace
 
-qview_window::qview_window(scanner_model& model, QWidget* parent)
-    : QDialog(parent), model_(new qview_model(model, this)) {
+qview_window::qview_window(table_document& document, QWidget* parent)
+    : QDialog(parent), model_(new qview_model(document, this)) {
+  const scanner_model& model = document.model();
   setWindowTitle(QStringLiteral("QuickKey Layout Viewer And Editor:"));
   setModal(true);
   resize(820, 600);

@@ -14,12 +14,12 @@ class QPushButton;
 namespace kav {
 
 class qview_lists;
-class scanner_model;
+class table_document;
 
 class qview_window : public QDialog {
   Q_OBJECT
  public:
-  explicit qview_window(scanner_model& model, QWidget* parent = nullptr);
+  explicit qview_window(table_document& document, QWidget* parent = nullptr);
 
   qview_model& model() const { return *model_; }
   qview_lists& lists() const { return *lists_; }

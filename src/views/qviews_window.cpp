@@ -7,12 +7,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "document/table_document.h"
 #include "views/qview_lists.h"
 
 namespace kav {
 
-qviews_window::qviews_window(scanner_model& model, QWidget* parent)
-    : QDialog(parent), data_(model), model_(new qview_model(model, this)) {
+qviews_window::qviews_window(table_document& document, QWidget* parent)
+    : QDialog(parent), data_(document.model()), model_(new qview_model(document, this)) {
+  const scanner_model& model = data_;
   setWindowTitle(QStringLiteral("Groups per SystemQuickKey:"));
   setModal(true);
   resize(980, 600);

@@ -15,11 +15,12 @@ namespace kav {
 
 class qview_lists;
 class scanner_model;
+class table_document;
 
 class qviews_window : public QDialog {
   Q_OBJECT
  public:
-  explicit qviews_window(scanner_model& model, QWidget* parent = nullptr);
+  explicit qviews_window(table_document& document, QWidget* parent = nullptr);
 
   qview_model& model() const { return *model_; }
   qview_lists& lists() const { return *lists_; }

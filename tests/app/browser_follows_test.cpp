@@ -139,7 +139,7 @@ TEST_F(browser_follows_test, the_highlight_follows_the_group_tabs) {
   EXPECT_EQ(current_key(), group_key(1, 3));
   EXPECT_EQ(browser().selected_group(), 3);
   ASSERT_TRUE(browser().select_key(group_key(1, 1)));
-  EXPECT_EQ(table().current_group(), 0);
+  EXPECT_EQ(table().document().current_group(), 0);
 }
 
 TEST_F(browser_follows_test, delete_group_asks_for_a_group_with_channels) {
@@ -155,9 +155,9 @@ TEST_F(browser_follows_test, delete_group_asks_for_a_group_with_channels) {
   EXPECT_EQ(browser().group_keys(1).size(), 9);
 
   ASSERT_TRUE(browser().select_key(group_key(1, 5)));
-  table().edit_tables(QStringLiteral("typing"),
-                      [](channel_grid& grid, auto&) { grid.groups[4].rows[0][0] = "151.0000"; });
-  ASSERT_EQ(table().grid().groups[4].rows[0][0], "151.0000");
+  table().document().edit(QStringLiteral("typing"),
+                          [](const system_tables& t) { t.grid.groups[4].rows[0][0] = "151.0000"; });
+  ASSERT_EQ(table().document().grid().groups[4].rows[0][0], "151.0000");
   for (const answer a : {answer::no, answer::yes}) {
     script.answers = {a};
     menu().delete_group->trigger();
@@ -165,7 +165,7 @@ TEST_F(browser_follows_test, delete_group_asks_for_a_group_with_channels) {
   }
   EXPECT_EQ(script.asked, (QStringList(2, "This will delete group Group5 and its channels.\r\nAre you sure?")));
   EXPECT_EQ(item(group_key(1, 5)), nullptr);
-  EXPECT_FALSE(table().grid().groups[4].visible);
+  EXPECT_FALSE(table().document().grid().groups[4].visible);
   EXPECT_EQ(browser().shown_system(), 1);
   // Its channels are gone from the store that a save or a send writes.
   window->editors().write_back(1);
@@ -200,11 +200,11 @@ TEST_F(browser_follows_test, sort_car_by_driver_and_number) {
   EXPECT_TRUE(menu().sort_car->isEnabled());
   menu().sort_car_driver->trigger();
   EXPECT_EQ(car_texts(n), (QStringList{"  7 Anna", "101 bob", " 12 Carl", "  7 Zed"}));
-  EXPECT_EQ(table().grid().groups[0].rows[0][0], "154.0000");  // each car keeps its channels
-  EXPECT_EQ(table().grid().groups[3].rows[0][0], "152.0000");
+  EXPECT_EQ(table().document().grid().groups[0].rows[0][0], "154.0000");  // each car keeps its channels
+  EXPECT_EQ(table().document().grid().groups[3].rows[0][0], "152.0000");
   menu().sort_car_number->trigger();
   EXPECT_EQ(car_texts(n), (QStringList{"  7 Anna", "  7 Zed", " 12 Carl", "101 bob"}));
-  EXPECT_EQ(table().grid().groups[1].rows[0][0], "152.0000");
+  EXPECT_EQ(table().document().grid().groups[1].rows[0][0], "152.0000");
 }
 
 TEST_F(browser_follows_test, typing_a_name_renames_the_node_at_once) {

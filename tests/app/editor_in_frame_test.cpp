@@ -15,9 +15,9 @@ namespace {
 struct editor_in_frame_test : app_fixture {
   form_freq& table() { return *window->editors().table_editor(); }
   bool put(int row, int column, const QString& text) {
-    const int g = table().current_group();
-    return table().edit_tables(
-        "Put", [&](channel_grid& grid, group_records&) { grid.groups[g].rows[row - 1][column - 1] = text; });
+    const int g = table().document().current_group();
+    return table().document().edit("Put",
+                                   [&](const system_tables& t) { t.grid.groups[g].rows[row - 1][column - 1] = text; });
   }
 };
 
@@ -51,7 +51,7 @@ TEST_F(editor_in_frame_test, a_save_keeps_the_users_cell_and_scroll_position) {
   const int scrolled = view->verticalScrollBar()->value();
   ASSERT_GT(scrolled, 0);
   commands().save_system();
-  EXPECT_EQ(table().current_group(), 2);
+  EXPECT_EQ(table().document().current_group(), 2);
   EXPECT_EQ(view->current_cell(), (cell_pos{15, 3}));
   EXPECT_EQ(view->verticalScrollBar()->value(), scrolled);
   EXPECT_EQ(table().table_model()->cell(15, 1), "154.4300");

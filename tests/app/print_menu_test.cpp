@@ -17,9 +17,9 @@ TEST_F(print_menu_test, export_as_pdf_of_the_current_group_holds_a_cell_just_typ
   ASSERT_TRUE(browser().select_key(group_key(slot, 1)));
   form_freq& table = *window->editors().table_editor();
   // Typed, not yet written back.
-  table.edit_tables(QStringLiteral("typing"), [](channel_grid& grid, auto&) {
-    grid.groups[0].rows[0][0] = QStringLiteral("156.8000");
-    grid.groups[0].rows[0][1] = QStringLiteral("Ch16");
+  table.document().edit(QStringLiteral("typing"), [](const system_tables& t) {
+    t.grid.groups[0].rows[0][0] = QStringLiteral("156.8000");
+    t.grid.groups[0].rows[0][1] = QStringLiteral("Ch16");
   });
 
   QAction* current = editor_entry("&Export as PDF>Current Group");

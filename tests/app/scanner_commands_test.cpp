@@ -79,8 +79,8 @@ TEST_F(scanner_commands_test, read_all_replaces_what_browser_and_editors_show) {
   scanner_system("Marine", {1});
   ASSERT_TRUE(window->menus().read_data->isEnabled());
   ASSERT_TRUE(browser().select_key(group_key(1, 1)));
-  table().edit_tables("Typing", [](channel_grid& g, group_records&) {
-    g.groups[0].rows[0][0] = "151.0000";
+  table().document().edit("Typing", [](const system_tables& t) {
+    t.grid.groups[0].rows[0][0] = "151.0000";
   });  // typed, then replaced by the read
 
   com396* w = open(window->menus().read_data);
@@ -183,8 +183,8 @@ struct guarded_window_test : scanner_commands_test {
     scanner_system("County", {2});
     scanner_system("Marine", {1});
     ASSERT_TRUE(browser().select_key(group_key(1, 1)));
-    table().edit_tables("Typing", [](channel_grid& g, group_records&) { g.groups[0].rows[0][0] = "154.4300"; });
-    table().edit_tables("Typing", [](channel_grid& g, group_records&) { g.groups[0].rows[0][1] = "Disp"; });
+    table().document().edit("Typing", [](const system_tables& t) { t.grid.groups[0].rows[0][0] = "154.4300"; });
+    table().document().edit("Typing", [](const system_tables& t) { t.grid.groups[0].rows[0][1] = "Disp"; });
   }
   bool send(bool clear_all, bool verify) {
     w = open(window->menus().send_data);

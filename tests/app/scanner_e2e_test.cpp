@@ -63,8 +63,8 @@ TEST_F(scanner_e2e_test, a_channel_changed_in_the_editor_comes_back_from_the_sca
   const int fire = slot_named("Demo Fire");
   ASSERT_NE(fire, 0);
   EXPECT_EQ(first_channel_name(fire), "County Fire");
-  window->editors().table_editor()->edit_tables(
-      "Typing", [](channel_grid& g, group_records&) { g.groups[0].rows[0][1] = "Changed Fire"; });
+  window->editors().table_editor()->document().edit(
+      "Typing", [](const system_tables& t) { t.grid.groups[0].rows[0][1] = "Changed Fire"; });
 
   com396* w = open(window->menus().send_data);
   ASSERT_NE(w, nullptr);

@@ -49,8 +49,8 @@ struct views_follow_model_test : app_fixture {
 
 TEST_F(views_follow_model_test, a_read_replaces_what_the_browser_and_editors_show) {
   ASSERT_TRUE(browser().select_key(group_key(1, 1)));
-  table().edit_tables("Typing", [](channel_grid& g, group_records&) {
-    g.groups[0].rows[0][0] = "151.0000";
+  table().document().edit("Typing", [](const system_tables& t) {
+    t.grid.groups[0].rows[0][0] = "151.0000";
   });  // typed, not yet written back
   ASSERT_EQ(window->editors().loaded(), 1);
 
@@ -146,7 +146,7 @@ TEST_F(views_follow_model_test, quick_keys_taken_elsewhere_are_counted_at_once) 
 // quick key must not reload the channel table and lose what was typed there.
 TEST_F(views_follow_model_test, an_editors_own_change_keeps_the_other_editors_typing) {
   ASSERT_TRUE(browser().select_key(group_key(1, 1)));
-  table().edit_tables("Typing", [](channel_grid& g, group_records&) { g.groups[0].rows[0][0] = "151.0000"; });
+  table().document().edit("Typing", [](const system_tables& t) { t.grid.groups[0].rows[0][0] = "151.0000"; });
   ASSERT_TRUE(browser().select_key(system_key(1)));
   general().choose_quick_key(3);
   EXPECT_TRUE(browser().node_text(system_key(1)).endsWith("Q:2"));

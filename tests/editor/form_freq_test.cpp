@@ -41,6 +41,7 @@ struct editor_fixture : ::testing::Test {
   band_plan plan;
   default_data defaults;
   settings_store settings{dir.path() + "/settings.ini"};
+  table_document document{ws.model()};
   std::unique_ptr<form_freq> form;
 
   void SetUp() override {
@@ -51,7 +52,7 @@ struct editor_fixture : ::testing::Test {
     r.to = "87.9500";
     r.mode = "1";
     r.step = "0";
-    form = std::make_unique<form_freq>(ws);
+    form = std::make_unique<form_freq>(ws, document);
     form->set_services({&settings, &options, &plan, &defaults});
     form->resize(1100, 600);
     form->show();
@@ -72,9 +73,9 @@ struct editor_fixture : ::testing::Test {
   void select(int row, int column) { view()->go_to({row, column}); }
   // A cell of the shown group changed as one step.
   bool put(int row, int column, const QString& text) {
-    const int g = form->current_group();
-    return form->edit_tables(
-        "Put", [&](channel_grid& grid, group_records&) { grid.groups[g].rows[row - 1][column - 1] = text; });
+    const int g = form->document().current_group();
+    return form->document().edit("Put",
+                                 [&](const system_tables& t) { t.grid.groups[g].rows[row - 1][column - 1] = text; });
   }
   // Keys go to the edit box while it is open, as the focus would send them.
   QWidget* key_target() const {
@@ -121,16 +122,17 @@ TEST_F(editor_fixture, a_store_is_loaded_and_written_back) {
   EXPECT_TRUE(lines->at(4).startsWith("CHN,\"154.4300\",\"Fire\",\"Off\",\"\",\"Off\"")) << lines->at(4).toStdString();
 
   // Loaded again into a fresh editor, the channel is there.
-  form_freq other(ws);
+  table_document other_document(ws.model());
+  form_freq other(ws, other_document);
   other.load_system(1);
   EXPECT_EQ(other.table_model()->cell(3, 2), "Fire");
 }
 
-// The editor announces what it writes, as itself; a group header stored again
-// without a change announces nothing.
+// What the editor writes is announced as the document's (the editors' own
+// state); a group header stored again without a change announces nothing.
 TEST_F(editor_fixture, writes_into_the_model_are_announced_as_the_editors) {
   new_system(1, "1");
-  form->group_opslaan();  // a new group's empty lockout and quick key are stored as "0"
+  form->group_opslaan();
   std::vector<std::pair<int, const QObject*>> changed;
   QObject::connect(&ws.model(), &scanner_model::system_changed,
                    [&](int n, const QObject* origin) { changed.emplace_back(n, origin); });
@@ -142,7 +144,7 @@ TEST_F(editor_fixture, writes_into_the_model_are_announced_as_the_editors) {
   ASSERT_EQ(changed.size(), 2u);
   for (const auto& [n, origin] : changed) {
     EXPECT_EQ(n, 1);
-    EXPECT_EQ(origin, form.get());
+    EXPECT_EQ(origin, &document);
   }
   EXPECT_EQ(ws.model().slot(1).groups[1][groupdata::name], "Dispatch");
 }
@@ -177,14 +179,14 @@ TEST_F(editor_fixture, group_switch_checks_the_group_left_and_loads_the_header) 
   put(1, 7, "x");  // Alert: not a valid value
   QSignalSpy shown(form.get(), &form_freq::group_shown);
   form->tab_bar()->click(2);
-  EXPECT_EQ(form->current_group(), 2);
+  EXPECT_EQ(form->document().current_group(), 2);
   EXPECT_EQ(ws.model().current_group, 2);
   EXPECT_EQ(shown.count(), 1);
   EXPECT_EQ(form->header_strip()->name_box()->text(), "Group3");
-  EXPECT_EQ(form->grid().groups[0].rows[0][0], "154.4300");
-  EXPECT_EQ(form->grid().groups[0].rows[0][6], "Off");
+  EXPECT_EQ(form->document().grid().groups[0].rows[0][0], "154.4300");
+  EXPECT_EQ(form->document().grid().groups[0].rows[0][6], "Off");
   form->show_group(15);  // not in use: nothing happens
-  EXPECT_EQ(form->current_group(), 2);
+  EXPECT_EQ(form->document().current_group(), 2);
 }
 
 TEST_F(editor_fixture, the_group_header_is_stored) {
@@ -353,7 +355,8 @@ TEST_F(editor_fixture, closing_stores_widths_and_the_history) {
   ASSERT_TRUE(names);
   EXPECT_EQ(*names, QStringList{"Fire 1"});
   // A new editor reads the stored widths back.
-  form_freq other(ws);
+  table_document other_document(ws.model());
+  form_freq other(ws, other_document);
   other.set_services({&settings, &options, &plan, &defaults});
   EXPECT_EQ(other.widths(table_mode::conventional)[1], 3000);
 }
@@ -501,17 +504,17 @@ TEST_F(editor_fixture, menu_entries_act_on_the_tables) {
 TEST_F(editor_fixture, scratch_copy_round_trip_and_default_data) {
   new_system(1, "1");
   put(2, 1, "154.4300");
-  table_scratch scratch = form->vultabel();
+  table_scratch scratch = form->document().vultabel();
   ASSERT_EQ(scratch.size(), 20u);
   ASSERT_EQ(scratch[0].size(), 200u);
   EXPECT_EQ(scratch[0][1][0], "154.4300");
   // Move the channel to group 2, row 30: the table grows to hold it.
   scratch[1][29] = scratch[0][1];
   scratch[0][1] = QStringList(12);
-  form->createdata_fromtab(scratch);
-  EXPECT_EQ(form->grid().groups[0].rows[1][0], "");
-  ASSERT_EQ(form->grid().groups[1].rows.size(), 30u);
-  EXPECT_EQ(form->grid().groups[1].rows[29][0], "154.4300");
+  form->document().createdata_fromtab(scratch);
+  EXPECT_EQ(form->document().grid().groups[0].rows[1][0], "");
+  ASSERT_EQ(form->document().grid().groups[1].rows.size(), 30u);
+  EXPECT_EQ(form->document().grid().groups[1].rows[29][0], "154.4300");
 
   defaults.use.fill(false);
   defaults.use[default_data::alert] = true;
@@ -581,10 +584,10 @@ TEST_F(editor_fixture, race_systems_use_the_car_strip) {
   ASSERT_EQ(renamed.count(), 1);
 
   form->step_car(1);
-  EXPECT_EQ(form->current_group(), 1);
+  EXPECT_EQ(form->document().current_group(), 1);
   form->step_car(-1);
   form->step_car(-1);  // nothing before the first car
-  EXPECT_EQ(form->current_group(), 0);
+  EXPECT_EQ(form->document().current_group(), 0);
 
   new_system(2, "1");
   EXPECT_FALSE(form->car_panel()->isVisible());
@@ -609,14 +612,14 @@ TEST_F(editor_fixture, cars_are_added_deleted_and_sorted_with_their_channels) {
   const QString channels[] = {"151.0000", "150.0000", "152.0000", "153.0000", "154.0000"};
   for (int g = 0; g < 5; ++g) {
     EXPECT_EQ(groups[g + 1][groupdata::name], sorted[g]);
-    EXPECT_EQ(form->grid().groups[g].rows[0][0], channels[g]);
+    EXPECT_EQ(form->document().grid().groups[g].rows[0][0], channels[g]);
   }
-  EXPECT_EQ(form->current_group(), 0);
+  EXPECT_EQ(form->document().current_group(), 0);
 
   form->add_car();
   EXPECT_EQ(groups[6][groupdata::name], "001 New Car");
   EXPECT_EQ(groups[6][groupdata::in_use], "1");
-  EXPECT_TRUE(form->grid().groups[5].visible);
+  EXPECT_TRUE(form->document().grid().groups[5].visible);
 
   form->show_group(2);
   dialogs.reply = answer::no;
@@ -627,8 +630,8 @@ TEST_F(editor_fixture, cars_are_added_deleted_and_sorted_with_their_channels) {
   EXPECT_EQ(dialogs.questions.last(), " |This will delete the current car.\r\nAre you sure?");
   EXPECT_EQ(groups[3][groupdata::in_use], "0");
   EXPECT_EQ(groups[3][groupdata::name], "");
-  EXPECT_FALSE(form->grid().groups[2].visible);
-  EXPECT_EQ(form->current_group(), 0);
+  EXPECT_FALSE(form->document().grid().groups[2].visible);
+  EXPECT_EQ(form->document().current_group(), 0);
   form->write_back();
   EXPECT_EQ(read_store_counts(ws.model().store_path(1)).lines[2], 0);
   ws.dialogs = nullptr;
@@ -695,7 +698,7 @@ TEST_F(editor_fixture, tab_moves_one_cell_and_typing_follows_the_highlight) {
 TEST_F(editor_fixture, typing_into_a_cell_is_one_undo_step) {
   options.on[1] = options.on[5] = false;  // straight into the cell
   new_system(1, "1");
-  QUndoStack* stack = form->undo_stack();
+  QUndoStack* stack = form->document().undo_stack();
   ASSERT_TRUE(stack);
   const int before = stack->count();
   const QStringList empty_row = cells()->row_values(20);
@@ -747,7 +750,7 @@ TEST_F(editor_fixture, the_model_announces_precise_changes) {
 // Each system keeps its own history; an undo never writes into another system.
 TEST_F(editor_fixture, each_system_has_its_own_history) {
   new_system(1, "1");
-  form->group_opslaan();  // a new group's empty lockout and quick key are stored as "0"
+  form->group_opslaan();
   put(1, 1, "151.0000");
   form->write_back();
   new_system(2, "1");
@@ -779,7 +782,7 @@ TEST_F(editor_fixture, each_system_has_its_own_history) {
   // A closed system's history is gone.
   put(1, 1, "154.0000");
   ws.model().remove_system(1);
-  EXPECT_EQ(form->undo_stack(), nullptr);
+  EXPECT_EQ(form->document().undo_stack(), nullptr);
 }
 
 // Header edits, column-strip edits and car commands are steps; undo restores
@@ -795,7 +798,7 @@ TEST_F(editor_fixture, header_strip_and_car_edits_are_undone) {
   EXPECT_EQ(form->undo_action()->text(), "Undo Group Header");
   form->undo_action()->trigger();
   EXPECT_EQ(ws.model().slot(1).groups[3][groupdata::name], "Group3");
-  EXPECT_EQ(form->current_group(), 2);
+  EXPECT_EQ(form->document().current_group(), 2);
   EXPECT_EQ(form->header_strip()->name_box()->text(), "Group3");
   EXPECT_EQ(form->tab_bar()->captions()[2], "Group3");
 
@@ -821,7 +824,7 @@ TEST_F(editor_fixture, header_strip_and_car_edits_are_undone) {
   EXPECT_EQ(ws.model().slot(2).groups[6][groupdata::in_use], "1");
   form->undo_action()->trigger();
   EXPECT_EQ(ws.model().slot(2).groups[6][groupdata::in_use], "0");
-  EXPECT_FALSE(form->grid().groups[5].visible);
+  EXPECT_FALSE(form->document().grid().groups[5].visible);
 }
 
 // The Edit and Tools menus carry every command with its caption and shortcut.
@@ -842,7 +845,7 @@ TEST_F(editor_fixture, menus_popup_and_toolbars_carry_the_commands) {
                                 {"Paste Line(s)", "", true},
                                 {"Copy/Move/Swap Memory &Channels", "", true},
                                 {"Copy/Move/Swap Groups", "", true},
-                                {"Shift Channel Up", "", true},
+                                {"Shift Channel Up", "Ctrl+U", true},
                                 {"Shift Channel Down", "", true},
                                 {"Select &All", "Ctrl+A", true},
                                 {"&Find...", "Ctrl+F", true},

@@ -48,19 +48,20 @@ struct tools_fixture : ::testing::Test {
   QTemporaryDir dir;
   workspace ws{dir.path()};
   recorded_dialogs said;
+  table_document document{ws.model()};
   std::unique_ptr<form_freq> form;
   std::unique_ptr<editor_tools> tools;
   int announced = 0;
 
   void SetUp() override {
     ws.dialogs = &said;
-    form = std::make_unique<form_freq>(ws);
+    form = std::make_unique<form_freq>(ws, document);
     form->set_services({nullptr, nullptr, nullptr, &ws.defaults});
     form->resize(1000, 500);
     form->show();
     ws.model().create_new_system("New System ", 10, 1, sys_class::conventional);
     form->load_system(1);
-    tools = std::make_unique<editor_tools>(ws, *form, form.get());
+    tools = std::make_unique<editor_tools>(ws, document, *form->table_view(), form.get());
     QObject::connect(&ws.model(), &scanner_model::system_changed, [this](int, const QObject*) { ++announced; });
   }
   void TearDown() override {
@@ -70,9 +71,9 @@ struct tools_fixture : ::testing::Test {
 
   // Fills the current table through the editor's edit path.
   void set_rows(int table, const std::vector<QStringList>& rows) {
-    form->edit_tables("test", [&](channel_grid& grid, group_records&) { grid.groups[table].rows = rows; });
+    form->document().edit("test", [&](const system_tables& t) { t.grid.groups[table].rows = rows; });
   }
-  const std::vector<QStringList>& rows(int table) const { return form->grid().groups[table].rows; }
+  const std::vector<QStringList>& rows(int table) const { return form->document().grid().groups[table].rows; }
   QString cell(int table, int row, int column) const { return rows(table)[row - 1][column - 1]; }
   group_record& group(int g) { return ws.model().slot(1).groups[g]; }
 };
@@ -93,7 +94,7 @@ TEST_F(tools_fixture, group_setup_with_no_group_active_keeps_group_one) {
       "group_setup");
   tools->open_group_setup();
   EXPECT_EQ(said.messages, QStringList{"At least one group must be selected"});
-  for (int g = 0; g < conv_groups; ++g) EXPECT_EQ(form->grid().groups[g].visible, g == 0) << g;
+  for (int g = 0; g < conv_groups; ++g) EXPECT_EQ(form->document().grid().groups[g].visible, g == 0) << g;
   EXPECT_EQ(group(1)[groupdata::in_use], "1");
   EXPECT_EQ(group(2)[groupdata::in_use], "0");
   EXPECT_GT(announced, 0);
@@ -119,7 +120,7 @@ TEST_F(tools_fixture, group_setup_names_keys_and_lockouts_reach_the_records) {
   EXPECT_EQ(group(3)[groupdata::quick_key], "3");
   EXPECT_EQ(group(2)[groupdata::lockout], "1");
   EXPECT_EQ(group(15)[groupdata::in_use], "1");
-  EXPECT_TRUE(form->grid().groups[14].visible);
+  EXPECT_TRUE(form->document().grid().groups[14].visible);
   EXPECT_EQ(group(20)[groupdata::name], "Site 20");
 
   // Cancel stores nothing.
@@ -322,7 +323,7 @@ TEST_F(tools_fixture, default_data_ok_stores_the_shown_items) {
 
   // A completed frequency now gets ATT "On" and keeps its Alert.
   form->table_view()->go_to({1, 1});
-  form->edit_tables("test", [](channel_grid& grid, group_records&) { grid.groups[0].rows[0][6] = "X"; });
+  form->document().edit("test", [](const system_tables& t) { t.grid.groups[0].rows[0][6] = "X"; });
   form->fil_defdata();
   EXPECT_EQ(cell(0, 1, 6), "On");
   EXPECT_EQ(cell(0, 1, 7), "X");

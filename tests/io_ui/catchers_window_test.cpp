@@ -58,7 +58,7 @@ TEST_F(catchers_window_test, frequency_catcher_writes_the_chosen_frequencies_int
   ASSERT_TRUE(opened);
   // A save or a send writes the editor back (its table check normalises the rows).
   window->editors().write_back(1);
-  const auto& rows = editor().grid().groups[0].rows;
+  const auto& rows = editor().document().grid().groups[0].rows;
   ASSERT_EQ(rows.size(), 5u);  // rows 1..5: the start row and the four picks
   EXPECT_EQ(rows[0].mid(0, 2), (QStringList{"151.0000", "old"}));
   EXPECT_EQ(rows[1].mid(0, 2), (QStringList{"460.0250", "old"}));  // the editor's stored form
@@ -76,7 +76,7 @@ TEST_F(catchers_window_test, frequency_catcher_asks_before_leaving_without_a_cho
   }));
   EXPECT_EQ(script.asked, QStringList{"You did not select any frequencies. Close this window anyway?"});
   EXPECT_EQ(script.titles, QStringList{"?"});
-  EXPECT_EQ(editor().grid().groups[0].rows[0][1], "kept");
+  EXPECT_EQ(editor().document().grid().groups[0].rows[0][1], "kept");
 }
 
 TEST_F(catchers_window_test, trunk_catcher_splits_filters_and_copies) {

@@ -71,7 +71,7 @@ TEST_F(csv_mapper_test, a_loaded_file_is_guessed_and_pasted_into_the_current_gro
       << mapper.summary()->text().toStdString();
   // A save or a send writes the editor back (its table check normalises the rows).
   window->editors().write_back(1);
-  const auto& rows = editor().grid().groups[1].rows;
+  const auto& rows = editor().document().grid().groups[1].rows;
   ASSERT_GE(rows.size(), 4u);
   EXPECT_EQ(rows[1].mid(0, 2), (QStringList{"154.4300", "Dispatch"}));
   EXPECT_EQ(rows[2][0], "155.1000");
@@ -98,7 +98,7 @@ TEST_F(csv_mapper_test, problems_are_one_list_and_no_message_box) {
   EXPECT_TRUE(mapper.problem_list()->item(1)->text().startsWith("line 4"));
   EXPECT_TRUE(mapper.summary()->text().contains("2 problems")) << mapper.summary()->text().toStdString();
   EXPECT_TRUE(script.messages.isEmpty());
-  EXPECT_EQ(editor().grid().groups[0].rows[1][1], "C");
+  EXPECT_EQ(editor().document().grid().groups[0].rows[1][1], "C");
   // Without a frequency column nothing is taken, and the window says why.
   mapper.set_column_field(1, channel_field::ignore);
   EXPECT_FALSE(mapper.create_system());

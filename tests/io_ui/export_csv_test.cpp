@@ -74,8 +74,8 @@ TEST_F(export_csv_test, an_exported_file_loaded_into_the_mapper_and_pasted_gives
   editor().show_group(2);
   ASSERT_TRUE(mapper.paste_into_group());
   EXPECT_EQ(mapper.problem_list()->count(), 0);
-  const auto& from = editor().grid().groups[0].rows;
-  const auto& to = editor().grid().groups[2].rows;
+  const auto& from = editor().document().grid().groups[0].rows;
+  const auto& to = editor().document().grid().groups[2].rows;
   ASSERT_GE(to.size(), group_rows.size());
   for (std::size_t r = 0; r < group_rows.size(); ++r) {
     const QStringList expected = r == 1 ? QStringList(conv_values, QString()) : from[r].mid(0, 11) + QStringList{""};

@@ -17,8 +17,8 @@ struct io_ui_fixture : app_fixture {
 
   // Writes rows (first values: frequency, name) into a group of the shown system.
   void set_rows(int group, const std::vector<QStringList>& rows) {
-    editor().edit_tables(QStringLiteral("test rows"), [&](channel_grid& grid, auto&) {
-      auto& table = grid.groups[std::size_t(group)];
+    editor().document().edit(QStringLiteral("test rows"), [&](const system_tables& t) {
+      auto& table = t.grid.groups[std::size_t(group)];
       table.rows.assign(rows.size(), QStringList(conv_values, QString()));
       for (std::size_t r = 0; r < rows.size(); ++r)
         for (int v = 0; v < rows[r].size(); ++v) table.rows[r][v] = rows[r][v];

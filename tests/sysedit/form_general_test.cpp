@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "document/table_document.h"
 #include "model/user_dialogs.h"
 #include "sysedit/form_general.h"
 #include "sysedit/quick_key_panel.h"
@@ -40,6 +41,7 @@ struct sysedit_fixture : ::testing::Test {
   QTemporaryDir dir;
   workspace ws{dir.path()};
   scripted_dialogs dialogs;
+  table_document document{ws.model()};
   std::unique_ptr<form_general> form;
   QList<QUrl> opened;
 
@@ -47,7 +49,7 @@ struct sysedit_fixture : ::testing::Test {
     ws.dialogs = &dialogs;
     ws.model().create_new_system("New System ", 10, 1, "1");
     ws.model().create_new_system("New System ", 10, 2, "1");
-    form = std::make_unique<form_general>(ws);
+    form = std::make_unique<form_general>(ws, document);
     form->open_url = [this](const QUrl& u) { opened.append(u); };
     form->resize(900, 600);
     form->show();

@@ -121,7 +121,7 @@ TEST_F(qview_test, drops_that_change_nothing) {
       [&] { open_overview(); },
       [&](qview_window& w) {
         qview_model& m = w.model();
-        qview_model other(model());
+        qview_model other(window->editors().document());
         other.set_scope({qkey_scope::kind::systems});
         const std::unique_ptr<QMimeData> foreign(other.mimeData({other.index(0, 0, other.list_index(3))}));
         QMimeData text;

@@ -69,14 +69,15 @@ using system_record = std::array<QString, sysdata::count + 1>;
 using trunk_record = std::array<QString, trsdata::count + 1>;
 using group_record = std::array<QString, groupdata::count + 1>;
 using trkfr_row = std::array<QString, trkfr::count + 1>;
+using group_records = std::array<group_record, race_groups + 1>;  // index 1..99; 0 unused
 
 struct system_slot {
   system_record sys;
   trunk_record trs;
-  std::array<group_record, race_groups + 1> groups;  // 1..99
-  std::array<trkfr_row, trkfr_rows + 1> trkfr;       // 1..200
-  QString file_name;                                 // path last opened from or saved to
-  QString quick_saved;                               // "1" when a quick save stored the system under file_name
+  group_records groups;                         // 1..99
+  std::array<trkfr_row, trkfr_rows + 1> trkfr;  // 1..200
+  QString file_name;                            // path last opened from or saved to
+  QString quick_saved;                          // "1" when a quick save stored the system under file_name
 
   void clear();
 };

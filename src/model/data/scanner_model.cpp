@@ -2,10 +2,21 @@
 
 #include <QFile>
 #include <algorithm>
+#include <utility>
 
 #include "model/data/channel_store.h"
 
 namespace kav {
+
+system_edit::system_edit(scanner_model& model, int n, const QObject* origin)
+    : model_(&model), n_(n), origin_(origin), slot_(&model.slot(n)) {}
+
+system_edit::system_edit(system_edit&& other) noexcept
+    : model_(std::exchange(other.model_, nullptr)), n_(other.n_), origin_(other.origin_), slot_(other.slot_) {}
+
+system_edit::~system_edit() {
+  if (model_) model_->notify_changed(n_, origin_);
+}
 
 scanner_model::scanner_model(const app_paths& paths) : paths_(paths), slots_(max_slots + 1) {}
 

@@ -12,6 +12,30 @@
 
 namespace kav {
 
+class scanner_model;
+
+// A change of one system's records that is announced when it ends, so no
+// writer can forget to tell the views:
+//   { system_edit s = model.edit(n, this); s->sys[sysdata::name] = name; }
+class system_edit {
+ public:
+  system_edit(scanner_model& model, int n, const QObject* origin);
+  system_edit(system_edit&& other) noexcept;
+  system_edit(const system_edit&) = delete;
+  system_edit& operator=(const system_edit&) = delete;
+  system_edit& operator=(system_edit&&) = delete;
+  ~system_edit();
+
+  system_slot& operator*() const { return *slot_; }
+  system_slot* operator->() const { return slot_; }
+
+ private:
+  scanner_model* model_;
+  int n_;
+  const QObject* origin_;
+  system_slot* slot_;
+};
+
 class scanner_model : public QObject {
   Q_OBJECT
  public:
@@ -20,8 +44,10 @@ class scanner_model : public QObject {
   const app_paths& paths() const { return paths_; }
   system_slot& slot(int n) { return slots_[n]; }
   const system_slot& slot(int n) const { return slots_[n]; }
-  // Code that edits a slot's records or channel store in place announces it
-  // here once it is done; `origin` lets a view know its own write-back.
+  // Changes slot n's records; the change is announced when the edit ends.
+  // `origin` lets a view know its own write-back.
+  [[nodiscard]] system_edit edit(int n, const QObject* origin = nullptr) { return {*this, n, origin}; }
+  // Announces a change made some other way (a channel store written in place).
   // Slots not in use are nobody's view: nothing is announced for them.
   void notify_changed(int n, const QObject* origin = nullptr);
   QString store_path(int n) const;

@@ -14,8 +14,6 @@
 
 namespace kav {
 
-using group_records = std::array<group_record, race_groups + 1>;  // 1..99
-
 // ---- names --------------------------------------------------------------------------
 
 // Cut to 16 characters and trimmed.

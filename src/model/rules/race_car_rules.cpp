@@ -40,8 +40,7 @@ std::vector<int> cars_by_driver(const std::vector<QString>& names, const std::ve
   return cars;
 }
 
-void lay_out_cars(channel_grid& grid, std::array<group_record, race_groups + 1>& groups,
-                  const std::vector<int>& order) {
+void lay_out_cars(channel_grid& grid, group_records& groups, const std::vector<int>& order) {
   const int count = int(grid.groups.size());
   std::vector<group_table> tables(count);
   std::vector<group_record> records(count);

@@ -33,7 +33,7 @@ std::vector<int> cars_by_driver(const std::vector<QString>& names, const std::ve
 // Lays the cars out again at positions 1, 2, 3, ... in `order` (0-based positions
 // as the two orders above give): each car's record and table move together; the
 // positions after the last car become empty and not in use.
-void lay_out_cars(channel_grid& grid, std::array<group_record, race_groups + 1>& groups, const std::vector<int>& order);
+void lay_out_cars(channel_grid& grid, group_records& groups, const std::vector<int>& order);
 
 // The next / previous car in use after / before `from` (0-based), or -1.
 int next_car(const std::vector<bool>& in_use, int from, int step);

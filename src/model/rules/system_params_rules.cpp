@@ -56,7 +56,7 @@ type_effects load_params(system_slot& slot, system_params& p) {
   p.file_name = slot.file_name;
   // 3.
   if (sys[sysdata::quick_key].isEmpty()) sys[sysdata::quick_key] = QStringLiteral("0");
-  p.quick_key = position_of(sys[sysdata::quick_key], 0, 10, 0);
+  p.quick_key = quick_key_position(sys[sysdata::quick_key]);
   // 4., 5.
   p.hold_time = sys[sysdata::hold_time];
   if (sys[sysdata::delay].isEmpty()) sys[sysdata::delay] = QStringLiteral("2");
@@ -150,10 +150,7 @@ void write_params(system_params& p, system_slot& slot, const trunk_record& loade
     }
   }
   // 13.
-  QString keys(10, u'2');
-  for (int i = 0; i < 10; ++i)
-    if (p.group_qkeys[i]) keys[i] = u'1';
-  sys[sysdata::group_qkeys] = keys;
+  sys[sysdata::group_qkeys] = group_qkeys_text(p.group_qkeys);
   // 14. Fleet maps belong to Motorola type 1, base configurations to VHF/UHF type 2.
   if (trunk) {
     slot.trs = loaded_trs;
@@ -227,6 +224,15 @@ QString ten_digits(const QString& field14) {
   while (digits.size() > 1 && digits.startsWith(u'0')) digits.remove(0, 1);
   if (digits.isEmpty()) digits = QStringLiteral("0");
   return digits.size() >= 10 ? digits : QString(10 - digits.size(), u'0') + digits;
+}
+
+int quick_key_position(const QString& field2) { return position_of(field2, 0, 10, 0); }
+
+QString group_qkeys_text(const std::array<bool, 10>& enabled) {
+  QString keys(10, u'2');
+  for (int i = 0; i < 10; ++i)
+    if (enabled[i]) keys[i] = u'1';
+  return keys;
 }
 
 QString prefix_quick_key(const QString& name, const QString& entry_text, int quick_key) {

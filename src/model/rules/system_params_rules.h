@@ -69,6 +69,10 @@ struct location_parts {
 location_parts parse_location(const QString& field18);
 // Field 14 as loaded: ten digits with leading zeros.
 QString ten_digits(const QString& field14);
+// The quick-key drop-down position of field 2: 0 none, 1..10 for quick keys 0..9.
+int quick_key_position(const QString& field2);
+// Field 14 as written from the ten boxes "1".."9","0": "1" for a key enabled, "2" for one that is not.
+QString group_qkeys_text(const std::array<bool, 10>& enabled);
 // Puts the chosen quick-key entry's text in front of a name of at most 14 characters.
 QString prefix_quick_key(const QString& name, const QString& entry_text, int quick_key);
 

@@ -113,12 +113,11 @@ QString name_with_quick_key(const QString& name, const QString& quick_key_field)
 std::vector<int> copy_quick_keys_into_names(scanner_model& model) {
   std::vector<int> changed;
   for (int n : model.systems()) {
-    QString& name = model.slot(n).sys[sysdata::name];
-    const QString renamed = name_with_quick_key(name, model.slot(n).sys[sysdata::quick_key]);
-    if (renamed == name) continue;
-    name = renamed;
+    const system_record& sys = model.slot(n).sys;
+    const QString renamed = name_with_quick_key(sys[sysdata::name], sys[sysdata::quick_key]);
+    if (renamed == sys[sysdata::name]) continue;
+    model.edit(n)->sys[sysdata::name] = renamed;
     changed.push_back(n);
-    model.notify_changed(n);
   }
   return changed;
 }
@@ -132,10 +131,10 @@ QString clean_name(const QString& text) {
 
 bool is_race(const system_slot& s) { return s.sys[sysdata::sys_class] == sys_class::race; }
 
-int free_group_number(const system_slot& s) {
-  const int last = is_race(s) ? race_groups - 1 : conv_groups;
+int free_group_number(const group_records& groups, bool race) {
+  const int last = race ? race_groups - 1 : conv_groups;
   for (int g = 1; g <= last; ++g)
-    if (s.groups[g][groupdata::in_use] != u"1") return g;
+    if (groups[g][groupdata::in_use] != u"1") return g;
   return 0;
 }
 
@@ -152,7 +151,7 @@ bool group_has_channels(const group_table& table) {
                      [](const QStringList& row) { return !row.isEmpty() && !row[0].trimmed().isEmpty(); });
 }
 
-void remove_group(channel_grid& grid, std::array<group_record, race_groups + 1>& groups, int g) {
+void remove_group(channel_grid& grid, group_records& groups, int g) {
   if (g < 1 || g > int(grid.groups.size()) || g > race_groups) return;
   group_table& table = grid.groups[g - 1];
   table.visible = false;
@@ -200,15 +199,10 @@ group_clip copy_group(const scanner_model& model, int slot, int g) {
   return clip;
 }
 
-namespace {
-
-// Puts a group into slot's store and then its records; the table is fitted to
-// the system's kind. When the store cannot be written the records stay as they were.
-add_group_result place_group(scanner_model& model, int slot, int g, const QString& name, const QString& quick_key,
-                             group_table table) {
-  add_group_result result;
-  system_slot& s = model.slot(slot);
-  channel_grid grid = grid_of_slot(model, slot);
+int place_group(channel_grid& grid, group_records& groups, bool race, const QString& name, const QString& quick_key,
+                group_table table) {
+  const int g = free_group_number(groups, race);
+  if (g == 0 || g > int(grid.groups.size())) return 0;
   const int values = values_for_kind(grid.kind);
   if (table.rows.empty()) table.rows.push_back(QStringList());
   for (QStringList& row : table.rows) {
@@ -217,42 +211,18 @@ add_group_result place_group(scanner_model& model, int slot, int g, const QStrin
   }
   if (table.rows.size() > std::size_t(max_lines_per_group)) table.rows.resize(max_lines_per_group);
   table.visible = true;
-  grid.groups[g - 1] = table;
-  if (!write_store(model.store_path(slot), grid, &result.error)) {
-    result.status = group_added::not_stored;
-    return result;
-  }
-  s.groups[g][groupdata::name] = name;
-  s.groups[g][groupdata::quick_key] = quick_key;
-  s.groups[g][groupdata::in_use] = QStringLiteral("1");
-  model.notify_changed(slot);
-  result.status = group_added::added;
-  result.group = g;
-  return result;
+  grid.groups[g - 1] = std::move(table);
+  groups[g][groupdata::name] = name;
+  groups[g][groupdata::quick_key] = quick_key;
+  groups[g][groupdata::in_use] = QStringLiteral("1");
+  return g;
 }
 
-}  // namespace
-
-add_group_result add_group(scanner_model& model, int slot) {
-  add_group_result result;
-  if (!model.in_use(slot)) return result;
-  const int g = free_group_number(model.slot(slot));
-  if (g == 0) return result;
-  const QChar kind = kind_for_class(model.slot(slot).sys[sysdata::sys_class]);
-  group_table table = channel_grid::empty(kind).groups[0];
-  return place_group(model, slot, g, QStringLiteral("New Group") + QString::number(g), QString(), table);
-}
-
-add_group_result paste_group(scanner_model& model, int slot, const group_clip& clip) {
-  add_group_result result;
-  if (!model.in_use(slot)) return result;
-  const int g = free_group_number(model.slot(slot));
-  if (g == 0) return result;
-  if (!paste_group_allowed(type_of(model.slot(slot)), clip.source_type)) {
-    result.status = group_added::wrong_type;
-    return result;
-  }
-  return place_group(model, slot, g, clip.name, clip.quick_key, clip.table);
+int add_group(channel_grid& grid, group_records& groups, bool race) {
+  const int g = free_group_number(groups, race);
+  if (g == 0) return 0;
+  return place_group(grid, groups, race, QStringLiteral("New Group") + QString::number(g), QString(),
+                     channel_grid::empty(grid.kind).groups[0]);
 }
 
 int paste_system(scanner_model& model, int from, QString* error) {

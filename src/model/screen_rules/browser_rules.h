@@ -68,14 +68,14 @@ QString clean_name(const QString& text);
 
 bool is_race(const system_slot& s);
 // Lowest group number without a group in use: 1..20, or 1..98 in a race system; 0 when none.
-int free_group_number(const system_slot& s);
+int free_group_number(const group_records& groups, bool race);
 // The groups in use of a system, in number order.
 std::vector<int> groups_in_use(const system_slot& s);
 
 // Whether a group's table holds a channel (a row with a first value).
 bool group_has_channels(const group_table& table);
 // "Delete Group": group g (1-based) is no longer in use; its record is emptied and its channels are gone.
-void remove_group(channel_grid& grid, std::array<group_record, race_groups + 1>& groups, int g);
+void remove_group(channel_grid& grid, group_records& groups, int g);
 // The question before a group with channels is deleted.
 QString delete_group_question(const QString& group_name);
 
@@ -98,17 +98,13 @@ channel_grid grid_of_slot(const scanner_model& model, int slot);
 // Takes group g of a slot (from its channel store) into a clip.
 group_clip copy_group(const scanner_model& model, int slot, int g);
 
-enum class group_added { added, no_free_group, wrong_type, not_stored };
-struct add_group_result {
-  group_added status = group_added::no_free_group;
-  int group = 0;
-  QString error;  // not_stored: why the channel store could not be written (nothing was added)
-};
-
-// Adds the lowest free group "New Group" + g to a slot and its channel store.
-add_group_result add_group(scanner_model& model, int slot);
-// Pastes a clip as the lowest free group of a slot, when the types suit.
-add_group_result paste_group(scanner_model& model, int slot, const group_clip& clip);
+// Puts a table into the lowest free group of a system's tables and records, named and keyed as given. The
+// table is fitted to the tables' kind: at least one row, at most 200, each with the kind's values. The
+// group used (1-based), or 0 when none is free.
+int place_group(channel_grid& grid, group_records& groups, bool race, const QString& name, const QString& quick_key,
+                group_table table);
+// "Add Group": the lowest free group in use as "New Group" + its number, with empty rows.
+int add_group(channel_grid& grid, group_records& groups, bool race);
 
 // Copies a system into the lowest free slot and registers it; 0 when no slot is free,
 // the source is not an open system, or its channel store could not be copied

@@ -23,23 +23,6 @@ bool group_shown(const group_record& g) {
 
 QString lockout_mark(const group_record& g) { return g[groupdata::lockout] == u"1" ? QStringLiteral("/L") : QString(); }
 
-// Writes `field` of every listed record; the slots whose records changed.
-template <typename Field>
-std::vector<int> commit(scanner_model& m, const qkey_lists& lists, const Field& field) {
-  std::vector<int> changed;
-  for (int list = 0; list < qkey_list_count; ++list) {
-    for (const qkey_item& item : lists[list]) {
-      QString& value = field(m.slot(item.slot), item.group);
-      const QString stored = key_field_of_list(list);
-      if (value == stored) continue;
-      value = stored;
-      if (std::find(changed.begin(), changed.end(), item.slot) == changed.end()) changed.push_back(item.slot);
-    }
-  }
-  for (int slot : changed) m.notify_changed(slot);
-  return changed;
-}
-
 }  // namespace
 
 int system_key_list(const QString& field) {
@@ -157,12 +140,27 @@ bool drop_items(qkey_lists& lists, int from, std::vector<int> selected_rows, int
   return moved;
 }
 
-std::vector<int> commit_system_view(scanner_model& m, const qkey_lists& lists) {
-  return commit(m, lists, [](system_slot& s, int) -> QString& { return s.sys[sysdata::quick_key]; });
+std::vector<int> listed_systems(const qkey_lists& lists) {
+  std::vector<int> listed;
+  for (const auto& list : lists)
+    for (const qkey_item& item : list)
+      if (std::find(listed.begin(), listed.end(), item.slot) == listed.end()) listed.push_back(item.slot);
+  return listed;
 }
 
-std::vector<int> commit_group_view(scanner_model& m, const qkey_lists& lists) {
-  return commit(m, lists, [](system_slot& s, int g) -> QString& { return s.groups[g][groupdata::quick_key]; });
+bool write_keys(const qkey_lists& lists, int slot, bool system_view, system_record& sys, group_records& groups) {
+  bool changed = false;
+  for (int list = 0; list < qkey_list_count; ++list) {
+    for (const qkey_item& item : lists[list]) {
+      if (item.slot != slot) continue;
+      QString& value = system_view ? sys[sysdata::quick_key] : groups[item.group][groupdata::quick_key];
+      const QString stored = key_field_of_list(list);
+      if (value == stored) continue;
+      value = stored;
+      changed = true;
+    }
+  }
+  return changed;
 }
 
 }  // namespace kav

@@ -7,6 +7,8 @@
 #include <array>
 #include <vector>
 
+#include "model/data/records.h"
+
 namespace kav {
 
 class scanner_model;
@@ -62,9 +64,10 @@ QStringList systems_using_key(const scanner_model& m, int key);
 // valid row is selected.
 bool drop_items(qkey_lists& lists, int from, std::vector<int> selected_rows, int to);
 
-// Writes the lists back (field 2 of each system, field 3 of each group) and
-// announces the systems whose records changed; returns those slots.
-std::vector<int> commit_system_view(scanner_model& m, const qkey_lists& lists);
-std::vector<int> commit_group_view(scanner_model& m, const qkey_lists& lists);
+// The systems that stand in the lists, in the order they first appear: those a commit may change.
+std::vector<int> listed_systems(const qkey_lists& lists);
+// Writes the keys of the lists into one system's records: field 2 of the system itself (a system view) or
+// field 3 of each of its groups (a group view). False when nothing changed.
+bool write_keys(const qkey_lists& lists, int slot, bool system_view, system_record& sys, group_records& groups);
 
 }  // namespace kav

@@ -77,7 +77,8 @@ TEST(model_signals, each_change_is_announced_once) {
          m.clear_everything();
        },
        {"qkeys", "cleared", "qkeys"}},
-      {"add a group", [](scanner_model& m) { add_group(m, 1); }, {"changed 1"}},
+      {"an edit", [](scanner_model& m) { m.edit(2)->sys[sysdata::name] = QStringLiteral("E"); }, {"changed 2"}},
+      {"an edit of a free slot", [](scanner_model& m) { m.edit(4)->sys[sysdata::name] = QStringLiteral("E"); }, {}},
       {"paste a system", [](scanner_model& m) { paste_system(m, 2); }, {"added 3"}},
       {"quick keys into names",
        [](scanner_model& m) {
@@ -105,6 +106,28 @@ TEST(model_signals, an_edit_names_its_origin) {
   EXPECT_EQ(log.origin_seen, &editor);
   h.model.notify_changed(1);
   EXPECT_EQ(log.origin_seen, nullptr);
+}
+
+// A scoped edit is announced once, when it ends, with its origin: the views see the whole change.
+TEST(model_signals, a_scoped_edit_is_announced_once_when_it_ends) {
+  test_home h;
+  h.model.create_new_system("S", 10, 1, sys_class::conventional);
+  signal_log log(h.model);
+  QString seen;
+  QObject::connect(&h.model, &scanner_model::system_changed, [&](int n, const QObject*) {
+    seen = h.model.slot(n).sys[sysdata::name] + h.model.slot(n).sys[sysdata::quick_key];
+  });
+  QObject editor;
+  {
+    system_edit edit = h.model.edit(1, &editor);
+    edit->sys[sysdata::name] = QStringLiteral("Fire");
+    EXPECT_TRUE(log.lines.isEmpty());
+    const system_edit moved = std::move(edit);
+    moved->sys[sysdata::quick_key] = QStringLiteral("4");
+  }
+  EXPECT_EQ(log.lines, QStringList{"changed 1"});
+  EXPECT_EQ(log.origin_seen, &editor);
+  EXPECT_EQ(seen, "Fire4");
 }
 
 // A file or a profile fills the slot before it is announced, so a view that

@@ -163,7 +163,7 @@ TEST(browser_groups, a_group_has_channels_when_a_row_has_a_first_value) {
 
 TEST(browser_groups, a_deleted_group_is_not_in_use_and_empty) {
   channel_grid grid = channel_grid::empty(u'C', 3);
-  std::array<group_record, race_groups + 1> groups{};
+  group_records groups{};
   for (int g : {2, 3}) {
     groups[g][groupdata::name] = QStringLiteral("Fire");
     groups[g][groupdata::in_use] = QStringLiteral("1");
@@ -183,38 +183,40 @@ TEST(browser_groups, a_deleted_group_is_not_in_use_and_empty) {
 
 TEST_F(browser_fixture, add_group_takes_lowest_free_number) {
   const int n = add("Five", "", sys_class::conventional, 5);
-  const add_group_result r = add_group(model, n);
-  ASSERT_EQ(r.status, group_added::added);
-  EXPECT_EQ(r.group, 6);
-  EXPECT_EQ(model.slot(n).groups[6][groupdata::name], "New Group6");
-  EXPECT_EQ(model.slot(n).groups[6][groupdata::in_use], "1");
-  // The store lists the new group, so loading it keeps the group in use.
-  const store_counts counts = read_store_counts(model.store_path(n));
-  ASSERT_EQ(counts.lines.size(), 20u);
-  EXPECT_EQ(counts.lines[5], 1);
-  EXPECT_EQ(counts.lines[6], 0);
-  for (int g = 7; g <= 20; ++g) ASSERT_EQ(add_group(model, n).group, g);
-  EXPECT_EQ(add_group(model, n).status, group_added::no_free_group);
+  channel_grid grid = grid_of_slot(model, n);
+  group_records groups = model.slot(n).groups;
+  EXPECT_EQ(add_group(grid, groups, false), 6);
+  EXPECT_EQ(groups[6][groupdata::name], "New Group6");
+  EXPECT_EQ(groups[6][groupdata::in_use], "1");
+  // The store written from the tables lists the new group, so loading it keeps the group in use.
+  EXPECT_TRUE(grid.groups[5].visible);
+  EXPECT_EQ(channel_grid::stored_lines(grid.groups[5]), 1);
+  EXPECT_EQ(channel_grid::stored_lines(grid.groups[6]), 0);
+  for (int g = 7; g <= 20; ++g) ASSERT_EQ(add_group(grid, groups, false), g);
+  EXPECT_EQ(add_group(grid, groups, false), 0);
 }
 
 TEST_F(browser_fixture, add_group_in_race_stops_at_98) {
-  const int n = add("Race", "", sys_class::race);
-  for (int g = 1; g <= 98; ++g) model.slot(n).groups[g][groupdata::in_use] = QStringLiteral("1");
-  EXPECT_EQ(free_group_number(model.slot(n)), 0);
-  model.slot(n).groups[98][groupdata::in_use] = QStringLiteral("0");
-  EXPECT_EQ(add_group(model, n).group, 98);
+  channel_grid grid = channel_grid::empty(u'R');
+  group_records groups{};
+  for (int g = 1; g <= 98; ++g) groups[g][groupdata::in_use] = QStringLiteral("1");
+  EXPECT_EQ(free_group_number(groups, true), 0);
+  EXPECT_EQ(add_group(grid, groups, true), 0);
+  groups[98][groupdata::in_use] = QStringLiteral("0");
+  EXPECT_EQ(add_group(grid, groups, true), 98);
 }
 
 TEST_F(browser_fixture, add_group_to_system_without_store) {
   const int n = model.find_free_slot();
   model.fill_new_system(QStringLiteral("New System "), 10, n, sys_class::conventional);
   model.add_system(n);
-  EXPECT_EQ(add_group(model, n).group, 11);
-  const store_counts counts = read_store_counts(model.store_path(n));
-  ASSERT_EQ(counts.lines.size(), 20u);
-  EXPECT_EQ(counts.lines[0], 1);
-  EXPECT_EQ(counts.lines[10], 1);
-  EXPECT_EQ(counts.lines[11], 0);
+  channel_grid grid = grid_of_slot(model, n);
+  group_records groups = model.slot(n).groups;
+  EXPECT_EQ(add_group(grid, groups, false), 11);
+  ASSERT_EQ(grid.groups.size(), 20u);
+  EXPECT_EQ(channel_grid::stored_lines(grid.groups[0]), 1);
+  EXPECT_EQ(channel_grid::stored_lines(grid.groups[10]), 1);
+  EXPECT_EQ(channel_grid::stored_lines(grid.groups[11]), 0);
 }
 
 TEST_F(browser_fixture, copy_and_paste_group) {
@@ -232,18 +234,14 @@ TEST_F(browser_fixture, copy_and_paste_group) {
 
   const int race = add("Race", "", sys_class::race);
   model.slot(race).sys[sysdata::type] = QStringLiteral("12");
-  const add_group_result r = paste_group(model, race, clip);
-  ASSERT_EQ(r.status, group_added::added);
-  EXPECT_EQ(r.group, 11);
-  EXPECT_EQ(model.slot(race).groups[11][groupdata::name], "Fire");
-  EXPECT_EQ(model.slot(race).groups[11][groupdata::quick_key], "4");
-  const channel_grid pasted = grid_of_slot(model, race);
-  EXPECT_EQ(pasted.groups[10].rows[2][1], "Dispatch");
-
-  const int edacs = add("Edacs", "", sys_class::trunk);
-  model.slot(edacs).sys[sysdata::type] = QStringLiteral("8");
-  EXPECT_EQ(paste_group(model, edacs, clip).status, group_added::wrong_type);
-  EXPECT_EQ(model.slot(edacs).groups[11][groupdata::in_use], "0");
+  channel_grid race_grid = grid_of_slot(model, race);
+  group_records race_groups = model.slot(race).groups;
+  EXPECT_EQ(place_group(race_grid, race_groups, true, clip.name, clip.quick_key, clip.table), 11);
+  EXPECT_EQ(race_groups[11][groupdata::name], "Fire");
+  EXPECT_EQ(race_groups[11][groupdata::quick_key], "4");
+  EXPECT_EQ(race_groups[11][groupdata::in_use], "1");
+  EXPECT_EQ(race_grid.groups[10].rows[2][1], "Dispatch");
+  EXPECT_FALSE(paste_group_allowed(8, clip.source_type));  // not into an EDACS system
 }
 
 TEST_F(browser_fixture, paste_group_fits_rows_to_the_target_kind) {
@@ -252,12 +250,11 @@ TEST_F(browser_fixture, paste_group_fits_rows_to_the_target_kind) {
   const group_clip clip = copy_group(model, trunk, 1);
   ASSERT_EQ(clip.table.rows[0].size(), 7);
   const int race = add("Race", "", sys_class::race);
-  model.slot(race).sys[sysdata::type] = QStringLiteral("12");
-  const add_group_result r = paste_group(model, race, clip);
-  ASSERT_EQ(r.status, group_added::added);
-  const store_load_result loaded = load_store(model.store_path(race), u'R');
-  ASSERT_EQ(loaded.status, store_load::loaded);
-  EXPECT_EQ(loaded.grid.groups[r.group - 1].rows[0].size(), 12);
+  channel_grid grid = grid_of_slot(model, race);
+  group_records groups = model.slot(race).groups;
+  const int g = place_group(grid, groups, true, clip.name, clip.quick_key, clip.table);
+  ASSERT_GT(g, 0);
+  EXPECT_EQ(grid.groups[g - 1].rows[0].size(), 12);
 }
 
 TEST_F(browser_fixture, paste_system_copies_everything_into_lowest_free_slot) {

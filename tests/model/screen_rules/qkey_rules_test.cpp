@@ -18,6 +18,15 @@ QString texts(const qkey_lists& lists) {
   return out.join(u'|');
 }
 
+// A commit of the lists into the records as a view makes it: each listed system written with the
+// lists' keys; the systems whose records changed.
+std::vector<int> commit(scanner_model& m, const qkey_lists& lists, bool system_view) {
+  std::vector<int> changed;
+  for (int slot : listed_systems(lists))
+    if (write_keys(lists, slot, system_view, m.slot(slot).sys, m.slot(slot).groups)) changed.push_back(slot);
+  return changed;
+}
+
 void add_system(scanner_model& m, int slot, const QString& name, const QString& key) {
   m.fill_new_system(QStringLiteral("S"), 3, slot, QStringLiteral("1"));
   m.add_system(slot);
@@ -93,14 +102,10 @@ TEST(qkey_rules, system_view_and_its_commit) {
   qkey_lists lists = system_view(m);
   ASSERT_TRUE(drop_items(lists, 3, {0, 1}, no_key_list));
   ASSERT_TRUE(drop_items(lists, 0, {0}, 9));
-  std::vector<int> announced;
-  QObject::connect(&m, &scanner_model::system_changed, [&](int n, const QObject*) { announced.push_back(n); });
   EXPECT_EQ(texts(lists), "|||||||||Rail|Air,Police,Fire");
-  EXPECT_EQ(commit_system_view(m, lists), (std::vector<int>{6, 4, 2, 1}));
-  EXPECT_EQ(announced, (std::vector<int>{6, 4, 2, 1})) << "only the systems that changed";
-  announced.clear();
-  EXPECT_TRUE(commit_system_view(m, lists).empty());
-  EXPECT_TRUE(announced.empty()) << "a second commit changes nothing";
+  EXPECT_EQ(listed_systems(lists), (std::vector<int>{6, 4, 2, 1}));
+  EXPECT_EQ(commit(m, lists, true), (std::vector<int>{6, 4, 2, 1})) << "only the systems that changed";
+  EXPECT_TRUE(commit(m, lists, true).empty()) << "a second commit changes nothing";
   EXPECT_EQ(m.slot(1).sys[sysdata::quick_key], "0");
   EXPECT_EQ(m.slot(2).sys[sysdata::quick_key], "0");
   EXPECT_EQ(m.slot(3).sys[sysdata::quick_key], "4");
@@ -132,7 +137,7 @@ TEST(qkey_rules, group_view_of_one_system) {
 
   qkey_lists lists = group_view(m, 1);
   ASSERT_TRUE(drop_items(lists, 9, {0}, 2));
-  EXPECT_EQ(commit_group_view(m, lists), (std::vector<int>{1}));
+  EXPECT_EQ(commit(m, lists, false), (std::vector<int>{1}));
   EXPECT_EQ(s.groups[2][groupdata::quick_key], "3");
   EXPECT_EQ(s.groups[2][groupdata::name], "Crew") << "the lockout mark is not stored";
   EXPECT_EQ(s.groups[5][groupdata::quick_key], "0");

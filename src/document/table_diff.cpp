@@ -1,4 +1,4 @@
-#include "editor/table_diff.h"
+#include "document/table_diff.h"
 
 #include <algorithm>
 #include <map>
@@ -30,7 +30,8 @@ group_change diff_group(int g, const group_table* before, const group_table* aft
 }  // namespace
 
 table_diff diff_tables(const channel_grid& before, const channel_grid& after, const group_records& records_before,
-                       const group_records& records_after) {
+                       const group_records& records_after, const system_record& sys_before,
+                       const system_record& sys_after) {
   table_diff d;
   const int groups = int(std::max(before.groups.size(), after.groups.size()));
   for (int g = 0; g < groups; ++g) {
@@ -42,6 +43,8 @@ table_diff diff_tables(const channel_grid& before, const channel_grid& after, co
   }
   for (int g = 1; g < int(records_before.size()); ++g)
     if (records_before[g] != records_after[g]) d.records.push_back({g, records_before[g], records_after[g]});
+  for (int f = 1; f <= sysdata::count; ++f)
+    if (sys_before[f] != sys_after[f]) d.fields.push_back({f, sys_before[f], sys_after[f]});
   return d;
 }
 
@@ -74,9 +77,15 @@ void table_diff::merge(const table_diff& later) {
     return c.rows.empty() && c.visible_before == c.visible_after && c.rows_before == c.rows_after;
   });
   std::erase_if(records, [](const record_change& r) { return r.before == r.after; });
+  for (const field_change& lf : later.fields) {
+    auto it = std::find_if(fields.begin(), fields.end(), [&](const field_change& f) { return f.field == lf.field; });
+    if (it == fields.end()) fields.push_back(lf);
+    else it->after = lf.after;
+  }
+  std::erase_if(fields, [](const field_change& f) { return f.before == f.after; });
 }
 
-void table_diff::apply(channel_grid& grid, group_records& recs, bool forward) const {
+void table_diff::apply(channel_grid& grid, group_records& recs, system_record& sys, bool forward) const {
   for (const group_change& c : groups) {
     if (c.group >= int(grid.groups.size())) grid.groups.resize(c.group + 1);
     group_table& t = grid.groups[c.group];
@@ -88,6 +97,7 @@ void table_diff::apply(channel_grid& grid, group_records& recs, bool forward) co
     }
   }
   for (const record_change& r : records) recs[r.group] = forward ? r.after : r.before;
+  for (const field_change& f : fields) sys[f.field] = forward ? f.after : f.before;
 }
 
 const group_change* table_diff::group(int table) const {

@@ -1,7 +1,8 @@
 #pragma once
-// What one editing step changed in a system's channel tables and group
-// records: only the rows and records that differ, each before and after, so
-// that a long undo history stays small. The texts are shared with the tables.
+// What one editing step changed in a system's channel tables, group records
+// and own record: only the rows and records that differ, each before and
+// after, so that a long undo history stays small. The texts are shared with
+// the tables.
 #include <array>
 #include <optional>
 #include <vector>
@@ -10,8 +11,6 @@
 #include "model/data/records.h"
 
 namespace kav {
-
-using group_records = std::array<group_record, race_groups + 1>;
 
 struct row_change {
   int index = 0;                             // 0-based row
@@ -30,19 +29,28 @@ struct record_change {
   group_record before, after;
 };
 
+// One field of the system's own record: only the fields a step changed are
+// put back, so a field changed elsewhere meanwhile (the system name) stays.
+struct field_change {
+  int field = 0;  // sysdata field number
+  QString before, after;
+};
+
 struct table_diff {
   std::vector<group_change> groups;
   std::vector<record_change> records;
+  std::vector<field_change> fields;
 
-  bool empty() const { return groups.empty() && records.empty(); }
+  bool empty() const { return groups.empty() && records.empty() && fields.empty(); }
   // Folds a later step into this one: the earliest before, the latest after.
   void merge(const table_diff& later);
   // Writes the after (forward) or before state of every change.
-  void apply(channel_grid& grid, group_records& records, bool forward) const;
+  void apply(channel_grid& grid, group_records& records, system_record& sys, bool forward) const;
   const group_change* group(int table) const;
 };
 
 table_diff diff_tables(const channel_grid& before, const channel_grid& after, const group_records& records_before,
-                       const group_records& records_after);
+                       const group_records& records_after, const system_record& sys_before,
+                       const system_record& sys_after);
 
 }  // namespace kav
