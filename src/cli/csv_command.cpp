@@ -35,13 +35,6 @@ bool holds_talk_groups(const csv_table& table) {
   return false;
 }
 
-int channel_count(const import_system& data) {
-  int n = 0;
-  for (const auto& g : data.groups)
-    for (const auto& c : g.channels) n += c.values.isEmpty() || c.values[0].isEmpty() ? 0 : 1;
-  return n;
-}
-
 class csv_command : public command {
  public:
   QString name() const override { return me; }
@@ -176,6 +169,8 @@ class csv_command : public command {
       if (table.value.truncated)
         data.problems.push_back(
             {label, QStringLiteral("too large; only its first %1 rows were read").arg(table.value.rows.size())});
+      const problem_list notes = csv_reading_notes(table.value, label);
+      data.problems.insert(data.problems.end(), notes.begin(), notes.end());
       add_csv_groups(data, table.value, guess, QFileInfo(file).completeBaseName(), label);
     }
 
@@ -192,11 +187,15 @@ class csv_command : public command {
       io.err << "kavctl csv import: " << written.value << " could not be written: " << written.what() << '\n';
       return failed;
     }
+    // Rows the reading left out are one problem each; the import step counts its own.
     const auto dropped =
-        std::count_if(imported.problems.begin(), imported.problems.end(), [](const problem& p) { return p.dropped; });
-    const auto changed = qsizetype(imported.problems.size()) - dropped;
-    io.err << "Wrote " << written.value << " (" << data.groups.size()
-           << (data.groups.size() == 1 ? " group, " : " groups, ") << channel_count(data) << " channels)";
+        std::count_if(data.problems.begin(), data.problems.end(), [](const problem& p) { return p.dropped; }) +
+        imported.left_out;
+    const auto changed =
+        std::count_if(imported.problems.begin(), imported.problems.end(), [](const problem& p) { return !p.dropped; });
+    const auto groups = std::min<std::size_t>(data.groups.size(), conv_groups);
+    io.err << "Wrote " << written.value << " (" << groups << (groups == 1 ? " group, " : " groups, ")
+           << imported.channels << " channels)";
     if (dropped > 0) io.err << "; " << dropped << " left out";
     if (changed > 0) io.err << "; " << changed << (changed == 1 ? " value" : " values") << " changed";
     if (!imported.problems.empty()) io.err << " (listed above)";

@@ -81,16 +81,29 @@ TEST(damaged_input, huge_cells_and_an_open_quote_keep_their_size) {
   write_bytes(scratch.path("huge.csv"), "154.43," + cell + "\n\"" + cell + "\n155.1,x\n");
   const auto table = read_csv_file(scratch.path("huge.csv"));
   ASSERT_TRUE(table.ok()) << table.message().toStdString();
-  ASSERT_EQ(table.value.rows.size(), 2u);  // the open quote takes the rest of the file
+  ASSERT_EQ(table.value.rows.size(), 3u);  // the open quote ends with its line
   EXPECT_EQ(table.value.rows[0].cells[1].size(), cell.size());
-  EXPECT_EQ(table.value.rows[1].cells[0].size(), cell.size() + 9);
-  EXPECT_EQ(take(scratch.path("huge.csv"), scratch), 2u);
+  EXPECT_EQ(table.value.rows[1].cells[0].size(), cell.size());
+  EXPECT_EQ(table.value.rows[2].cells, (QStringList{"155.1", "x"}));
+  EXPECT_EQ(take(scratch.path("huge.csv"), scratch), 3u);
 
   // Import keeps a name of 16 characters, whatever came in.
   import_system data;
   add_csv_groups(data, table.value, guess_channel_fields(table.value), "G", "f");
   ASSERT_EQ(data.groups.size(), 1u);
   EXPECT_EQ(data.groups[0].channels.at(0).values[1].size(), 16);
+}
+
+TEST(damaged_input, a_line_of_millions_of_commas_keeps_the_cell_limit) {
+  test_home scratch;
+  write_bytes(scratch.path("commas.csv"), "154.43,x" + QByteArray(3'000'000, ',') + "\n155.1,y\n");
+  const auto table = read_csv_file(scratch.path("commas.csv"));
+  ASSERT_TRUE(table.ok()) << table.message().toStdString();
+  ASSERT_EQ(table.value.rows.size(), 2u);
+  EXPECT_EQ(table.value.rows[0].cells.size(), csv_limits{}.max_columns);
+  EXPECT_TRUE(table.value.rows[0].cut);
+  EXPECT_EQ(table.value.rows[1].cells, (QStringList{"155.1", "y"}));
+  EXPECT_EQ(take(scratch.path("commas.csv"), scratch), 2u);
 }
 
 TEST(damaged_input, many_lines_stop_at_the_limit) {
