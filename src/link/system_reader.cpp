@@ -162,7 +162,7 @@ void system_reader::group_walk() {
 void system_reader::write_empty_store() {
   const QChar kind = entry_->kind == 1 ? u'T' : entry_->race ? u'R' : u'C';
   const QString path = session_.model_.store_path(current_->slot);
-  if (!create_empty_store(path, 10, 0, kind)) store_failed(path + QStringLiteral(": cannot be written"));
+  if (const auto stored = create_empty_store(path, 10, 0, kind); !stored.ok()) store_failed(stored.message());
   const int groups = entry_->kind == 1 ? conv_groups : race_groups;
   for (int g = 1; g <= groups; ++g) current_->groups[g].in_use = QStringLiteral("0");
   session_.read_trace_.line(QStringLiteral("system without groups"));
@@ -303,11 +303,12 @@ void system_reader::complete_system() {
   }
   const app_paths& paths = session_.model_.paths();
   // The group file of the system just read, for diagnosis; replaced for every system.
-  save_lines(paths.temp_file(QStringLiteral("tread.txt")), group_lines_);
+  if (const auto traced = save_lines(paths.temp_file(QStringLiteral("tread.txt")), group_lines_); !traced.ok())
+    session_.read_trace_.line(QStringLiteral("not written: ") + traced.message());
   QStringList out{count_line(kind, rows), count_line(kind, counts)};
   out += group_lines_;
   const QString store = session_.model_.store_path(current_->slot);
-  if (QString why; !save_lines(store, out, &why)) store_failed(store + QStringLiteral(": ") + why);
+  if (const auto stored = save_lines(store, out); !stored.ok()) store_failed(stored.message());
   session_.read_trace_.line(QStringLiteral("system complete: slot %1, %2 groups").arg(current_->slot).arg(group_no_));
 }
 
