@@ -63,7 +63,8 @@ void line_of_31_million_commas(benchmark::State& state) {
   const double before = peak_mb();
   for (auto _ : state) {
     const auto table = kav::read_csv_file(path);
-    if (!table.ok() || table.value.rows.size() != 1 || table.value.rows[0].cells.size() != kav::csv_limits{}.max_columns)
+    if (!table.ok() || table.value.rows.size() != 1 ||
+        table.value.rows[0].cells.size() != kav::csv_limits{}.max_columns)
       state.SkipWithError("the line was not read at the column limit");
   }
   const double grown = peak_mb() - before;
