@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The CSV speed and memory ratios against Python's csv module, from one run:
 #   mapper load of 100 000 lines      / csv.reader over the same file       (goal <= 0.5)
 #   kavctl csv import of 100 000 lines / csv_reference.py import, time       (goal <= 1)

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The reference the CSV ratios are measured against, with Python's csv module.
 
     csv_reference.py make FILE          writes the 100 000-line test file

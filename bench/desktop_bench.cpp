@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on offscreen widgets: start-up to the painted window,
 // switching between two 4000-channel systems through the browser, the
 // resident size with every slot open and a large system shown, and reading

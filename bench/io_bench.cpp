@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a CSV line of 31 million commas within a memory bound; loading a
 // 100 000-line CSV file into the mapper's grid beside a plain read of the same
 // file; exporting every group of a 20 x 200 system; finding the frequencies of

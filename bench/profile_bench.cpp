@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening and quick-saving a profile of 200 large systems, beside a plain
 // copy of the same files; the resident size with all of them open.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quick-key overviews with 200 open systems: opening the layout viewer
 // (built, shown and painted), and a drop that moves a system's key with
 // everything that follows it at once: the browser's labels, the editors (the

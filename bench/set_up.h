@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A benchmark whose set-up failed would measure nothing: it stops with the problem instead.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history of a shown system of 20 groups of 200 filled rows: undo and
 // redo of each kind of step with the channel table editor showing it, what
 // 1000 mixed steps keep in memory, and what a switch of groups costs.

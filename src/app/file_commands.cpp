@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands on single system files and imports; profiles are in profile_commands.cpp.
 #include <QCoreApplication>
 #include <QDir>

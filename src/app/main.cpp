@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the window program: kav230lt [--home DIR] [FILE...]
 #include <QApplication>
 #include <QCommandLineParser>

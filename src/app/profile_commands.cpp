@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands on profiles, quick save and backups.
 #include <QDir>
 #include <QFileInfo>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Software Setup": the option flags of the channel tables, the two folders
 // "Load Last Used Profile At Start-Up" and the backup before a send erases.

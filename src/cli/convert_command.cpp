@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl convert IN -o OUT.mem: any accepted system file or a UASD file,
 // written as a current system file. What a UASD import left out is listed,
 // and then the exit code is 1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl csv export FILE [--group N] -o OUT.csv: the group editor's export file.
 // kavctl csv import IN.csv... [--columns LIST] [--name NAME] -o OUT.mem: CSV files
 // into a new conventional system, one group per file (an export of all groups

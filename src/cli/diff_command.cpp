@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl diff A B: the differences between two system files, or two sets of
 // systems (folders of system files, profiles) paired by system name.
 #include <QDir>

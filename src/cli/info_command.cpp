@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl info FILE: a readable summary of a system file or a UASD file.
 #include "cli/command.h"
 #include "cli/system_loader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl lockouts read | send FILE | add FREQ...: the scanner's global lockout list.
 #include <QFile>
 

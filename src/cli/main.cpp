@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl: the command-line tool. Works on the same files and the same
 // scanner as the window.
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl print FILE -o OUT.pdf: the channel lists of a system, or with --trunk
 // its settings report, as a PDF file.
 #include <QPdfWriter>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl profile FILE.pfl: the systems of a profile and whether each is there.
 #include <QFileInfo>
 

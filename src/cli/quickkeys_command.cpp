@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl quickkeys read | send: the on/off status of the scanner's system quick keys.
 #include "cli/command.h"
 #include "cli/scanner_link.h"

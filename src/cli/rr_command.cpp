@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl rr WHAT [ID]: walks the RadioReference service as the import window
 // does, and imports chosen subcategories of a county or agency into a system
 // file. The password comes from standard input or the environment, never

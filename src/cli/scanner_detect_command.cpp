@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl detect: finds the port and line speed of the scanner.
 #include <QEventLoop>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl read -o DIR: reads systems from the scanner into system files and a profile.
 #include <QDir>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl send FILE.mem... | PROFILE.pfl: writes systems into the scanner.
 #include "cli/command.h"
 #include "cli/scanner_link.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl settings read -o FILE | send FILE: the scanner-wide settings (Close
 // Call, search, custom search ranges, display and keys, opening message)
 // between the scanner and a settings file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "comm/dialog_questions.h"
 
 #include "model/user_dialogs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The scanner session's yes/no questions, asked through the user's dialogs.
 #include "link/comm_session.h"

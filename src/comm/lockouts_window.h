@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `lo_editor`, "Global L/O Frequencies:": the scanner's global lockout list,
 // read, edited and written back through lockout_exchange.

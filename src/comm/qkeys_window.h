@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `form_sysqkeys`, "System Quickkeys ": the on/off status of the scanner's
 // system quick keys as the model keeps it, read from and sent to the scanner

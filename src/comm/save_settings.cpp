@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "comm/save_settings.h"
 
 #include "model/settings/settings_store.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The band plan window "Software Bandplan:": ten user rules that choose Mode
 // (and Step) of a conventional channel by its frequency, beside the scanner's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Setup/Enable Groups:": names, in-use flags, quick keys and lockouts of groups 1..20.
 // It edits a copy of the lines; the caller stores lines() after Ok.

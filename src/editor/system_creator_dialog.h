@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "System Creator": name, type and size of the new, empty systems that replace the open ones.
 #include <QDialog>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Channel tables to and from comma-separated files: the export file of the
 // group editor, and the import of any CSV file into a new system through the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Comma-separated text as people and other programs write it: fields in
 // double quotes may hold commas, doubled quotes and line breaks; lines end in

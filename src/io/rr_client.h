@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The asynchronous client of the RadioReference web service: one request at
 // a time over HTTPS, with the account as HTTP credentials, a time limit and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The replies of the RadioReference web service, read from bytes: no
 // network, no files. Every reply is normalised first, must end with its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The spreadsheet data of the CSV mapper and the trunk catcher: data rows
 // 1..rows() and data columns 1..columns(), all text, with a header text per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The spreadsheet of the CSV mapper and the trunk catcher: a view of a text
 // grid with the Edit menu's operations, the pop-up menu and the selection's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "io_ui/export_csv_dialog.h"
 
 #include <QHBoxLayout>

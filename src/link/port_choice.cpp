@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/port_choice.h"
 
 #include "link/serial_port.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Close Call settings file (".cgf", ".cg2"): an INI text with the one
 // section "[test]" and one key per value, written in a fixed key order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a read or a send did not do, item by item, and what each system ended
 // up as: the session collects it so that the command-line tool and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The questions and choices the program puts to its user. The window layer
 // answers them with message boxes and file dialogs, the command-line tool with

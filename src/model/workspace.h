@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one door into the core for the front-ends (window and command-line
 // tool): the program folder, the open systems and everything read at start-up.

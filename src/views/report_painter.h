@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lays reports out on a paged device: a printer, or a PDF writer for an export.
 #include <QString>

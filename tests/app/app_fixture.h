@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A main window on a fresh program folder, with scripted answers.
 #include <gtest/gtest.h>

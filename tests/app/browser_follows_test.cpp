@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser keeps the user's place and follows the editors and the model:
 // sorting, pasting and adding keep the selection and the open nodes; group and
 // car changes from any editor show in the tree at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Changes made to the model by anyone but the editors (a read from the
 // scanner, another window) show in the browser and the editors at once, and
 // no later write-back puts the editors' old copy over them.

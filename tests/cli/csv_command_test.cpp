@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl csv end to end: the binary is run as a user would run it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Through a real serial port: the simulator on a pseudo-terminal.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scanner commands of kavctl, run as a user runs them, against the simulator.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl settings, lockouts and quickkeys through the binary, against the
 // scanner simulator on a pseudo-terminal; and how kavctl and the desktop
 // program end on SIGINT, SIGTERM and SIGHUP.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The communication window on the in-process fake scanner: what it shows of
 // the session, and what its buttons and boxes hand to the session.
 #include <QCheckBox>

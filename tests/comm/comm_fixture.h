@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the scanner window tests share: a program folder with scripted
 // answers to the program's questions, and the fake scanner on its device.

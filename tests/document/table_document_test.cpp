@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document's edit path without a window: every change of a system's
 // groups and channels is one named step of that system's history, announced
 // once with the document as its origin, and undone exactly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Damaged, huge and hostile CSV input: every step from the file to the model
 // takes it without crashing, hanging or growing without bound.
 #include <gtest/gtest.h>

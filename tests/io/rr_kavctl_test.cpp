@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl rr end to end: the binary against the fake service of this process.
 #include <gtest/gtest.h>
 

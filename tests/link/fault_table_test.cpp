@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scanner failing one command at a time (an error word, "NG", "-1" or
 // silence, every time or only the n-th time) during an erasing send or a
 // read. A send either completes or ends having erased nothing that its backup

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A session against the in-process fake scanner with short intervals, plus
 // helpers to fill the scanner's memory and to follow what the session says.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one way a fallible operation reports back: the value it made and the
 // problems it met. A result is [[nodiscard]], so a caller that ignores it does

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The per-system channel store file: two count lines opening with the kind
 // letter, then the channel lines of every group in order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The open systems: per-slot records in memory, channels in per-slot store
 // files, and the register of slots in use in browser order. The model

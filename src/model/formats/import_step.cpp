@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/formats/import_step.h"
 
 #include "model/base/fields.h"

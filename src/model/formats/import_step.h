@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one step from parsed records into a system slot, shared by every import
 // (UASD, CSV, RadioReference): system record, group records, trunk

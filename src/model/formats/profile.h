@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Profiles (".pfl": a list of system files opened together), quick save of
 // all open systems, and the automatic backups made with it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system file (".mem"): one system's records, channel store and trunk
 // frequencies. Reading accepts every earlier version and upgrades it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The software band plan: ten user rules that choose Mode and Step of a
 // conventional channel by its frequency, kept in "bplan.dat".

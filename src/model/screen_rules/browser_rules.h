@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules of the system browser that need no window: node keys, quick-key
 // labels, system orders, group numbers, copying groups and systems.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "defdata.ini": which default channel values the editor applies and their
 // chosen list positions, one value per line (eight use flags, then eight values).

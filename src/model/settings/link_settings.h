@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The serial link settings in "com246.ini" in the program folder: section
 // "[com]" with the entries port, baud, usbc and an optional explicit device path.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The channel names met so far ("history.txt"): a sorted list of up to 3500
 // names that the name box suggests from.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's preferences: an INI file in the program folder with every
 // value under one key and two sub-keys. Every value is text; writing appends

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Comparing systems: two systems, or two sets of systems paired by name, give
 // a list of differences by system, group, channel and field.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tools over many systems at once: the settings written into every system,
 // and the System Creator that replaces the open systems by new, empty ones.
