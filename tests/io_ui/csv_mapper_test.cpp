@@ -218,9 +218,9 @@ TEST_F(csv_mapper_test, tone_kind_columns_are_recognised_and_their_tones_taken) 
                                                    {11, channel_field::mode}};
   for (const auto& [column, field] : guessed) EXPECT_EQ(mapper.column_field(column), field) << column;
   ASSERT_TRUE(mapper.create_system());
-  const store_load_result stored = load_store(model().store_path(2), u'C');
-  ASSERT_EQ(stored.status, store_load::loaded);
-  const auto& rows = stored.grid.groups[0].rows;
+  const auto stored = load_store(model().store_path(2), u'C');
+  ASSERT_TRUE(stored.ok()) << stored.message().toStdString();
+  const auto& rows = stored.value.groups[0].rows;
   const std::pair<const char*, const char*> expected[] = {
       {"Repeater", "100.0"}, {"Squelch", "127.3"}, {"Digital", "047"}, {"Open", ""}, {"Crossed", ""}};
   for (std::size_t i = 0; i < 5; ++i) {
