@@ -112,6 +112,25 @@ TEST_F(kavctl, convert_lists_what_a_uasd_import_left_out) {
   EXPECT_TRUE(QFile::exists(path("odd.mem")));
 }
 
+TEST_F(kavctl, convert_of_a_uasd_file_with_a_damaged_type_word_lists_what_it_could_not_place) {
+  QByteArray p25 = file_bytes(fixture("uasd/county_p25.usd"));
+  write_bytes(path("damaged.usd"), p25.replace("SystemCT,MP25,", "SystemCT,MP#5,"));
+  const auto r = run({"convert", path("damaged.usd"), "-o", path("damaged.mem")});
+  EXPECT_EQ(r.code, 1);
+  for (const char* line : {"line 1: unknown system type \"MP#5\"; the system is taken as conventional",
+                           "line 3: talk-group ID \"SO Dispatch\" not imported: the system is conventional",
+                           "line 4: talk-group ID \"SO Tac\" not imported: the system is conventional",
+                           "line 6: talk-group ID \"Fire Main\" not imported: the system is conventional"})
+    EXPECT_TRUE(r.err.contains(QStringLiteral("kavctl convert: ") + QString::fromLatin1(line))) << r.err.toStdString();
+  // What could be placed is kept: a system of a known type with its group records and trunk frequencies.
+  const auto info = run({"info", path("damaged.mem")});
+  EXPECT_TRUE(info.out.contains("Type:        0 (Conventional)")) << info.out.toStdString();
+  EXPECT_TRUE(info.out.contains("Class:       1 ")) << info.out.toStdString();
+  EXPECT_TRUE(info.out.contains("Trunk frequencies: 2")) << info.out.toStdString();
+  const QByteArray written = file_bytes(path("damaged.mem"));
+  EXPECT_TRUE(written.contains("GROUPDATA#,\"Sheriff\",") && written.contains("GROUPDATA#,\"Fire\","));
+}
+
 TEST_F(kavctl, profile_lists_found_and_missing_systems) {
   write_bytes(path("p.pfl"), ("KAV396 PRF V1.01\r\n" + fixture("mem/v102_race.mem") + "\r\n\r\n" + path("gone.mem") +
                               "\r\nDATADIR#:/x\r\n")
