@@ -63,6 +63,12 @@ QUrl request_url(const QString& base, request_kind kind, const QString& id) {
 
 QString address_problem(const QUrl& url) {
   if (url.isEmpty() || url.host().isEmpty()) return QStringLiteral("no URL");
+  // A password in an address would end up in logs, settings and the systems' website field.
+  if (!url.userInfo().isEmpty())
+    return QStringLiteral(
+               "The address %1 holds a user name or password. The account is given on its own, the password never "
+               "in an address.")
+        .arg(url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery));
   const QString scheme = url.scheme().toLower();
   if (scheme == u"https") return {};
   if (scheme == u"http") {

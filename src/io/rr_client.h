@@ -67,8 +67,9 @@ struct service_settings {
 
 // The address of a request: the path of `kind` on the host of `base`.
 QUrl request_url(const QString& base, request_kind kind, const QString& id);
-// Why no request may go to `url`: "no URL", plain http to another computer,
-// or an address that is not http(s). Empty when it may.
+// Why no request may go to `url`: "no URL", a user name or password in the
+// address, plain http to another computer, or an address that is not
+// http(s). Empty when it may.
 QString address_problem(const QUrl& url);
 
 class client : public QObject {

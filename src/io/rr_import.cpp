@@ -61,6 +61,7 @@ namespace {
 
 QString modules_page(const QString& base, const QList<std::pair<QString, QString>>& items) {
   QUrl page = QUrl(base.trimmed()).resolved(QUrl(QStringLiteral("/modules.php")));
+  page.setUserInfo({});  // the page is stored and shown: never with an account in it
   QUrlQuery query;
   query.addQueryItem(QStringLiteral("name"), QStringLiteral("RR"));
   for (const auto& [key, value] : items) query.addQueryItem(key, value);

@@ -168,6 +168,8 @@ TEST(rr_client, plain_http_only_to_this_computer) {
       {"http://192.0.2.7", "Plain http"},
       {"", "no URL"},
       {"ftp://service.example", "The address"},
+      {"https://fan:s3cret@service.example", "The address https://service.example holds a user name or password"},
+      {"http://fan@127.0.0.1:8080", "The address http://127.0.0.1:8080 holds a user name"},
   };
   for (const auto& r : rows) {
     const QUrl url = rr::request_url(QLatin1String(r.url), request_kind::states, QStringLiteral("1"));

@@ -32,6 +32,9 @@ TEST(rr_import, value_rules) {
   EXPECT_EQ(rr::web_page(QStringLiteral("https://service.example:8443/apps/xml1.1/"), QStringLiteral("ctid"),
                          QStringLiteral("12")),
             QStringLiteral("https://service.example:8443/modules.php?name=RR&ctid=12"));
+  EXPECT_EQ(
+      rr::web_page(QStringLiteral("https://fan:s3cret@service.example"), QStringLiteral("aid"), QStringLiteral("7")),
+      QStringLiteral("https://service.example/modules.php?name=RR&aid=7"));
 }
 
 TEST(rr_import, call_sign_page_and_quick_key_list) {

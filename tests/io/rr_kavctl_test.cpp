@@ -129,6 +129,22 @@ TEST_F(rr_kavctl, address_and_certificate_authority_come_from_the_settings) {
   EXPECT_TRUE(r.err.contains(QStringLiteral("Plain http"))) << r.err.toStdString();
 }
 
+TEST_F(rr_kavctl, an_address_with_an_account_in_it_is_refused) {
+  QString url = service.base_url();
+  url.replace(QStringLiteral("://"), QStringLiteral("://fan:") + password + u'@');
+  const QString out = home.filePath(QStringLiteral("lake.mem"));
+  for (const QStringList& args :
+       {QStringList{"rr", "states"}, QStringList{"rr", "import", "--county", "1", "-o", out}}) {
+    const run_result r = run(args + QStringList{"--url", url, "--cafile", fake_rr_service::ca_file()});
+    EXPECT_EQ(r.code, 1) << args.join(' ').toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("holds a user name or password"))) << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains(password) || r.err.contains(password));
+  }
+  EXPECT_TRUE(service.requests.isEmpty());
+  EXPECT_FALSE(QFile::exists(out));
+  expect_password_nowhere();
+}
+
 TEST_F(rr_kavctl, a_reply_that_never_ends_fails_within_the_time_limit) {
   service.set_answer(QStringLiteral("cl=12"), {QByteArray(500, 'x'), 200, "OK", fake_rr_service::how::hang});
   const run_result r = run(QStringList{"rr", "counties", "12", "--timeout", "0.3"} + service_args(), password);
