@@ -192,6 +192,16 @@ TEST_F(kavctl, diff_compares_files_folders_and_profiles) {
   r = run({"diff", path("a.pfl"), path("a")});
   EXPECT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
   EXPECT_EQ(r.out, "");
+
+  // A profile may name one file again and again: each entry is a system of its own.
+  const auto profile = [](const QStringList& files) {
+    return ("KAV396 PRF V1.01\r\n" + files.join("\r\n") + "\r\n").toUtf8();
+  };
+  write_bytes(path("thrice.pfl"), profile({path("a/police.mem"), path("a/police.mem"), path("a/police.mem")}));
+  write_bytes(path("twice.pfl"), profile({path("b/other name.mem"), path("a/police.mem")}));
+  r = run({"diff", path("thrice.pfl"), path("twice.pfl")});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, renamed + "Old Police: only in A\n");
 }
 
 TEST_F(kavctl, diff_fails_on_unreadable_input_and_wrong_arguments) {
@@ -206,10 +216,12 @@ TEST_F(kavctl, diff_fails_on_unreadable_input_and_wrong_arguments) {
       {path("missing"), conv, "Not found: "},
       {conv, path("new.mem"), "File not compatible, or saved in newer format"},
       {path("p.pfl"), conv, "Not found: "},
+      {"/dev/zero", conv, "/dev/zero: cannot be read"},
   };
+  // Exit 2 tells "could not compare" from "different" (1).
   for (const auto& c : cases) {
     const auto r = run({"diff", c.a, c.b});
-    EXPECT_EQ(r.code, 1) << c.text;
+    EXPECT_EQ(r.code, 2) << c.text;
     EXPECT_EQ(r.out, "");
     EXPECT_TRUE(r.err.contains(c.text)) << r.err.toStdString();
   }
