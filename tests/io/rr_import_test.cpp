@@ -95,8 +95,10 @@ TEST(rr_import, only_ticked_frequencies_become_channels_and_a_group_needs_one) {
   EXPECT_EQ(s.groups[2][groupdata::in_use], QStringLiteral("0"));
   EXPECT_EQ(s.groups[2][groupdata::name], QString());
   EXPECT_EQ(s.groups[3][groupdata::quick_key], QStringLiteral("2"));
-  const auto counts = read_store_counts(home.model.store_path(r.slot)).lines;
-  EXPECT_EQ(std::vector<int>(counts.begin(), counts.begin() + 4), (std::vector<int>{1, 0, 1, 0}));
+  const store_counts counts = read_store_counts(home.model.store_path(r.slot));
+  EXPECT_EQ(std::vector<int>(counts.lines.begin(), counts.lines.begin() + 4), (std::vector<int>{1, 0, 1, 0}));
+  // Each group has room for its channels and five more, as the editor gives it.
+  EXPECT_EQ(std::vector<int>(counts.rows.begin(), counts.rows.begin() + 4), (std::vector<int>{6, 5, 6, 5}));
   EXPECT_FALSE(file_bytes(home.model.store_path(r.slot)).contains("Extra"));
 }
 
