@@ -208,6 +208,9 @@ void client::finish() {
     why = {{}, not_member_message, no_connection, true};
   } else if (status == 401 || status == 407) {
     why = {{}, access_denied_message, no_connection, true};
+  } else if (status == 200 && error != QNetworkReply::NoError) {
+    // The headers said all is well, but the body broke off: not a reply at all.
+    why = {transfer_title, cut_short_message, no_connection};
   } else if (error != QNetworkReply::NoError || (status != 0 && status != 200)) {
     why = {transfer_title, status ? QString::number(status) + QStringLiteral(": ") + reason : error_text,
            no_connection};

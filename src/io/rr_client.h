@@ -51,6 +51,13 @@ struct failure {
 };
 
 constexpr int default_time_limit_ms = 30000;
+// The time limits a user may choose, in seconds.
+constexpr int min_time_limit_s = 1;
+constexpr int max_time_limit_s = 3600;
+
+// A reply whose body broke off after the service had answered "200 OK".
+inline const QString cut_short_message =
+    QStringLiteral("The reply of the service was cut short; nothing of it was used.");
 
 // The importer's settings in the settings store: "country" (code, default
 // "1"), "url" (the service's address), "cafile" (certificate authorities

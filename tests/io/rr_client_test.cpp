@@ -87,7 +87,7 @@ TEST_F(rr_client_test, refusals_and_transfer_errors_say_what_happened) {
        QStringLiteral("s3cret"),
        {QByteArray(4000, 'x'), 200, "OK", fake_rr_service::how::drop},
        transfer,
-       {},
+       rr::cut_short_message,
        false},
   };
   for (const auto& r : rows) {
