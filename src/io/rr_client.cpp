@@ -6,6 +6,7 @@
 #include <QNetworkRequest>
 #include <QSslConfiguration>
 #include <QSslError>
+#include <utility>
 
 #include "model/settings/settings_store.h"
 
@@ -130,6 +131,7 @@ void client::fetch(request_kind kind, const QString& id) {
     request.setSslConfiguration(tls);
   }
   connected_ = timed_out_ = too_large_ = false;
+  body_.clear();
   certificate_problem_.clear();
   set_state(link_state::resolving_host);
   reply_ = net_->get(request);
@@ -149,12 +151,10 @@ void client::fetch(request_kind kind, const QString& id) {
     set_state(link_state::request_sent);
   });
   connect(r, &QNetworkReply::metaDataChanged, this, [this] { set_state(link_state::receiving_response); });
-  connect(r, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
-    if (received > max_reply_bytes && reply_) {
-      too_large_ = true;
-      reply_->abort();
-    }
-  });
+  // Qt's own buffer is kept small, so the network is read only as fast as the
+  // body is taken here, and a reply past the limit ends as soon as it passes it.
+  r->setReadBufferSize(reply_chunk_bytes);
+  connect(r, &QNetworkReply::readyRead, this, &client::take_body);
   // Never ignored: an untrusted certificate ends the request.
   connect(r, &QNetworkReply::sslErrors, this, [this](const QList<QSslError>& errors) {
     QStringList texts;
@@ -176,13 +176,23 @@ void client::cancel() {
   set_state(link_state::disconnected);
 }
 
+void client::take_body() {
+  if (!reply_) return;
+  body_ += reply_->read(max_reply_bytes + 1 - body_.size());
+  if (body_.size() > max_reply_bytes) {
+    too_large_ = true;
+    if (!reply_->isFinished()) reply_->abort();
+  }
+}
+
 void client::finish() {
   limit_.stop();
   QNetworkReply* r = reply_;
   if (!r) return;
+  if (!too_large_) take_body();
   const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   const QString reason = r->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-  const QByteArray body = r->readAll();
+  const QByteArray body = std::exchange(body_, {});
   const auto error = r->error();
   const QString error_text = r->errorString();
 

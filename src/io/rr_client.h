@@ -51,6 +51,8 @@ struct failure {
 };
 
 constexpr int default_time_limit_ms = 30000;
+// What Qt may hold of a reply before it is taken.
+constexpr qint64 reply_chunk_bytes = 64 * 1024;
 // The time limits a user may choose, in seconds.
 constexpr int min_time_limit_s = 1;
 constexpr int max_time_limit_s = 3600;
@@ -108,6 +110,8 @@ class client : public QObject {
 
  private:
   void set_state(link_state s);
+  // Moves what has arrived of the reply into body_.
+  void take_body();
   void finish();
   void end(const failure* why, const QByteArray& body);
 
@@ -121,6 +125,7 @@ class client : public QObject {
   bool connected_ = false;
   bool timed_out_ = false;
   bool too_large_ = false;
+  QByteArray body_;  // the reply as far as it has arrived
   QString certificate_problem_;
 };
 

@@ -124,6 +124,14 @@ TEST_F(rr_client_test, a_reply_past_the_size_limit_is_refused) {
   const rr_outcome out = fetch_and_wait(client, request_kind::frequencies, QStringLiteral("8"), 10000);
   ASSERT_TRUE(out.why);
   EXPECT_TRUE(out.why->text.contains(QStringLiteral("too large"))) << out.why->text.toStdString();
+
+  // A reply that passes the limit and then stalls ends as it passes, not at the time limit.
+  service.set_answer(QStringLiteral("scid=7"),
+                     {QByteArray(3 * rr::max_reply_bytes, 'x'), 200, "OK", fake_rr_service::how::hang});
+  client.set_time_limit(60000);
+  const rr_outcome stalled = fetch_and_wait(client, request_kind::frequencies, QStringLiteral("7"), 20000);
+  ASSERT_TRUE(stalled.why);
+  EXPECT_TRUE(stalled.why->text.contains(QStringLiteral("too large"))) << stalled.why->text.toStdString();
 }
 
 TEST_F(rr_client_test, cancelling_ends_the_request_without_an_answer) {
