@@ -47,7 +47,7 @@ struct fixture {
                                                           "FM",
                                                           "",
                                                           ""};
-    if (!kav::write_store(model.store_path(1), grid) || !kav::write_system_file(model, 1, system_file, true).ok)
+    if (!kav::write_store(model.store_path(1), grid).ok() || !kav::write_system_file(model, 1, system_file, true).ok())
       throw std::runtime_error("the system file could not be made");
   }
 

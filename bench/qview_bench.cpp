@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <memory>
 
 #include "app/editor_host.h"
@@ -19,6 +20,7 @@
 #include "views/qview_model.h"
 #include "views/qview_window.h"
 #include "views/qviews_window.h"
+#include "set_up.h"
 
 namespace {
 
@@ -30,15 +32,17 @@ void drop_offscreen_notes(QtMsgType, const QMessageLogContext&, const QString&) 
 // each with group keys spread too.
 struct desktop {
   QTemporaryDir dir;
+  QTextStream err{stderr};
+  kav::unattended_dialogs dialogs{err};
   std::unique_ptr<kav::workspace> ws;
   std::unique_ptr<kav::mainform> window;
 
   desktop() {
-    ws = std::make_unique<kav::workspace>(dir.path());
+    ws = std::make_unique<kav::workspace>(dialogs, dir.path());
     window = std::make_unique<kav::mainform>(*ws);
     kav::scanner_model& m = ws->model();
     for (int n = 2; n <= systems; ++n)
-      m.create_new_system(QStringLiteral("System "), 10, n, kav::sys_class::conventional);
+      set_up_or_stop(m.create_new_system(QStringLiteral("System "), 10, n, kav::sys_class::conventional));
     for (int n = 1; n <= systems; ++n) {
       m.slot(n).sys[kav::sysdata::quick_key] = QString::number(n % 11);
       for (int g = 1; g <= 10; ++g) m.slot(n).groups[g][kav::groupdata::quick_key] = QString::number((n + g) % 11);

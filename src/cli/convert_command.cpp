@@ -33,9 +33,9 @@ class convert_command : public command {
       io.err << "kavctl convert: " << loaded.error << "; nothing written\n";
       return failed;
     }
-    const write_result written = write_system_file(ws.model(), loaded.slot, out, true);
-    if (!written.ok) {
-      io.err << "kavctl convert: " << written.path << " could not be written: " << written.reason << '\n';
+    const auto written = write_system_file(ws.model(), loaded.slot, out, true);
+    if (!written.ok()) {
+      io.err << "kavctl convert: " << written.value << " could not be written: " << written.what() << '\n';
       return failed;
     }
     bool dropped = false;
@@ -43,7 +43,7 @@ class convert_command : public command {
       io.err << "kavctl convert: " << p.text() << '\n';
       dropped = dropped || p.dropped;
     }
-    io.err << "Wrote " << written.path << '\n';
+    io.err << "Wrote " << written.value << '\n';
     return dropped ? failed : ok;
   }
 };

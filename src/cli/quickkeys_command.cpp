@@ -63,11 +63,11 @@ class quickkeys_command : public command {
       QString text = pos.value(1);
       if (from_file) {
         const auto read = read_text(args.value(QStringLiteral("file")));
-        if (!read) {
+        if (!read.ok()) {
           io.err << "kavctl quickkeys: cannot read " << args.value(QStringLiteral("file")) << '\n';
           return failed;
         }
-        text = *read;
+        text = read.value;
       }
       status = parse_status(text);
       if (status.isEmpty()) {

@@ -43,9 +43,9 @@ std::optional<QByteArray> fetch(rr::client& c, rr::request_kind kind, const QStr
 
 // The records of a reply, or the reason on stderr.
 template <typename T>
-std::optional<T> read(const rr::parsed<T>& p, io& io) {
+std::optional<T> read(const result<T>& p, io& io) {
   if (p.ok()) return p.value;
-  io.err << "kavctl rr: " << p.error << '\n';
+  io.err << "kavctl rr: " << p.message() << '\n';
   return std::nullopt;
 }
 
@@ -142,9 +142,8 @@ class rr_command : public command {
     const QString ca_file =
         args.isSet(QStringLiteral("cafile")) ? args.value(QStringLiteral("cafile")) : settings.ca_file;
     if (!ca_file.isEmpty()) {
-      QString error;
-      if (!client.set_ca_file(ca_file, &error)) {
-        io.err << "kavctl rr: " << error << '\n';
+      if (const auto trusted = client.set_ca_file(ca_file); !trusted.ok()) {
+        io.err << "kavctl rr: " << trusted.what() << '\n';
         return failed;
       }
     }
@@ -328,12 +327,12 @@ class rr_command : public command {
       io.err << "kavctl rr import: no system was made; nothing written\n";
       return failed;
     }
-    const write_result written = write_system_file(ws.model(), made.slot, out, true);
-    if (!written.ok) {
-      io.err << "kavctl rr import: " << written.path << " could not be written: " << written.reason << '\n';
+    const auto written = write_system_file(ws.model(), made.slot, out, true);
+    if (!written.ok()) {
+      io.err << "kavctl rr import: " << written.value << " could not be written: " << written.what() << '\n';
       return failed;
     }
-    io.err << "Wrote " << written.path << " (system " << made.name << ")\n";
+    io.err << "Wrote " << written.value << " (system " << made.name << ")\n";
     return ok;
   }
 };

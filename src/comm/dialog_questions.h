@@ -8,7 +8,7 @@ class workspace;
 
 class dialog_questions : public link_questions {
  public:
-  // The workspace must outlive this object; its dialogs are looked up at each question.
+  // The workspace must outlive this object.
   explicit dialog_questions(workspace& ws) : ws_(ws) {}
   bool confirm(const QString& title, const QString& text) override;
 

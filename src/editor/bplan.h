@@ -13,11 +13,13 @@ class QLineEdit;
 
 namespace kav {
 
+class user_dialogs;
+
 class bplan : public QDialog {
   Q_OBJECT
  public:
-  // `file` is the bplan.dat the rules are written to on Apply.
-  bplan(band_plan& plan, QString file, QWidget* parent = nullptr);
+  // `file` is the bplan.dat the rules are written to on Apply; a failed write is told through `dialogs`.
+  bplan(band_plan& plan, QString file, user_dialogs& dialogs, QWidget* parent = nullptr);
 
   // Stores the lines into the rules and rewrites the file; the lines then show
   // what was stored (normalised, ordered, unticked).
@@ -37,6 +39,7 @@ class bplan : public QDialog {
 
   band_plan& plan_;
   QString file_;
+  user_dialogs& dialogs_;
   std::array<rule_row, band_rule_count> rows_{};
 };
 

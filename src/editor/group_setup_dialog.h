@@ -19,7 +19,7 @@ class user_dialogs;
 class group_setup_dialog : public QDialog {
   Q_OBJECT
  public:
-  group_setup_dialog(const group_lines& lines, user_dialogs* dialogs, QWidget* parent = nullptr);
+  group_setup_dialog(const group_lines& lines, user_dialogs& dialogs, QWidget* parent = nullptr);
 
   group_lines lines() const;
 
@@ -47,7 +47,7 @@ class group_setup_dialog : public QDialog {
   void change(F f);
   void ok();
 
-  user_dialogs* dialogs_;
+  user_dialogs& dialogs_;
   std::array<row, conv_groups> rows_{};
   QLineEdit* fill_name_;
   QCheckBox* fill_series_;

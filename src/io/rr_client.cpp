@@ -98,14 +98,12 @@ void client::set_account(const QString& user, const QString& password) {
   password_ = password.trimmed();
 }
 
-bool client::set_ca_file(const QString& path, QString* error) {
+result<> client::set_ca_file(const QString& path) {
   const auto certificates = QSslCertificate::fromPath(path, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
-  if (certificates.isEmpty()) {
-    if (error) *error = QStringLiteral("No certificate could be read from %1.").arg(path);
-    return false;
-  }
+  if (certificates.isEmpty())
+    return result<>::failed(path, QStringLiteral("No certificate could be read from %1.").arg(path));
   extra_cas_ = certificates;
-  return true;
+  return {};
 }
 
 void client::set_state(link_state s) { emit state_changed(s); }

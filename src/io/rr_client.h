@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include "io/rr_parser.h"
+#include "model/base/result.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -92,8 +93,9 @@ class client : public QObject {
   // Name and password are trimmed, as typed into the boxes.
   void set_account(const QString& user, const QString& password);
   // Certificate authorities (PEM) trusted besides the system's, for a service
-  // with its own certificate; false with *error when none can be read.
-  bool set_ca_file(const QString& path, QString* error);
+  // with its own certificate; a problem (the file, and what to tell the user)
+  // when none can be read.
+  result<> set_ca_file(const QString& path);
   void set_time_limit(int ms) { time_limit_ms_ = ms; }
 
   // Starts a request; it ends with exactly one of replied() or failed().

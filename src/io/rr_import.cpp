@@ -169,7 +169,7 @@ preview_job::preview_job(client& c, QObject* parent) : QObject(parent), client_(
     const auto list = parse_frequencies(body);
     if (!list.ok()) {
       running_ = false;
-      emit failed({{}, s.label() + QStringLiteral(": ") + list.error, list.error, false});
+      emit failed({{}, s.label() + QStringLiteral(": ") + list.message(), list.message(), false});
       return;
     }
     add_to_preview(preview_, s, list.value);

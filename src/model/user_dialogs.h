@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QTextStream;
+
 namespace kav {
 
 enum class answer { yes, no, cancel, ok };
@@ -23,6 +25,22 @@ class user_dialogs {
                             const QString& filter) = 0;
   // The folder chooser titled "Choose a folder:".
   virtual QString choose_folder(const QString& start) = 0;
+};
+
+// For a program with nobody at the screen (kavctl, the window program after a
+// stop signal): every question gets its refusing answer, OK where that is the
+// only button; file choices are cancelled; texts go to `out` (stderr).
+class unattended_dialogs : public user_dialogs {
+ public:
+  explicit unattended_dialogs(QTextStream& out) : out_(out) {}
+  answer ask(const QString& text, const QString& title, dialog_buttons buttons, dialog_icon icon) override;
+  void message(const QString& text, const QString& title = {}) override;
+  QString open_file(const QString&, const QString&, const QString&) override { return {}; }
+  QString save_file(const QString&, const QString&, const QString&, const QString&) override { return {}; }
+  QString choose_folder(const QString&) override { return {}; }
+
+ private:
+  QTextStream& out_;
 };
 
 }  // namespace kav

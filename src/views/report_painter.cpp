@@ -89,9 +89,9 @@ result<int> write_pdf(const QString& path, const QString& title, const std::vect
     painted = paint_reports(writer, docs);
   }
   if (!painted.error.isEmpty()) return result<int>::failed(path, painted.error);
-  QString reason;
-  if (!save_file(path, pdf.data(), &reason)) return result<int>::failed(path, reason);
-  return painted.pages;
+  result<int> written{painted.pages};
+  written.add(save_file(path, pdf.data()));
+  return written;
 }
 
 }  // namespace kav

@@ -78,7 +78,7 @@ TEST_F(kavctl, info_fails_clearly) {
 TEST_F(kavctl, convert_upgrades_old_files_and_uasd_files) {
   auto r = run({"convert", fixture("mem/v101_conv.mem"), "-o", path("new.mem")});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
-  const QStringList lines = kav::read_lines(path("new.mem")).value();
+  const QStringList lines = kav::read_lines(path("new.mem")).value;
   EXPECT_TRUE(lines[0].startsWith("KAV246 MEM V1.03A"));
   EXPECT_TRUE(lines.contains(
       "CHN,\"154.4300\",\"Dispatch\",\"Off\",\"67.0\",\"Off\",\"Off\",\"On\",\"\",\"\",\"FM\",\"PRI\",\"main\""));

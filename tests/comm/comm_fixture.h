@@ -16,11 +16,9 @@ namespace kav::test {
 
 struct comm_fixture {
   QTemporaryDir dir;
-  workspace ws{dir.path()};
   scripted_dialogs script;
+  workspace ws{script, dir.path()};
   fake_scanner fake;
-
-  comm_fixture() { ws.dialogs = &script; }
   link_target target() const { return {fake.device, fake.baud, {}, {}}; }
 };
 

@@ -19,8 +19,8 @@ struct rr_client_test : ::testing::Test {
     rr_app();
     ASSERT_TRUE(service.start()) << "no test certificate (openssl) or no free port";
     client.set_base_url(service.base_url());
-    QString error;
-    ASSERT_TRUE(client.set_ca_file(fake_rr_service::ca_file(), &error)) << error.toStdString();
+    const auto trusted = client.set_ca_file(fake_rr_service::ca_file());
+    ASSERT_TRUE(trusted.ok()) << trusted.message().toStdString();
     client.set_account(QStringLiteral(" scanner.fan "), QStringLiteral(" s3cret "));
     service.require_account(QStringLiteral("scanner.fan"), QStringLiteral("s3cret"));
   }

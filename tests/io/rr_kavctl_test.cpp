@@ -108,7 +108,7 @@ TEST_F(rr_kavctl, address_and_certificate_authority_come_from_the_settings) {
   {
     settings_store store(home.filePath(QStringLiteral("settings.ini")));
     store.put(QStringLiteral("url"), service.base_url());
-    ASSERT_TRUE(store.sync());
+    ASSERT_TRUE(store.sync().ok());
   }
   run_result r = run({"rr", "states", "--user", "fan"}, password);
   EXPECT_EQ(r.code, 1);
@@ -118,7 +118,7 @@ TEST_F(rr_kavctl, address_and_certificate_authority_come_from_the_settings) {
   {
     settings_store store(home.filePath(QStringLiteral("settings.ini")));
     store.put(QStringLiteral("cafile"), fake_rr_service::ca_file());
-    ASSERT_TRUE(store.sync());
+    ASSERT_TRUE(store.sync().ok());
   }
   r = run({"rr", "states", "--user", "fan"}, password);
   EXPECT_EQ(r.code, 0) << r.err.toStdString();

@@ -236,7 +236,7 @@ TEST_F(rr_window_test, a_refused_account_is_told_and_connect_can_be_pressed_agai
   // The password went only into the request, never into the settings.
   EXPECT_FALSE(file_bytes(home() + "/settings.ini").contains("wrong"));
   w->close();
-  ws->settings().sync();
+  ASSERT_TRUE(ws->settings().sync().ok());
   EXPECT_FALSE(file_bytes(home() + "/settings.ini").contains("wrong"));
 }
 

@@ -59,13 +59,13 @@ TEST_F(print_kavctl, channel_lists_of_every_group_in_use) {
 TEST_F(print_kavctl, a_long_group_takes_a_page_per_fifty_rows) {
   // A system whose first group has 120 rows, the last one filled.
   kav::test::test_home h;
-  h.model.create_new_system("Long ", 1, 1, kav::sys_class::conventional);
+  EXPECT_TRUE(h.model.create_new_system("Long ", 1, 1, kav::sys_class::conventional).ok());
   kav::channel_grid grid = kav::channel_grid::empty(u'C', 120);
   for (std::size_t g = 1; g < grid.groups.size(); ++g) grid.groups[g].visible = false;
   grid.groups[0].rows[119] = QStringList{"453.1000", "Last", "Off", "", "Off", "Off", "Off", "", "", "FM", "", ""};
-  ASSERT_TRUE(kav::write_store(h.model.store_path(1), grid));
+  ASSERT_TRUE(kav::write_store(h.model.store_path(1), grid).ok());
   const QString mem = path("long.mem");
-  ASSERT_TRUE(kav::write_system_file(h.model, 1, mem, true).ok);
+  ASSERT_TRUE(kav::write_system_file(h.model, 1, mem, true).ok());
 
   const QString out = path("long.pdf");
   const run_result r = kavctl({"print", mem, "-o", out});

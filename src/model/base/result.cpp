@@ -27,4 +27,11 @@ QStringList problem_report::texts() const {
 
 QString problem_report::message() const { return texts().join(u'\n'); }
 
+QString problem_report::what() const {
+  QStringList out;
+  out.reserve(int(problems.size()));
+  for (const auto& p : problems) out << p.what;
+  return out.join(u'\n');
+}
+
 }  // namespace kav

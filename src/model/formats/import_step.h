@@ -51,13 +51,17 @@ struct import_result {
   QString name;               // system name
   bool store_failed = false;  // the channel store could not be written
   QString store_error;
+  int channels = 0;  // channel lines stored that hold a frequency or an ID
+  int left_out = 0;  // channels of `data` not stored (the problems name them, those past a group's end in one line)
   problem_list problems;
 };
 
 // Clears `slot` and fills it from `data`. The channel store is conventional
 // ("C") when the type code is "0" and trunk ("T") otherwise; every group gets
-// 200 rows, or its channels and `spare_rows`. Channels of the other kind, before any group, past the twentieth
-// group or past a group's 200th are left out and listed as problems.
+// 200 rows, or its channels and `spare_rows`. Channels of the other kind,
+// before any group, past the twentieth group or past a group's 200th are left
+// out and listed as problems; those past the twentieth group or a group's
+// 200th in one line per group.
 import_result import_into_slot(scanner_model& model, int slot, const import_system& data);
 
 }  // namespace kav

@@ -138,8 +138,8 @@ import_system parse_uasd(const QStringList& file_lines) {
 
 uasd_result import_uasd(scanner_model& model, int slot, const QString& path) {
   const auto lines = read_lines(path);
-  import_system data = parse_uasd(lines.value_or(QStringList()));
-  if (!lines) data.problems.insert(data.problems.begin(), {path, QStringLiteral("cannot be read")});
+  import_system data = parse_uasd(lines.value);
+  if (!lines.ok()) data.problems.insert(data.problems.begin(), {path, QStringLiteral("cannot be read")});
   return import_into_slot(model, slot, data);
 }
 

@@ -305,10 +305,10 @@ system_snapshot take_snapshot(const scanner_model& model, int slot) {
   system_snapshot s;
   s.records = model.slot(slot);
   const QString path = model.store_path(slot);
-  const store_counts counts = read_store_counts(path);
-  const QChar kind = counts.kind.isNull() ? kind_for_class(s.records.sys[sysdata::sys_class]) : counts.kind;
-  store_load_result loaded = load_store(path, kind);
-  if (loaded.status == store_load::loaded) s.channels = std::move(loaded.grid);
+  // A slot without a readable store has no channels to compare.
+  const QChar stored_kind = read_store_counts(path).value.kind;
+  const QChar kind = stored_kind.isNull() ? kind_for_class(s.records.sys[sysdata::sys_class]) : stored_kind;
+  if (auto loaded = load_store(path, kind); loaded.ok()) s.channels = std::move(loaded.value);
   else s.channels.kind = kind;
   return s;
 }

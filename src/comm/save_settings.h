@@ -1,4 +1,6 @@
 #pragma once
+// Writing the settings from a window: the main window at exit, the setup and
+// the scanner windows when they store a choice.
 namespace kav {
 
 class settings_store;
