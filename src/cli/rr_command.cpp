@@ -58,6 +58,27 @@ void print_subcategories(const std::vector<rr::subcategory>& subs, io& io) {
   for (const auto& s : subs) io.out << "subcat\t" << s.scid << '\t' << s.name << '\t' << s.category << '\n';
 }
 
+// The name a state's list gives a county (or a statewide agency), as the
+// window's lists show it; the reason on stderr when there is none.
+std::optional<QString> listed_name(rr::client& c, bool is_county, const QString& state, const QString& id, io& io) {
+  const auto body = fetch(c, is_county ? rr::request_kind::counties : rr::request_kind::state_agencies, state, io);
+  if (!body) return std::nullopt;
+  if (is_county) {
+    const auto counties = read(rr::parse_counties(*body), io);
+    if (!counties) return std::nullopt;
+    for (const auto& county : *counties)
+      if (county.ctid == id) return county.name;
+  } else {
+    const auto agencies = read(rr::parse_state_agencies(*body), io);
+    if (!agencies) return std::nullopt;
+    for (const auto& agency : *agencies)
+      if (agency.aid == id) return agency.name;
+  }
+  io.err << "kavctl rr import: " << (is_county ? "county " : "agency ") << id << " is not listed for state " << state
+         << "; nothing written\n";
+  return std::nullopt;
+}
+
 QString country_code(const QString& text) {
   for (const auto& c : rr::countries())
     if (text.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0) return QString::number(c.code);
@@ -85,7 +106,8 @@ class rr_command : public command {
                  QStringLiteral("Certificate authorities (PEM) to trust besides the system's (default: the "
                                 "setting \"cafile\")."),
                  QStringLiteral("FILE")});
-    p.addOption({QStringLiteral("timeout"), QStringLiteral("Time limit of each request in seconds (default 30)."),
+    p.addOption({QStringLiteral("timeout"),
+                 QStringLiteral("Time limit of each request in seconds, 1..3600 (default 30)."),
                  QStringLiteral("SECONDS")});
     p.addOption({QStringLiteral("county"), QStringLiteral("import: the county."), QStringLiteral("CTID")});
     p.addOption({QStringLiteral("agency"), QStringLiteral("import: the agency."), QStringLiteral("AID")});
@@ -93,6 +115,10 @@ class rr_command : public command {
                  QStringLiteral("import: a subcategory to import (repeatable; default: the first 20 by name)."),
                  QStringLiteral("SCID")});
     p.addOption({QStringLiteral("name"), QStringLiteral("import: the system name."), QStringLiteral("NAME")});
+    p.addOption({QStringLiteral("state"),
+                 QStringLiteral("import without --name: the state whose county or statewide agency names the "
+                                "system, as in the window."),
+                 QStringLiteral("STID")});
     p.addOption({QStringLiteral("qkey"), QStringLiteral("import: the system quick key 0..9."), QStringLiteral("KEY")});
     p.addOption({{QStringLiteral("o"), QStringLiteral("output")},
                  QStringLiteral("import: the system file to write."),
@@ -125,8 +151,10 @@ class rr_command : public command {
     if (args.isSet(QStringLiteral("timeout"))) {
       bool ok = false;
       const double seconds = args.value(QStringLiteral("timeout")).toDouble(&ok);
-      if (!ok || seconds <= 0) {
-        io.err << "kavctl rr: --timeout takes a number of seconds above 0\n";
+      // Written so that "nan" fails too: an unchecked value would overflow the milliseconds.
+      if (!ok || !(seconds >= rr::min_time_limit_s && seconds <= rr::max_time_limit_s)) {
+        io.err << "kavctl rr: --timeout takes a number of seconds from " << rr::min_time_limit_s << " to "
+               << rr::max_time_limit_s << '\n';
         return usage_error;
       }
       client.set_time_limit(int(seconds * 1000));
@@ -215,6 +243,12 @@ class rr_command : public command {
       io.err << "kavctl rr import: give --county CTID or --agency AID, and -o OUT.mem\n";
       return usage_error;
     }
+    const QString state = args.value(QStringLiteral("state"));
+    if (!args.isSet(QStringLiteral("name")) && state.isEmpty()) {
+      io.err << "kavctl rr import: give --name NAME, or --state STID to name the system after the county or "
+                "agency\n";
+      return usage_error;
+    }
     QString quick_key;
     if (args.isSet(QStringLiteral("qkey"))) {
       bool ok = false;
@@ -226,6 +260,13 @@ class rr_command : public command {
       quick_key = QString::number(key + 1);  // stored as the list position after "None"
     }
     if (!can_write_file(out, QStringLiteral("rr import"), io)) return failed;
+
+    QString name = args.value(QStringLiteral("name"));
+    if (!args.isSet(QStringLiteral("name"))) {
+      const auto listed = listed_name(client, !county.isEmpty(), state, county.isEmpty() ? agency : county, io);
+      if (!listed) return failed;
+      name = *listed;
+    }
 
     std::vector<rr::subcategory> subs;
     if (!county.isEmpty()) {
@@ -278,13 +319,9 @@ class rr_command : public command {
     }
 
     const QString base = args.isSet(QStringLiteral("url")) ? args.value(QStringLiteral("url")) : base_setting;
-    const rr::system_choice choice{
-        args.isSet(QStringLiteral("name"))
-            ? args.value(QStringLiteral("name"))
-            : (county.isEmpty() ? QStringLiteral("Agency") + agency : QStringLiteral("County") + county),
-        quick_key,
-        county.isEmpty() ? rr::web_page(base, QStringLiteral("aid"), agency)
-                         : rr::web_page(base, QStringLiteral("ctid"), county)};
+    const rr::system_choice choice{name, quick_key,
+                                   county.isEmpty() ? rr::web_page(base, QStringLiteral("aid"), agency)
+                                                    : rr::web_page(base, QStringLiteral("ctid"), county)};
     const import_result made = rr::create_system(ws.model(), job.result(), choice);
     for (const auto& p : made.problems) io.err << p.text() << '\n';
     if (!made.added || made.store_failed) {

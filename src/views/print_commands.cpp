@@ -2,7 +2,6 @@
 #include "views/print_commands.h"
 
 #include <QMenu>
-#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -81,11 +80,9 @@ void print_commands::output(const std::vector<report_document>& docs, const std:
     const QString path = ws_.dialogs().save_file(QStringLiteral("Export as PDF"), {}, name + QStringLiteral(".pdf"),
                                                  QStringLiteral("PDF files|*.pdf"));
     if (path.isEmpty()) return;
-    QPdfWriter writer(path);
-    writer.setTitle(name);
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    const paint_result r = paint_reports(writer, docs);
-    if (!r.error.isEmpty()) ws_.dialogs().message(print_problem_text(groups.front(), printer_error, r.error));
+    const result<int> written = write_pdf(path, name, docs);
+    if (!written.ok())
+      ws_.dialogs().message(print_problem_text(groups.front(), printer_error, written.problems.front().what));
     return;
   }
   QPrinter printer(QPrinter::HighResolution);

@@ -33,6 +33,9 @@ TEST(rr_import, value_rules) {
   EXPECT_EQ(rr::web_page(QStringLiteral("https://service.example:8443/apps/xml1.1/"), QStringLiteral("ctid"),
                          QStringLiteral("12")),
             QStringLiteral("https://service.example:8443/modules.php?name=RR&ctid=12"));
+  EXPECT_EQ(
+      rr::web_page(QStringLiteral("https://fan:s3cret@service.example"), QStringLiteral("aid"), QStringLiteral("7")),
+      QStringLiteral("https://service.example/modules.php?name=RR&aid=7"));
 }
 
 TEST(rr_import, call_sign_page_and_quick_key_list) {
@@ -93,8 +96,10 @@ TEST(rr_import, only_ticked_frequencies_become_channels_and_a_group_needs_one) {
   EXPECT_EQ(s.groups[2][groupdata::in_use], QStringLiteral("0"));
   EXPECT_EQ(s.groups[2][groupdata::name], QString());
   EXPECT_EQ(s.groups[3][groupdata::quick_key], QStringLiteral("2"));
-  const auto counts = read_store_counts(home.model.store_path(r.slot)).value.lines;
-  EXPECT_EQ(std::vector<int>(counts.begin(), counts.begin() + 4), (std::vector<int>{1, 0, 1, 0}));
+  const store_counts counts = read_store_counts(home.model.store_path(r.slot)).value;
+  EXPECT_EQ(std::vector<int>(counts.lines.begin(), counts.lines.begin() + 4), (std::vector<int>{1, 0, 1, 0}));
+  // Each group has room for its channels and five more, as the editor gives it.
+  EXPECT_EQ(std::vector<int>(counts.rows.begin(), counts.rows.begin() + 4), (std::vector<int>{6, 5, 6, 5}));
   EXPECT_FALSE(file_bytes(home.model.store_path(r.slot)).contains("Extra"));
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -21,7 +22,9 @@ class print_kavctl : public ::testing::Test {
  protected:
   QTemporaryDir home;
 
-  run_result kavctl(const QStringList& args) { return kav::test::run_kavctl(args, home.path()); }
+  run_result kavctl(const QStringList& args, const kav::test::run_options& options = {}) {
+    return kav::test::run_kavctl(args, home.path(), options);
+  }
   QString path(const QString& name) const { return home.path() + u'/' + name; }
   int pdf_page_count(const QString& pdf) {
     const run_result r = run_program("pdfinfo", {pdf});
@@ -36,7 +39,8 @@ TEST_F(print_kavctl, channel_lists_of_every_group_in_use) {
   const QString out = path("conv.pdf");
   const run_result r = kavctl({"print", fixture("mem/v101_conv.mem"), "-o", out});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
-  EXPECT_EQ(r.out, out + ": 2 pages\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(r.err.contains(out + ": 2 pages\n")) << r.err.toStdString();
   EXPECT_EQ(pdf_page_count(out), 2);
   const QStringList pages = pdf_pages(out);
   ASSERT_EQ(pages.size(), 2);
@@ -115,4 +119,30 @@ TEST_F(print_kavctl, one_group) {
   ASSERT_EQ(pages.size(), 1);
   EXPECT_TRUE(pages[0].contains("Group: Group2"));
   EXPECT_TRUE(pages[0].contains(QRegularExpression(R"(21:\s+460\.0250\s+Fire)")));
+}
+
+TEST_F(print_kavctl, a_failed_write_keeps_the_old_pdf_and_the_status_stays_out_of_the_pdf) {
+  const QString out = path("old.pdf");
+  const QStringList args{"print", fixture("mem/v101_trunk.mem"), "--trunk", "-o", out};
+  ASSERT_EQ(kavctl(args).code, 0);
+  const QByteArray old = kav::test::file_bytes(out);
+  ASSERT_GT(old.size(), 8 * 1024) << "the PDF must outgrow the limit below";
+
+  kav::test::run_options limited;
+  limited.shell = "ulimit -f 8";
+  run_result r = kavctl(args, limited);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(r.err.contains("kavctl print: " + out + ": ")) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("the PDF was not written")) << r.err.toStdString();
+  EXPECT_FALSE(r.err.contains("pages"));
+  EXPECT_EQ(kav::test::file_bytes(out), old);
+  EXPECT_EQ(QDir(home.path()).entryList({"*pdf*"}, QDir::Files | QDir::Hidden), QStringList{"old.pdf"})
+      << "no temporary file is left";
+
+  r = kavctl({"print", fixture("mem/v101_conv.mem"), "-o", "/dev/stdout"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(r.out.startsWith("%PDF-"));
+  EXPECT_TRUE(r.out.trimmed().endsWith("%%EOF")) << "nothing follows the end of the PDF";
+  EXPECT_TRUE(r.err.contains("/dev/stdout: 2 pages\n")) << r.err.toStdString();
 }

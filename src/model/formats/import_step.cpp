@@ -138,6 +138,11 @@ import_result import_into_slot(scanner_model& model, int slot, const import_syst
     if (g <= conv_groups) counts[g - 1] = kept;
   }
   store[1] = count_line(kind, counts);
+  if (data.spare_rows > 0) {
+    std::vector<int> rows(counts);
+    for (int& r : rows) r = std::min(r + data.spare_rows, max_lines_per_group);
+    store[0] = count_line(kind, rows);
+  }
   const auto stored = save_lines(model.store_path(slot), store);
   result.store_failed = !stored.ok();
   result.store_error = stored.what();

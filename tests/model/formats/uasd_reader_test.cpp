@@ -213,8 +213,9 @@ TEST(uasd_reader, unusual_content_keeps_the_store_loadable) {
        "SystemCT,CNV,\"Po\"lice\",1\nCGroup,\"G\nChannel,\"Bob\"s,\"01544300\",,\"FM\",\"C670\"\n",
        u'C',
        {1}},
-      {"missing fields", "SystemCT\nCGroup\nChannel,\nTGID,\nLCN,\nChannel\n", u'T', {1}},
-      {"unknown type", "SystemCT,XYZ,Odd,1\nTGroup,G\nTGID,T,100\n", u'T', {1}},
+      // A missing or unknown type word makes a conventional system.
+      {"missing fields", "SystemCT\nCGroup\nChannel,\nTGID,\nLCN,\nChannel\n", u'C', {1}},
+      {"unknown type", "SystemCT,XYZ,Odd,1\nTGroup,G\nTGID,T,100\n", u'C', {0}},
       {"empty file", "", u'T', {}},
   };
   for (const auto& r : rows) {
@@ -377,16 +378,18 @@ TEST(uasd_reader, problems_name_their_lines) {
   QStringList texts;
   for (const auto& p : r.problems) texts << p.text();
   EXPECT_EQ(texts, (QStringList{
-                       "line 1: unknown system type \"XYZ\"",
+                       "line 1: unknown system type \"XYZ\"; the system is taken as conventional",
                        "line 6: trunk frequency \"0851x\" not understood",
                        "line 2: channel \"Early\" not imported: it comes before any group",
-                       "line 5: channel \"Conv\" not imported: the system is a trunk system",
+                       "line 4: talk-group ID \"T\" not imported: the system is conventional",
                    }));
   EXPECT_TRUE(r.added);
-  // The first two were taken with a changed value, the others left out.
+  EXPECT_EQ(home.model.slot(1).sys[sysdata::type], "0");
+  EXPECT_EQ(home.model.slot(1).sys[sysdata::sys_class], "1");
+  // Only the trunk frequency was taken with a changed value; the type word and the others were left out.
   std::vector<bool> dropped;
   for (const auto& p : r.problems) dropped.push_back(p.dropped);
-  EXPECT_EQ(dropped, (std::vector<bool>{false, false, true, true}));
+  EXPECT_EQ(dropped, (std::vector<bool>{true, false, true, true}));
 
   test_home clean;
   EXPECT_TRUE(import_uasd(clean.model, 1, fixture(QStringLiteral("uasd/police.usd"))).problems.empty());
