@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl diff on two profiles that name one system file many times: the peak
 // resident size of the kavctl process by the number of entries. It stays flat
 // when the systems are compared one pair at a time.
