@@ -32,7 +32,8 @@ struct fixture {
   fixture() {
     kav::app_paths paths(dir.path() + "/maker");
     kav::scanner_model model(paths);
-    model.create_new_system("Metro Fire", 20, 1, kav::sys_class::conventional);
+    if (!model.create_new_system("Metro Fire", 20, 1, kav::sys_class::conventional).ok())
+      throw std::runtime_error("the system could not be made");
     kav::channel_grid grid = kav::channel_grid::empty(u'C', 50);
     for (std::size_t g = 0; g < grid.groups.size(); ++g)
       for (int r = 0; r < 50; ++r)
