@@ -114,10 +114,11 @@ void system_reader::trunk_frequency_walk() {
       return;
     }
     auto request_tfq = std::make_shared<std::function<void(int, int)>>();
-    *request_tfq = [this, request_tfq](int index, int delay) {
+    // The function holds itself only weakly; the pending reply keeps it alive.
+    *request_tfq = [this, weak = std::weak_ptr(request_tfq)](int index, int delay) {
       session_.io_.request(
           QStringLiteral("TFQ, %1").arg(index), delay, session_.timing_.watchdog,
-          [this, request_tfq](const QString& reply) {
+          [this, request_tfq = weak.lock()](const QString& reply) {
             if (!well_formed(reply, QStringLiteral("TFQ"), 5)) {
               session_.add_problem(
                   read_problem(0, QStringLiteral("trunk frequency %1 missing from read (%2); so are the later ones")
