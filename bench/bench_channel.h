@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A valid conventional channel line, as the benchmarks fill their tables with.
 #include <QStringList>

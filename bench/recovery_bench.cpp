@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recovery copy: what it adds to the edit that announces a change (the
 // copy itself waits until changes settle), the copy made once they have, with
 // 200 systems open and one of them changed, and the restore of 200 systems
@@ -12,44 +13,34 @@
 
 #include "app/mainform.h"
 #include "bench_channel.h"
+#include "counting_dialogs.h"
 #include "model/data/channel_store.h"
 #include "model/formats/recovery_copy.h"
 #include "model/formats/system_file.h"
 #include "model/systems/recovery_keeper.h"
-#include "model/user_dialogs.h"
 #include "model/workspace.h"
+#include "set_up.h"
 
 namespace {
 
 using kav::max_slots;
 
-struct yes_dialogs : kav::user_dialogs {
-  int questions = 0;
-  kav::answer ask(const QString&, const QString&, kav::dialog_buttons, kav::dialog_icon) override {
-    ++questions;
-    return kav::answer::yes;
-  }
-  void message(const QString&, const QString&) override {}
-  QString open_file(const QString&, const QString&, const QString&) override { return {}; }
-  QString save_file(const QString&, const QString&, const QString&, const QString&) override { return {}; }
-  QString choose_folder(const QString&) override { return {}; }
-};
-
 // Slot n as a conventional system with `per_group` channels in each of its 20 groups.
 void fill_system(kav::scanner_model& model, int n, int per_group) {
-  model.create_new_system(QStringLiteral("System "), kav::conv_groups, n, kav::sys_class::conventional);
+  set_up_or_stop(model.create_new_system(QStringLiteral("System "), kav::conv_groups, n, kav::sys_class::conventional));
   kav::channel_grid grid = kav::channel_grid::empty(u'C', std::max(per_group, 20));
   for (auto& group : grid.groups)
     for (int r = 0; r < per_group; ++r)
       group.rows[r] = bench_channel(QString::asprintf("%d.%04d", 140 + n % 300, r * 25),
                                     QStringLiteral("S%1 C%2").arg(n).arg(r + 1));
-  if (!kav::write_store(model.store_path(n), grid)) std::abort();
+  set_up_or_stop(kav::write_store(model.store_path(n), grid));
 }
 
 // The announcement of an edit, with or without the keeper listening.
 void edit_notice(benchmark::State& state) {
   QTemporaryDir dir;
-  kav::workspace ws(dir.path());
+  counting_dialogs dialogs;
+  kav::workspace ws(dialogs, dir.path());
   fill_system(ws.model(), 1, 10);
   std::unique_ptr<kav::recovery_keeper> keeper;
   if (state.range(0)) keeper = std::make_unique<kav::recovery_keeper>(ws.model());
@@ -60,12 +51,13 @@ BENCHMARK(edit_notice)->ArgName("keeper")->Arg(0)->Arg(1)->Unit(benchmark::kMicr
 // 200 systems open, each saved to its file; one changed and copied.
 void copy_after_edit(benchmark::State& state) {
   QTemporaryDir dir;
-  kav::workspace ws(dir.path());
+  counting_dialogs dialogs;
+  kav::workspace ws(dialogs, dir.path());
   kav::scanner_model& model = ws.model();
   for (int n = 1; n <= max_slots; ++n) {
     fill_system(model, n, int(state.range(0)));
     model.slot(n).file_name = dir.filePath(QStringLiteral("%1.mem").arg(n));
-    if (!kav::write_system_file(model, n, model.slot(n).file_name, true).ok) std::abort();
+    set_up_or_stop(kav::write_system_file(model, n, model.slot(n).file_name, true));
   }
   kav::recovery_keeper keeper(model);
   int typed = 0;
@@ -82,7 +74,8 @@ BENCHMARK(copy_after_edit)->ArgName("per_group")->Arg(10)->Arg(200)->Unit(benchm
 void restore_at_start(benchmark::State& state) {
   QTemporaryDir left;
   {
-    kav::workspace killed(left.path());
+    counting_dialogs dialogs;
+    kav::workspace killed(dialogs, left.path());
     // Started first: systems added while it runs are unsaved until saved.
     kav::recovery_keeper keeper(killed.model());
     for (int n = 1; n <= max_slots; ++n) fill_system(killed.model(), n, int(state.range(0)));
@@ -96,12 +89,12 @@ void restore_at_start(benchmark::State& state) {
     QDir().mkpath(run);
     for (const QString& name : QDir(left.filePath(QStringLiteral("copy/recovery"))).entryList(QDir::Files))
       QFile::copy(left.filePath(QStringLiteral("copy/recovery/")) + name, run + u'/' + name);
-    kav::workspace ws(home.path());
-    yes_dialogs dialogs;
-    ws.dialogs = &dialogs;
+    counting_dialogs dialogs;
+    dialogs.reply = kav::answer::yes;
+    kav::workspace ws(dialogs, home.path());
     auto window = std::make_unique<kav::mainform>(ws);
     state.ResumeTiming();
-    if (!window->offer_recovery() || ws.model().systems().size() != std::size_t(max_slots))
+    if (!window->offer_recovery() || ws.model().systems().size() != std::size_t(max_slots) || dialogs.questions != 1)
       state.SkipWithError("not restored");
     state.PauseTiming();
     window.reset();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "comm/com396.h"
 
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "comm/com396_rules.h"
+#include "comm/save_settings.h"
 #include "link/converters.h"
 #include "model/settings/settings_store.h"
 #include "model/user_dialogs.h"
@@ -249,7 +251,10 @@ void com396::show_send_result(const guarded_send_result& result) {
     problems_->addItem(line);
     problems_->show();
   };
-  if (!result.backup_folder.isEmpty()) add(QStringLiteral("The erased systems are kept in ") + result.backup_folder);
+  if (!result.backup_folder.isEmpty())
+    add((result.report.erased.isEmpty() ? QStringLiteral("Nothing was erased; the systems to be erased are kept in ")
+                                        : QStringLiteral("The erased systems are kept in ")) +
+        result.backup_folder);
   if (!result.stopped.isEmpty()) add(result.stopped);
   if (session_ && result.connected) show_outcome();
   if (result.verify_asked && result.stopped.isEmpty()) {
@@ -273,10 +278,7 @@ void com396::connect_session() {
   session_links_ << connect(s, &comm_session::send_status, send_status_, &QLabel::setText);
   // Shown once the session's step is over, so no message box runs inside it.
   session_links_ << connect(
-      s, &comm_session::message, this,
-      [this](const QString& text) {
-        if (ws_.dialogs) ws_.dialogs->message(text, windowTitle());
-      },
+      s, &comm_session::message, this, [this](const QString& text) { ws_.dialogs().message(text, windowTitle()); },
       Qt::QueuedConnection);
   session_links_ << connect(s, &comm_session::progress, this, [this](int value, int maximum) {
     progress_->setMaximum(std::max(maximum, 1));
@@ -295,6 +297,7 @@ void com396::connect_session() {
   session_links_ << connect(s, &comm_session::list_ready, this, [this] {
     read_button_->setStyleSheet(QStringLiteral("QPushButton { background: #7fdc7f; }"));
     update_buttons();
+    show_list_shortfall();
   });
   session_links_ << connect(s, &comm_session::problem, this, [this](const transfer_problem& p) {
     problems_->show();
@@ -302,6 +305,17 @@ void com396::connect_session() {
   });
   session_links_ << connect(s, &comm_session::phase_changed, this, &com396::update_buttons);
   session_links_ << connect(s, &comm_session::closed, this, &com396::session_closed);
+}
+
+void com396::show_list_shortfall() {
+  // The steps of a send report their own; a list read again replaces what the last one said.
+  if (handed_over_) return;
+  if (!shown_shortfall_.isEmpty())
+    for (QListWidgetItem* old : problems_->findItems(shown_shortfall_, Qt::MatchExactly)) delete old;
+  shown_shortfall_ = session_->list_shortfall();
+  if (shown_shortfall_.isEmpty()) return;
+  problems_->addItem(shown_shortfall_);
+  problems_->show();
 }
 
 void com396::fill_upload_list() {
@@ -389,7 +403,7 @@ void com396::read_clicked() {
   const std::vector<int> rows = ticked_rows();
   // A read of nothing would still empty the browser.
   if (rows.empty()) {
-    if (ws_.dialogs) ws_.dialogs->message(QStringLiteral("No systems selected."), windowTitle());
+    ws_.dialogs().message(QStringLiteral("No systems selected."), windowTitle());
     return;
   }
   problems_->clear();
@@ -448,7 +462,7 @@ void com396::done(int result) {
   const auto flag = [](const QCheckBox* box) { return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); };
   ws_.settings().put(QStringLiteral("com_updqkeys"), flag(send_qkeys_));
   ws_.settings().put(QStringLiteral("com_verifysend"), flag(verify_send_));
-  ws_.settings().sync();
+  save_settings(ws_.settings(), ws_.dialogs());
   QDialog::done(result);
 }
 

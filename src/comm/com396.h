@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The communication window `com396`: the systems stored in the scanner, the
 // "Read Data:" and "Send Data:" frames, the connect button, status line,
@@ -96,6 +97,8 @@ class com396 : public QDialog {
   void send_clicked();
   void tick_all(QTreeWidget* list, bool on);
   void session_closed();
+  // Lists why the scanner's list may miss systems, in place of what an earlier list said.
+  void show_list_shortfall();
   void show_outcome();
 
   QPointer<comm_session> session_;
@@ -134,6 +137,7 @@ class com396 : public QDialog {
   QTimer memory_timer_;
   int memory_ = 0;
   int memory_ticks_ = 0;
+  QString shown_shortfall_;  // the list's shortfall in the problem list
   bool user_closes_ = false;
   bool handed_over_ = false;  // a send sequence owns the port until its result is shown
   bool sequence_over_ = false;

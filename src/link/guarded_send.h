@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A send that keeps what it erases and checks what it wrote. Before a send
 // that clears or overwrites, the systems about to be erased are read into a
@@ -108,7 +109,11 @@ class guarded_send : public QObject {
   bool step_finished_ = false;
   bool step_stalled_ = false;
   bool step_declined_ = false;
-  int rows_asked_ = 0;  // rows the step's read was given
+  int rows_asked_ = 0;      // rows the step's read was given
+  QString list_shortfall_;  // why the backup's list may miss systems of the scanner
+  // The systems the backup reads, as its list showed them: the send erases exactly these.
+  std::vector<scanner_entry> backed_up_;
+  bool backup_made_ = false;
   guarded_send_result result_;
   // A model of its own, in a working folder of its own, for each read.
   std::unique_ptr<app_paths> scratch_paths_;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading systems of the scanner's list into free slots of the model: for
 // each chosen row the chain of groups ("GIN") with their channels ("CIN") or
@@ -57,6 +58,8 @@ class system_reader {
   void complete_system();
   void keep_interrupted_system();
   void write_empty_store();
+  // The channel store of the current system could not be written: it is read in part.
+  void store_failed(const QString& why);
   transfer_problem read_problem(int group, const QString& failure) const;
 
   comm_session& session_;

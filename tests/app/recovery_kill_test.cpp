@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program killed after edits, and what the next start on the same program
 // folder offers and restores (the next start runs in this process).
 #include <QDir>
@@ -24,9 +25,8 @@ struct program {
   workspace ws;
   std::unique_ptr<mainform> window;
 
-  program(const QString& home, std::deque<answer> answers) : ws(home) {
+  program(const QString& home, std::deque<answer> answers) : ws(script, home) {
     script.answers = std::move(answers);
-    ws.dialogs = &script;
     window = std::make_unique<mainform>(ws);
     window->show_at_start();
     // The start-up asks (or not) once the window is up.
@@ -76,12 +76,12 @@ TEST_F(killed_program, comes_back_as_it_was_when_the_user_says_yes) {
   EXPECT_EQ(files.mid(1), (QStringList{"", ""}));
   for (int i = 0; i < 3; ++i) {
     const int n = model.systems()[i];
-    EXPECT_EQ(system_file_bytes(model, n), file_bytes(witness.path() + QString("/%1.mem").arg(i + 1))) << i;
+    EXPECT_EQ(system_file_bytes(model, n).value, file_bytes(witness.path() + QString("/%1.mem").arg(i + 1))) << i;
     EXPECT_EQ(model.slot(n).file_name, files[i]);
     // Only the saved system is as its file holds it.
     EXPECT_EQ(again.window->browser().shown_unsaved(n), i > 0) << i;
   }
-  EXPECT_EQ(load_store(model.store_path(model.systems()[2]), u'C').grid.groups[0].rows[0][1], "Harbour");
+  EXPECT_EQ(load_store(model.store_path(model.systems()[2]), u'C').value.groups[0].rows[0][1], "Harbour");
   // The restored work is in this instance's copy before the killed one's goes.
   EXPECT_FALSE(runs().contains(killed));
   EXPECT_EQ(QDir(again.ws.paths().recovery()).entryList({"*.mem"}, QDir::Files).size(), 2);

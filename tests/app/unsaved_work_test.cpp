@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the main window keeps in its recovery copy while the user works, and
 // how the browser marks the systems whose files do not hold them.
 #include <QLineEdit>
@@ -63,7 +64,7 @@ TEST_F(unsaved_work, the_copy_takes_what_is_typed_without_disturbing_the_typing)
   test_home other;
   ASSERT_EQ(restore_copy(other), std::vector<int>{1});
   EXPECT_EQ(other.model.slot(1).sys[sysdata::name], "New System 1X");
-  const channel_grid copied = load_store(other.model.store_path(1), u'C').grid;
+  const channel_grid copied = load_store(other.model.store_path(1), u'C').value;
   EXPECT_EQ(copied.groups[0].rows[0][0], "154.5000");
   // The value still in the edit box is not the table's yet.
   EXPECT_EQ(copied.groups[0].rows[1][0], "");
@@ -74,7 +75,7 @@ TEST_F(unsaved_work, the_browser_marks_what_its_file_does_not_hold) {
   const QString file = home() + "/fire.mem";
   const QString untouched = model().slot(1).sys[sysdata::name];
   model().slot(1).sys[sysdata::name] = "Fire";
-  ASSERT_TRUE(write_system_file(model(), 1, file, true).ok);
+  ASSERT_TRUE(write_system_file(model(), 1, file, true).ok());
   model().slot(1).sys[sysdata::name] = untouched;
   commands().open_system_file(file);
   const int fire = model().current_system;
@@ -98,7 +99,7 @@ TEST_F(unsaved_work, the_browser_marks_what_its_file_does_not_hold) {
   // A save takes the mark away at once.
   commands().save_system();
   EXPECT_FALSE(browser().shown_unsaved(fire));
-  EXPECT_EQ(load_store(model().store_path(fire), u'C').grid.groups[0].rows[0][0], "460.1250");
+  EXPECT_EQ(load_store(model().store_path(fire), u'C').value.groups[0].rows[0][0], "460.1250");
 
   browser().new_system(sys_class::conventional);
   const int fresh = model().current_system;

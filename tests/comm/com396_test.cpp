@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The communication window on the in-process fake scanner: what it shows of
 // the session, and what its buttons and boxes hand to the session.
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -42,15 +44,14 @@ QStringList items(const QListWidget* list) {
 
 struct com396_test : ::testing::Test {
   QTemporaryDir dir;
-  workspace ws{dir.path()};
-  dialog_questions questions{ws};
   scripted_dialogs script;
+  workspace ws{script, dir.path()};
+  dialog_questions questions{ws};
   fake_scanner scanner;
   link_timing timing = fast_timing();
   std::unique_ptr<comm_session> session;
   std::unique_ptr<com396> window;
 
-  com396_test() { ws.dialogs = &script; }
   ~com396_test() override {
     if (session && session->state() != comm_session::phase::closed) {
       session->close();
@@ -76,14 +77,14 @@ struct com396_test : ::testing::Test {
   // A conventional system in the program with the lines in group 1.
   void program_system(int slot, const QString& name, const QStringList& lines) {
     scanner_model& m = ws.model();
-    m.create_new_system("S", 1, slot, sys_class::conventional);
+    EXPECT_TRUE(m.create_new_system("S", 1, slot, sys_class::conventional).ok());
     m.slot(slot).sys[sysdata::name] = name;
     QString rows("C"), counts("C");
     for (int g = 1; g <= 20; ++g) {
       rows += ",20";
       counts += g == 1 ? QStringLiteral(",%1").arg(lines.size()) : QStringLiteral(",0");
     }
-    ASSERT_TRUE(save_lines(m.store_path(slot), QStringList{rows, counts} + lines));
+    ASSERT_TRUE(save_lines(m.store_path(slot), QStringList{rows, counts} + lines).ok());
   }
   QStringList scanner_names() const {
     QStringList names;
@@ -233,7 +234,7 @@ TEST_F(com396_test, send_with_each_way_of_clearing) {
   const struct {
     way clear;
     bool yes;
-    bool nobody_to_ask;
+    bool unanswered;  // the question is closed without an answer
     int asked;
     int erased;
     bool sent;
@@ -242,7 +243,7 @@ TEST_F(com396_test, send_with_each_way_of_clearing) {
       {keep, true, false, 0, 0, true, {"Fire", "Other", "Fire", "New"}},
       {clear_all, true, false, 1, 2, true, {"Fire", "New"}},
       {clear_all, false, false, 1, 0, false, {"Fire", "Other"}},
-      {clear_all, true, true, 0, 0, false, {"Fire", "Other"}},  // nobody said yes
+      {clear_all, false, true, 1, 0, false, {"Fire", "Other"}},  // nobody said yes
       {same_names, true, false, 1, 1, true, {"Other", "Fire", "New"}},
       {same_names, false, false, 1, 0, false, {"Fire", "Other"}},
   };
@@ -254,8 +255,7 @@ TEST_F(com396_test, send_with_each_way_of_clearing) {
     scanner_system("Fire", {1});
     scanner_system("Other", {1});
     script = scripted_dialogs{};
-    script.answers = {c.yes ? answer::yes : answer::no};
-    ws.dialogs = c.nobody_to_ask ? nullptr : &script;
+    if (!c.unanswered) script.answers = {c.yes ? answer::yes : answer::no};
     ASSERT_TRUE(open(com396::purpose::send)) << row;
     scanner.clear_received();
     window->send_all()->setChecked(true);
@@ -338,6 +338,49 @@ TEST_F(com396_test, a_read_that_fails_in_part_marks_the_system) {
       << shown[0].toStdString();
   EXPECT_EQ(shown[1], "The program holds now: read in full: \"Marine\"; read in part: \"Fire\"");
   EXPECT_EQ(ws.model().systems().size(), 2u);  // the partial system is kept
+}
+
+TEST_F(com396_test, a_list_that_misses_systems_is_said_when_listed_and_after_the_read) {
+  scanner_system("Fire", {1});
+  scanner_system("Marine", {1});
+  scanner.force_nth("SIN", 1, "SIN,ERR");
+  ASSERT_TRUE(open(com396::purpose::read));
+  const QString line = "the scanner reports 2 systems; 1 could be listed";
+  EXPECT_EQ(items(window->problem_list()), QStringList{line});
+  // Listed again in full, the line goes.
+  window->connect_button()->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return session->state() == comm_session::phase::connected; }, 5000));
+  EXPECT_EQ(items(window->problem_list()), QStringList{});
+  scanner.force("SIN", "SIN,ERR");
+  window->connect_button()->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return session->state() == comm_session::phase::connected; }, 5000));
+  EXPECT_EQ(items(window->problem_list()), QStringList{"the scanner reports 2 systems; 0 could be listed"});
+  EXPECT_EQ(window->scanner_list()->topLevelItemCount(), 0);
+  scanner.force_nth("SIN", 6, "SIN,ERR");  // the second system of the fourth list
+  window->connect_button()->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return session->state() == comm_session::phase::connected; }, 5000));
+
+  window->read_all()->setChecked(true);
+  QTest::mouseClick(window->read_button(), Qt::LeftButton);
+  ASSERT_TRUE(wait_closed());
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(items(window->problem_list()), QStringList({line, "The program holds now: read in full: \"Fire\""}));
+  EXPECT_EQ(window->status_line()->text(), "The read is incomplete: see the list below.");
+}
+
+TEST_F(com396_test, a_read_whose_channels_cannot_be_stored_lists_the_system_as_read_in_part) {
+  scanner_system("Fire", {2});
+  ASSERT_TRUE(open(com396::purpose::read));
+  // A folder in place of the first system's channel store stands for a full disk.
+  ASSERT_TRUE(QDir().mkpath(ws.model().store_path(1) + "/x"));
+  window->read_all()->setChecked(true);
+  QTest::mouseClick(window->read_button(), Qt::LeftButton);
+  ASSERT_TRUE(wait_closed());
+  const QStringList shown = items(window->problem_list());
+  ASSERT_EQ(shown.size(), 2);
+  EXPECT_TRUE(shown[0].startsWith("System \"Fire\": the channels could not be stored: " + ws.model().store_path(1)))
+      << shown[0].toStdString();
+  EXPECT_EQ(shown[1], "The program holds now: read in part: \"Fire\"");
 }
 
 TEST_F(com396_test, closing_during_a_read_leaves_program_mode_and_keeps_what_was_read) {

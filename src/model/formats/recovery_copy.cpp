@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/formats/recovery_copy.h"
 
 #include <QDir>
@@ -95,11 +96,11 @@ result<std::vector<int>> restore_recovery(scanner_model& model, const QString& f
       continue;
     }
     model.clear_slot(n);
-    const read_status status = from.isEmpty() ? read_status::missing : read_system_file(model, n, from);
-    if (status != read_status::ok) {
+    const result<> read =
+        from.isEmpty() ? result<>::failed({}, not_found_text(from)) : read_system_file(model, n, from);
+    if (!read.ok()) {
       model.clear_slot(n);
-      // The other texts name the file themselves.
-      r.add(status == read_status::incompatible ? from : QString(), read_status_text(model, status, from));
+      r.add(read);
       continue;
     }
     model.slot(n).file_name = e.file_name;

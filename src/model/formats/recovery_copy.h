@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The recovery copy an instance keeps in its working folder while systems
 // have unsaved changes: the system file of each such system, and a list of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/systems/recovery_keeper.h"
 
 #include <QDir>
@@ -42,7 +43,10 @@ recovery_keeper::recovery_keeper(scanner_model& model, std::chrono::milliseconds
     system_params params;
     load_params(written_back, params);
     write_params(params, written_back, written_back.trs, written_back.trkfr);
-    untouched_[n] = {image(n), system_file_bytes(written_back, stored_channel_lines(model_, n))};
+    const result<QByteArray> as_is = image(n);
+    const result<QStringList> store = stored_channel_lines(model_, n);
+    // A store that cannot be read is no known state: the system counts as changed once touched.
+    if (as_is.ok() && store.ok()) untouched_[n] = {as_is.value, system_file_bytes(written_back, store.value)};
   }
   // A system closed or saved needs no copy; the list follows at the next pass.
   const auto gone = [this](int n) {
@@ -85,14 +89,17 @@ void recovery_keeper::set_unsaved(int n, bool on) {
   emit unsaved_changed(n, on);
 }
 
-QByteArray recovery_keeper::image(int n) const {
+result<QByteArray> recovery_keeper::image(int n) const {
   system_slot records = model_.slot(n);
   const channel_grid* tables = nullptr;
   if (input_) {
     input_->records(n, records);
     tables = input_->tables(n);
   }
-  return system_file_bytes(records, tables ? store_lines(*tables) : stored_channel_lines(model_, n));
+  if (tables) return system_file_bytes(records, store_lines(*tables));
+  const result<QStringList> store = stored_channel_lines(model_, n);
+  if (!store.ok()) return result<QByteArray>::failed(store);
+  return system_file_bytes(records, store.value);
 }
 
 result<> recovery_keeper::write_now() {
@@ -103,7 +110,14 @@ result<> recovery_keeper::write_now() {
   std::set<int> retry;
   for (const int n : dirty_) {
     if (!model_.in_use(n)) continue;
-    const QByteArray bytes = image(n);
+    const result<QByteArray> image_of = image(n);
+    if (!image_of.ok()) {
+      // Whatever copy there is stays; the system is tried again with the next change.
+      retry.insert(n);
+      r.add(image_of);
+      continue;
+    }
+    const QByteArray& bytes = image_of.value;
     const QString& file = model_.slot(n).file_name;
     const auto before = untouched_.find(n);
     const bool differs = file.isEmpty() && before != untouched_.end()

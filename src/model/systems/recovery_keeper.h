@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps the recovery copy of this instance (see recovery_copy.h) up to date
 // while the program runs: a moment after changes settle, every open system
@@ -64,7 +65,7 @@ class recovery_keeper : public QObject {
   void changed(int n);
   void schedule();
   void set_unsaved(int n, bool on);
-  QByteArray image(int n) const;
+  result<QByteArray> image(int n) const;
 
   scanner_model& model_;
   const unwritten_input* input_ = nullptr;

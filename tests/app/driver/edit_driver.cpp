@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program as the recovery tests need it in a process of its own:
 // started on --home as kav230lt starts, it edits three systems as a user
 // would (one is then saved, one written back by moving on to the next, one is
@@ -39,8 +40,9 @@ bool write_witness(kav::workspace& ws, const QString& folder) {
   QStringList files;
   int i = 0;
   for (const int n : model.systems()) {
+    const auto bytes = kav::system_file_bytes(model, n);
     QFile out(folder + QStringLiteral("/%1.mem").arg(++i));
-    if (!out.open(QIODevice::WriteOnly) || out.write(kav::system_file_bytes(model, n)) < 0) return false;
+    if (!bytes.ok() || !out.open(QIODevice::WriteOnly) || out.write(bytes.value) < 0) return false;
     files << model.slot(n).file_name;
   }
   QFile list(folder + QStringLiteral("/files.txt"));
@@ -58,10 +60,9 @@ int main(int argc, char** argv) {
   parser.addOptions({home, witness, close});
   parser.process(app);
 
-  kav::workspace ws(parser.value(home));
   kav::test::scripted_dialogs dialogs;
   dialogs.answers = {kav::answer::no};  // "Quick Save System Files First?" on closing
-  ws.dialogs = &dialogs;
+  kav::workspace ws(dialogs, parser.value(home));
   kav::mainform window(ws);
   window.show_at_start();
   kav::editor_host& editors = window.editors();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -17,12 +18,12 @@ namespace {
 
 // A conventional system in slot n named `name`, with one channel.
 void make_system(scanner_model& m, int n, const QString& name, const QString& frequency) {
-  m.create_new_system(QStringLiteral("x"), 3, n, sys_class::conventional);
+  ASSERT_TRUE(m.create_new_system(QStringLiteral("x"), 3, n, sys_class::conventional).ok());
   m.slot(n).sys[sysdata::name] = name;
   channel_grid grid = channel_grid::empty(u'C');
   grid.groups[0].rows[0] = QStringList{frequency, name, "", "", "", "", "", "", "", "FM", "", ""};
   for (int g = 3; g < 20; ++g) grid.groups[g].visible = false;
-  ASSERT_TRUE(write_store(m.store_path(n), grid));
+  ASSERT_TRUE(write_store(m.store_path(n), grid).ok());
 }
 
 }  // namespace
@@ -81,11 +82,11 @@ TEST(recovery_copy, restore_opens_copies_and_saved_files_in_list_order) {
   const QString harbour_file = old_run.path("files/harbour.mem");
   const QString airport_file = old_run.path("files/airport.mem");
   QDir().mkpath(old_run.path("files"));
-  ASSERT_TRUE(write_system_file(old_run.model, 4, harbour_file, true).ok);
-  ASSERT_TRUE(write_system_file(old_run.model, 9, airport_file, true).ok);
+  ASSERT_TRUE(write_system_file(old_run.model, 4, harbour_file, true).ok());
+  ASSERT_TRUE(write_system_file(old_run.model, 9, airport_file, true).ok());
   old_run.model.slot(4).sys[sysdata::hold_time] = "9";
-  ASSERT_TRUE(write_recovery_file(folder, "system4.mem", system_file_bytes(old_run.model, 4)).ok());
-  ASSERT_TRUE(write_recovery_file(folder, "system2.mem", system_file_bytes(old_run.model, 2)).ok());
+  ASSERT_TRUE(write_recovery_file(folder, "system4.mem", system_file_bytes(old_run.model, 4).value).ok());
+  ASSERT_TRUE(write_recovery_file(folder, "system2.mem", system_file_bytes(old_run.model, 2).value).ok());
   const recovery_list list{
       {harbour_file, "system4.mem", "1"},
       {old_run.path("files/gone.mem"), "", ""},
@@ -107,7 +108,9 @@ TEST(recovery_copy, restore_opens_copies_and_saved_files_in_list_order) {
     QString file_name, quick_saved;
   } expected[] = {{2, 4, harbour_file, "1"}, {3, 9, airport_file, ""}, {4, 2, "", ""}};
   for (const auto& e : expected) {
-    EXPECT_EQ(system_file_bytes(h.model, e.restored), system_file_bytes(old_run.model, e.original)) << e.restored;
+    const auto restored = system_file_bytes(h.model, e.restored);
+    ASSERT_TRUE(restored.ok()) << restored.message().toStdString();
+    EXPECT_EQ(restored.value, system_file_bytes(old_run.model, e.original).value) << e.restored;
     EXPECT_EQ(h.model.slot(e.restored).file_name, e.file_name);
     EXPECT_EQ(h.model.slot(e.restored).quick_saved, e.quick_saved);
   }

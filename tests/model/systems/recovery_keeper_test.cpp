@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -31,10 +32,10 @@ struct keeper_home : test_home {
 
   // A new conventional system, registered, with a file of its own when `file` is given.
   int open_system(int n, const QString& name, const QString& file = {}) {
-    model.create_new_system(QStringLiteral("x"), 2, n, sys_class::conventional);
+    EXPECT_TRUE(model.create_new_system(QStringLiteral("x"), 2, n, sys_class::conventional).ok());
     model.slot(n).sys[sysdata::name] = name;
     if (!file.isEmpty()) {
-      EXPECT_TRUE(write_system_file(model, n, path(file), true).ok);
+      EXPECT_TRUE(write_system_file(model, n, path(file), true).ok());
       model.slot(n).file_name = path(file);
       model.notify_saved(n);
     }
@@ -75,7 +76,7 @@ TEST(recovery_keeper, copies_changed_systems_once_changes_settle) {
   EXPECT_FALSE(h.keeper.unsaved(3));  // not on the change itself: once changes settle
   ASSERT_TRUE(run_until([&] { return h.keeper.unsaved(3); }));
   EXPECT_EQ(h.copies(), (QStringList{"system2.mem", "system3.mem"}));
-  EXPECT_EQ(file_bytes(h.folder + "/system3.mem"), system_file_bytes(h.model, 3));
+  EXPECT_EQ(file_bytes(h.folder + "/system3.mem"), system_file_bytes(h.model, 3).value);
 
   // Every open system is listed in browser order; the saved one stands for its own file.
   ASSERT_TRUE(h.model.set_order({3, 1, 2}));
@@ -108,7 +109,7 @@ TEST(recovery_keeper, a_system_its_file_holds_again_needs_no_copy) {
   ASSERT_TRUE(run_until([&] { return !h.keeper.due(); }));
   EXPECT_EQ(h.copies(), QStringList{"system2.mem"});
   // A save says so at once; the copy goes at the next pass, and the folder with the last one.
-  ASSERT_TRUE(write_system_file(h.model, 2, h.path("police.mem"), true).ok);
+  ASSERT_TRUE(write_system_file(h.model, 2, h.path("police.mem"), true).ok());
   h.model.notify_saved(2);
   EXPECT_FALSE(h.keeper.unsaved(2));
   ASSERT_TRUE(run_until([&] { return !QFileInfo::exists(h.folder); }));
@@ -125,7 +126,7 @@ TEST(recovery_keeper, a_system_its_file_holds_again_needs_no_copy) {
 TEST(recovery_keeper, a_new_system_open_before_it_started_is_unsaved_only_once_it_changes) {
   kav::test::app();
   test_home h;
-  h.model.create_new_system(QStringLiteral("New System "), 10, 1, sys_class::conventional);
+  ASSERT_TRUE(h.model.create_new_system(QStringLiteral("New System "), 10, 1, sys_class::conventional).ok());
   recovery_keeper keeper(h.model, settle);
   // A write-back that changes nothing is still announced.
   h.model.notify_changed(1);
@@ -154,7 +155,7 @@ TEST(recovery_keeper, takes_what_the_editors_hold_and_have_not_written_back) {
   test_home restored;
   ASSERT_EQ(restore_recovery(restored.model, h.folder, h.list()).value, std::vector<int>{1});
   EXPECT_EQ(restored.model.slot(1).sys[sysdata::name], "Fire Dispatch");
-  EXPECT_EQ(load_store(restored.model.store_path(1), u'C').grid.groups[0].rows[0][1], "Main");
+  EXPECT_EQ(load_store(restored.model.store_path(1), u'C').value.groups[0].rows[0][1], "Main");
   // The model and the store are left alone.
   EXPECT_EQ(h.model.slot(1).sys[sysdata::name], "Fire");
   EXPECT_EQ(file_bytes(h.model.store_path(1)), store);
