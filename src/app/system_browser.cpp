@@ -154,10 +154,13 @@ bool system_browser::eventFilter(QObject* watched, QEvent* event) {
 // ---- nodes ------------------------------------------------------------------
 
 QTreeWidgetItem* system_browser::item_of(const QString& key) const {
+  // Groups hang under their systems and every other node is at the top: a system is found, or
+  // found missing, without walking every group, as adding or marking each of 200 systems would.
+  const bool group = group_of_key(key) != 0;
   for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
     QTreeWidgetItem* top = tree_->topLevelItem(i);
-    if (key_of(top) == key) return top;
-    for (int c = 0; c < top->childCount(); ++c)
+    if (!group && key_of(top) == key) return top;
+    for (int c = 0; group && c < top->childCount(); ++c)
       if (key_of(top->child(c)) == key) return top->child(c);
   }
   return nullptr;

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "model/base/cp1252.h"
 
@@ -87,6 +90,25 @@ result<> save_file(const QString& path, const QByteArray& content) {
 }
 
 result<> save_lines(const QString& path, const QStringList& lines) { return save_file(path, crlf_bytes(lines)); }
+
+result<> save_working_file(const QString& path, const QByteArray& content) {
+  const QString part = path + QStringLiteral(".part");
+  QFile out(part);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !write_all(out, content)) {
+    const QString why = reason(out);
+    out.close();
+    QFile::remove(part);
+    return result<>::failed(path, why);
+  }
+  out.close();
+  // rename() replaces the old file in one step, where QFile::rename would refuse.
+  if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
+    const QString why = QString::fromLocal8Bit(std::strerror(errno));
+    QFile::remove(part);
+    return result<>::failed(path, why);
+  }
+  return {};
+}
 
 QString not_saved_message(const QString& what, const QString& reason) {
   return what + QStringLiteral(" NOT SAVED! Error while saving: ") + reason;

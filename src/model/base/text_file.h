@@ -29,6 +29,13 @@ QByteArray crlf_bytes(const QStringList& lines);
 result<> save_file(const QString& path, const QByteArray& content);
 result<> save_lines(const QString& path, const QStringList& lines);
 
+// Replaces a file of the working folder (a channel store, the recovery copy)
+// as save_file does, written whole under another name and renamed over the
+// old one, but without waiting for the disk: these files are scratch that a
+// crash of the machine may take, and a wait per file makes opening many
+// systems take seconds. A failure is one problem, as for save_file.
+result<> save_working_file(const QString& path, const QByteArray& content);
+
 // What the user is told when a save failed: "<what> NOT SAVED! Error while saving: <reason>".
 QString not_saved_message(const QString& what, const QString& reason);
 

@@ -7,8 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
-#include <cstdio>
 
+#include "model/base/text_file.h"
 #include "model/data/scanner_model.h"
 #include "model/formats/system_file.h"
 #include "model/screen_rules/frame_rules.h"
@@ -26,23 +26,8 @@ const QString quick_saved_key = QStringLiteral("quick_saved");
 }  // namespace
 
 result<> write_recovery_file(const QString& folder, const QString& name, const QByteArray& bytes) {
-  const QString path = folder + u'/' + name;
-  const QString part = path + QStringLiteral(".part");
   if (!QDir().mkpath(folder)) return result<>::failed(folder, QStringLiteral("cannot be created"));
-  QFile out(part);
-  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush()) {
-    const QString reason = out.errorString();
-    out.close();
-    QFile::remove(part);
-    return result<>::failed(path, reason);
-  }
-  out.close();
-  // rename() replaces the old copy in one step, where QFile::rename would refuse.
-  if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
-    QFile::remove(part);
-    return result<>::failed(path, QStringLiteral("cannot be replaced"));
-  }
-  return {};
+  return save_working_file(folder + u'/' + name, bytes);
 }
 
 result<> write_recovery_list(const QString& folder, const recovery_list& list) {

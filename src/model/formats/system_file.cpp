@@ -214,7 +214,8 @@ result<> read_system_file(scanner_model& model, int slot, const QString& path) {
     else if (v.level == 0 && line.contains(u"CHN,")) line += QStringLiteral(",\"\"");
     store << line;
   }
-  if (!save_lines(model.store_path(slot), store).ok()) return result<>::failed({}, store_failed_text(model, path));
+  if (!save_working_file(model.store_path(slot), crlf_bytes(store)).ok())
+    return result<>::failed({}, store_failed_text(model, path));
 
   if (v.trkfr_fields > 0 && !held.isEmpty()) {
     const QStringList p = split_reply(held);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "model/base/text_file.h"
 #include "support/test_home.h"
 
@@ -34,18 +36,32 @@ TEST(text_file, a_failed_save_names_the_file_and_keeps_the_old_one) {
       {"a folder in the way", home.dir.path(), 0},
       {"disk full", home.path("a.txt"), 4},
   };
-  for (const auto& c : cases) {
-    result<> saved;
-    if (c.size_limit > 0) {
-      test::file_size_limit full(c.size_limit);
-      saved = save_lines(c.path, {"a much longer new text"});
-    } else {
-      saved = save_lines(c.path, {"a much longer new text"});
+  // A user file, and a working file that is not waited for on disk, fail alike.
+  const struct {
+    const char* name;
+    result<> (*save)(const QString&);
+  } savers[] = {
+      {"save_lines", [](const QString& path) { return save_lines(path, {"a much longer new text"}); }},
+      {"save_working_file",
+       [](const QString& path) { return save_working_file(path, crlf_bytes({"a much longer new text"})); }},
+  };
+  for (const auto& s : savers) {
+    for (const auto& c : cases) {
+      result<> saved;
+      if (c.size_limit > 0) {
+        test::file_size_limit full(c.size_limit);
+        saved = s.save(c.path);
+      } else {
+        saved = s.save(c.path);
+      }
+      ASSERT_EQ(saved.problems.size(), 1u) << s.name << ": " << c.name;
+      EXPECT_EQ(saved.problems[0].where, c.path) << s.name << ": " << c.name;
+      EXPECT_FALSE(saved.what().isEmpty()) << s.name << ": " << c.name;
+      EXPECT_EQ(saved.message(), c.path + ": " + saved.what()) << s.name << ": " << c.name;
     }
-    ASSERT_EQ(saved.problems.size(), 1u) << c.name;
-    EXPECT_EQ(saved.problems[0].where, c.path) << c.name;
-    EXPECT_FALSE(saved.what().isEmpty()) << c.name;
-    EXPECT_EQ(saved.message(), c.path + ": " + saved.what()) << c.name;
+    EXPECT_EQ(test::file_bytes(home.path("a.txt")), "old\r\n") << s.name;
+    EXPECT_EQ(QDir(home.dir.path()).entryList(QDir::Files), QStringList{"a.txt"}) << s.name;
   }
-  EXPECT_EQ(test::file_bytes(home.path("a.txt")), "old\r\n");
+  ASSERT_TRUE(save_working_file(home.path("a.txt"), "new\r\n").ok());
+  EXPECT_EQ(test::file_bytes(home.path("a.txt")), "new\r\n");
 }
