@@ -159,6 +159,51 @@ TEST_F(com396_test, a_scanner_that_is_not_there_is_said_so) {
   EXPECT_FALSE(window->isVisible());
 }
 
+// After a connect that ends without a list, the status line says why instead of "WAIT reading ...".
+TEST_F(com396_test, a_connect_without_a_list_says_why_on_the_status_line) {
+  const struct {
+    const char* name;
+    int delay_ms;  // of every reply
+    bool forced_silence;
+    const char* message_start;  // empty: no message
+    const char* status;
+  } cases[] = {
+      {"answers 150 ms late", 150, false, "The scanner answers too slowly: its reply came after ",
+       "The scanner answers too slowly."},
+      {"does not answer after the model query", 0, true, "No communication:\n", "No communication."},
+      {"holds no systems", 0, false, "", "OK: the scanner holds no systems."},
+  };
+  // Pauses in the proportions of the scanner's own: the model query waits longest.
+  timing.mdl_query = 400;
+  timing.program_pause = timing.ver_query = timing.qsl_query = 100;
+  timing.watchdog = timing.max_pause = 1000;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    script.messages.clear();
+    scanner.reply_delay_ms = c.delay_ms;
+    scanner.clear_received();
+    scanner.silent_after = c.forced_silence ? 1 : -1;  // counted in the lines received
+    make(com396::purpose::read);
+    session->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->status_line()->text() == c.status; }, 5000))
+        << window->status_line()->text().toStdString();
+    QTest::qWait(10);  // the message is queued
+    if (*c.message_start) {
+      ASSERT_EQ(script.messages.size(), 1);
+      EXPECT_TRUE(script.messages[0].startsWith(c.message_start)) << script.messages[0].toStdString();
+      EXPECT_EQ(session->state(), comm_session::phase::idle);
+      EXPECT_TRUE(window->connect_button()->isEnabled());
+    } else {
+      EXPECT_TRUE(script.messages.isEmpty());
+      EXPECT_EQ(session->state(), comm_session::phase::connected);
+    }
+    EXPECT_EQ(window->status_line()->text(), c.status);
+    window.reset();
+    session->close();
+    ASSERT_TRUE(wait_closed());
+  }
+}
+
 TEST_F(com396_test, read_replaces_or_adds_the_chosen_systems) {
   const struct {
     bool all;
