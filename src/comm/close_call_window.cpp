@@ -397,8 +397,8 @@ void close_call_window::finished() {
   for (QWidget* w : std::initializer_list<QWidget*>{ui_.tabs, ui_.read, ui_.send, ui_.open, ui_.save})
     w->setEnabled(true);
   unsetCursor();
-  // A connection failure has had its own message; refused commands are named here.
-  if (!exchange_->rejected().isEmpty()) ws_.dialogs->message(ui_.status->text());
+  // A connection failure has had its own message; refused commands and values not kept are named here.
+  if (!exchange_->rejected().isEmpty() || !exchange_->not_kept().isEmpty()) ws_.dialogs->message(ui_.status->text());
 }
 
 void close_call_window::open_file() {
