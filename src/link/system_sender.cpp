@@ -46,12 +46,9 @@ void system_sender::start(const std::vector<int>& slot_list, clear_mode clear) {
       return;
     }
     const std::vector<scanner_entry>& entries = s.list_.entries();
-    std::vector<int> rows;
-    if (clear == clear_mode::all) {
-      for (std::size_t i = 0; i < entries.size(); ++i) rows.push_back(int(i) + 1);
-    } else if (clear == clear_mode::same_names) {
+    const std::vector<int> rows = s.rows_to_erase(send_slots_, clear);
+    if (clear == clear_mode::same_names) {
       overwrite_trace_.open(s.model_.paths().temp_file(QStringLiteral("overwrite.log")));
-      rows = s.rows_named_like(send_slots_);
       for (int row : rows)
         overwrite_trace_.line(QStringLiteral("same name: row %1 %2").arg(row).arg(entries[row - 1].name));
       overwrite_trace_.close();

@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
+#include <functional>
 
 #include "app/scripted_dialogs.h"
 #include "comm/com396.h"
@@ -400,6 +402,56 @@ TEST_F(com396_test, closing_during_a_read_leaves_program_mode_and_keeps_what_was
   EXPECT_FALSE(scanner.memory.program_mode());
   ASSERT_EQ(ws.model().systems().size(), 2u);
   EXPECT_EQ(session->report().systems.at(1).how, transfer_outcome::state::partial);
+}
+
+// The progress bar moves with every channel read and is full only at the end of the last system.
+TEST_F(com396_test, a_read_moves_its_progress_with_every_channel) {
+  scanner_system("Fire", {30});
+  scanner_system("Marine", {10, 10});
+  ASSERT_TRUE(open(com396::purpose::read));
+  std::vector<int> values;
+  int channels_when_full = -1;
+  QObject::connect(session.get(), &comm_session::progress, [&](int value, int maximum) {
+    const int per_mille = value * 1000 / std::max(maximum, 1);
+    if (per_mille == 1000 && channels_when_full < 0) channels_when_full = int(scanner.received().filter("CIN").size());
+    if (values.empty() || values.back() != per_mille) values.push_back(per_mille);
+  });
+  window->read_all()->setChecked(true);
+  QTest::mouseClick(window->read_button(), Qt::LeftButton);
+  ASSERT_TRUE(wait_closed());
+  EXPECT_GE(values.size(), 50u);  // one step per channel at least
+  EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+  EXPECT_EQ(channels_when_full, 50);
+  EXPECT_EQ(window->progress_bar()->value(), window->progress_bar()->maximum());
+}
+
+// While the erase question is open, the scanner list shows ticked exactly the systems it would erase.
+TEST_F(com396_test, the_erase_question_shows_what_it_erases_ticked) {
+  struct watching_dialogs : scripted_dialogs {
+    std::function<void()> at_question;
+    answer ask(const QString& text, const QString& title, dialog_buttons b, dialog_icon i) override {
+      at_question();
+      return scripted_dialogs::ask(text, title, b, i);
+    }
+  } dialogs;
+  program_system(1, "Marine", {ch1});
+  scanner_system("Fire", {1});
+  scanner_system("Marine", {1});
+  scanner_system("Police", {1});
+  ws.dialogs = &dialogs;
+  dialogs.answers = {answer::no};
+  QStringList ticked_at_question;
+  dialogs.at_question = [&] {
+    for (int row : window->ticked_rows()) ticked_at_question << window->scanner_list()->topLevelItem(row - 1)->text(1);
+  };
+  ASSERT_TRUE(open(com396::purpose::send));
+  window->scanner_list()->topLevelItem(0)->setCheckState(0, Qt::Checked);  // ticked by hand, not erased
+  window->send_all()->setChecked(true);
+  window->overwrite_same()->setChecked(true);
+  QTest::mouseClick(window->send_button(), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.asked.isEmpty(); }, 2000));
+  EXPECT_EQ(dialogs.asked, QStringList{erase_question});
+  EXPECT_EQ(ticked_at_question, QStringList{"Marine"});
 }
 
 TEST_F(com396_test, delete_ticked_systems_after_asking) {

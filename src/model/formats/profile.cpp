@@ -191,6 +191,7 @@ quick_save_result quick_save_all(scanner_model& model, const QString& data_dir, 
     if (!silent) {
       s.file_name = w.path;
       s.quick_saved = QStringLiteral("1");
+      if (w.ok) model.set_partial(n, false);
     }
   }
   return result;
