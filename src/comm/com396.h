@@ -98,6 +98,8 @@ class com396 : public QDialog {
   void send_clicked();
   void tick_all(QTreeWidget* list, bool on);
   void session_closed();
+  // Lists why the scanner's list may miss systems, in place of what an earlier list said.
+  void show_list_shortfall();
   // What the scanner (after a send) or the program (after a read) holds now of each system.
   void show_outcome(const transfer_report& report);
   // Before a send that erases: a system that came in only in part would replace a whole one. True to go on.
@@ -140,6 +142,7 @@ class com396 : public QDialog {
   QTimer memory_timer_;
   int memory_ = 0;
   int memory_ticks_ = 0;
+  QString shown_shortfall_;  // the list's shortfall in the problem list
   bool user_closes_ = false;
   bool handed_over_ = false;  // a send sequence owns the port until its result is shown
   bool sequence_over_ = false;

@@ -113,7 +113,10 @@ QString store_failed_text(const scanner_model& model, const QString& path) {
   return path + QStringLiteral(": its channels could not be written to the working folder ") + model.paths().temp();
 }
 
-QByteArray system_file_bytes(const scanner_model& model, int slot) {
+namespace {
+
+// The lines of a system file around the given channel store lines.
+QByteArray bytes_with_store(const scanner_model& model, int slot, const std::optional<QStringList>& store) {
   const system_slot& s = model.slot(slot);
   const bool race = s.sys[sysdata::sys_class] == sys_class::race;
   const QChar kind = kind_for_class(s.sys[sysdata::sys_class]);
@@ -124,7 +127,6 @@ QByteArray system_file_bytes(const scanner_model& model, int slot) {
   const int groups = race ? race_groups : conv_groups;
   for (int g = 1; g <= groups; ++g)
     lines << quoted_line(QStringLiteral("GROUPDATA#"), record_values(s.groups[g], 1, groupdata::count));
-  auto store = read_lines(model.store_path(slot));
   lines << (store ? *store : empty_store_lines(s, kind));
   if (!race) {
     for (int r = 1; r <= trkfr_rows; ++r)
@@ -133,12 +135,28 @@ QByteArray system_file_bytes(const scanner_model& model, int slot) {
   return crlf_bytes(lines);
 }
 
+}  // namespace
+
+QByteArray system_file_bytes(const scanner_model& model, int slot) {
+  return bytes_with_store(model, slot, read_lines(model.store_path(slot)));
+}
+
 write_result write_system_file(const scanner_model& model, int slot, const QString& path, bool silent) {
   write_result result;
   result.path = path;
   if (path.size() == 4 && path.startsWith(u'.'))
     result.path = QDir::current().filePath(QStringLiteral("dar246") + path);
-  if (save_file(result.path, system_file_bytes(model, slot), &result.reason)) return result;
+  // A store that exists but cannot be read is no store of a system without
+  // channels: the file would lose them all.
+  const QString store_path = model.store_path(slot);
+  const std::optional<QStringList> store = read_lines(store_path);
+  if (!store && QFileInfo::exists(store_path)) {
+    result.ok = false;
+    result.reason = QStringLiteral("its channels cannot be read from ") + store_path;
+    if (!silent) result.message = not_saved_message(result.path, result.reason);
+    return result;
+  }
+  if (save_file(result.path, bytes_with_store(model, slot, store), &result.reason)) return result;
 
   result.ok = false;
   if (silent) return result;
