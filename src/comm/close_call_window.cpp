@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "comm/status_line.h"
 #include "link/scanner_port.h"
 #include "link/serial_port.h"
 #include "link/settings_exchange.h"
@@ -87,7 +88,6 @@ close_call_window::close_call_window(workspace& ws, scanner_port& port, const li
   ui_.progress->setRange(0, 100);
   ui_.progress->hide();
   ui_.status = new QLabel(this);
-  ui_.status->setWordWrap(true);
 
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {ui_.read, ui_.send, ui_.open, ui_.save}) buttons->addWidget(b);
@@ -96,7 +96,7 @@ close_call_window::close_call_window(workspace& ws, scanner_port& port, const li
   layout->addWidget(ui_.tabs);
   layout->addLayout(buttons);
   layout->addWidget(ui_.progress);
-  layout->addWidget(ui_.status);
+  layout->addWidget(scrolling_status(ui_.status, this));
   layout->addStretch();
 
   connect(ui_.read, &QPushButton::clicked, this, &close_call_window::read_from_scanner);

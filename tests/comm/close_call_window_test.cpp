@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QRegularExpression>
@@ -15,6 +17,7 @@
 #include "comm/close_call_window.h"
 #include "link/fake_scanner.h"
 #include "model/workspace.h"
+#include "status_line_check.h"
 #include "support/test_home.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -264,6 +267,18 @@ TEST_F(close_call_window_test, refused_setting_is_named) {
   EXPECT_TRUE(script.messages[0].contains("not accepted by the scanner: CLC,2,0,A,00000"))
       << script.messages[0].toStdString();
   EXPECT_EQ(ui().status->text(), script.messages[0]);
+}
+
+// A long list of what the scanner did not take stays on one line that scrolls sideways.
+TEST_F(close_call_window_test, a_long_status_scrolls_sideways_instead_of_wrapping) {
+  window->resize(320, 400);
+  window->show();
+  for (const char* word : {"SCO", "CLC", "CNT", "CSG", "OMS", "BLT", "BSV", "KBP"})
+    scanner->force(word, QString(word) + ",NG");
+  ASSERT_TRUE(click(ui().send));
+  QApplication::processEvents();
+  ASSERT_TRUE(scrolls_sideways(ui().status));
+  EXPECT_GT(status_area(ui().status)->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(close_call_window_test, closing_during_a_read_leaves_program_mode) {
