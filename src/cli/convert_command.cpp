@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl convert IN -o OUT.mem: any accepted system file or a UASD file,
 // written as a current system file. What a UASD import left out is listed,
 // and then the exit code is 1.
@@ -33,9 +34,9 @@ class convert_command : public command {
       io.err << "kavctl convert: " << loaded.error << "; nothing written\n";
       return failed;
     }
-    const write_result written = write_system_file(ws.model(), loaded.slot, out, true);
-    if (!written.ok) {
-      io.err << "kavctl convert: " << written.path << " could not be written: " << written.reason << '\n';
+    const auto written = write_system_file(ws.model(), loaded.slot, out, true);
+    if (!written.ok()) {
+      io.err << "kavctl convert: " << written.value << " could not be written: " << written.what() << '\n';
       return failed;
     }
     bool dropped = false;
@@ -43,7 +44,7 @@ class convert_command : public command {
       io.err << "kavctl convert: " << p.text() << '\n';
       dropped = dropped || p.dropped;
     }
-    io.err << "Wrote " << written.path << '\n';
+    io.err << "Wrote " << written.value << '\n';
     return dropped ? failed : ok;
   }
 };

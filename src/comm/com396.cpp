@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "comm/com396.h"
 
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <algorithm>
 
 #include "comm/com396_rules.h"
+#include "comm/save_settings.h"
 #include "link/converters.h"
 #include "model/settings/settings_store.h"
 #include "model/user_dialogs.h"
@@ -292,10 +294,7 @@ void com396::connect_session() {
   session_links_ << connect(s, &comm_session::send_status, send_status_, &QLabel::setText);
   // Shown once the session's step is over, so no message box runs inside it.
   session_links_ << connect(
-      s, &comm_session::message, this,
-      [this](const QString& text) {
-        if (ws_.dialogs) ws_.dialogs->message(text, windowTitle());
-      },
+      s, &comm_session::message, this, [this](const QString& text) { ws_.dialogs().message(text, windowTitle()); },
       Qt::QueuedConnection);
   session_links_ << connect(s, &comm_session::progress, this, [this](int value, int maximum) {
     progress_->setMaximum(std::max(maximum, 1));
@@ -426,7 +425,7 @@ void com396::read_clicked() {
   const std::vector<int> rows = ticked_rows();
   // A read of nothing would still empty the browser.
   if (rows.empty()) {
-    if (ws_.dialogs) ws_.dialogs->message(QStringLiteral("No systems selected."), windowTitle());
+    ws_.dialogs().message(QStringLiteral("No systems selected."), windowTitle());
     return;
   }
   problems_->clear();
@@ -451,8 +450,6 @@ bool com396::partial_systems_confirmed(const std::vector<int>& slot_list, comm_s
   for (int slot : slot_list)
     if (ws_.model().partial(slot)) names.append(u'"' + ws_.model().slot(slot).sys[sysdata::name] + u'"');
   if (names.isEmpty()) return true;
-  // Nobody to ask is no yes.
-  if (!ws_.dialogs) return false;
   const QString erased = clear == comm_session::clear_mode::all
                              ? QStringLiteral("\"Clear All Systems First\" erases every system in the scanner")
                              : QStringLiteral(
@@ -462,7 +459,7 @@ bool com396::partial_systems_confirmed(const std::vector<int>& slot_list, comm_s
                            "Read in part: %1.\n%2 and sends back only the part that was read.\n\n"
                            "Send anyway?")
                            .arg(names.join(QStringLiteral(", ")), erased);
-  return ws_.dialogs->ask(text, windowTitle(), dialog_buttons::yes_no, dialog_icon::warning) == answer::yes;
+  return ws_.dialogs().ask(text, windowTitle(), dialog_buttons::yes_no, dialog_icon::warning) == answer::yes;
 }
 
 void com396::show_outcome(const transfer_report& report) {
@@ -483,8 +480,8 @@ void com396::session_closed() {
   // With failures the window stays open, so the list of them can be read.
   if (user_closes_ || session_->report().ok()) {
     // The window goes with the list: what a stopped read left is said once it has gone.
-    if (user_closes_ && purpose_ == purpose::read && !session_->report().ok() && ws_.dialogs) {
-      user_dialogs* dialogs = ws_.dialogs;
+    if (user_closes_ && purpose_ == purpose::read && !session_->report().ok()) {
+      user_dialogs* dialogs = &ws_.dialogs();
       const QString text = QStringLiteral("The read was stopped. The program holds now: ") +
                            session_->report().holdings(QStringLiteral("read in full"), QStringLiteral("read in part"),
                                                        QStringLiteral("not read"));
@@ -517,7 +514,7 @@ void com396::done(int result) {
   const auto flag = [](const QCheckBox* box) { return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); };
   ws_.settings().put(QStringLiteral("com_updqkeys"), flag(send_qkeys_));
   ws_.settings().put(QStringLiteral("com_verifysend"), flag(verify_send_));
-  ws_.settings().sync();
+  save_settings(ws_.settings(), ws_.dialogs());
   QDialog::done(result);
 }
 

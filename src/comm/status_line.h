@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The status line of the scanner-wide windows. It can hold a long list of
 // what the scanner did not take: it stays one line and scrolls sideways

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -29,7 +30,7 @@ struct rs232_setup : ::testing::Test, comm_fixture {
     devices[2] = {"/dev/ttyUSB2", "USB Serial", "Uniden", "U230", "/dev/serial/by-id/usb-Uniden_USB_Serial_U230-if00"};
   }
   QString ini() { return ws.paths().file("com246.ini"); }
-  QStringList ini_lines() { return read_lines(ini()).value_or(QStringList{}); }
+  QStringList ini_lines() { return read_lines(ini()).value; }
 };
 
 TEST_F(rs232_setup, shows_the_settings_in_force_and_which_ports_open) {
@@ -94,7 +95,7 @@ TEST_F(rs232_setup, ok_writes_com246_ini_and_puts_the_settings_in_force) {
     ASSERT_GE(lines.size(), 4) << c.port;
     EXPECT_EQ(lines.mid(0, 4), (QStringList{"[com]", QStringLiteral("port=%1").arg(c.port),
                                             QStringLiteral("baud=%1").arg(c.baud), "usbc=0"}));
-    EXPECT_EQ(link_settings::read(ini()), ws.link);
+    EXPECT_EQ(link_settings::read(ini()).value, ws.link);
   }
 }
 
@@ -104,7 +105,7 @@ TEST_F(rs232_setup, every_speed_of_the_scanner_is_kept_and_others_are_stored_as_
     ws.link.baud = c.baud;
     rs232_setup_dialog dialog(ws, fake, link_timing::zero(), devices);
     dialog.ok_button()->click();
-    EXPECT_EQ(link_settings::read(ini()).baud, c.stored) << c.baud;
+    EXPECT_EQ(link_settings::read(ini()).value.baud, c.stored) << c.baud;
   }
   rs232_setup_dialog dialog(ws, fake, link_timing::zero(), devices);
   QStringList listed;
@@ -122,7 +123,7 @@ TEST_F(rs232_setup, the_fixed_name_keeps_an_adapter_whatever_its_port) {
   ASSERT_TRUE(dialog.fixed_name_box()->isEnabled());
   dialog.fixed_name_box()->setChecked(true);
   dialog.ok_button()->click();
-  EXPECT_EQ(link_settings::read(ini()).device, "/dev/serial/by-id/usb-Uniden_USB_Serial_U230-if00");
+  EXPECT_EQ(link_settings::read(ini()).value.device, "/dev/serial/by-id/usb-Uniden_USB_Serial_U230-if00");
 
   // Opened again it shows the device's port with the box ticked; a port without a fixed name clears it.
   rs232_setup_dialog again(ws, fake, link_timing::zero(), devices);
@@ -130,8 +131,8 @@ TEST_F(rs232_setup, the_fixed_name_keeps_an_adapter_whatever_its_port) {
   EXPECT_TRUE(again.fixed_name_box()->isChecked());
   again.port_button(2)->click();
   again.ok_button()->click();
-  EXPECT_EQ(link_settings::read(ini()).device, "");
-  EXPECT_EQ(link_settings::read(ini()).port, 2);
+  EXPECT_EQ(link_settings::read(ini()).value.device, "");
+  EXPECT_EQ(link_settings::read(ini()).value.port, 2);
 }
 
 TEST_F(rs232_setup, other_takes_a_device_path_and_shows_the_one_set_by_hand) {
@@ -151,8 +152,8 @@ TEST_F(rs232_setup, other_takes_a_device_path_and_shows_the_one_set_by_hand) {
     QTest::keyClicks(dialog.other_box(), c.typed);
     EXPECT_EQ(dialog.other_box()->text(), c.typed);
     dialog.ok_button()->click();
-    EXPECT_EQ(link_settings::read(ini()).device, c.device) << c.typed;
-    EXPECT_EQ(link_settings::read(ini()).port, c.port) << c.typed;
+    EXPECT_EQ(link_settings::read(ini()).value.device, c.device) << c.typed;
+    EXPECT_EQ(link_settings::read(ini()).value.port, c.port) << c.typed;
     EXPECT_EQ(ws.link.device, c.device) << c.typed;
   }
   // Letters that are no path are not taken.
@@ -168,12 +169,12 @@ TEST_F(rs232_setup, other_takes_a_device_path_and_shows_the_one_set_by_hand) {
   EXPECT_TRUE(shown.other_button()->isChecked());
   EXPECT_EQ(shown.other_box()->text(), "/dev/pts/7");
   shown.ok_button()->click();
-  EXPECT_EQ(link_settings::read(ini()).device, "/dev/pts/7");
+  EXPECT_EQ(link_settings::read(ini()).value.device, "/dev/pts/7");
   rs232_setup_dialog replaced(ws, fake, link_timing::zero(), devices);
   replaced.port_button(2)->click();
   replaced.ok_button()->click();
-  EXPECT_EQ(link_settings::read(ini()).device, "");
-  EXPECT_EQ(link_settings::read(ini()).port, 2);
+  EXPECT_EQ(link_settings::read(ini()).value.device, "");
+  EXPECT_EQ(link_settings::read(ini()).value.port, 2);
 }
 
 TEST_F(rs232_setup, cancel_and_enter_in_the_port_box_change_nothing) {
@@ -229,8 +230,8 @@ TEST_F(rs232_setup, detection_tries_the_device_named_or_typed) {
     EXPECT_EQ(dialog.other_box()->text(), "/dev/pts/9") << typed;
     EXPECT_EQ(dialog.speed_list()->currentText(), "115200") << typed;
     dialog.ok_button()->click();
-    EXPECT_EQ(link_settings::read(ini()).device, "/dev/pts/9") << typed;
-    EXPECT_EQ(link_settings::read(ini()).baud, 115200) << typed;
+    EXPECT_EQ(link_settings::read(ini()).value.device, "/dev/pts/9") << typed;
+    EXPECT_EQ(link_settings::read(ini()).value.baud, 115200) << typed;
   }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether a window's status line stays one line and scrolls sideways
 // instead of wrapping a long list of problems.

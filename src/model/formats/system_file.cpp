@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/formats/system_file.h"
 
 #include <QDateTime>
@@ -79,7 +80,8 @@ int failure_code(const QString& path) {
   return 75;
 }
 
-void log_failure(const scanner_model& model, int slot, const QString& path, int code) {
+// Appends the failure to the log and writes the emergency copy; the problem of a copy that failed too.
+result<> log_failure(const scanner_model& model, int slot, const QString& path, int code, const QByteArray& bytes) {
   const app_paths& paths = model.paths();
   const QString folder = paths.emergency();
   QDir().mkpath(folder);
@@ -96,7 +98,7 @@ void log_failure(const scanner_model& model, int slot, const QString& path, int 
   }
   QString stamp =
       now.time().toString(QStringLiteral("HHmmss")) + u'D' + now.date().toString(QStringLiteral("ddMMyyyy"));
-  save_file(folder + QStringLiteral("/back") + stamp + QStringLiteral(".mem"), system_file_bytes(model, slot));
+  return save_file(folder + QStringLiteral("/back") + stamp + QStringLiteral(".mem"), bytes);
 }
 
 }  // namespace
@@ -113,10 +115,7 @@ QString store_failed_text(const scanner_model& model, const QString& path) {
   return path + QStringLiteral(": its channels could not be written to the working folder ") + model.paths().temp();
 }
 
-namespace {
-
-// The lines of a system file around the given channel store lines.
-QByteArray bytes_with_store(const scanner_model& model, int slot, const std::optional<QStringList>& store) {
+result<QByteArray> system_file_bytes(const scanner_model& model, int slot) {
   const system_slot& s = model.slot(slot);
   const bool race = s.sys[sysdata::sys_class] == sys_class::race;
   const QChar kind = kind_for_class(s.sys[sysdata::sys_class]);
@@ -127,7 +126,12 @@ QByteArray bytes_with_store(const scanner_model& model, int slot, const std::opt
   const int groups = race ? race_groups : conv_groups;
   for (int g = 1; g <= groups; ++g)
     lines << quoted_line(QStringLiteral("GROUPDATA#"), record_values(s.groups[g], 1, groupdata::count));
-  lines << (store ? *store : empty_store_lines(s, kind));
+  // Only a slot that never had a store is written with an empty one: a store
+  // that exists but cannot be read would lose its channels.
+  const QString store_path = model.store_path(slot);
+  if (!QFileInfo::exists(store_path)) lines << empty_store_lines(s, kind);
+  else if (const auto store = read_lines(store_path); store.ok()) lines << store.value;
+  else return result<QByteArray>::failed(store);
   if (!race) {
     for (int r = 1; r <= trkfr_rows; ++r)
       lines << quoted_line(QStringLiteral("TRKFR#") + QString::number(r), record_values(s.trkfr[r], 1, trkfr::count));
@@ -135,53 +139,45 @@ QByteArray bytes_with_store(const scanner_model& model, int slot, const std::opt
   return crlf_bytes(lines);
 }
 
-}  // namespace
-
-QByteArray system_file_bytes(const scanner_model& model, int slot) {
-  return bytes_with_store(model, slot, read_lines(model.store_path(slot)));
-}
-
-write_result write_system_file(const scanner_model& model, int slot, const QString& path, bool silent) {
-  write_result result;
-  result.path = path;
-  if (path.size() == 4 && path.startsWith(u'.'))
-    result.path = QDir::current().filePath(QStringLiteral("dar246") + path);
-  // A store that exists but cannot be read is no store of a system without
-  // channels: the file would lose them all.
-  const QString store_path = model.store_path(slot);
-  const std::optional<QStringList> store = read_lines(store_path);
-  if (!store && QFileInfo::exists(store_path)) {
-    result.ok = false;
-    result.reason = QStringLiteral("its channels cannot be read from ") + store_path;
-    if (!silent) result.message = not_saved_message(result.path, result.reason);
-    return result;
+result<QString> write_system_file(const scanner_model& model, int slot, const QString& path, bool silent) {
+  result<QString> out(path);
+  const QString& written = out.value;
+  if (path.size() == 4 && path.startsWith(u'.')) out.value = QDir::current().filePath(QStringLiteral("dar246") + path);
+  const auto bytes = system_file_bytes(model, slot);
+  if (!bytes.ok()) {
+    out.add(silent ? written : QString(), silent ? bytes.message() : not_saved_message(written, bytes.message()));
+    return out;
   }
-  if (save_file(result.path, bytes_with_store(model, slot, store), &result.reason)) return result;
-
-  result.ok = false;
-  if (silent) return result;
-  const int code = failure_code(result.path);
-  result.message = result.path + QStringLiteral(" NOT SAVED! Error while saving:") + QString::number(code);
+  const auto saved = save_file(written, bytes.value);
+  if (saved.ok()) return out;
+  if (silent) {
+    out.add(written, saved.what());
+    return out;
+  }
+  const int code = failure_code(written);
+  QString message = written + QStringLiteral(" NOT SAVED! Error while saving:") + QString::number(code);
   if (code == 76 || code == 52)
-    result.message +=
+    message +=
         code == 76 ? QStringLiteral(" Selected Path/Folder does not exist.") : QStringLiteral(" Bad Filename/number.");
-  result.message += u'\n' + result.reason;
-  if (code == 76 || code == 52)
-    result.message += QStringLiteral("\nA backup file was saved in ") +
-                      QDir::toNativeSeparators(model.paths().emergency()) + QStringLiteral(" .");
-  log_failure(model, slot, result.path, code);
-  return result;
+  message += u'\n' + saved.what();
+  // The backup is only announced once it is written.
+  if (const auto backup = log_failure(model, slot, written, code, bytes.value); !backup.ok())
+    message += QStringLiteral("\nThe backup file could not be saved either: ") + backup.message();
+  else if (code == 76 || code == 52)
+    message += QStringLiteral("\nA backup file was saved in ") + QDir::toNativeSeparators(model.paths().emergency()) +
+               QStringLiteral(" .");
+  out.add({}, message);
+  return out;
 }
 
-read_status read_system_file(scanner_model& model, int slot, const QString& path) {
+result<> read_system_file(scanner_model& model, int slot, const QString& path) {
   const QFileInfo info(path);
-  if (info.exists() && !info.isFile()) return read_status::not_a_file;
-  auto text = read_text(path);
-  if (!text) return read_status::missing;
-  value_reader in(*text);
+  if (info.exists() && !info.isFile()) return result<>::failed({}, not_a_file_text(path));
+  const auto text = read_text(path);
+  if (!text.ok()) return result<>::failed({}, not_found_text(path));
+  value_reader in(text.value);
   const version v = version_of(in.rest_of_line());
-  if (v.level < 0) return read_status::incompatible;
-
+  if (v.level < 0) return result<>::failed(path, QString::fromUtf16(incompatible_text));
   // Each record is one line: a value too many or too few spoils that record only.
   const auto read_record = [&in](auto& record, int fields) {
     value_reader line(in.rest_of_line());
@@ -210,7 +206,7 @@ read_status read_system_file(scanner_model& model, int slot, const QString& path
     else if (v.level == 0 && line.contains(u"CHN,")) line += QStringLiteral(",\"\"");
     store << line;
   }
-  if (!save_lines(model.store_path(slot), store)) return read_status::store_failed;
+  if (!save_lines(model.store_path(slot), store).ok()) return result<>::failed({}, store_failed_text(model, path));
 
   if (v.trkfr_fields > 0 && !held.isEmpty()) {
     const QStringList p = split_reply(held);
@@ -227,31 +223,24 @@ read_status read_system_file(scanner_model& model, int slot, const QString& path
   const bool trunk_type = numeric && ((code >= 1 && code <= 11) || code == 13);
   const bool keep = type == u"0" || type == u"12" || (s.sys[sysdata::sys_class] == sys_class::trunk && trunk_type);
   if (!keep) type = QStringLiteral("0");
-  return read_status::ok;
+  return {};
 }
 
-add_result add_system_from_file(scanner_model& model, const QString& path) {
-  add_result result;
-  if (!QFileInfo::exists(path)) return result;
-  if (!QFileInfo(path).isFile()) {
-    result.status = read_status::not_a_file;
-    return result;
-  }
+result<int> add_system_from_file(scanner_model& model, const QString& path) {
+  if (!QFileInfo::exists(path)) return result<int>::failed({}, not_found_text(path));
+  if (!QFileInfo(path).isFile()) return result<int>::failed({}, not_a_file_text(path));
   const int slot = model.find_free_slot();
-  if (slot == 0) {
-    result.no_free_slot = true;
-    return result;
-  }
+  if (slot == 0) return result<int>::failed({}, QStringLiteral("No free system slot"));
   model.clear_slot(slot);
-  result.status = read_system_file(model, slot, path);
-  if (result.status != read_status::ok) {
+  if (const auto read = read_system_file(model, slot, path); !read.ok()) {
     model.clear_slot(slot);
-    return result;
+    return result<int>::failed(read);
   }
   model.slot(slot).file_name = path;
   model.add_system(slot);
-  result.slot = slot;
-  return result;
+  return slot;
 }
+
+QString listed_text(const problem& p) { return p.where.isEmpty() ? p.what : p.where + u'\n' + p.what; }
 
 }  // namespace kav
