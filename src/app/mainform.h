@@ -107,6 +107,7 @@ class mainform : public QMainWindow {
   start_page* start_ = nullptr;
   close_call_window* close_call_ = nullptr;
   recovery_keeper* keeper_ = nullptr;
+  QWidget* system_page_ = nullptr;  // the page View › System Editor returns to
   QLabel* firmware_line_ = nullptr;
   QPointer<rr_form1_conv> importer_;
   QPointer<fcclook> fcc_window_;

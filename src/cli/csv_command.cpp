@@ -36,6 +36,30 @@ bool holds_talk_groups(const csv_table& table) {
   return false;
 }
 
+// What the columns are guessed from and what reading changed, without the
+// cells of every row: the channels are made in a second reading of the text.
+struct file_outline {
+  csv_table table;  // the first rows with their cells; later rows that reading changed, without their cells
+  std::size_t width = 0;
+  qsizetype rows = 0;
+};
+
+file_outline outline_of(const csv_file_text& text) {
+  file_outline out;
+  csv_row_reader reader(text.text);
+  csv_row row;
+  while (reader.next(row)) {
+    ++out.rows;
+    out.width = std::max(out.width, std::size_t(row.cells.size()));
+    const bool kept = out.table.rows.size() < std::size_t(guess_rows);
+    if (!kept && !row.split_plainly && !row.cut) continue;
+    out.table.rows.push_back(row);
+    if (!kept) out.table.rows.back().cells.clear();
+  }
+  out.table.truncated = text.truncated || reader.truncated();
+  return out;
+}
+
 class csv_command : public command {
  public:
   QString name() const override { return me; }
@@ -147,15 +171,16 @@ class csv_command : public command {
                                                    : QFileInfo(files.front()).completeBaseName();
     for (const QString& file : files) {
       const QString label = QFileInfo(file).fileName();
-      const auto table = read_csv_file(file);
-      if (!table.ok()) {
+      const auto text = read_csv_text(file);
+      if (!text.ok()) {
         io.err << "kavctl csv import: " << file << ": cannot be read; nothing written\n";
         return failed;
       }
-      column_guess guess = guess_channel_fields(table.value);
+      const file_outline outline = outline_of(text.value);
+      column_guess guess = guess_channel_fields(outline.table, outline.width);
       if (stated) guess.columns = *stated;
       if (std::find(guess.columns.begin(), guess.columns.end(), channel_field::frequency) == guess.columns.end()) {
-        if (holds_talk_groups(table.value)) {
+        if (holds_talk_groups(outline.table)) {
           io.err << "kavctl csv import: " << file
                  << ": holds talk-group IDs; only conventional channels can be imported; nothing written\n";
           return failed;
@@ -167,12 +192,13 @@ class csv_command : public command {
       }
       io.err << label << ": columns " << field_list(guess.columns)
              << (guess.header_rows > 0 ? QStringLiteral(" (from its header)") : QString()) << '\n';
-      if (table.value.truncated)
+      if (outline.table.truncated)
         data.problems.push_back(
-            {label, QStringLiteral("too large; only its first %1 rows were read").arg(table.value.rows.size())});
-      const problem_list notes = csv_reading_notes(table.value, label);
+            {label, QStringLiteral("too large; only its first %1 rows were read").arg(outline.rows)});
+      const problem_list notes = csv_reading_notes(outline.table, label);
       data.problems.insert(data.problems.end(), notes.begin(), notes.end());
-      add_csv_groups(data, table.value, guess, QFileInfo(file).completeBaseName(), label);
+      csv_row_reader rows(text.value.text);
+      add_csv_groups(data, rows, guess, QFileInfo(file).completeBaseName(), label);
     }
 
     scanner_model& model = ws.model();

@@ -3,6 +3,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <utility>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -278,9 +279,8 @@ result<std::vector<channel_field>> parse_channel_fields(const QString& list) {
   return out;
 }
 
-column_guess guess_channel_fields(const csv_table& table) {
+column_guess guess_channel_fields(const csv_table& table, std::size_t width) {
   column_guess guess;
-  std::size_t width = 0;
   for (const auto& row : table.rows) width = std::max(width, std::size_t(row.cells.size()));
   guess.columns.assign(width, channel_field::ignore);
 
@@ -313,7 +313,7 @@ column_guess guess_channel_fields(const csv_table& table) {
     int frequency = 0, tone = 0, mode = 0, text = 0, whole = 0, filled = 0;
   };
   std::vector<counts> per(width);
-  const int sample = std::min<int>(100, int(table.rows.size()));
+  const int sample = std::min<int>(guess_rows, int(table.rows.size()));
   for (int r = 0; r < sample; ++r) {
     const QStringList& cells = table.rows[r].cells;
     for (int c = 0; c < int(cells.size()); ++c) {
@@ -347,8 +347,11 @@ column_guess guess_channel_fields(const csv_table& table) {
   return guess;
 }
 
-void add_csv_groups(import_system& data, const csv_table& table, const column_guess& guess, const QString& group_name,
-                    const QString& source) {
+namespace {
+
+// Gives the rows after the header rows; the cells are the caller's to keep or free.
+void add_groups(import_system& data, const std::function<bool(csv_row&)>& next_row, const column_guess& guess,
+                const QString& group_name, const QString& source) {
   const auto number_column = std::find(guess.columns.begin(), guess.columns.end(), channel_field::row_number);
   const bool numbered = number_column != guess.columns.end();
   const int number_index = int(number_column - guess.columns.begin());
@@ -365,12 +368,15 @@ void add_csv_groups(import_system& data, const csv_table& table, const column_gu
     drop_trailing_empty_rows();
     groups.emplace_back();
   };
-  for (std::size_t r = std::size_t(guess.header_rows); r < table.rows.size(); ++r) {
-    const csv_row& row = table.rows[r];
+  const QStringList empty_line(conv_values, QString());
+  csv_row row;
+  for (int skipped = 0; skipped < guess.header_rows && next_row(row); ++skipped) {
+  }
+  while (next_row(row)) {
+    const QStringList& cells = row.cells;
     const QString where = csv_place(source, row.line);
-    const bool blank =
-        std::all_of(row.cells.begin(), row.cells.end(), [](const QString& c) { return c.trimmed().isEmpty(); });
-    const bool placeholder = row.cells.value(0).trimmed() == u"Empty";
+    const bool blank = std::all_of(cells.begin(), cells.end(), [](const QString& c) { return c.trimmed().isEmpty(); });
+    const bool placeholder = cells.value(0).trimmed() == u"Empty";
     if (groups.empty()) start_group();
     if (blank && !numbered) continue;
     if (placeholder || blank) {
@@ -379,23 +385,28 @@ void add_csv_groups(import_system& data, const csv_table& table, const column_gu
     }
     if (numbered) {
       bool ok = false;
-      const int n = row.cells.value(number_index).trimmed().toInt(&ok);
+      const int n = cells.value(number_index).trimmed().toInt(&ok);
       if (ok && n >= 1 && n <= max_lines_per_group) {
         if (n <= int(groups.back().size())) start_group();
         groups.back().resize(std::size_t(n - 1), import_channel{{}, where});
       }
     }
-    row_values v = channel_of(row.cells, at);
+    row_values v = channel_of(cells, at);
     for (auto& p : v.problems) {
       p.where = where;
       data.problems.push_back(std::move(p));
     }
     if (!v.usable && !numbered) continue;
-    groups.back().push_back({v.usable ? v.values : QStringList(), where});
+    auto& rows = groups.back();
+    // The import refuses a group's rows past its 200th, and the groups past the
+    // 20th, in one line that names the first of them: the values of the others
+    // are never stored, so they share one empty line.
+    const std::size_t first_refused = groups.size() > std::size_t(conv_groups) ? 0 : std::size_t(max_lines_per_group);
+    if (v.usable && rows.size() > first_refused) v.values = empty_line;
+    rows.push_back({v.usable ? std::move(v.values) : QStringList(), where});
   }
   drop_trailing_empty_rows();
 
-  const QStringList empty_line(conv_values, QString());
   for (std::size_t g = 0; g < groups.size(); ++g) {
     import_group group;
     group.name = groups.size() == 1 ? group_name : QStringLiteral("%1 %2").arg(group_name).arg(g + 1);
@@ -406,6 +417,27 @@ void add_csv_groups(import_system& data, const csv_table& table, const column_gu
     }
     data.groups.push_back(std::move(group));
   }
+}
+
+}  // namespace
+
+void add_csv_groups(import_system& data, csv_table table, const column_guess& guess, const QString& group_name,
+                    const QString& source) {
+  std::size_t r = 0;
+  add_groups(
+      data,
+      [&](csv_row& row) {
+        if (r == table.rows.size()) return false;
+        row = std::move(table.rows[r++]);
+        return true;
+      },
+      guess, group_name, source);
+}
+
+void add_csv_groups(import_system& data, csv_row_reader& rows, const column_guess& guess, const QString& group_name,
+                    const QString& source) {
+  add_groups(
+      data, [&](csv_row& row) { return rows.next(row); }, guess, group_name, source);
 }
 
 }  // namespace kav

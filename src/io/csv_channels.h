@@ -64,7 +64,10 @@ struct column_guess {
 // column most full of frequencies in the scanner's range, tones, modes, text.
 // A header with "rToneFreq", "cToneFreq" or "DtcsCode" beside "Tone" has the
 // tone's kind in "Tone" and the tones in those columns.
-column_guess guess_channel_fields(const csv_table& table);
+// The guess looks at the first guess_rows rows; `width` is the widest row of
+// the file when the table holds only some of its rows.
+constexpr int guess_rows = 100;
+column_guess guess_channel_fields(const csv_table& table, std::size_t width = 0);
 
 // Adds the table's channels to `data` as conventional groups. A row-number
 // column places rows at their numbers and a number that does not go up
@@ -73,7 +76,13 @@ column_guess guess_channel_fields(const csv_table& table);
 // a usable frequency is left out and listed, as is every value that was changed.
 // With a tone-mode column, the tone comes from the column its mode names.
 // `source` prefixes the line numbers of problems ("a.csv line 4").
-void add_csv_groups(import_system& data, const csv_table& table, const column_guess& columns, const QString& group_name,
+// The table is taken over and emptied row by row, so that a large file is not
+// held twice, once as cells and once as channels.
+void add_csv_groups(import_system& data, csv_table table, const column_guess& columns, const QString& group_name,
+                    const QString& source);
+// The same with the rows read one at a time (the header rows among them), so
+// that a large file is never held as cells at all.
+void add_csv_groups(import_system& data, csv_row_reader& rows, const column_guess& columns, const QString& group_name,
                     const QString& source);
 
 }  // namespace kav

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <algorithm>
+#include <utility>
 
 #include "model/base/cp1252.h"
 
@@ -161,41 +162,59 @@ QString decode_text(QByteArrayView bytes) {
   return from_cp1252(bytes);
 }
 
+csv_row_reader::csv_row_reader(QStringView text, qsizetype max_rows, qsizetype max_columns)
+    : text_(text), max_rows_(max_rows), max_columns_(std::max<qsizetype>(max_columns, 1)) {}
+
+bool csv_row_reader::next(csv_row& row) {
+  const char16_t* t = text_.utf16();
+  const qsizetype n = text_.size();
+  // Empty lines give no row.
+  while (at_ < n && is_line_end(t[at_])) {
+    if (t[at_] == u'\r' && at_ + 1 < n && t[at_ + 1] == u'\n') ++at_;
+    ++at_;
+    ++line_;
+  }
+  if (at_ >= n) return false;
+  if (given_ >= max_rows_) {
+    truncated_ = true;
+    return false;
+  }
+  const qsizetype width = row.cells.size();
+  row = csv_row{line_, {}};
+  row.cells.reserve(width > 0 ? width : 8);
+  row_reader(text_, max_columns_).read(row, at_, line_);
+  ++given_;
+  return true;
+}
+
 csv_table parse_csv(QStringView text, qsizetype max_rows, qsizetype max_columns) {
   csv_table table;
-  const row_reader reader(text, std::max<qsizetype>(max_columns, 1));
-  const char16_t* t = text.utf16();
-  const qsizetype n = text.size();
-  qsizetype i = 0;
-  int line = 1;
-  while (i < n) {
-    // Empty lines give no row.
-    if (is_line_end(t[i])) {
-      if (t[i] == u'\r' && i + 1 < n && t[i + 1] == u'\n') ++i;
-      ++i;
-      ++line;
-      continue;
-    }
-    if (qsizetype(table.rows.size()) >= max_rows) {
-      table.truncated = true;
-      break;
-    }
-    csv_row row{line, {}};
-    row.cells.reserve(table.rows.empty() ? 8 : table.rows.back().cells.size());
-    reader.read(row, i, line);
-    table.rows.push_back(std::move(row));
-  }
+  csv_row_reader reader(text, max_rows, max_columns);
+  csv_row row;
+  while (reader.next(row)) table.rows.push_back(row);
+  table.truncated = reader.truncated();
   return table;
 }
 
-result<csv_table> read_csv_file(const QString& path, const csv_limits& limits) {
+result<csv_file_text> read_csv_text(const QString& path, qsizetype max_bytes) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return result<csv_table>::failed(path, file.errorString());
-  const QByteArray bytes = file.read(limits.max_bytes);
+  if (!file.open(QIODevice::ReadOnly)) return result<csv_file_text>::failed(path, file.errorString());
+  // A file's size when it has one: reading up to the limit would reserve the whole limit first.
+  const qint64 size = file.isSequential() ? max_bytes : std::min<qint64>(file.size(), max_bytes);
+  QByteArray bytes = file.read(size);
   const bool more = !file.atEnd() && file.read(1).size() == 1;
-  csv_table table =
-      parse_csv(more ? decode_whole_lines(bytes) : decode_text(bytes), limits.max_rows, limits.max_columns);
-  table.truncated = table.truncated || more;
+  file.close();
+  csv_file_text out;
+  out.truncated = more;
+  out.text = more ? decode_whole_lines(std::exchange(bytes, {})) : decode_text(bytes);
+  return out;
+}
+
+result<csv_table> read_csv_file(const QString& path, const csv_limits& limits) {
+  auto text = read_csv_text(path, limits.max_bytes);
+  if (!text.ok()) return result<csv_table>::failed(text);
+  csv_table table = parse_csv(text.value.text, limits.max_rows, limits.max_columns);
+  table.truncated = table.truncated || text.value.truncated;
   return table;
 }
 

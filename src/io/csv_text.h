@@ -37,6 +37,27 @@ struct csv_limits {
 // else Windows-1252. A byte order mark is dropped.
 QString decode_text(QByteArrayView bytes);
 
+// Rows of a text, one at a time, as parse_csv reads them: a large file need
+// not be held as cells all at once.
+class csv_row_reader {
+ public:
+  explicit csv_row_reader(QStringView text, qsizetype max_rows = csv_limits{}.max_rows,
+                          qsizetype max_columns = csv_limits{}.max_columns);
+  // The next row into `row`; false at the end of the text or of max_rows.
+  bool next(csv_row& row);
+  // max_rows was reached before the end of the text.
+  bool truncated() const { return truncated_; }
+
+ private:
+  QStringView text_;
+  qsizetype max_rows_;
+  qsizetype max_columns_;
+  qsizetype at_ = 0;
+  int line_ = 1;
+  qsizetype given_ = 0;
+  bool truncated_ = false;
+};
+
 // Rows of a text. Empty lines give no row. A quote opens a quoted field only
 // at the start of a field; elsewhere it is an ordinary character. A quoted
 // field may run over line ends when it is closed by a quote that ends the
@@ -48,8 +69,14 @@ QString decode_text(QByteArrayView bytes);
 csv_table parse_csv(QStringView text, qsizetype max_rows = csv_limits{}.max_rows,
                     qsizetype max_columns = csv_limits{}.max_columns);
 
-// The file's rows, or the problem of opening it. A file larger than
-// max_bytes is read up to its last whole line within that size and marked truncated.
+struct csv_file_text {
+  QString text;
+  bool truncated = false;  // the file was larger than max_bytes
+};
+// The file's text, decoded as decode_text does, or the problem of opening it.
+// A file larger than max_bytes is read up to its last whole line within that size.
+result<csv_file_text> read_csv_text(const QString& path, qsizetype max_bytes = csv_limits{}.max_bytes);
+// The file's rows, or the problem of opening it; truncated at either limit.
 result<csv_table> read_csv_file(const QString& path, const csv_limits& limits = {});
 
 // "a.csv line 4", or "line 4" without a source: where a row's problems are.

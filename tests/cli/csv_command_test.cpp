@@ -179,6 +179,29 @@ TEST_F(csv_command, a_quote_left_open_spoils_only_its_own_line) {
   EXPECT_TRUE(r.err.contains("(1 group, 2 channels); 1 left out")) << r.err.toStdString();
 }
 
+// The columns and what reading changed come from the whole file, not only from the rows the guess looks at.
+TEST_F(csv_command, lines_far_down_a_file_count_as_its_first_ones) {
+  QByteArray text;
+  for (int i = 1; i <= 150; ++i) {
+    const QByteArray n = QByteArray::number(i);
+    text += i == 140   ? "154.4300,\"Open" + n + "\n"
+            : i == 145 ? "154.4300,Wide" + n + ",x\n"
+                       : "154.4300,Ch" + n + "\n";
+  }
+  write_bytes(path("far.csv"), text);
+  const auto r = run({"csv", "import", path("far.csv"), "-o", path("far.mem")});
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("far.csv: columns freq,name,skip\n")) << r.err.toStdString();
+  EXPECT_TRUE(
+      r.err.contains("far.csv line 140: a quote is not closed by the line end; the line was split at every comma\n"))
+      << r.err.toStdString();
+  const auto channels = channels_of(path("far.mem"));
+  ASSERT_EQ(channels.size(), 1u);
+  ASSERT_EQ(channels[0].size(), 150u);
+  EXPECT_EQ(channels[0][139][1], "Open140");
+  EXPECT_EQ(channels[0][144][1], "Wide145");
+}
+
 TEST_F(csv_command, a_line_of_millions_of_commas_is_cut_and_said_once) {
   write_bytes(path("wide.csv"), "154.4300,Wide" + QByteArray(3'000'000, ',') + "\n155.1000,Narrow\n");
   const auto r = run({"csv", "import", path("wide.csv"), "-o", path("wide.mem")});
