@@ -183,11 +183,7 @@ void file_commands::close_system() {
 }
 
 void file_commands::close_all_systems() {
-  quick_save(true);
-  const answer a = ws_.dialogs().ask(QStringLiteral("Quick Save System Files First?"), warning_title,
-                                     dialog_buttons::yes_no_cancel, dialog_icon::error);
-  if (a == answer::cancel) return;
-  if (a == answer::yes) quick_save(false);
+  if (!offer_quick_save()) return;
   wait_cursor busy;
   ws_.model().clear_everything();
   emit editors_hidden();

@@ -399,6 +399,8 @@ void mainform::fcc_lookup(const QString& frequency) {
 void mainform::create_systems() {
   system_creator_dialog dialog(load_creator_choice(ws_.settings()), ws_.dialogs(), this);
   if (dialog.exec() != QDialog::Accepted) return;
+  // The new systems replace the open ones, edits and all.
+  if (!commands_->offer_quick_save()) return;
   const creator_choice choice = dialog.choice();
   store_creator_choice(ws_.settings(), choice);
   if (const auto created = kav::create_systems(ws_.model(), choice); !created.ok())
