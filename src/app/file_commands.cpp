@@ -47,7 +47,8 @@ file_commands::file_commands(workspace& ws, system_browser& browser, editor_host
     : QObject(parent), ws_(ws), browser_(browser), editors_(editors) {}
 
 int file_commands::current() const {
-  const int n = ws_.model().current_system;
+  // The system the editors show, whatever else set the model's current system.
+  const int n = browser_.shown_system();
   return n >= 1 && n <= max_slots && ws_.model().in_use(n) ? n : 0;
 }
 

@@ -89,6 +89,8 @@ void mainform::build_window() {
   scanner_ = new scanner_commands(ws_, *browser_, *editors_, this);
   csv_ = new csv_tools(ws_, editors_->document(), this);
   csv_->add_entries(editors_->table_editor()->editor_menus().at(1));  // the editor's Tools menu
+  // An imported system is the one the editors show and the file commands act on.
+  connect(csv_, &csv_tools::system_created, browser_, &system_browser::show_system);
   connect(commands_, &file_commands::caption_changed, this, [this](const QString& caption) {
     setWindowTitle(caption);
     menus_.close_profile->setEnabled(!ws_.profile_path.isEmpty());
@@ -378,6 +380,7 @@ void mainform::radio_reference() {
     importer_ = new rr_form1_conv(ws_, this);
     importer_->setAttribute(Qt::WA_DeleteOnClose);
     importer_->set_url_opener(open_url_);
+    connect(importer_, &rr_form1_conv::system_created, browser_, &system_browser::show_system);
   }
   importer_->show();
   importer_->raise();

@@ -304,6 +304,7 @@ bool csv_mapper_window::create_system() {
                   .arg(groups == 1 ? QStringLiteral("group") : QStringLiteral("groups"))
                   .arg(result.channels),
               result.problems);
+  emit system_created(slot);
   return true;
 }
 

@@ -165,6 +165,13 @@ TEST_F(rr_window_test, a_county_walked_to_from_the_menu_becomes_a_system_in_the_
   EXPECT_TRUE(browser().node_text(browser().system_keys().last()).contains(QStringLiteral("LakeCounty")))
       << browser().node_text(browser().system_keys().last()).toStdString();
   EXPECT_EQ(browser().system_keys().size(), systems_before + 1);
+  // It is the system the editors show and Save System As writes.
+  EXPECT_EQ(browser().shown_system(), slot);
+  EXPECT_EQ(window->editors().loaded(), slot);
+  const QString saved = home() + "/saved.mem";
+  script.files = {saved};
+  window->menus().save_system_as->trigger();
+  EXPECT_TRUE(file_bytes(saved).contains("\"LakeCounty\""));
   EXPECT_EQ(w->quick_key_list()->itemText(4), QStringLiteral("3"));
   EXPECT_EQ(w->quick_key_list()->currentIndex(), 4);
   EXPECT_EQ(w->status_line()->text(), QStringLiteral("System LakeCounty created"));
