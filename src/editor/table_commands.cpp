@@ -95,7 +95,13 @@ void table_commands::clear_selected_lines() {
 }
 
 void table_commands::insert_line() {
-  run(tr("Insert Empty Line"), [this](table_rows& r, table_range s) { return kav::insert_line(r, mode(), s); });
+  problem_report refused;
+  run(tr("Insert Empty Line"), [&](table_rows& r, table_range s) {
+    const auto inserted = kav::insert_line(r, mode(), s);
+    refused.add(inserted);
+    return inserted.value;
+  });
+  if (!refused.ok()) ws_.dialogs().message(refused.message());
 }
 
 void table_commands::remove_selected_lines() {

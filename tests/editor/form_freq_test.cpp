@@ -962,4 +962,29 @@ TEST_F(editor_fixture, duplicates_are_reported_one_by_one_and_written) {
   EXPECT_EQ(cells()->cell(5, 1), "");
   find_action(form->editor_menus()[0], "in Current Group")->trigger();
   EXPECT_EQ(dialogs.messages.last(), "No duplicates found.");
+
+// A full group takes only the empty lines that fit and says so; no channel is pushed past row 200.
+TEST_F(editor_fixture, insert_empty_lines_in_a_full_group_loses_no_channel) {
+  new_system(1, "1");
+  form->document().edit("Fill", [](const system_tables& t) {
+    auto& rows = t.grid.groups[0].rows;
+    rows.assign(199, QStringList(conv_values));
+    for (int r = 0; r < 199; ++r) rows[r][0] = QString::number(150 + r * 0.0125, 'f', 4);
+  });
+  const QString last = cells()->cell(199, 1);
+  view()->select_range({10, 1, 12, 1});
+  find_action(form->editor_menus(), "&Insert Empty Line")->trigger();
+  EXPECT_EQ(dialogs.messages, QStringList{"Only 1 of 3 empty lines inserted: the group holds 200 channels at most."});
+  ASSERT_EQ(cells()->rowCount(), 200);
+  EXPECT_EQ(cells()->cell(10, 1), "");
+  EXPECT_EQ(cells()->cell(200, 1), last);
+
+  dialogs.messages.clear();
+  view()->select_range({10, 1, 12, 1});
+  find_action(form->editor_menus(), "&Insert Empty Line")->trigger();
+  EXPECT_EQ(dialogs.messages,
+            QStringList{"No empty line inserted: the group holds 200 channels at most and its last row is in use."});
+  EXPECT_EQ(cells()->rowCount(), 200);
+  EXPECT_EQ(cells()->cell(200, 1), last);
+}
 }
