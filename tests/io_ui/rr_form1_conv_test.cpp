@@ -248,6 +248,24 @@ TEST_F(rr_window_test, a_refused_account_is_told_and_connect_can_be_pressed_agai
   EXPECT_FALSE(file_bytes(home() + "/settings.ini").contains("wrong"));
 }
 
+TEST_F(rr_window_test, a_failed_request_creates_no_system) {
+  service.set_answer(QStringLiteral("ctid=1"), {"", 500, "Internal Server Error"});
+  rr_form1_conv* w = open_importer();
+  sign_in(w, "pw");
+  ASSERT_TRUE(wait_for([&] { return w->state_list()->count() == 3; }));
+  w->state_list()->setCurrentIndex(1);
+  ASSERT_TRUE(wait_for([&] { return w->state_agency_list()->count() == 3; }));
+  w->county_list()->setCurrentIndex(1);
+  ASSERT_TRUE(wait_for([&] { return !script.messages.isEmpty(); }));
+  script.messages.clear();
+  const std::vector<int> before = model().systems();
+  w->system_name_box()->setText(QStringLiteral("NewHaven"));
+  w->create_button()->click();
+  ASSERT_TRUE(wait_for([&] { return !script.messages.isEmpty(); }));
+  EXPECT_EQ(model().systems(), before);
+  EXPECT_EQ(w->status_line()->text(), QStringLiteral("No system was created"));
+  EXPECT_EQ(script.messages, QStringList{"no frequency was fetched or ticked; nothing was created"});
+}
 TEST_F(rr_window_test, cancelling_or_closing_during_a_request_creates_nothing) {
   // The last subcategory's frequencies come late: without a cancel they would complete the system.
   service.set_answer(QStringLiteral("scid=101"),
