@@ -364,7 +364,11 @@ void channel_table_view::keyPressEvent(QKeyEvent* event) {
       close_box(false);
       emit escape_pressed();
       return;
-    case Qt::Key_Delete: set_selected(QString(), tr("Delete")); return;
+    case Qt::Key_Delete:
+      // Shift+Del is the Edit menu's "Clear Selected Lines", as its caption says.
+      if (mods & Qt::ShiftModifier) emit clear_lines_requested();
+      else set_selected(QString(), tr("Delete"));
+      return;
     case Qt::Key_Tab:
     case Qt::Key_Backtab: tab_move(event->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier)); return;
     case Qt::Key_F2: {
