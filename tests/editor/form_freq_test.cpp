@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -994,6 +995,22 @@ TEST_F(editor_fixture, insert_empty_lines_in_a_full_group_loses_no_channel) {
             QStringList{"No empty line inserted: the group holds 200 channels at most and its last row is in use."});
   EXPECT_EQ(cells()->rowCount(), 200);
   EXPECT_EQ(cells()->cell(200, 1), last);
+}
+
+// Select All with the cursor inside the table: Copy and Cut take every selected row, not those up to the cursor.
+TEST_F(editor_fixture, select_all_then_copy_or_cut_takes_the_whole_selection) {
+  new_system(1, "1");
+  for (int r = 1; r <= 6; ++r) put(r, 1, QString::number(150 + r) + ".0000");
+  for (const char* command : {"&Copy", "Cu&t"}) {
+    SCOPED_TRACE(command);
+    QApplication::clipboard()->clear();
+    select(4, 1);
+    QTest::keyClick(view(), Qt::Key_A, Qt::ControlModifier);
+    find_action(form->editor_menus(), command)->trigger();
+    const QString copied = QApplication::clipboard()->text();
+    for (int r = 1; r <= 6; ++r) EXPECT_TRUE(copied.contains(QString::number(150 + r) + ".0000")) << r;
+  }
+  for (int r = 1; r <= 6; ++r) EXPECT_EQ(cells()->cell(r, 1), "") << r;
 }
 
 // Shift+Del clears the selected lines, every field, as the menu entry says.
