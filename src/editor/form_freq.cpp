@@ -434,6 +434,7 @@ void form_freq::sorteercar() {
   view_->close_box(false);
   document_.sort_cars(false);
   document_.show_group(0);
+  emit group_shown(0);  // the browser highlights the car shown
 }
 
 // ---- defaults and band plan -------------------------------------------------------------

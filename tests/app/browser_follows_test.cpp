@@ -10,6 +10,7 @@
 
 #include "app/browser_menu.h"
 #include "app_fixture.h"
+#include "editor/car_strip.h"
 #include "editor/form_freq.h"
 #include "editor/group_header_strip.h"
 #include "editor/group_tab_bar.h"
@@ -132,6 +133,34 @@ TEST_F(browser_follows_test, car_nodes_follow_add_delete_and_sort) {
   EXPECT_EQ(browser().group_keys(n), (QStringList{group_key(n, 1), group_key(n, 2), group_key(n, 3), group_key(n, 4)}));
   EXPECT_TRUE(browser().node_text(group_key(n, 1)).startsWith("001 New Car"));
   EXPECT_TRUE(browser().node_text(group_key(n, 4)).startsWith("101 bob"));
+}
+
+// Quick key "0" of a car survives an edit; a car added where one was deleted starts empty; after
+// Sort Car# the browser highlights the car the editor shows.
+TEST_F(browser_follows_test, cars_keep_key_zero_start_empty_and_stay_highlighted_after_sort) {
+  const int n = race_with_cars();
+  model().slot(n).groups[1][groupdata::quick_key] = "10";
+  model().notify_changed(n);
+  ASSERT_TRUE(browser().select_key(group_key(n, 1)));
+  EXPECT_EQ(table().car_panel()->quick_key_box()->currentText(), "0");
+  table().car_panel()->driver_box()->setText("Karl");
+  QTest::keyClick(table().car_panel()->driver_box(), Qt::Key_Return);
+  EXPECT_TRUE(model().slot(n).groups[1][groupdata::name].endsWith("Karl"));
+  EXPECT_EQ(model().slot(n).groups[1][groupdata::quick_key], "10");
+
+  ASSERT_TRUE(browser().select_key(group_key(n, 2)));
+  script.answers = {answer::yes};
+  table().delete_car();
+  table().add_car();
+  int added = 0;
+  for (int g = 1; g <= race_groups; ++g)
+    if (model().slot(n).groups[g][groupdata::name] == "001 New Car") added = g;
+  ASSERT_NE(added, 0);
+  EXPECT_EQ(table().document().grid().groups[std::size_t(added - 1)].rows.at(0).at(0), "");
+
+  ASSERT_TRUE(browser().select_key(group_key(n, 3)));
+  table().sorteercar();
+  EXPECT_EQ(current_key(), group_key(n, table().document().current_group() + 1));
 }
 
 TEST_F(browser_follows_test, the_highlight_follows_the_group_tabs) {
