@@ -148,5 +148,20 @@ TEST_F(catchers_window_test, trunk_catcher_splits_filters_and_copies) {
   EXPECT_TRUE(c.lines().isEmpty());
 }
 
+// A table copied from a web page separates its columns with tabs: the IDs stay apart.
+TEST_F(catchers_window_test, trunk_catcher_takes_tabs_as_blanks) {
+  editor().switch_trunk();
+  editor_entry("Web/Trunk &Catcher")->trigger();
+  trunk_catcher& c = *window->csv().trunk();
+  QGuiApplication::clipboard()->setText("2048\t800\tDFD Dispatch\r\n2064\t810\tEMS\r\n");
+  button(c, "&Import From Clipboard")->click();
+  const text_grid& grid = c.grid_view()->grid();
+  EXPECT_EQ(c.lines().size(), 2);
+  EXPECT_EQ(grid.cell(1, 1), "2048");
+  EXPECT_EQ(grid.cell(1, 2), "800");
+  EXPECT_EQ(grid.cell(2, 1), "2064");
+  c.close();
+}
+
 }  // namespace
 }  // namespace kav::test
