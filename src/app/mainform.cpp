@@ -113,13 +113,13 @@ void mainform::build_window() {
   connect(editors_, &editor_host::labels_changed, browser_, &system_browser::mark_refresh);
   connect(editors_, &editor_host::default_path_requested, this, &mainform::default_path);
   form_freq* table = editors_->table_editor();
+  auto* overviews = new qview_commands(ws_, *browser_, *editors_, this);
   table->set_frame_actions({menus_.open_system, menus_.save_system, menus_.read_data, menus_.send_data, menus_.manual,
-                            menus_.system_editor, editors_->print_group_action(), menus_.overview_per_system});
+                            menus_.system_editor, editors_->print_group_action(), overviews->editor_overview_action()});
   // Undo and redo act on whichever page a step was made from, the parameters editor's too.
   addActions({table->undo_action(), table->redo_action()});
   connect(table, &form_freq::software_options_requested, this, &mainform::software_options);
   connect(table, &form_freq::fcc_lookup_requested, this, &mainform::fcc_lookup);
-  auto* overviews = new qview_commands(ws_, *browser_, *editors_, this);
   connect(browser_, &system_browser::overview_requested, overviews, &qview_commands::overview_per_system);
   connect(browser_, &system_browser::overview_per_key_requested, overviews, &qview_commands::overview_per_key);
   connect(editors_->general_editor(), &form_general::overview_requested, overviews,
