@@ -120,6 +120,7 @@ void mainform::build_window() {
   addActions({table->undo_action(), table->redo_action()});
   connect(table, &form_freq::software_options_requested, this, &mainform::software_options);
   connect(table, &form_freq::fcc_lookup_requested, this, &mainform::fcc_lookup);
+  connect(editors_->general_editor(), &form_general::fcc_lookup_requested, this, &mainform::fcc_lookup);
   connect(browser_, &system_browser::overview_requested, overviews, &qview_commands::overview_per_system);
   connect(browser_, &system_browser::overview_per_key_requested, overviews, &qview_commands::overview_per_key);
   connect(editors_->general_editor(), &form_general::overview_requested, overviews,
