@@ -78,9 +78,12 @@ TEST_F(system_tools_window_test, creator_replaces_the_systems_in_the_browser) {
   });
   window->menus().create_systems->trigger();
   EXPECT_EQ(model().systems(), std::vector<int>{1});
-  // The node carries the system's name, as every label the browser rebuilds does.
-  EXPECT_TRUE(browser().node_text(browser().system_keys().front()).startsWith("Base1"));
-  EXPECT_EQ(model().slot(1).sys[sysdata::name], "Base1");
+  // One system keeps the name as typed, in the node and in the record the labels are rebuilt from.
+  const auto node = [this] { return browser().node_text(browser().system_keys().front()); };
+  EXPECT_TRUE(node().startsWith("Base") && !node().contains("Base1")) << node().toStdString();
+  browser().rebuild_labels();
+  EXPECT_TRUE(node().startsWith("Base") && !node().contains("Base1")) << node().toStdString();
+  EXPECT_EQ(model().slot(1).sys[sysdata::name], "Base");
   EXPECT_EQ(model().slot(1).sys[sysdata::sys_class], "1");
 }
 
