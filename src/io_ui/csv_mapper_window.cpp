@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
@@ -322,10 +323,12 @@ QStringList csv_mapper_window::status_texts() const {
 }
 
 void csv_mapper_window::place_from_settings() {
-  const window_geometry g = read_geometry(ws_.settings(), u"csv");
   const double dpi = logicalDpiX();
-  if (g.width > 1000 && g.height > 1000) resize(twips_to_px(g.width, dpi), twips_to_px(g.height, dpi));
-  if (g.left > 0 && g.top > 0) move(twips_to_px(g.left, dpi), twips_to_px(g.top, dpi));
+  const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+  const window_geometry g = place_csv_mapper(read_geometry(ws_.settings(), u"csv"), px_to_twips(screen.width(), dpi),
+                                             px_to_twips(screen.height(), dpi));
+  resize(twips_to_px(g.width, dpi), twips_to_px(g.height, dpi));
+  move(twips_to_px(g.left, dpi), twips_to_px(g.top, dpi));
 }
 
 void csv_mapper_window::closeEvent(QCloseEvent* event) {
