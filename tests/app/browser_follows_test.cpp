@@ -237,6 +237,22 @@ TEST_F(browser_follows_test, sort_car_by_driver_and_number) {
   EXPECT_EQ(table().document().grid().groups[1].rows[0][0], "152.0000");
 }
 
+// A name too long for the pane keeps a blank before its "Q:" tag, in system and group labels.
+TEST_F(browser_follows_test, long_names_do_not_run_into_their_quick_key_tags) {
+  window->resize(900, 600);
+  window->show();
+  window->set_pane_width_twips(1000);
+  const QString name = "Sheriff Dispatch";  // as long as a name may be
+  const int n = add_system(name, "4");
+  model().slot(n).groups[1][groupdata::name] = name;
+  model().slot(n).groups[1][groupdata::quick_key] = "2";
+  model().notify_changed(n);
+  browser().rebuild_labels();
+  EXPECT_EQ(browser().node_text(system_key(n)), name + " Q:3");
+  EXPECT_TRUE(browser().node_text(group_key(n, 1)).startsWith(name + " Q:2"))
+      << browser().node_text(group_key(n, 1)).toStdString();
+}
+
 TEST_F(browser_follows_test, typing_a_name_renames_the_node_at_once) {
   window->resize(900, 600);
   window->show();
