@@ -172,6 +172,7 @@ result<quick_saved> quick_save_all(scanner_model& model, const QString& data_dir
     if (!silent) {
       s.file_name = w.value;
       s.quick_saved = QStringLiteral("1");
+      if (w.ok()) model.set_partial(n, false);
     }
   }
   return out;
