@@ -3,15 +3,42 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <filesystem>
 
 #include "model/base/cp1252.h"
 
 namespace kav {
 
-std::optional<QString> read_text(const QString& path) {
+std::optional<QByteArray> read_bytes(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-  return from_cp1252(f.readAll());
+  return f.readAll();
+}
+
+std::optional<QString> read_text(const QString& path) {
+  auto bytes = read_bytes(path);
+  if (!bytes) return std::nullopt;
+  return from_cp1252(*bytes);
+}
+
+QByteArrayView byte_lines::next() {
+  const qsizetype n = bytes_.size();
+  const qsizetype start = pos_;
+  const char* data = bytes_.data();
+  while (pos_ < n && data[pos_] != '\r' && data[pos_] != '\n') ++pos_;
+  const QByteArrayView line = bytes_.sliced(start, pos_ - start);
+  if (pos_ < n && data[pos_] == '\r') ++pos_;
+  if (pos_ < n && data[pos_] == '\n') ++pos_;
+  return line;
+}
+
+void append_crlf_lines(QByteArray& out, QByteArrayView bytes) {
+  out.reserve(out.size() + bytes.size() + 2);
+  byte_lines lines(bytes);
+  while (!lines.at_end()) {
+    out.append(lines.next());
+    out.append("\r\n");
+  }
 }
 
 std::optional<QStringList> read_lines(const QString& path) {
@@ -68,7 +95,35 @@ QString reason(const QFileDevice& f) {
                                            : f.errorString();
 }
 
+// Writes a file that is not there yet: Unbuffered, so a failed write is seen
+// at once, and the close is checked too.
+result<> write_new_file(const QString& path, const QByteArray& content) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+    return result<>::failed(path, reason(f));
+  if (write_all(f, content)) {
+    f.close();
+    if (f.error() == QFileDevice::NoError) return {};
+  }
+  const QString why = reason(f);
+  f.remove();
+  return result<>::failed(path, why);
+}
+
 }  // namespace
+
+result<> write_scratch_file(const QString& path, const QByteArray& content) {
+  if (!QFileInfo::exists(path)) return write_new_file(path, content);
+  // A store replaced beside its old self, so a failed write leaves the old one whole.
+  const QString fresh = path + QStringLiteral(".new");
+  QFile::remove(fresh);
+  if (auto written = write_new_file(fresh, content); !written.ok()) return written;
+  std::error_code failure;
+  std::filesystem::rename(QFile::encodeName(fresh).toStdString(), QFile::encodeName(path).toStdString(), failure);
+  if (!failure) return {};
+  QFile::remove(fresh);
+  return result<>::failed(path, QString::fromStdString(failure.message()));
+}
 
 bool save_file(const QString& path, const QByteArray& content, QString* error) {
   // A device or a pipe is written to directly: replacing it with a regular file would destroy it.

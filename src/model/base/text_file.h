@@ -1,8 +1,11 @@
 #pragma once
 // Reading and writing the program's plain text files: Windows-1252, CR LF.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+#include "model/base/result.h"
 
 namespace kav {
 
@@ -18,6 +21,33 @@ std::optional<QString> read_text(const QString& path);
 
 // Joins lines with CR LF after each line.
 QByteArray crlf_bytes(const QStringList& lines);
+
+// The bytes of a file. No value when it cannot be opened.
+std::optional<QByteArray> read_bytes(const QString& path);
+
+// Cuts bytes into lines as read_lines does, without decoding them.
+class byte_lines {
+ public:
+  explicit byte_lines(QByteArrayView bytes) : bytes_(bytes) {}
+  bool at_end() const { return pos_ >= bytes_.size(); }
+  // Offset of the next line in the bytes.
+  qsizetype position() const { return pos_; }
+  // The next line without its line end; empty past the end.
+  QByteArrayView next();
+
+ private:
+  QByteArrayView bytes_;
+  qsizetype pos_ = 0;
+};
+
+// Appends every line of `bytes` to `out` with CR LF after it, as
+// crlf_bytes(split_lines(...)) would, but without decoding the text.
+void append_crlf_lines(QByteArray& out, QByteArrayView bytes);
+
+// Writes a scratch file of this instance's working folder in place: nobody
+// else reads it and it is gone at exit, so there is no atomic replace and no
+// sync. A failed write or close (a full disk) is still reported.
+result<> write_scratch_file(const QString& path, const QByteArray& content);
 
 // Replaces the file only once the new content is completely written and
 // committed, so a failed save leaves the previous file as it was. A target

@@ -17,6 +17,16 @@ int to_count(const QString& s, int lo, int hi) {
   return std::clamp(v, lo, hi);
 }
 
+// Says the reason of a failed write in *error, the way the store functions report.
+bool kept_error(const result<>& written, QString* error) {
+  if (!written.ok() && error) *error = written.problems.front().what;
+  return written.ok();
+}
+
+bool write_store_lines(const QString& path, const QStringList& lines, QString* error = nullptr) {
+  return kept_error(write_scratch_file(path, crlf_bytes(lines)), error);
+}
+
 QStringList empty_values(QChar kind) {
   QStringList v;
   for (int i = 0; i < values_for_kind(kind); ++i) v.append(QString());
@@ -108,7 +118,7 @@ bool write_store(const QString& path, const channel_grid& grid, QString* error) 
       out.append(quoted_line(QStringLiteral("CHN"), v.mid(0, values)));
     }
   }
-  return save_lines(path, out, error);
+  return write_store_lines(path, out, error);
 }
 
 bool create_empty_store(const QString& path, int rows, int used, QChar kind) {
@@ -118,16 +128,18 @@ bool create_empty_store(const QString& path, int rows, int used, QChar kind) {
   QStringList out{count_line(kind, row_values), count_line(kind, in_use)};
   const QString empty_line = quoted_line(QStringLiteral("CHN"), empty_values(kind));
   for (int g = 0; g < groups; ++g) out.append(empty_line);
-  return save_lines(path, out);
+  return write_store_lines(path, out);
 }
 
 bool copy_store(const QString& from, const QString& to, QString* error) {
-  auto lines = read_lines(from);
-  if (!lines) {
+  auto bytes = read_bytes(from);
+  if (!bytes) {
     if (error) *error = QStringLiteral("cannot read ") + from;
     return false;
   }
-  return save_lines(to, *lines, error);
+  QByteArray copy;
+  append_crlf_lines(copy, *bytes);
+  return kept_error(write_scratch_file(to, copy), error);
 }
 
 store_counts read_store_counts(const QString& path) {

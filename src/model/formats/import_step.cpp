@@ -121,9 +121,12 @@ import_result import_into_slot(scanner_model& model, int slot, const import_syst
     if (g <= conv_groups) counts[g - 1] = kept;
   }
   store[1] = count_line(kind, counts);
-  result.store_failed = !save_lines(model.store_path(slot), store, &result.store_error);
-  if (result.store_failed)
+  const auto written = write_scratch_file(model.store_path(slot), crlf_bytes(store));
+  result.store_failed = !written.ok();
+  if (result.store_failed) {
+    result.store_error = written.problems.front().what;
     result.problems.push_back({QString(), QStringLiteral("the channels could not be stored: ") + result.store_error});
+  }
 
   result.name = s.sys[sysdata::name];
   if (data.found) {

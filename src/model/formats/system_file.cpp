@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "model/base/cp1252.h"
 #include "model/base/fields.h"
 #include "model/base/text_file.h"
 #include "model/data/channel_store.h"
@@ -124,13 +125,17 @@ QByteArray system_file_bytes(const scanner_model& model, int slot) {
   const int groups = race ? race_groups : conv_groups;
   for (int g = 1; g <= groups; ++g)
     lines << quoted_line(QStringLiteral("GROUPDATA#"), record_values(s.groups[g], 1, groupdata::count));
-  auto store = read_lines(model.store_path(slot));
-  lines << (store ? *store : empty_store_lines(s, kind));
+  QByteArray bytes = crlf_bytes(lines);
+  // The store is copied as it stands: it already holds the file's text.
+  if (const auto store = read_bytes(model.store_path(slot))) append_crlf_lines(bytes, *store);
+  else bytes += crlf_bytes(empty_store_lines(s, kind));
   if (!race) {
+    lines.clear();
     for (int r = 1; r <= trkfr_rows; ++r)
       lines << quoted_line(QStringLiteral("TRKFR#") + QString::number(r), record_values(s.trkfr[r], 1, trkfr::count));
+    bytes += crlf_bytes(lines);
   }
-  return crlf_bytes(lines);
+  return bytes;
 }
 
 write_result write_system_file(const scanner_model& model, int slot, const QString& path, bool silent) {
@@ -158,44 +163,54 @@ write_result write_system_file(const scanner_model& model, int slot, const QStri
 read_status read_system_file(scanner_model& model, int slot, const QString& path) {
   const QFileInfo info(path);
   if (info.exists() && !info.isFile()) return read_status::not_a_file;
-  auto text = read_text(path);
-  if (!text) return read_status::missing;
-  value_reader in(*text);
-  const version v = version_of(in.rest_of_line());
+  const auto bytes = read_bytes(path);
+  if (!bytes) return read_status::missing;
+  // One pass over the bytes: only the record lines are decoded; the channel
+  // section of a current file goes to the store as it stands.
+  byte_lines in(*bytes);
+  const version v = version_of(from_cp1252(in.next()));
   if (v.level < 0) return read_status::incompatible;
 
   // Each record is one line: a value too many or too few spoils that record only.
-  const auto read_record = [&in](auto& record, int fields) {
-    value_reader line(in.rest_of_line());
+  const auto read_record_line = [](auto& record, int fields, QByteArrayView text) {
+    value_reader line(from_cp1252(text));
     line.next();
     for (int f = 1; f <= fields; ++f) record[f] = line.next();
   };
+  const auto read_record = [&](auto& record, int fields) { read_record_line(record, fields, in.next()); };
   system_slot& s = model.slot(slot);
   read_record(s.sys, sysdata::count);
   read_record(s.trs, trsdata::count);
   const int groups = v.race_layout ? race_groups : conv_groups;
   for (int g = 1; g <= groups; ++g) read_record(s.groups[g], groupdata::count);
 
-  QStringList store;
-  QString held;
+  QByteArray store;
+  store.reserve(bytes->size() - in.position());
+  QByteArrayView held;
   QChar kind = u'C';
   while (!in.at_end()) {
-    QString line = in.rest_of_line();
-    if (line.contains(u"TRKFR")) {
+    const QByteArrayView line = in.next();
+    // The section ends at the first trunk-frequency line; a channel may hold the letters anywhere else.
+    if (line.startsWith("TRKFR")) {
       held = line;
       break;
     }
-    const QStringView head = QStringView(line).left(2);
-    if (head == u"R,") s.sys[sysdata::type] = QStringLiteral("12");
-    if (head == u"C," || head == u"T," || head == u"R,") kind = head[0];
-    if (v.level == 1 && line.contains(u"CHN,")) line = upgrade_channel_line(line, kind);
-    else if (v.level == 0 && line.contains(u"CHN,")) line += QStringLiteral(",\"\"");
-    store << line;
+    const QByteArrayView head = line.first(std::min<qsizetype>(2, line.size()));
+    if (head == "R,") s.sys[sysdata::type] = QStringLiteral("12");
+    if (head == "C," || head == "T," || head == "R,") kind = QChar(head[0]);
+    const bool old_channel = v.level < 2 && line.contains("CHN,");
+    if (v.level == 1 && old_channel) {
+      store.append(to_cp1252(upgrade_channel_line(from_cp1252(line), kind)));
+    } else {
+      store.append(line);
+      if (old_channel) store.append(",\"\"");
+    }
+    store.append("\r\n");
   }
-  if (!save_lines(model.store_path(slot), store)) return read_status::store_failed;
+  if (!write_scratch_file(model.store_path(slot), store).ok()) return read_status::store_failed;
 
   if (v.trkfr_fields > 0 && !held.isEmpty()) {
-    const QStringList p = split_reply(held);
+    const QStringList p = split_reply(from_cp1252(held));
     for (int f = 1; f <= v.trkfr_fields; ++f) s.trkfr[1][f] = strip_quotes(piece(p, f));
     for (int r = 2; r <= trkfr_rows && !in.at_end(); ++r) read_record(s.trkfr[r], v.trkfr_fields);
   }

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "model/base/cp1252.h"
+#include "model/base/text_file.h"
+#include "support/test_home.h"
+
+using namespace kav;
+using kav::test::file_bytes;
+using kav::test::file_size_limit;
+using kav::test::test_home;
+using kav::test::write_bytes;
+
+TEST(text_file, byte_lines_cut_lines_as_the_text_reader_does) {
+  const QByteArray cases[] = {"",         "a",          "a\r\n",           "a\r\nb",    "a\nb\rc\r\nd",
+                              "\r\r\n\n", "a\n\rb\r\n", "x,\"y\"\r\n\r\n", "\xe9\x80\r"};
+  for (const QByteArray& bytes : cases) {
+    QStringList cut;
+    byte_lines lines(bytes);
+    while (!lines.at_end()) cut << from_cp1252(lines.next());
+    EXPECT_EQ(cut, split_lines(from_cp1252(bytes))) << bytes.toStdString();
+    QByteArray joined;
+    append_crlf_lines(joined, bytes);
+    EXPECT_EQ(joined, crlf_bytes(split_lines(from_cp1252(bytes)))) << bytes.toStdString();
+  }
+}
+
+TEST(text_file, scratch_files_are_written_and_a_failed_write_keeps_the_old_one) {
+  test_home h;
+  const QString path = h.paths.temp_file("scratch.txt");
+  ASSERT_TRUE(write_scratch_file(path, "first\r\n").ok());
+  EXPECT_EQ(file_bytes(path), "first\r\n");
+  ASSERT_TRUE(write_scratch_file(path, "second").ok());
+  EXPECT_EQ(file_bytes(path), "second");
+  {
+    const file_size_limit disk_full(3);
+    const result<> failed = write_scratch_file(path, "third, longer than the limit");
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.problems.front().what, "File too large");
+    const result<> failed_new = write_scratch_file(h.paths.temp_file("new.txt"), "longer than the limit");
+    EXPECT_FALSE(failed_new.ok());
+  }
+  EXPECT_EQ(file_bytes(path), "second");
+  EXPECT_FALSE(QFile::exists(h.paths.temp_file("new.txt"))) << "no half-written file is left";
+  EXPECT_EQ(QDir(h.paths.temp()).entryList(QDir::Files), QStringList{"scratch.txt"});
+
+  ASSERT_TRUE(QDir().mkpath(h.paths.temp_file("folder/x")));
+  EXPECT_FALSE(write_scratch_file(h.paths.temp_file("folder"), "x").ok());
+  EXPECT_FALSE(write_scratch_file(h.path("no/such/folder/f.txt"), "x").ok());
+}
