@@ -2,8 +2,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <memory>
+
+#include <unistd.h>
 
 #include "model/base/cp1252.h"
 
@@ -142,6 +148,74 @@ bool save_file(const QString& path, const QByteArray& content, QString* error) {
     return false;
   }
   return true;
+}
+
+namespace {
+
+// A file being saved: its new content waits under a temporary name beside it.
+struct pending_save {
+  QString target;
+  std::unique_ptr<QFile> fresh;
+  result<> outcome;
+};
+
+// Opens a new file beside the target, with the target's permissions when it exists.
+std::unique_ptr<QFile> open_beside(const QString& target) {
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    auto f = std::make_unique<QFile>(target + QStringLiteral(".save-") +
+                                     QString::number(QRandomGenerator::global()->generate(), 36));
+    if (f->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+      if (QFileInfo::exists(target)) f->setPermissions(QFile::permissions(target));
+      return f;
+    }
+    if (!f->exists()) return f;  // not a name taken: the folder refuses
+  }
+  return nullptr;
+}
+
+void give_up(pending_save& p, const QString& why) {
+  p.outcome = result<>::failed(p.target, why);
+  if (p.fresh) p.fresh->remove();
+  p.fresh.reset();
+}
+
+}  // namespace
+
+std::vector<result<>> save_files(const std::vector<file_to_save>& files) {
+  std::vector<pending_save> pending(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    pending_save& p = pending[i];
+    p.target = files[i].path;
+    const QFileInfo info(p.target);
+    if (info.isSymLink()) p.target = info.symLinkTarget();
+    if (info.exists() && !info.isFile()) {
+      // A folder is refused by save_file; a device or a pipe is written to directly.
+      QString why;
+      if (!save_file(p.target, files[i].content, &why)) p.outcome = result<>::failed(p.target, why);
+      continue;
+    }
+    p.fresh = open_beside(p.target);
+    if (!p.fresh) give_up(p, QStringLiteral("no temporary file could be made beside it"));
+    else if (!p.fresh->isOpen() || !write_all(*p.fresh, files[i].content)) give_up(p, reason(*p.fresh));
+  }
+  for (pending_save& p : pending)
+    if (p.fresh && ::fdatasync(p.fresh->handle()) != 0) give_up(p, QString::fromLocal8Bit(std::strerror(errno)));
+  for (pending_save& p : pending) {
+    if (!p.fresh) continue;
+    p.fresh->close();
+    if (p.fresh->error() != QFileDevice::NoError) {
+      give_up(p, reason(*p.fresh));
+      continue;
+    }
+    std::error_code failure;
+    std::filesystem::rename(QFile::encodeName(p.fresh->fileName()).toStdString(),
+                            QFile::encodeName(p.target).toStdString(), failure);
+    if (failure) give_up(p, QString::fromStdString(failure.message()));
+  }
+  std::vector<result<>> outcomes;
+  outcomes.reserve(pending.size());
+  for (pending_save& p : pending) outcomes.push_back(std::move(p.outcome));
+  return outcomes;
 }
 
 bool save_lines(const QString& path, const QStringList& lines, QString* error) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 #include "model/base/result.h"
 
@@ -55,6 +56,15 @@ result<> write_scratch_file(const QString& path, const QByteArray& content);
 // given) holds the system's reason.
 bool save_file(const QString& path, const QByteArray& content, QString* error = nullptr);
 bool save_lines(const QString& path, const QStringList& lines, QString* error = nullptr);
+
+// Saves several files as save_file saves each, but writes every new file
+// before any is synced and syncs them all before any replaces its old file,
+// so the file system can commit them together. One result per file, in order.
+struct file_to_save {
+  QString path;
+  QByteArray content;
+};
+std::vector<result<>> save_files(const std::vector<file_to_save>& files);
 
 // What the user is told when a save failed: "<what> NOT SAVED! Error while saving: <reason>".
 QString not_saved_message(const QString& what, const QString& reason);

@@ -180,15 +180,20 @@ quick_save_result quick_save_all(scanner_model& model, const QString& data_dir, 
     QDir().mkpath(data_dir);
     folder = data_dir;
   }
+  std::vector<system_to_write> systems;
   for (int n : model.systems()) {
-    system_slot& s = model.slot(n);
-    QString path = silent ? QString() : s.file_name;
-    if (path.isEmpty()) path = folder + u'/' + file_name_from_system_name(s.sys[sysdata::name]);
+    QString path = silent ? QString() : model.slot(n).file_name;
+    if (path.isEmpty()) path = folder + u'/' + file_name_from_system_name(model.slot(n).sys[sysdata::name]);
     path = numbered_path(path, result.paths);
-    const write_result w = write_system_file(model, n, path, silent);
+    systems.push_back({n, path});
     result.paths << path;
+  }
+  const std::vector<write_result> written = write_system_files(model, systems, silent);
+  for (std::size_t i = 0; i < systems.size(); ++i) {
+    const write_result& w = written[i];
     if (!w.ok && !w.message.isEmpty()) result.messages << w.message;
     if (!silent) {
+      system_slot& s = model.slot(systems[i].slot);
       s.file_name = w.path;
       s.quick_saved = QStringLiteral("1");
     }

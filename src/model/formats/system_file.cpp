@@ -138,26 +138,39 @@ QByteArray system_file_bytes(const scanner_model& model, int slot) {
   return bytes;
 }
 
-write_result write_system_file(const scanner_model& model, int slot, const QString& path, bool silent) {
-  write_result result;
-  result.path = path;
-  if (path.size() == 4 && path.startsWith(u'.'))
-    result.path = QDir::current().filePath(QStringLiteral("dar246") + path);
-  if (save_file(result.path, system_file_bytes(model, slot), &result.reason)) return result;
+std::vector<write_result> write_system_files(const scanner_model& model, const std::vector<system_to_write>& systems,
+                                             bool silent) {
+  std::vector<write_result> results(systems.size());
+  std::vector<file_to_save> files;
+  files.reserve(systems.size());
+  for (std::size_t i = 0; i < systems.size(); ++i) {
+    QString& path = results[i].path = systems[i].path;
+    if (path.size() == 4 && path.startsWith(u'.')) path = QDir::current().filePath(QStringLiteral("dar246") + path);
+    files.push_back({path, system_file_bytes(model, systems[i].slot)});
+  }
+  const std::vector<result<>> saved = save_files(files);
+  for (std::size_t i = 0; i < systems.size(); ++i) {
+    if (saved[i].ok()) continue;
+    write_result& result = results[i];
+    result.ok = false;
+    result.reason = saved[i].problems.front().what;
+    if (silent) continue;
+    const int code = failure_code(result.path);
+    result.message = result.path + QStringLiteral(" NOT SAVED! Error while saving:") + QString::number(code);
+    if (code == 76 || code == 52)
+      result.message += code == 76 ? QStringLiteral(" Selected Path/Folder does not exist.")
+                                   : QStringLiteral(" Bad Filename/number.");
+    result.message += u'\n' + result.reason;
+    if (code == 76 || code == 52)
+      result.message += QStringLiteral("\nA backup file was saved in ") +
+                        QDir::toNativeSeparators(model.paths().emergency()) + QStringLiteral(" .");
+    log_failure(model, systems[i].slot, result.path, code);
+  }
+  return results;
+}
 
-  result.ok = false;
-  if (silent) return result;
-  const int code = failure_code(result.path);
-  result.message = result.path + QStringLiteral(" NOT SAVED! Error while saving:") + QString::number(code);
-  if (code == 76 || code == 52)
-    result.message +=
-        code == 76 ? QStringLiteral(" Selected Path/Folder does not exist.") : QStringLiteral(" Bad Filename/number.");
-  result.message += u'\n' + result.reason;
-  if (code == 76 || code == 52)
-    result.message += QStringLiteral("\nA backup file was saved in ") +
-                      QDir::toNativeSeparators(model.paths().emergency()) + QStringLiteral(" .");
-  log_failure(model, slot, result.path, code);
-  return result;
+write_result write_system_file(const scanner_model& model, int slot, const QString& path, bool silent) {
+  return write_system_files(model, {{slot, path}}, silent).front();
 }
 
 read_status read_system_file(scanner_model& model, int slot, const QString& path) {

@@ -2,6 +2,7 @@
 // The system file (".mem"): one system's records, channel store and trunk
 // frequencies. Reading accepts every earlier version and upgrades it.
 #include <QString>
+#include <vector>
 
 namespace kav {
 
@@ -29,6 +30,15 @@ struct write_result {
 // a record to the failure log and writes an emergency copy, both in the
 // program's emergency folder.
 write_result write_system_file(const scanner_model& model, int slot, const QString& path, bool silent);
+
+// Writes several systems as write_system_file does each, all files written
+// before any is synced and renamed (see save_files). One result per system.
+struct system_to_write {
+  int slot = 0;
+  QString path;
+};
+std::vector<write_result> write_system_files(const scanner_model& model, const std::vector<system_to_write>& systems,
+                                             bool silent);
 
 // The file bytes a system would be written as.
 QByteArray system_file_bytes(const scanner_model& model, int slot);

@@ -50,3 +50,31 @@ TEST(text_file, scratch_files_are_written_and_a_failed_write_keeps_the_old_one) 
   EXPECT_FALSE(write_scratch_file(h.paths.temp_file("folder"), "x").ok());
   EXPECT_FALSE(write_scratch_file(h.path("no/such/folder/f.txt"), "x").ok());
 }
+
+TEST(text_file, saving_many_files_replaces_each_and_fails_only_the_ones_that_cannot_be_saved) {
+  test_home h;
+  write_bytes(h.path("old.mem"), "old");
+  QFile::setPermissions(h.path("old.mem"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+  ASSERT_TRUE(QDir().mkpath(h.path("folder.mem")));
+  const std::vector<file_to_save> files{{h.path("new.mem"), "new\r\n"},
+                                        {h.path("old.mem"), "replaced"},
+                                        {h.path("folder.mem"), "x"},
+                                        {h.path("missing/f.mem"), "x"}};
+  const std::vector<result<>> saved = save_files(files);
+  ASSERT_EQ(saved.size(), files.size());
+  EXPECT_TRUE(saved[0].ok());
+  EXPECT_TRUE(saved[1].ok());
+  EXPECT_FALSE(saved[2].ok());
+  EXPECT_FALSE(saved[3].ok());
+  EXPECT_FALSE(saved[3].problems.front().what.isEmpty());
+  EXPECT_EQ(file_bytes(h.path("new.mem")), "new\r\n");
+  EXPECT_EQ(file_bytes(h.path("old.mem")), "replaced");
+  EXPECT_EQ(QFile::permissions(h.path("old.mem")) & 0x0777, QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup)
+      << "the old file's permissions are kept";
+  EXPECT_EQ(QDir(h.dir.path()).entryList({"*.save-*"}, QDir::Files | QDir::Hidden), QStringList{});
+
+  const file_size_limit disk_full(3);
+  const std::vector<result<>> full = save_files({{h.path("old.mem"), "longer than the limit"}});
+  EXPECT_EQ(full.front().problems.front().what, "File too large");
+  EXPECT_EQ(file_bytes(h.path("old.mem")), "replaced");
+}
