@@ -185,12 +185,11 @@ read_status read_system_file(scanner_model& model, int slot, const QString& path
   if (v.level < 0) return read_status::incompatible;
 
   // Each record is one line: a value too many or too few spoils that record only.
-  const auto read_record_line = [](auto& record, int fields, QByteArrayView text) {
-    value_reader line(from_cp1252(text));
+  const auto read_record = [&in](auto& record, int fields) {
+    value_reader line(from_cp1252(in.next()));
     line.next();
     for (int f = 1; f <= fields; ++f) record[f] = line.next();
   };
-  const auto read_record = [&](auto& record, int fields) { read_record_line(record, fields, in.next()); };
   system_slot& s = model.slot(slot);
   read_record(s.sys, sysdata::count);
   read_record(s.trs, trsdata::count);
