@@ -1,5 +1,5 @@
-// kavctl: the command-line tool. Works on the same files and the same
-// scanner as the window.
+// A run of kavctl or of one of its helper programs: parses the command line
+// and runs the command of the registry it names.
 #include <QCoreApplication>
 #include <QTextStream>
 #include <algorithm>
@@ -13,21 +13,27 @@ namespace {
 
 using kav::cli::registry;
 
-void print_overview(QTextStream& s) {
+void print_overview(QTextStream& s, const kav::cli::listing& elsewhere) {
   s << "Usage: kavctl [--home DIR] COMMAND [options]\n"
     << "       kavctl --help | --version\n\n"
     << "Commands of KAV230 LT, the programming tool for the USC230 scanner:\n";
-  std::vector<const kav::cli::command*> sorted;
-  for (const auto& c : registry()) sorted.push_back(c.get());
-  std::sort(sorted.begin(), sorted.end(), [](auto a, auto b) { return a->name() < b->name(); });
-  for (const auto* c : sorted) s << "  " << c->name().leftJustified(12) << c->summary() << '\n';
+  std::vector<std::pair<QString, QString>> sorted;
+  for (const auto& c : registry()) sorted.emplace_back(c->name(), c->summary());
+  if (elsewhere) {
+    const auto more = elsewhere();
+    sorted.insert(sorted.end(), more.begin(), more.end());
+  }
+  std::sort(sorted.begin(), sorted.end());
+  for (const auto& [name, summary] : sorted) s << "  " << name.leftJustified(12) << summary << '\n';
   s << "\nkavctl COMMAND --help shows the options of a command.\n"
     << "--home DIR (or KAV230_HOME) sets the program folder; the default is the per-user data folder.\n";
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace kav::cli {
+
+int run_command(int argc, char** argv, const listing& elsewhere) {
   // A write past the file-size limit then fails with its reason instead of ending the program.
   std::signal(SIGXFSZ, SIG_IGN);
   const std::unique_ptr<QCoreApplication> app = kav::cli::make_application(argc, argv);
@@ -44,7 +50,12 @@ int main(int argc, char** argv) {
       return kav::cli::ok;
     }
     const bool asked = args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
-    print_overview(asked ? out : err);
+    if (args.contains(QStringLiteral("--commands"))) {
+      // For kavctl's overview: the commands of this program, one "name<TAB>summary" a line.
+      for (const auto& c : registry()) out << c->name() << '\t' << c->summary() << '\n';
+      return kav::cli::ok;
+    }
+    print_overview(asked ? out : err, elsewhere);
     return asked ? kav::cli::ok : kav::cli::usage_error;
   }
   const QString name = args.takeAt(index);
@@ -53,7 +64,7 @@ int main(int argc, char** argv) {
     if (c->name() == name) command = c.get();
   if (!command) {
     err << "kavctl: unknown command \"" << name << "\"\n\n";
-    print_overview(err);
+    print_overview(err, elsewhere);
     return kav::cli::usage_error;
   }
 
@@ -89,3 +100,5 @@ int main(int argc, char** argv) {
   ws.model().clear_everything();
   return code;
 }
+
+}  // namespace kav::cli
