@@ -45,7 +45,7 @@ report() {  # report WHAT TIME BASE_TIME GOAL
 import sys
 what, t, base, goal = sys.argv[1], float(sys.argv[2]), float(sys.argv[3]), float(sys.argv[4])
 ratio = t / base
-print(f"{what:<48} {t * 1000:9.1f} ms / {base * 1000:8.1f} ms = {ratio:5.2f}x  goal <= {goal}x  "
+print(f"{what:<58} {t * 1000:9.1f} ms / {base * 1000:8.1f} ms = {ratio:5.2f}x  goal <= {goal}x  "
       f"{'ok' if ratio <= goal else 'OVER'}")
 PY
 }
@@ -53,15 +53,20 @@ PY
 echo "load: $(uptime)"
 "$profile_bench" --benchmark_filter='open_profile|read_decode_split|quick_save_all|write_sync_rename' \
   --benchmark_format=json --benchmark_out="$work/bench.json" >/dev/null 2>&1
+# Real and CPU seconds of one benchmark of that run.
 seconds_of() {
   python3 -c 'import json,sys
-runs = {b["name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"]}
+runs = {b["run_name"].split("/")[0]: b for b in json.load(open(sys.argv[1]))["benchmarks"]}
 b = runs[sys.argv[2]]
-print(b["real_time"] / {"ms": 1e3, "us": 1e6, "ns": 1e9, "s": 1}[b["time_unit"]])' "$work/bench.json" "$1"
+scale = {"ms": 1e3, "us": 1e6, "ns": 1e9, "s": 1}[b["time_unit"]]
+print(b[sys.argv[3] + "_time"] / scale)' "$work/bench.json" "$1" "$2"
 }
-report "open the 200-system profile / read+decode+split" "$(seconds_of open_profile)" \
-  "$(seconds_of read_decode_split)" 3
-report "quick save of 200 / write+sync+rename loop" "$(seconds_of quick_save_all)" "$(seconds_of write_sync_rename)" 1.5
+for kind in real cpu; do
+  report "open the 200-system profile / read+decode+split ($kind)" "$(seconds_of open_profile $kind)" \
+    "$(seconds_of read_decode_split $kind)" 3
+  report "quick save of 200 / write+sync+rename loop ($kind)" "$(seconds_of quick_save_all $kind)" \
+    "$(seconds_of write_sync_rename $kind)" 1.5
+done
 
 strace -f -c -e trace=fdatasync,fsync -o "$work/strace" "$kavctl" --home "$home" diff "$work/all.pfl" "$work/all.pfl" \
   >/dev/null 2>&1 || true

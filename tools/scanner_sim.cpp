@@ -3,12 +3,13 @@
 // its first line of output, then answers until it is stopped.
 //
 //   kav_scanner_sim [--empty] [--no-trunk] [--bulk N] [--baud RATE] [--capacity N]
-//                   [--delay MS] [--trace] [--reply WORD=TEXT]...
+//                   [--delay MS] [--trace] [--reply WORD[#N]=TEXT]...
 //   kav_scanner_sim --help | --version
 // --delay holds every reply back (a slow scanner); --trace prints every line
 // received on stderr, so a test can see what reached the scanner; --reply
-// answers every command WORD with TEXT instead (no answer at all when TEXT is
-// empty), to show how the program copes with a scanner that refuses.
+// answers every command WORD (or only the N-th, counting from 1) with TEXT
+// instead (no answer at all when TEXT is empty), to show how the program
+// copes with a scanner that refuses.
 #include <QCoreApplication>
 #include <QMap>
 #include <QSocketNotifier>
@@ -36,14 +37,15 @@ struct options {
   int bulk = 0;
   int baud = 0;  // 0: no line pacing
   int capacity = 25000;
-  QMap<QString, QString> replies;  // command word -> forced reply
+  QMap<QString, QString> replies;                 // command word -> forced reply
+  QMap<QString, QMap<int, QString>> nth_replies;  // command word -> the reply to its n-th command (from 1)
   int delay = 0;
   bool trace = false;
 };
 
 constexpr char usage_text[] =
     "Usage: kav_scanner_sim [--empty] [--no-trunk] [--bulk N] [--baud RATE] [--capacity N]\n"
-    "                       [--delay MS] [--trace] [--reply WORD=TEXT]...\n"
+    "                       [--delay MS] [--trace] [--reply WORD[#N]=TEXT]...\n"
     "       kav_scanner_sim --help | --version\n";
 // The manual page is made from this text: one option a line, its description beside it.
 constexpr char help_text[] =
@@ -64,7 +66,8 @@ constexpr char help_text[] =
     "  --delay MS         Hold every reply back MS milliseconds (a slow scanner).\n"
     "  --trace            Print every line received on standard error.\n"
     "  --reply WORD=TEXT  Answer every command WORD with TEXT instead (nothing at all\n"
-    "                     when TEXT is empty), e.g. --reply GIN=GIN,NG.\n"
+    "                     when TEXT is empty), e.g. --reply GIN=GIN,NG; WORD#N=TEXT\n"
+    "                     answers only the N-th command WORD (from 1), e.g. SIN#2=SIN,ERR.\n"
     "  -h, --help         Show this help.\n"
     "  -v, --version      Show the version.\n";
 
@@ -82,7 +85,12 @@ options parse(const QStringList& args) {
     else if (a == u"--trace") o.trace = true;
     else if (a == u"--reply" && i + 1 < args.size() && args[i + 1].contains(u'=')) {
       const QString rule = args[++i];
-      o.replies.insert(rule.section(u'=', 0, 0), rule.section(u'=', 1));
+      const QString word = rule.section(u'=', 0, 0);
+      const QString text = rule.section(u'=', 1);
+      bool counted = false;
+      const int n = word.section(u'#', 1).toInt(&counted);
+      if (word.contains(u'#') && counted && n > 0) o.nth_replies[word.section(u'#', 0, 0)][n] = text;
+      else o.replies.insert(word, text);
     } else if (a == u"--version" || a == u"-v") {
       std::printf("kav_scanner_sim %s\n", qPrintable(kav::product::version));
       std::exit(0);
@@ -133,6 +141,7 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   QByteArray input;
+  QMap<QString, int> received;  // commands so far, by word
   // Time characters take on the wire at the given rate (10 bits a character).
   auto wire = [&](qsizetype bytes) { return std::chrono::nanoseconds(bytes * 10 * 1'000'000'000LL / opt.baud); };
   // A line hands on what it received in pieces of about this many characters.
@@ -168,9 +177,14 @@ int main(int argc, char** argv) {
       }
       const QString text = QString::fromLatin1(line);
       const QString word = text.section(u',', 0, 0).trimmed();
+      const int n = ++received[word];
+      const auto nth = opt.nth_replies.value(word);
+      std::optional<QString> forced;
+      if (nth.contains(n)) forced = nth[n];
+      else if (opt.replies.contains(word)) forced = opt.replies[word];
       std::optional<QString> reply;
-      if (!opt.replies.contains(word)) reply = memory.answer(text);
-      else if (!opt.replies[word].isEmpty()) reply = opt.replies[word] + u'\r';
+      if (!forced) reply = memory.answer(text);
+      else if (!forced->isEmpty()) reply = *forced + u'\r';
       if (!reply) continue;
       const QByteArray bytes = reply->toLatin1();
       const qsizetype command_size = line.size() + 1;

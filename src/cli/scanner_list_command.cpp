@@ -26,7 +26,9 @@ class list_command : public command {
     if (!outcome.connected) return failed;
     int row = 0;
     for (const scanner_entry& e : session.scanner_list()) io.out << ++row << '\t' << e.name << '\t' << e.label << '\n';
-    return ok;
+    if (session.list_shortfall().isEmpty()) return ok;
+    io.err << "kavctl list: " << session.list_shortfall() << '\n';
+    return failed;
   }
 };
 

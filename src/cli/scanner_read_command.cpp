@@ -75,9 +75,7 @@ class read_command : public command {
     const session_outcome outcome = run_session(
         session,
         [&] {
-          std::vector<int> chosen = rows;
-          if (chosen.empty())
-            for (std::size_t i = 0; i < session.scanner_list().size(); ++i) chosen.push_back(int(i) + 1);
+          const std::vector<int> chosen = rows.empty() ? all_rows(session.scanner_list()) : rows;
           for (int r : chosen)
             if (r > int(session.scanner_list().size())) {
               io.err << "kavctl read: no row " << r << " in the scanner\n";
@@ -91,6 +89,7 @@ class read_command : public command {
     scanner_model& model = ws.model();
     const transfer_report& report = session.report();
     QStringList written;
+    std::vector<int> unwritten;
     for (int slot : model.systems()) {
       // A system read in part never looks like a whole one: its file name says so.
       const transfer_outcome* o = report.outcome_for_slot(slot);
@@ -102,17 +101,23 @@ class read_command : public command {
         path = QDir(dir).filePath(QStringLiteral("%1_%2.mem").arg(base).arg(n));
       const write_result r = write_system_file(model, slot, path, true);
       if (!r.ok) {
-        io.err << "kavctl read: cannot write " << path << '\n';
-        return failed;
+        // The other systems are still written.
+        io.err << "kavctl read: cannot write " << path << ": " << r.reason << '\n';
+        unwritten.push_back(slot);
+        continue;
       }
       model.slot(slot).file_name = r.path;
       written.append(r.path);
       if (partial) io.out << "partial: " << r.path << " (" << report.summary_for_slot(slot) << ")\n";
       else io.out << r.path << '\n';
     }
+    // The profile lists the files written.
+    for (int slot : unwritten) model.remove_system(slot);
+    bool without_status = false;
     if (!written.isEmpty()) {
       // The profile carries the scanner's status, so sending it back keeps the keys as they were.
-      if (!session.scanner_qkey_status().isEmpty()) model.set_qkey_status(session.scanner_qkey_status());
+      without_status = session.scanner_qkey_status().isEmpty();
+      if (!without_status) model.set_qkey_status(session.scanner_qkey_status());
       else
         io.err
             << "kavctl read: the scanner did not report its system quick-key status; the profile holds all keys on\n";
@@ -125,7 +130,10 @@ class read_command : public command {
       io.out << profile << '\n';
     }
     print_problems(report, QStringLiteral("read"), io);
-    return outcome.stalled || missing_rows || !report.ok() || !outcome.messages.isEmpty() ? failed : ok;
+    return outcome.stalled || missing_rows || !unwritten.empty() || without_status || !report.ok() ||
+                   !outcome.messages.isEmpty()
+               ? failed
+               : ok;
   }
 };
 

@@ -132,7 +132,10 @@ class send_command : public command {
     run_guarded_send(send, request, ws.settings(), io);
 
     const guarded_send_result& result = send.result();
-    if (!result.backup_folder.isEmpty()) io.out << "erased systems kept in " << result.backup_folder << '\n';
+    if (!result.backup_folder.isEmpty())
+      io.out << (result.report.erased.isEmpty() ? "nothing was erased; the systems to be erased are kept in "
+                                                : "erased systems kept in ")
+             << result.backup_folder << '\n';
     if (!result.stopped.isEmpty()) {
       // Its message has said why.
       io.err << "kavctl send: the scanner is unchanged";

@@ -249,7 +249,10 @@ void com396::show_send_result(const guarded_send_result& result) {
     problems_->addItem(line);
     problems_->show();
   };
-  if (!result.backup_folder.isEmpty()) add(QStringLiteral("The erased systems are kept in ") + result.backup_folder);
+  if (!result.backup_folder.isEmpty())
+    add((result.report.erased.isEmpty() ? QStringLiteral("Nothing was erased; the systems to be erased are kept in ")
+                                        : QStringLiteral("The erased systems are kept in ")) +
+        result.backup_folder);
   if (!result.stopped.isEmpty()) add(result.stopped);
   if (session_ && result.connected) show_outcome();
   if (result.verify_asked && result.stopped.isEmpty()) {
@@ -295,6 +298,7 @@ void com396::connect_session() {
   session_links_ << connect(s, &comm_session::list_ready, this, [this] {
     read_button_->setStyleSheet(QStringLiteral("QPushButton { background: #7fdc7f; }"));
     update_buttons();
+    show_list_shortfall();
   });
   session_links_ << connect(s, &comm_session::problem, this, [this](const transfer_problem& p) {
     problems_->show();
@@ -302,6 +306,17 @@ void com396::connect_session() {
   });
   session_links_ << connect(s, &comm_session::phase_changed, this, &com396::update_buttons);
   session_links_ << connect(s, &comm_session::closed, this, &com396::session_closed);
+}
+
+void com396::show_list_shortfall() {
+  // The steps of a send report their own; a list read again replaces what the last one said.
+  if (handed_over_) return;
+  if (!shown_shortfall_.isEmpty())
+    for (QListWidgetItem* old : problems_->findItems(shown_shortfall_, Qt::MatchExactly)) delete old;
+  shown_shortfall_ = session_->list_shortfall();
+  if (shown_shortfall_.isEmpty()) return;
+  problems_->addItem(shown_shortfall_);
+  problems_->show();
 }
 
 void com396::fill_upload_list() {

@@ -96,6 +96,8 @@ class com396 : public QDialog {
   void send_clicked();
   void tick_all(QTreeWidget* list, bool on);
   void session_closed();
+  // Lists why the scanner's list may miss systems, in place of what an earlier list said.
+  void show_list_shortfall();
   void show_outcome();
 
   QPointer<comm_session> session_;
@@ -134,6 +136,7 @@ class com396 : public QDialog {
   QTimer memory_timer_;
   int memory_ = 0;
   int memory_ticks_ = 0;
+  QString shown_shortfall_;  // the list's shortfall in the problem list
   bool user_closes_ = false;
   bool handed_over_ = false;  // a send sequence owns the port until its result is shown
   bool sequence_over_ = false;

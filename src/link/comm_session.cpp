@@ -84,15 +84,17 @@ void comm_session::delete_systems(const std::vector<int>& rows) {
   eraser_.start(rows, false);
 }
 
-void comm_session::delete_all() {
-  std::vector<int> rows;
-  for (std::size_t i = 0; i < list_.entries().size(); ++i) rows.push_back(int(i) + 1);
-  delete_systems(rows);
-}
+void comm_session::delete_all() { delete_systems(all_rows(list_.entries())); }
 
 void comm_session::send(const std::vector<int>& slot_list, clear_mode clear) {
   if (phase_ != phase::connected) return;
-  sender_.start(slot_list, clear);
+  sender_.start(slot_list, clear, std::nullopt);
+}
+
+void comm_session::send_after_backup(const std::vector<int>& slot_list, clear_mode clear,
+                                     std::vector<scanner_entry> backed_up) {
+  if (phase_ != phase::connected) return;
+  sender_.start(slot_list, clear, std::move(backed_up));
 }
 
 std::vector<int> comm_session::rows_named_like(const std::vector<int>& slot_list) const {
@@ -150,8 +152,9 @@ void comm_session::close_after_delay() {
 
 void comm_session::close() {
   if (phase_ == phase::closing || phase_ == phase::closed) return;
+  // A send may also be waiting for the list after its erase: it names what it leaves out.
   if (phase_ == phase::reading) reader_.interrupt();
-  else if (phase_ == phase::sending || phase_ == phase::deleting) sender_.note_rest_not_sent();
+  else sender_.note_rest_not_sent();
   set_phase(phase::closing);
   stopping_ = true;
   step_timer_.stop();

@@ -83,11 +83,17 @@ class comm_session : public QObject {
   using clear_mode = kav::clear_mode;
   // Sends the systems of the given slots, in this order.
   void send(const std::vector<int>& slot_list, clear_mode clear);
+  // The same after a backup: the erase takes exactly the systems `backed_up`
+  // (as the backup's list showed them); when `clear` picks others from the
+  // list, nothing is erased or sent.
+  void send_after_backup(const std::vector<int>& slot_list, clear_mode clear, std::vector<scanner_entry> backed_up);
   // The rows whose names equal the names of the slots' systems (blanks trimmed, case kept).
   std::vector<int> rows_named_like(const std::vector<int>& slot_list) const;
   // The scanner's system quick-key status as the list walk's "QSL" reported
   // it (100 characters); empty when the reply held none.
   const QString& scanner_qkey_status() const { return list_.qkey_status(); }
+  // Why the list may miss systems of the scanner; empty when it holds as many as the scanner counts.
+  const QString& list_shortfall() const { return list_.shortfall(); }
 
   // Ends whatever runs: "EPG", port closed, read systems transferred into the model.
   void close();

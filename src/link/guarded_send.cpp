@@ -47,6 +47,9 @@ void guarded_send::start(const guarded_send_request& request, const QDateTime& w
   stopping_ = false;
   result_ = {};
   result_.verify_asked = request.verify;
+  backed_up_.clear();
+  backup_made_ = false;
+  list_shortfall_.clear();
   const bool erases = request_.clear != comm_session::clear_mode::none;
   if (erases && request_.backup) {
     make_scratch();
@@ -115,15 +118,26 @@ void guarded_send::when_connected() {
   std::vector<int> rows;
   switch (stage_) {
     case stage::backing_up:
+      // A list that misses systems cannot say which systems the erase would take.
+      list_shortfall_ = s.list_shortfall();
+      if (!list_shortfall_.isEmpty()) {
+        s.close();
+        return;
+      }
       if (request_.clear == comm_session::clear_mode::all) {
-        for (std::size_t i = 0; i < s.scanner_list().size(); ++i) rows.push_back(int(i) + 1);
+        rows = all_rows(s.scanner_list());
       } else {
+        // The backup's session reads into a model of its own: the names are those of the systems sent.
         QStringList names;
         for (int slot : request_.slot_list) names.append(model_.slot(slot).sys[sysdata::name]);
         rows = rows_with_names(s.scanner_list(), names);
       }
+      for (int row : rows) backed_up_.push_back(s.scanner_list()[std::size_t(row - 1)]);
       break;
-    case stage::sending: s.send(request_.slot_list, request_.clear); return;
+    case stage::sending:
+      if (backup_made_) s.send_after_backup(request_.slot_list, request_.clear, backed_up_);
+      else s.send(request_.slot_list, request_.clear);
+      return;
     case stage::verifying: rows = rows_sent(); break;
     default: return;
   }
@@ -189,18 +203,26 @@ void guarded_send::finish_backup() {
     return stop_here(
         QStringLiteral("The systems to be erased could not be read (no connection): nothing was "
                        "erased or sent."));
+  if (!list_shortfall_.isEmpty())
+    return stop_here(QStringLiteral("The systems to be erased could not all be listed: nothing was erased or "
+                                    "sent.\n  ") +
+                     list_shortfall_);
+  backup_made_ = true;
   if (rows_asked_ == 0) {
     start_send();  // nothing in the scanner will be erased
     return;
   }
   const transfer_report& report = session_->report();
-  bool complete = !step_stalled_ && report.ok() && int(scratch_->systems().size()) == rows_asked_;
+  const bool without_status = session_->scanner_qkey_status().isEmpty();
+  bool complete = !step_stalled_ && !without_status && report.ok() && int(scratch_->systems().size()) == rows_asked_;
   for (const transfer_outcome& o : report.systems) complete = complete && o.how == transfer_outcome::state::complete;
   if (!complete) {
     QString why = QStringLiteral(
         "The systems to be erased could not all be read for the backup: nothing was "
         "erased or sent.");
     for (const transfer_problem& p : report.problems) why += QStringLiteral("\n  ") + p.text();
+    // The backup's profile would hold a made-up status.
+    if (without_status) why += QStringLiteral("\n  The scanner did not report its system quick-key status.");
     if (step_stalled_) why += QStringLiteral("\n  The scanner stopped answering.");
     return stop_here(why);
   }
@@ -224,7 +246,7 @@ void guarded_send::finish_backup() {
     scratch_->slot(slot).file_name = w.path;
     files.append(w.path);
   }
-  if (!session_->scanner_qkey_status().isEmpty()) scratch_->set_qkey_status(session_->scanner_qkey_status());
+  scratch_->set_qkey_status(session_->scanner_qkey_status());
   const QString profile = folder + QStringLiteral("/scanner.pfl");
   QString error;
   if (!write_profile(*scratch_, profile, QStringLiteral("0"), folder, &error)) return give_up(error);

@@ -108,7 +108,11 @@ class guarded_send : public QObject {
   bool step_finished_ = false;
   bool step_stalled_ = false;
   bool step_declined_ = false;
-  int rows_asked_ = 0;  // rows the step's read was given
+  int rows_asked_ = 0;      // rows the step's read was given
+  QString list_shortfall_;  // why the backup's list may miss systems of the scanner
+  // The systems the backup reads, as its list showed them: the send erases exactly these.
+  std::vector<scanner_entry> backed_up_;
+  bool backup_made_ = false;
   guarded_send_result result_;
   // A model of its own, in a working folder of its own, for each read.
   std::unique_ptr<app_paths> scratch_paths_;

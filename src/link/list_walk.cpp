@@ -1,6 +1,7 @@
 #include "link/list_walk.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "link/comm_session.h"
 #include "link/converters.h"
@@ -15,6 +16,14 @@ namespace {
 const QString wait_text = QStringLiteral("WAIT reading data from scanner");
 
 }  // namespace
+
+bool same_system(const scanner_entry& a, const scanner_entry& b) { return a.index == b.index && a.name == b.name; }
+
+std::vector<int> all_rows(const std::vector<scanner_entry>& list) {
+  std::vector<int> rows(list.size());
+  std::iota(rows.begin(), rows.end(), 1);
+  return rows;
+}
 
 std::vector<int> rows_with_names(const std::vector<scanner_entry>& list, const QStringList& names) {
   QSet<QString> wanted;
@@ -33,6 +42,7 @@ void list_walk::connect() {
   s.set_phase(phase::connecting);
   emit s.connect_caption(QStringLiteral("Connect To ") + s.options_.model);
   entries_.clear();
+  shortfall_.clear();
   emit s.list_cleared();
   const open_result r = s.port_.open(s.options_.device, s.options_.baud);
   if (!r.ok()) {
@@ -60,8 +70,10 @@ void list_walk::preamble() {
   session_.io_.query(QStringLiteral("KEY,H,P"), pp, [this, pp](const QString&) {
     session_.io_.query(QStringLiteral("PRG"), pp, [this, pp](const QString&) {
       session_.io_.query(QStringLiteral("SCT"), pp, [this](const QString& sct) {
-        sct_ = std::max(single_number(sct), 0);
-        emit session_.progress(0, 3 * sct_ + 10);
+        // A count the walk can be checked against; an error word or silence gives none.
+        sct_ = std::max(single_number(sct, -1), -1);
+        sct_reply_ = shown_reply(sct);
+        emit session_.progress(0, 3 * std::max(sct_, 0) + 10);
         session_.program_query(QStringLiteral("SIH"), [this](const QString& sih) {
           const int first = single_number(sih, 0);
           session_.program_query(QStringLiteral("MEM"), [this, first](const QString& mem) {
@@ -147,7 +159,7 @@ void list_walk::on_system_reply(const QString& reply) {
   entries_.push_back(e);
   seen_indexes_.insert(e.index);
   emit s.list_row(rows_, e.name, e.label);
-  emit s.progress(rows_, 3 * sct_ + 10);
+  emit s.progress(rows_, 3 * std::max(sct_, 0) + 10);
   if (next >= 0 && rows_ < 7603 && !seen_indexes_.contains(next)) request_system(next, s.timing_.system_request);
   else qgl_phase(1);
 }
@@ -171,7 +183,11 @@ void list_walk::qgl_phase(int q) {
       QStringLiteral("QGL, %1").arg(entries_[q - 1].index), s.timing_.qgl_request, s.timing_.watchdog,
       [this, q](const QString& reply) {
         const QStringList f = split_reply(reply);
-        entries_[q - 1].record[10] = f.size() == 2 ? f[1] : QStringLiteral("0");
+        scanner_entry& e = entries_[q - 1];
+        e.record[10] = f.size() == 2 ? f[1] : QStringLiteral("0");
+        // An error word in place of the status is no status: the system cannot be read in full.
+        const bool refused = f.size() != 2 || f[0] != u"QGL" || QStringList{"ERR", "NG", "-1", ""}.contains(f[1]);
+        e.qkeys_failure = refused ? reply_text(reply) : QString();
         session_.errors_ = 0;
         emit session_.status(wait_text + QStringLiteral(" - ") + QString::number(q + 1));
         qgl_phase(q + 1);
@@ -180,6 +196,16 @@ void list_walk::qgl_phase(int q) {
 }
 
 void list_walk::done() {
+  const int listed = int(entries_.size());
+  if (sct_ < 0)
+    shortfall_ = QStringLiteral("the scanner did not report its number of systems (%1); %2 could be listed")
+                     .arg(reply_text(sct_reply_))
+                     .arg(listed);
+  else if (listed < sct_)
+    shortfall_ = QStringLiteral("the scanner reports %1 %2; %3 could be listed")
+                     .arg(sct_)
+                     .arg(sct_ == 1 ? QStringLiteral("system") : QStringLiteral("systems"))
+                     .arg(listed);
   session_.set_phase(comm_session::phase::connected);
   emit session_.list_ready();
   session_.sender_.list_ready();

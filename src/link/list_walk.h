@@ -20,9 +20,16 @@ struct scanner_entry {
   int first_group = 0;
   int last_group = 0;
   QString name, label;
-  QStringList record;  // fields r0..r13 of the SIN reply; r10 becomes the QGL status
+  QStringList record;     // fields r0..r13 of the SIN reply; r10 becomes the QGL status
+  QString qkeys_failure;  // why "QGL" gave no group quick-key status ("QGL,ERR"); empty when it did
   bool ticked = false;
 };
+
+// The same system of the scanner: its index and its name.
+bool same_system(const scanner_entry& a, const scanner_entry& b);
+
+// Every row of `list`: 1..its size.
+std::vector<int> all_rows(const std::vector<scanner_entry>& list);
 
 // The rows (1-based) of `list` whose names equal one of `names`, blanks
 // around them ignored, case kept; in list order.
@@ -41,6 +48,10 @@ class list_walk {
   // The scanner's system quick-key status as "QSL" reported it (100
   // characters); empty when the reply held none.
   const QString& qkey_status() const { return scanner_qkeys_; }
+  // Why the list may not hold every system of the scanner ("the scanner
+  // reports 2 systems; 1 could be listed"); empty when the walk found as many
+  // systems as "SCT" counted.
+  const QString& shortfall() const { return shortfall_; }
 
  private:
   void preamble();
@@ -57,8 +68,10 @@ class list_walk {
   QSet<int> seen_indexes_;
   int rows_ = 0;
   int first_index_ = 0;  // the index the pending "SIN" asks for
-  int sct_ = 0;
+  int sct_ = -1;         // the number of systems "SCT" reported; -1 when it reported none
+  QString sct_reply_;    // the reply that gave no number
   QString scanner_qkeys_;
+  QString shortfall_;
 };
 
 }  // namespace kav

@@ -19,6 +19,16 @@ int number_or(const QString& field, int fallback) {
 
 QString shown_reply(QString reply) { return reply.remove(u'\r').remove(u'\n'); }
 
+QString reply_text(const QString& reply) {
+  const QString shown = shown_reply(reply);
+  return shown.isEmpty() ? QStringLiteral("no reply") : shown;
+}
+
+bool well_formed(const QString& reply, const QString& word, int fields) {
+  const QStringList parts = shown_reply(reply).split(u',');
+  return parts.size() >= fields && parts[0].trimmed() == word;
+}
+
 int number_after(const QString& reply, const QString& word) {
   const QString key = word + u',';
   const qsizetype at = reply.indexOf(key);

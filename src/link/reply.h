@@ -20,6 +20,14 @@ int number_or(const QString& field, int fallback);
 // A reply as a message quotes it: its carriage returns and line feeds removed.
 QString shown_reply(QString reply);
 
+// A reply as a problem names it: shown_reply(), or "no reply" when nothing came.
+QString reply_text(const QString& reply);
+
+// Whether a reply is the record asked for: it opens with `word` and has at
+// least `fields` fields, the word included. An error word ("CIN,ERR"), a
+// refusal or a cut reply is none.
+bool well_formed(const QString& reply, const QString& word, int fields);
+
 // The number that follows `word` + "," up to the end of the reply; 0 when it is not one.
 int number_after(const QString& reply, const QString& word);
 

@@ -50,11 +50,11 @@ void system_eraser::step() {
           QStringLiteral("DSY,%1").arg(index), 0, s.timing_.watchdog,
           [this](const QString& reply) {
             if (!reply.contains(QStringLiteral("DSY,OK"))) {
-              const QString text = shown_reply(reply);
-              done(false, text.isEmpty() ? QStringLiteral("no reply") : text);
+              done(false, reply_text(reply));
               return;
             }
             std::vector<scanner_entry>& entries = session_.list_.entries();
+            if (for_send_) session_.report_.erased.append(entries[pos_ - 1].name);
             entries.erase(entries.begin() + (pos_ - 1));
             emit session_.list_row_removed(pos_);
             session_.schedule(session_.timing_.delete_queue, [this] { step(); });

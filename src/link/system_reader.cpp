@@ -1,5 +1,7 @@
 #include "link/system_reader.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <memory>
 
@@ -30,6 +32,12 @@ void system_reader::start(const std::vector<int>& rows, bool add) {
   taken_slots_.clear();
   for (int slot : s.model_.systems()) taken_slots_.insert(slot);
   s.read_trace_.open(s.model_.paths().file(QStringLiteral("readdata.txt")));
+  // Rows read from a list that misses systems are not all the scanner holds.
+  if (!s.list_.shortfall().isEmpty()) {
+    transfer_problem p;
+    p.failure = s.list_.shortfall();
+    s.add_problem(p);
+  }
   queue_pos_ = 0;
   s.schedule(s.timing_.read_queue, [this] { queue_step(); });
 }
@@ -68,6 +76,9 @@ void system_reader::queue_step() {
   emit s.progress(int(queue_pos_), int(queue_rows_.size()));
   group_no_ = 0;
   id_head_ = -1;
+  if (!entry_->qkeys_failure.isEmpty())
+    s.add_problem(
+        read_problem(0, QStringLiteral("group quick keys missing from read (%1)").arg(entry_->qkeys_failure)));
   if (entry_->kind == 1) trunk_frequency_walk();
   else group_walk();
 }
@@ -87,6 +98,12 @@ void system_reader::end() {
 void system_reader::trunk_frequency_walk() {
   comm_session& s = session_;
   s.io_.query(QStringLiteral("GIN, %1").arg(entry_->first_group), s.timing_.trunk_gin_query, [this](const QString& r) {
+    if (!well_formed(r, QStringLiteral("GIN"), 10)) {
+      session_.add_problem(
+          read_problem(0, QStringLiteral("trunk frequencies and ID groups missing from read (%1)").arg(reply_text(r))));
+      group_walk();
+      return;
+    }
     const int head = number_or(reply_field(r, 8), 0);
     // The ID groups follow the frequency group in its chain.
     const int after = number_or(reply_field(r, 6), -1);
@@ -100,6 +117,14 @@ void system_reader::trunk_frequency_walk() {
       session_.io_.request(
           QStringLiteral("TFQ, %1").arg(index), delay, session_.timing_.watchdog,
           [this, request_tfq](const QString& reply) {
+            if (!well_formed(reply, QStringLiteral("TFQ"), 5)) {
+              session_.add_problem(
+                  read_problem(0, QStringLiteral("trunk frequency %1 missing from read (%2); so are the later ones")
+                                      .arg(current_->trunk_rows.size() + 1)
+                                      .arg(reply_text(reply))));
+              group_walk();
+              return;
+            }
             session_.errors_ = 0;
             const QString f = reply_field(reply, 1);
             if (f.size() == 8) current_->trunk_rows.emplace_back(frequency_from_wire(f), reply_field(reply, 2));
@@ -136,7 +161,8 @@ void system_reader::group_walk() {
 
 void system_reader::write_empty_store() {
   const QChar kind = entry_->kind == 1 ? u'T' : entry_->race ? u'R' : u'C';
-  create_empty_store(session_.model_.store_path(current_->slot), 10, 0, kind);
+  const QString path = session_.model_.store_path(current_->slot);
+  if (!create_empty_store(path, 10, 0, kind)) store_failed(path + QStringLiteral(": cannot be written"));
   const int groups = entry_->kind == 1 ? conv_groups : race_groups;
   for (int g = 1; g <= groups; ++g) current_->groups[g].in_use = QStringLiteral("0");
   session_.read_trace_.line(QStringLiteral("system without groups"));
@@ -145,31 +171,30 @@ void system_reader::write_empty_store() {
 void system_reader::on_walk_reply(const QString& reply) {
   comm_session& s = session_;
   s.read_trace_.line(reply);
-  if (reply.contains(QStringLiteral("CIN,ERR")) || reply.contains(QStringLiteral("TIN,ERR"))) {
+  const bool trunk = entry_->kind == 1;
+  if (step_kind_ != walk_step::group &&
+      !well_formed(reply, trunk ? QStringLiteral("TIN") : QStringLiteral("CIN"), trunk ? 9 : 13)) {
     // The channel chain is broken here: keep what the group has and go on
     // with the next group, so the group numbering stays right.
     s.error_path();
     s.read_trace_.line(QStringLiteral("channel error, rest of group %1 skipped").arg(group_no_));
-    transfer_problem p =
-        read_problem(group_no_, QStringLiteral("missing from read (%1); so are the group's later channels")
-                                    .arg(reply_field(reply, 0) + QStringLiteral(",ERR")));
+    transfer_problem p = read_problem(
+        group_no_, QStringLiteral("missing from read (%1); so are the group's later channels").arg(reply_text(reply)));
     p.channel = channel_count_ + 1;
     s.add_problem(p);
     next_channel_ = -1;
     next_walk_request();
     return;
   }
-  const bool trunk = entry_->kind == 1;
   const int groups = trunk || !entry_->race ? conv_groups : race_groups;
   switch (step_kind_) {
     case walk_step::group: {
-      if (reply.contains(QStringLiteral("GIN,ERR")) || split_reply(reply).size() < 10) {
+      if (!well_formed(reply, QStringLiteral("GIN"), 10)) {
         s.error_path();
         s.read_trace_.line(QStringLiteral("group error, system ends after group %1").arg(group_no_));
         s.add_problem(read_problem(
-            group_no_ + 1, QStringLiteral("missing from read (%1); so are the system's later groups")
-                               .arg(reply.contains(QStringLiteral("GIN,ERR")) ? QStringLiteral("GIN,ERR")
-                                                                              : QStringLiteral("damaged reply"))));
+            group_no_ + 1,
+            QStringLiteral("missing from read (%1); so are the system's later groups").arg(reply_text(reply))));
         next_channel_ = -1;
         next_group_ = 0;
         next_walk_request();
@@ -281,8 +306,17 @@ void system_reader::complete_system() {
   save_lines(paths.temp_file(QStringLiteral("tread.txt")), group_lines_);
   QStringList out{count_line(kind, rows), count_line(kind, counts)};
   out += group_lines_;
-  save_lines(session_.model_.store_path(current_->slot), out);
+  const QString store = session_.model_.store_path(current_->slot);
+  if (QString why; !save_lines(store, out, &why)) store_failed(store + QStringLiteral(": ") + why);
   session_.read_trace_.line(QStringLiteral("system complete: slot %1, %2 groups").arg(current_->slot).arg(group_no_));
+}
+
+void system_reader::store_failed(const QString& why) {
+  // The system is read, but the program does not hold its channels; an older
+  // store left in the slot's place belongs to another system.
+  if (QFileInfo(session_.model_.store_path(current_->slot)).isFile())
+    QFile::remove(session_.model_.store_path(current_->slot));
+  session_.add_problem(read_problem(0, QStringLiteral("the channels could not be stored: ") + why));
 }
 
 transfer_problem system_reader::read_problem(int group, const QString& failure) const {

@@ -57,6 +57,8 @@ class system_reader {
   void complete_system();
   void keep_interrupted_system();
   void write_empty_store();
+  // The channel store of the current system could not be written: it is read in part.
+  void store_failed(const QString& why);
   transfer_problem read_problem(int group, const QString& failure) const;
 
   comm_session& session_;

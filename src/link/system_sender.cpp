@@ -19,19 +19,33 @@ QString refusal(const QString& reply, bool complete) {
   return f == u"ERR" || f == u"NG" ? QStringLiteral("refused (%1)").arg(f) : QString();
 }
 
+transfer_problem system_problem(const QString& name, const QString& failure) {
+  transfer_problem p;
+  p.system = name;
+  p.failure = failure;
+  return p;
+}
+
+// Whether `e` is one of the systems of `list`.
+bool listed(const std::vector<scanner_entry>& list, const scanner_entry& e) {
+  return std::any_of(list.begin(), list.end(), [&](const scanner_entry& l) { return same_system(l, e); });
+}
+
 }  // namespace
 
 system_sender::system_sender(comm_session& session) : session_(session) {
   overwrite_trace_.set_reporter([this](const QString& text) { emit session_.message(text); });
 }
 
-void system_sender::start(const std::vector<int>& slot_list, clear_mode clear) {
+void system_sender::start(const std::vector<int>& slot_list, clear_mode clear,
+                          std::optional<std::vector<scanner_entry>> backed_up) {
   comm_session& s = session_;
   s.report_.clear();
   send_slots_ = slot_list;
   send_pos_ = 0;
   send_slot_ = 0;
   send_over_ = false;
+  erased_.clear();
   for (int slot : send_slots_)
     s.report_.systems.push_back({slot, s.model_.slot(slot).sys[sysdata::name], transfer_outcome::state::none});
   if (slot_list.empty()) {
@@ -39,30 +53,62 @@ void system_sender::start(const std::vector<int>& slot_list, clear_mode clear) {
     return;
   }
   s.set_phase(comm_session::phase::sending);
-  s.io_.query(QStringLiteral("MDL"), s.timing_.mdl_query, [this, clear](const QString& reply) {
+  s.io_.query(QStringLiteral("MDL"), s.timing_.mdl_query, [this, clear, backed_up](const QString& reply) {
     comm_session& s = session_;
     if (!reply.contains(QStringLiteral("230"))) {
       decline(QStringLiteral("Wrong Scanner Model"));
       return;
     }
-    const std::vector<scanner_entry>& entries = s.list_.entries();
-    std::vector<int> rows;
-    if (clear == clear_mode::all) {
-      for (std::size_t i = 0; i < entries.size(); ++i) rows.push_back(int(i) + 1);
-    } else if (clear == clear_mode::same_names) {
-      overwrite_trace_.open(s.model_.paths().temp_file(QStringLiteral("overwrite.log")));
-      rows = s.rows_named_like(send_slots_);
-      for (int row : rows)
-        overwrite_trace_.line(QStringLiteral("same name: row %1 %2").arg(row).arg(entries[row - 1].name));
-      overwrite_trace_.close();
-    }
-    if (rows.empty()) {
+    const std::optional<std::vector<int>> rows = rows_to_erase(clear, backed_up);
+    if (!rows) return;
+    if (rows->empty()) {
       send_loop_start();
       return;
     }
+    for (int row : *rows) erased_.push_back(s.list_.entries()[row - 1]);
     s.set_phase(comm_session::phase::connected);
-    s.eraser_.start(rows, true);
+    s.eraser_.start(*rows, true);
   });
+}
+
+std::optional<std::vector<int>> system_sender::rows_to_erase(
+    clear_mode clear, const std::optional<std::vector<scanner_entry>>& backed_up) {
+  comm_session& s = session_;
+  const std::vector<scanner_entry>& entries = s.list_.entries();
+  std::vector<int> rows;
+  if (clear == clear_mode::none) return rows;
+  // A system missing from the list would escape the erase, or the backup.
+  if (!s.list_.shortfall().isEmpty()) {
+    stop_before_erasing({system_problem(QString(), s.list_.shortfall())});
+    return std::nullopt;
+  }
+  if (clear == clear_mode::all) {
+    rows = all_rows(entries);
+  } else {
+    overwrite_trace_.open(s.model_.paths().temp_file(QStringLiteral("overwrite.log")));
+    rows = s.rows_named_like(send_slots_);
+    for (int row : rows)
+      overwrite_trace_.line(QStringLiteral("same name: row %1 %2").arg(row).arg(entries[row - 1].name));
+    overwrite_trace_.close();
+  }
+  if (!backed_up) return rows;
+  std::vector<scanner_entry> picked;
+  for (int row : rows) picked.push_back(entries[row - 1]);
+  std::vector<transfer_problem> problems;
+  for (const scanner_entry& b : *backed_up)
+    if (!listed(picked, b))
+      problems.push_back(system_problem(b.name, QStringLiteral("kept in the backup, but no longer in the scanner")));
+  for (const scanner_entry& e : picked)
+    if (!listed(*backed_up, e)) problems.push_back(system_problem(e.name, QStringLiteral("not in the backup")));
+  if (problems.empty()) return rows;
+  stop_before_erasing(std::move(problems));
+  return std::nullopt;
+}
+
+void system_sender::stop_before_erasing(std::vector<transfer_problem> problems) {
+  for (transfer_problem& p : problems) session_.add_problem(std::move(p));
+  emit session_.message(QStringLiteral("Nothing was erased or sent."));
+  end_early();
 }
 
 void system_sender::decline(const QString& text) {
@@ -74,7 +120,25 @@ void system_sender::decline(const QString& text) {
 void system_sender::list_ready() {
   if (!send_waits_) return;
   send_waits_ = false;
-  send_loop_start();
+  comm_session& s = session_;
+  s.set_phase(comm_session::phase::sending);
+  // Every system the erase took must be gone, or the send would add to what is still there.
+  std::vector<transfer_problem> problems;
+  if (!s.list_.shortfall().isEmpty())
+    problems.push_back(
+        system_problem(QString(), s.list_.shortfall() + QStringLiteral(": the erase cannot be checked")));
+  for (const scanner_entry& e : erased_) {
+    if (!listed(s.list_.entries(), e)) continue;
+    s.report_.erased.removeOne(e.name);
+    problems.push_back(system_problem(e.name, QStringLiteral("not erased: still in the scanner")));
+  }
+  if (problems.empty()) {
+    send_loop_start();
+    return;
+  }
+  for (transfer_problem& p : problems) s.add_problem(std::move(p));
+  emit s.message(QStringLiteral("The erase is not complete: nothing was sent."));
+  end_early();
 }
 
 bool system_sender::abandon_waiting(const QString& why) {
@@ -133,16 +197,14 @@ void system_sender::send_next_system() {
       end_send();
       return;
     }
-    s.io_.send_and_wait(qsl_command(s.model_.qkey_status()), QStringLiteral("QSL"), s.timing_.read_timeout,
-                        [this](const QString& r, bool complete) {
-                          session_.send_trace_.line(QStringLiteral("qsl: ") + r);
-                          if (const QString why = refusal(r, complete); !why.isEmpty()) {
-                            transfer_problem p;
-                            p.failure = QStringLiteral("system quick-key status ") + why;
-                            session_.add_problem(p);
-                          }
-                          end_send();
-                        });
+    s.io_.send_and_wait(
+        qsl_command(s.model_.qkey_status()), QStringLiteral("QSL"), s.timing_.read_timeout,
+        [this](const QString& r, bool complete) {
+          session_.send_trace_.line(QStringLiteral("qsl: ") + r);
+          if (const QString why = refusal(r, complete); !why.isEmpty())
+            session_.add_problem(system_problem(QString(), QStringLiteral("system quick-key status ") + why));
+          end_send();
+        });
     return;
   }
   send_slot_ = send_slots_[send_pos_++];
@@ -387,17 +449,12 @@ void system_sender::note_rest_not_sent() {
     --send_pos_;  // taken from the list, but not created yet
   }
   for (std::size_t i = send_pos_; i < send_slots_.size(); ++i) {
-    transfer_problem p;
-    p.system = model.slot(send_slots_[i]).sys[sysdata::name];
+    transfer_problem p = system_problem(model.slot(send_slots_[i]).sys[sysdata::name], QStringLiteral("not sent"));
     p.slot = send_slots_[i];
-    p.failure = QStringLiteral("not sent");
     session_.add_problem(p);
   }
-  if (session_.options_.send_qkeys) {
-    transfer_problem p;
-    p.failure = QStringLiteral("system quick-key status not sent");
-    session_.add_problem(p);
-  }
+  if (session_.options_.send_qkeys)
+    session_.add_problem(system_problem(QString(), QStringLiteral("system quick-key status not sent")));
 }
 
 void system_sender::end_early() {

@@ -6,8 +6,10 @@
 // first when the send asks for it.
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
+#include "link/list_walk.h"
 #include "link/trace_file.h"
 #include "link/transfer_report.h"
 
@@ -23,8 +25,12 @@ class system_sender {
  public:
   explicit system_sender(comm_session& session);
 
-  // Sends the systems of the given slots, in this order, after the erase `clear` asks for.
-  void start(const std::vector<int>& slot_list, clear_mode clear);
+  // Sends the systems of the given slots, in this order, after the erase
+  // `clear` asks for. The erase needs a list that holds every system of the
+  // scanner; with `backed_up` it takes exactly those systems. Afterwards the
+  // list is read again: a system still in it stops the send before anything
+  // is created.
+  void start(const std::vector<int>& slot_list, clear_mode clear, std::optional<std::vector<scanner_entry>> backed_up);
   // The send does nothing and the session stays connected; `text` (if any) is shown.
   void decline(const QString& text);
   // The send ends before its last step; what it leaves out becomes problems.
@@ -35,12 +41,18 @@ class system_sender {
 
   // After an erase the list is read again; the send waits for it when `waits`.
   void wait_for_list(bool waits) { send_waits_ = waits; }
-  // The list has been read: a send that waited for it starts.
+  // The list has been read: a send that waited for it starts once the erase is found done.
   void list_ready();
   // The list could not be read again: a send that waited for it ends, and true is returned.
   bool abandon_waiting(const QString& why);
 
  private:
+  // The rows to erase for `clear`, checked against the list and the backup;
+  // no value when the send must stop before erasing (the problems say why).
+  std::optional<std::vector<int>> rows_to_erase(clear_mode clear,
+                                                const std::optional<std::vector<scanner_entry>>& backed_up);
+  // Ends the send before anything is erased or created, with these problems.
+  void stop_before_erasing(std::vector<transfer_problem> problems);
   void send_loop_start();
   void send_next_system();
   void create_system();
@@ -63,6 +75,7 @@ class system_sender {
   bool send_waits_ = false;
   bool send_over_ = true;  // the rest of the send has been accounted for
   std::vector<int> send_slots_;
+  std::vector<scanner_entry> erased_;  // what the erase took from the list
   std::size_t send_pos_ = 0;
   int send_slot_ = 0;
   int sys_index_ = 0;

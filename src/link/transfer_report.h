@@ -32,11 +32,13 @@ struct transfer_outcome {
 struct transfer_report {
   std::vector<transfer_problem> problems;
   std::vector<transfer_outcome> systems;  // in the order of the read or send
+  QStringList erased;                     // the scanner's systems a send erased first, by name
 
   bool ok() const { return problems.empty(); }
   void clear() {
     problems.clear();
     systems.clear();
+    erased.clear();
   }
   const transfer_outcome* outcome_for_slot(int slot) const;
   // The problems of one slot as one line for a file list: "group 1 "A" channel 3: missing from read; ..."

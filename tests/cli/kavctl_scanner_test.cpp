@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "link/link_fixture.h"
 #include "link/link_timing.h"
@@ -233,4 +234,102 @@ TEST_F(kavctl_scanner, fast_timing_skips_the_scanners_pauses_and_no_other_timing
     EXPECT_TRUE(r.err.contains("kavctl " + command[0] + ": --timing is normal or fast, not slow"))
         << r.err.toStdString();
   }
+}
+
+TEST_F(kavctl_scanner, a_list_that_misses_systems_or_an_erase_not_done_ends_with_exit_1_and_loses_nothing) {
+  const QString mem = kav::test::fixture("mem/v101_conv.mem");
+  const struct {
+    const char* reply;  // the simulator's fault
+    QStringList args;
+    QStringList says;
+    bool erases;  // "DSY" reaches the scanner
+  } cases[] = {
+      // The backup's list walk misses the second system, or every system.
+      {"SIN#2=SIN,ERR",
+       {"send", "--clear-all", mem},
+       {"The systems to be erased could not all be listed: nothing was erased or sent.",
+        "the scanner reports 3 systems; 1 could be listed"},
+       false},
+      // The send's own list walk (after the backup's three systems) misses them.
+      {"SIN#4=SIN,ERR",
+       {"send", "--clear-all", "--verify", mem},
+       {"Nothing was erased or sent.", "the scanner reports 3 systems; 0 could be listed"},
+       false},
+      // The scanner says it erased the last system but keeps it.
+      {"DSY#1=DSY,OK",
+       {"send", "--clear-all", mem},
+       {"System \"Demo Speedway\": not erased: still in the scanner", "System \"Old Police\": not sent"},
+       true},
+      {"SIN#1=SIN,ERR",
+       {"read", "-o", home.path() + "/out"},
+       {"the scanner reports 3 systems; 0 could be listed"},
+       false},
+      {"SIN#2=SIN,ERR", {"list"}, {"kavctl list: the scanner reports 3 systems; 1 could be listed"}, false},
+  };
+  const QString listed = "1\tDemo Fire\tConv.\n";  // what the list that misses systems shows
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply);
+    simulator sim({"--no-trunk", "--trace", "--reply", c.reply});
+    ASSERT_FALSE(sim.device.isEmpty());
+    const run_result r = run(c.args + QStringList{"--device", sim.device});
+    EXPECT_EQ(r.code, 1) << r.err.toStdString();
+    for (const QString& text : c.says)
+      EXPECT_TRUE(r.err.contains(text)) << text.toStdString() << "\n" << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains("sent 1 system")) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains("verified")) << r.out.toStdString();
+    const QStringList trace = sim.received();
+    EXPECT_EQ(!trace.filter(QRegularExpression("^DSY,")).isEmpty(), c.erases) << trace.join('\n').toStdString();
+    EXPECT_EQ(trace.filter(QRegularExpression("^CSY,")), QStringList{});
+    EXPECT_EQ(r.out.contains("erased systems kept in "), c.erases) << r.out.toStdString();
+    if (c.args[0] == u"list") {
+      EXPECT_EQ(r.out, listed);
+    }
+  }
+}
+
+TEST_F(kavctl_scanner, a_read_whose_channel_store_cannot_be_written_reads_that_system_in_part) {
+  simulator sim({"--no-trunk"});
+  ASSERT_FALSE(sim.device.isEmpty());
+  const QString out = home.path() + "/out";
+  // A folder in place of the first system's channel store in kavctl's working
+  // folder stands for a full disk. It is made as soon as the working folder
+  // is there: the scanner's own pauses leave time before the first store.
+  QString store;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    const QStringList runs = QDir(home.path() + "/temp").entryList({"run-*"}, QDir::Dirs);
+    if (runs.isEmpty()) return;
+    watch.stop();
+    store = home.path() + "/temp/" + runs[0] + "/temp1.txt";
+    QDir().mkpath(store + "/x");
+  });
+  watch.start(1);
+  const run_result r = kav::test::run_kavctl({"read", "--device", sim.device, "-o", out}, home.path());
+  ASSERT_FALSE(store.isEmpty());
+  EXPECT_EQ(r.code, 1) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("System \"Demo Fire\": the channels could not be stored: " + store))
+      << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("cannot write " + out + "/Demo Fire_partial.mem: its channels cannot be read from"))
+      << r.err.toStdString();
+  EXPECT_EQ(QDir(out).entryList({"*.mem"}, QDir::Files, QDir::Name),
+            QStringList({"Demo Marine.mem", "Demo Speedway.mem"}));
+  const QString profile = kav::read_text(out + "/scanner.pfl").value_or(QString());
+  EXPECT_FALSE(profile.contains("Demo Fire")) << profile.toStdString();
+}
+
+TEST_F(kavctl_scanner, the_desktop_programs_settings_keep_what_kavctl_wrote_meanwhile) {
+  simulator sim({"--no-trunk"});
+  ASSERT_FALSE(sim.device.isEmpty());
+  const QString ini = home.path() + "/settings.ini";
+  // The window reads the settings when the program starts ...
+  kav::settings_store window(ini);
+  // ... kavctl stores the scanner's firmware while it is open ...
+  ASSERT_EQ(run({"list", "--device", sim.device}).code, 0);
+  ASSERT_TRUE(kav::read_text(ini).value_or(QString()).contains("firmwarescanner=1.00.02x"));
+  // ... and closing the window keeps it.
+  window.put("com_updqkeys", "0");
+  ASSERT_TRUE(window.sync());
+  const QString text = kav::read_text(ini).value_or(QString());
+  EXPECT_TRUE(text.contains("firmwarescanner=1.00.02x")) << text.toStdString();
+  EXPECT_TRUE(text.contains("com_updqkeys=0x")) << text.toStdString();
 }

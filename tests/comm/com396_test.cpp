@@ -1,6 +1,7 @@
 // The communication window on the in-process fake scanner: what it shows of
 // the session, and what its buttons and boxes hand to the session.
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -338,6 +339,49 @@ TEST_F(com396_test, a_read_that_fails_in_part_marks_the_system) {
       << shown[0].toStdString();
   EXPECT_EQ(shown[1], "The program holds now: read in full: \"Marine\"; read in part: \"Fire\"");
   EXPECT_EQ(ws.model().systems().size(), 2u);  // the partial system is kept
+}
+
+TEST_F(com396_test, a_list_that_misses_systems_is_said_when_listed_and_after_the_read) {
+  scanner_system("Fire", {1});
+  scanner_system("Marine", {1});
+  scanner.force_nth("SIN", 1, "SIN,ERR");
+  ASSERT_TRUE(open(com396::purpose::read));
+  const QString line = "the scanner reports 2 systems; 1 could be listed";
+  EXPECT_EQ(items(window->problem_list()), QStringList{line});
+  // Listed again in full, the line goes.
+  window->connect_button()->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return session->state() == comm_session::phase::connected; }, 5000));
+  EXPECT_EQ(items(window->problem_list()), QStringList{});
+  scanner.force("SIN", "SIN,ERR");
+  window->connect_button()->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return session->state() == comm_session::phase::connected; }, 5000));
+  EXPECT_EQ(items(window->problem_list()), QStringList{"the scanner reports 2 systems; 0 could be listed"});
+  EXPECT_EQ(window->scanner_list()->topLevelItemCount(), 0);
+  scanner.force_nth("SIN", 6, "SIN,ERR");  // the second system of the fourth list
+  window->connect_button()->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return session->state() == comm_session::phase::connected; }, 5000));
+
+  window->read_all()->setChecked(true);
+  QTest::mouseClick(window->read_button(), Qt::LeftButton);
+  ASSERT_TRUE(wait_closed());
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(items(window->problem_list()), QStringList({line, "The program holds now: read in full: \"Fire\""}));
+  EXPECT_EQ(window->status_line()->text(), "The read is incomplete: see the list below.");
+}
+
+TEST_F(com396_test, a_read_whose_channels_cannot_be_stored_lists_the_system_as_read_in_part) {
+  scanner_system("Fire", {2});
+  ASSERT_TRUE(open(com396::purpose::read));
+  // A folder in place of the first system's channel store stands for a full disk.
+  ASSERT_TRUE(QDir().mkpath(ws.model().store_path(1) + "/x"));
+  window->read_all()->setChecked(true);
+  QTest::mouseClick(window->read_button(), Qt::LeftButton);
+  ASSERT_TRUE(wait_closed());
+  const QStringList shown = items(window->problem_list());
+  ASSERT_EQ(shown.size(), 2);
+  EXPECT_TRUE(shown[0].startsWith("System \"Fire\": the channels could not be stored: " + ws.model().store_path(1)))
+      << shown[0].toStdString();
+  EXPECT_EQ(shown[1], "The program holds now: read in part: \"Fire\"");
 }
 
 TEST_F(com396_test, closing_during_a_read_leaves_program_mode_and_keeps_what_was_read) {

@@ -149,3 +149,55 @@ TEST_F(connect_test, connection_lost_while_listing_closes_the_session) {
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].startsWith("The connection to the scanner was lost"));
 }
+
+TEST_F(connect_test, the_list_walk_is_checked_against_the_count_the_scanner_reports) {
+  const struct {
+    const char* word;
+    int nth;  // from 0
+    const char* reply;
+    int listed;
+    const char* shortfall;
+  } cases[] = {
+      {"", 0, "", 2, ""},
+      {"SIN", 1, "SIN,ERR", 1, "the scanner reports 2 systems; 1 could be listed"},
+      {"SIN", 0, "SIN,ERR", 0, "the scanner reports 2 systems; 0 could be listed"},
+      {"SIH", 0, "SIH,-1", 0, "the scanner reports 2 systems; 0 could be listed"},
+      {"SCT", 0, "SCT,ERR", 2, "the scanner did not report its number of systems (SCT,ERR); 2 could be listed"},
+      {"SCT", 0, "", 2, "the scanner did not report its number of systems (no reply); 2 could be listed"},
+      {"SCT", 0, "SCT,1", 2, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.word) + " " + c.reply);
+    fake_scanner fake;
+    add_conventional_to(fake.memory, "Fire", {1});
+    add_conventional_to(fake.memory, "Police", {1});
+    if (*c.word) fake.force_nth(c.word, c.nth, c.reply, *c.reply != 0);
+    comm_session s(fake, home.model, timing, options(), questions);
+    s.connect_to_scanner();
+    ASSERT_TRUE(run_until([&] { return s.state() == comm_session::phase::connected; }));
+    EXPECT_EQ(int(s.scanner_list().size()), c.listed);
+    EXPECT_EQ(s.list_shortfall(), c.shortfall);
+    // Connecting again walks the list anew.
+    s.connect_to_scanner();
+    ASSERT_TRUE(run_until([&] { return s.state() == comm_session::phase::connected; }));
+    EXPECT_EQ(s.list_shortfall(), "");
+  }
+}
+
+TEST_F(connect_test, a_refused_group_quick_key_status_is_noted_for_the_system) {
+  add_conventional("Fire", {1});
+  add_conventional("Police", {1});
+  for (const char* reply : {"QGL,ERR", "QGL,NG", "QGL,-1", "QGL"}) {
+    SCOPED_TRACE(reply);
+    scanner.force("QGL", reply);
+    scanner.force("QGL", "QGL,0120012001");
+    make_session();
+    ASSERT_TRUE(connect_now());
+    ASSERT_EQ(session->scanner_list().size(), 2u);
+    EXPECT_EQ(session->scanner_list()[0].qkeys_failure, reply);
+    EXPECT_EQ(session->scanner_list()[1].qkeys_failure, "");
+    EXPECT_EQ(session->scanner_list()[1].record[10], "0120012001");
+    session->close();
+    ASSERT_TRUE(wait_closed());
+  }
+}

@@ -22,19 +22,7 @@ struct guarded_send_test : session_test {
     scanner.memory.system_qkeys = QString("0120012001").repeated(10);
     add_conventional("Fire", {2, 1});
     add_conventional("Harbour", {3});
-    make_system(1, "Fire", {ch1, ch2});
-  }
-
-  // A conventional system in `slot` with group 1 in use, holding the given lines.
-  void make_system(int slot, const QString& name, const QStringList& lines) {
-    home.model.create_new_system("S", 1, slot, sys_class::conventional);
-    home.model.slot(slot).sys[sysdata::name] = name;
-    QString rows("C"), counts("C");
-    for (int g = 1; g <= conv_groups; ++g) {
-      rows += ",20";
-      counts += g == 1 ? QStringLiteral(",%1").arg(lines.size()) : QStringLiteral(",0");
-    }
-    save_lines(home.model.store_path(slot), QStringList{rows, counts} + lines);
+    make_system(home.model, 1, "Fire", {ch1, ch2});
   }
 
   // The file bytes of the scanner's systems as a plain read gives them, by file name.
@@ -63,11 +51,7 @@ struct guarded_send_test : session_test {
     return sender->result();
   }
 
-  QStringList scanner_names() const {
-    QStringList names;
-    for (int index : scanner.memory.system_order()) names.append(scanner.memory.find_system(index)->name);
-    return names;
-  }
+  QStringList scanner_names() const { return system_names(scanner.memory); }
 
   std::unique_ptr<guarded_send> sender;
   QStringList said;
@@ -157,7 +141,7 @@ TEST_F(guarded_send_test, failed_backup_read_erases_nothing_and_says_why) {
 }
 
 TEST_F(guarded_send_test, verify_lists_what_the_scanner_holds_differently) {
-  make_system(2, "Marine", {ch2});
+  make_system(home.model, 2, "Marine", {ch2});
   const struct {
     const char* sent_name;  // a channel name the scanner stores differently
     const char* stored_name;
@@ -236,4 +220,110 @@ TEST_F(guarded_send_test, every_step_runs_on_the_timing_given_when_the_owner_has
   const guarded_send_result& r = sender->result();
   EXPECT_TRUE(r.ok()) << r.stopped.toStdString() << r.messages.join('\n').toStdString();
   EXPECT_EQ(step_timings, std::vector<link_timing>(3, timing));  // backup, send, read back
+}
+
+TEST_F(guarded_send_test, a_backup_whose_list_misses_systems_erases_nothing) {
+  const struct {
+    comm_session::clear_mode clear;
+    const char* word;
+    int nth;
+    const char* reply;
+    const char* shortfall;
+  } cases[] = {
+      {comm_session::clear_mode::all, "SIN", 1, "SIN,ERR", "the scanner reports 2 systems; 1 could be listed"},
+      {comm_session::clear_mode::all, "SIN", 0, "SIN,ERR", "the scanner reports 2 systems; 0 could be listed"},
+      {comm_session::clear_mode::all, "SIH", 0, "SIH,-1", "the scanner reports 2 systems; 0 could be listed"},
+      {comm_session::clear_mode::same_names, "SIN", 1, "SIN,ERR", "the scanner reports 2 systems; 1 could be listed"},
+      {comm_session::clear_mode::all, "SCT", 0, "SCT,NG",
+       "the scanner did not report its number of systems (SCT,NG); 2 could be listed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.reply) + " #" + std::to_string(c.nth));
+    fake_scanner fake;
+    add_conventional_to(fake.memory, "Fire", {2, 1});
+    add_conventional_to(fake.memory, "Harbour", {3});
+    fake.force_nth(c.word, c.nth, c.reply);
+    guarded_send send(fake, home.model, timing, options(), questions);
+    send.start({{1}, c.clear, true, true}, when);
+    ASSERT_TRUE(run_until([&] { return send.current_stage() == guarded_send::stage::done; }, 15000));
+    const guarded_send_result& r = send.result();
+    EXPECT_EQ(r.stopped, QStringLiteral("The systems to be erased could not all be listed: nothing was erased or "
+                                        "sent.\n  ") +
+                             c.shortfall);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(fake.received().filter(QRegularExpression("^(DSY|CSY),")), QStringList{});
+    EXPECT_EQ(system_names(fake.memory), QStringList({"Fire", "Harbour"}));
+    EXPECT_FALSE(fake.memory.program_mode());
+  }
+}
+
+TEST_F(guarded_send_test, the_send_erases_exactly_what_was_backed_up_and_checks_the_erase) {
+  const struct {
+    const char* name;
+    std::function<void(fake_scanner&)> fault;
+    std::function<void(fake_scanner&)> when_sending;  // the scanner changes once the backup is made
+    QStringList problems;                             // the first problems of the send
+    QStringList left;
+    QStringList erased;
+  } cases[] = {
+      {"the send's list misses a system",
+       [](fake_scanner& f) { f.force_nth("SIN", 3, "SIN,ERR"); },
+       {},
+       {"the scanner reports 2 systems; 1 could be listed"},
+       {"Fire", "Harbour"},
+       {}},
+      {"the send's list misses every system",
+       [](fake_scanner& f) { f.force_nth("SIN", 2, "SIN,ERR"); },
+       {},
+       {"the scanner reports 2 systems; 0 could be listed"},
+       {"Fire", "Harbour"},
+       {}},
+      {"a system the backup has not seen",
+       {},
+       [](fake_scanner& f) { add_conventional_to(f.memory, "Later", {1}); },
+       {"System \"Later\": not in the backup"},
+       {"Fire", "Harbour", "Later"},
+       {}},
+      {"an erase the scanner says it did but did not do",
+       [](fake_scanner& f) { f.force("DSY", "DSY,OK"); },
+       {},
+       {"System \"Harbour\": not erased: still in the scanner"},
+       {"Harbour"},
+       {"Fire"}},
+      {"no count after the erase",
+       [](fake_scanner& f) { f.force_nth("SCT", 2, "SCT,ERR"); },
+       {},
+       {"the scanner did not report its number of systems (SCT,ERR); 0 could be listed: the erase cannot be "
+        "checked"},
+       {},
+       {"Harbour", "Fire"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_home h;
+    make_system(h.model, 1, "Fire", {ch1, ch2});
+    fake_scanner fake;
+    add_conventional_to(fake.memory, "Fire", {2, 1});
+    add_conventional_to(fake.memory, "Harbour", {3});
+    if (c.fault) c.fault(fake);
+    guarded_send send(fake, h.model, timing, options(), questions);
+    QObject::connect(&send, &guarded_send::stage_changed, [&](guarded_send::stage s) {
+      if (s == guarded_send::stage::sending && c.when_sending) c.when_sending(fake);
+    });
+    send.start({{1}, comm_session::clear_mode::all, true, true}, when);
+    ASSERT_TRUE(run_until([&] { return send.current_stage() == guarded_send::stage::done; }, 15000));
+    const guarded_send_result& r = send.result();
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.stopped.isEmpty()) << r.stopped.toStdString();
+    EXPECT_EQ(r.backup_files.size(), 3);
+    QStringList problems;
+    for (const transfer_problem& p : r.report.problems) problems.append(p.text());
+    EXPECT_EQ(problems.mid(0, c.problems.size()), c.problems) << problems.join('\n').toStdString();
+    // What the send leaves out is named after them.
+    EXPECT_TRUE(problems.contains("System \"Fire\": not sent")) << problems.join('\n').toStdString();
+    EXPECT_EQ(fake.received().filter(QRegularExpression("^CSY,")), QStringList{});
+    EXPECT_EQ(system_names(fake.memory), c.left);
+    EXPECT_EQ(r.report.erased, c.erased);
+    EXPECT_FALSE(fake.memory.program_mode());
+  }
 }

@@ -1,6 +1,10 @@
+#include <QDir>
+#include <QFileInfo>
+
 #include "model/base/fields.h"
 #include "model/base/text_file.h"
 #include "model/data/channel_store.h"
+#include "model/formats/system_file.h"
 #include "session_fixture.h"
 
 using namespace kav;
@@ -267,14 +271,20 @@ TEST_F(read_test, refused_reads_are_reported_and_the_system_is_partial) {
   const struct {
     const char* word;
     int nth;
+    const char* reply;
     QString problem;
     QString counts;  // line 2 of the store
   } cases[] = {
-      {"CIN", 1,
+      {"CIN", 1, "CIN,ERR",
        "System \"Fire\", group 1 \"G1\", channel 2: missing from read (CIN,ERR); so are the group's later channels",
        "C,\"1\",\"1\"" + QString(",\"\"").repeated(18)},
-      {"GIN", 0, "System \"Fire\", group 1: missing from read (GIN,ERR); so are the system's later groups",
+      {"GIN", 0, "GIN,ERR", "System \"Fire\", group 1: missing from read (GIN,ERR); so are the system's later groups",
        "C" + QString(",\"\"").repeated(20)},
+      {"CIN", 1, "CIN,NG",
+       "System \"Fire\", group 1 \"G1\", channel 2: missing from read (CIN,NG); so are the group's later channels",
+       "C,\"1\",\"1\"" + QString(",\"\"").repeated(18)},
+      {"GIN", 1, "GIN,-1", "System \"Fire\", group 2: missing from read (GIN,-1); so are the system's later groups",
+       "C,\"3\"" + QString(",\"\"").repeated(19)},
   };
   for (const auto& c : cases) {
     test_home h;
@@ -288,7 +298,7 @@ TEST_F(read_test, refused_reads_are_reported_and_the_system_is_partial) {
     comm_session s2(fake, h.model, timing, options(), questions);
     s2.connect_to_scanner();
     ASSERT_TRUE(run_until([&] { return s2.state() == comm_session::phase::connected; })) << c.word;
-    fake.force_nth(c.word, c.nth, QString(c.word) + ",ERR");
+    fake.force_nth(c.word, c.nth, c.reply);
     s2.read({1, 2}, false);
     ASSERT_TRUE(run_until([&] { return s2.state() == comm_session::phase::closed; })) << c.word;
     const transfer_report& r = s2.report();
@@ -437,5 +447,87 @@ TEST_F(read_test, list_walk_keeps_the_scanners_system_quick_key_status) {
     EXPECT_EQ(session->scanner_qkey_status(), c.expected) << c.qsl_reply;
     session->close();
     ASSERT_TRUE(wait_closed());
+  }
+}
+
+TEST_F(read_test, a_list_that_misses_systems_makes_the_read_incomplete) {
+  add_conventional("Fire", {1});
+  add_conventional("Police", {1});
+  scanner.force_nth("SIN", 1, "SIN,ERR");
+  ASSERT_TRUE(read_rows({1}));
+  const transfer_report& r = session->report();
+  ASSERT_EQ(r.problems.size(), 1u);
+  EXPECT_EQ(r.problems[0].text(), "the scanner reports 2 systems; 1 could be listed");
+  ASSERT_EQ(r.systems.size(), 1u);
+  EXPECT_EQ(r.systems[0].how, transfer_outcome::state::complete);
+  EXPECT_EQ(home.model.systems(), std::vector<int>{1});
+}
+
+TEST_F(read_test, failures_of_the_trunk_and_quick_key_walks_leave_the_system_read_in_part) {
+  const struct {
+    const char* word;
+    int nth;
+    const char* reply;
+    const char* problem;
+  } cases[] = {
+      {"TFQ", 1, "TFQ,ERR", "System \"County\": trunk frequency 2 missing from read (TFQ,ERR); so are the later ones"},
+      {"TFQ", 0, "TFQ,NG", "System \"County\": trunk frequency 1 missing from read (TFQ,NG); so are the later ones"},
+      {"GIN", 0, "GIN,ERR", "System \"County\": trunk frequencies and ID groups missing from read (GIN,ERR)"},
+      {"TIN", 0, "TIN,-1",
+       "System \"County\", group 1 \"Police\", channel 1: missing from read (TIN,-1); so are the group's later "
+       "channels"},
+      {"QGL", 0, "QGL,ERR", "System \"County\": group quick keys missing from read (QGL,ERR)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply);
+    test_home h;
+    fake_scanner fake;
+    const int s = fake.memory.add_system("M82S", "County");
+    fake.memory.add_trunk_frequency(s, {"08510125", "1"});
+    fake.memory.add_trunk_frequency(s, {"08520125", "0"});
+    const int g = fake.memory.add_group(s, "Police");
+    fake.memory.add_id(g, {"Disp", "1234", "1", "0", "0"});
+    fake.force_nth(c.word, c.nth, c.reply);
+    comm_session s2(fake, h.model, timing, options(), questions);
+    s2.connect_to_scanner();
+    ASSERT_TRUE(run_until([&] { return s2.state() == comm_session::phase::connected; }));
+    s2.read({1}, false);
+    ASSERT_TRUE(run_until([&] { return s2.state() == comm_session::phase::closed; }));
+    const transfer_report& r = s2.report();
+    ASSERT_EQ(r.problems.size(), 1u);
+    EXPECT_EQ(r.problems[0].text(), c.problem);
+    ASSERT_EQ(r.systems.size(), 1u);
+    EXPECT_EQ(r.systems[0].how, transfer_outcome::state::partial);
+  }
+}
+
+TEST_F(read_test, a_channel_store_that_cannot_be_written_leaves_the_system_read_in_part) {
+  const struct {
+    std::vector<int> channels;  // per group; none: a system without groups
+  } cases[] = {{{2, 1}}, {{}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.channels.size());
+    test_home h;
+    fake_scanner fake;
+    add_conventional_to(fake.memory, "Fire", c.channels);
+    // A folder in the store's place, as a full disk would refuse it.
+    const QString store = h.model.store_path(1);
+    ASSERT_TRUE(QDir().mkpath(store + "/x"));
+    comm_session s2(fake, h.model, timing, options(), questions);
+    s2.connect_to_scanner();
+    ASSERT_TRUE(run_until([&] { return s2.state() == comm_session::phase::connected; }));
+    s2.read({1}, false);
+    ASSERT_TRUE(run_until([&] { return s2.state() == comm_session::phase::closed; }));
+    const transfer_report& r = s2.report();
+    ASSERT_EQ(r.problems.size(), 1u);
+    EXPECT_TRUE(r.problems[0].text().startsWith("System \"Fire\": the channels could not be stored: " + store))
+        << r.problems[0].text().toStdString();
+    ASSERT_EQ(r.systems.size(), 1u);
+    EXPECT_EQ(r.systems[0].how, transfer_outcome::state::partial);
+    // Its file is not written with channels it does not have.
+    const write_result w = write_system_file(h.model, 1, h.path("Fire.mem"), true);
+    EXPECT_FALSE(w.ok);
+    EXPECT_EQ(w.reason, "its channels cannot be read from " + store);
+    EXPECT_FALSE(QFileInfo::exists(h.path("Fire.mem")));
   }
 }

@@ -6,6 +6,8 @@
 #include "link/comm_session.h"
 #include "link/fake_scanner.h"
 #include "link_fixture.h"
+#include "model/base/text_file.h"
+#include "model/data/records.h"
 #include "support/test_home.h"
 
 namespace kav::test {
@@ -30,6 +32,42 @@ struct yes_no : link_questions {
     return answer;
   }
 };
+
+// A conventional system with groups of the given channel counts; its index.
+inline int add_conventional_to(scanner_memory& memory, const QString& name, const std::vector<int>& channels,
+                               const QString& word = "CNV") {
+  const int s = memory.add_system(word, name);
+  int n = 0;
+  for (std::size_t g = 0; g < channels.size(); ++g) {
+    const int gi = memory.add_group(s, QStringLiteral("G%1").arg(g + 1));
+    for (int c = 0; c < channels[g]; ++c) {
+      scanner_memory::channel ch;
+      ch.name = QStringLiteral("Ch%1").arg(++n);
+      ch.freq = QStringLiteral("%1").arg(1550000 + n * 125, 8, 10, QChar(u'0'));
+      memory.add_channel(gi, ch);
+    }
+  }
+  return s;
+}
+
+// The names of the scanner's systems, in its order.
+inline QStringList system_names(const scanner_memory& memory) {
+  QStringList names;
+  for (int index : memory.system_order()) names.append(memory.find_system(index)->name);
+  return names;
+}
+
+// A conventional system of the model in `slot` with group 1 in use, holding the given channel lines.
+inline void make_system(scanner_model& model, int slot, const QString& name, const QStringList& lines) {
+  model.create_new_system("S", 1, slot, sys_class::conventional);
+  model.slot(slot).sys[sysdata::name] = name;
+  QString rows("C"), counts("C");
+  for (int g = 1; g <= conv_groups; ++g) {
+    rows += ",20";
+    counts += g == 1 ? QStringLiteral(",%1").arg(lines.size()) : QStringLiteral(",0");
+  }
+  EXPECT_TRUE(save_lines(model.store_path(slot), QStringList{rows, counts} + lines));
+}
 
 struct session_test : ::testing::Test {
   session_test() {
@@ -71,18 +109,7 @@ struct session_test : ::testing::Test {
 
   // A conventional system with groups of the given channel counts.
   int add_conventional(const QString& name, const std::vector<int>& channels, const QString& word = "CNV") {
-    const int s = scanner.memory.add_system(word, name);
-    int n = 0;
-    for (std::size_t g = 0; g < channels.size(); ++g) {
-      const int gi = scanner.memory.add_group(s, QStringLiteral("G%1").arg(g + 1));
-      for (int c = 0; c < channels[g]; ++c) {
-        scanner_memory::channel ch;
-        ch.name = QStringLiteral("Ch%1").arg(++n);
-        ch.freq = QStringLiteral("%1").arg(1550000 + n * 125, 8, 10, QChar(u'0'));
-        scanner.memory.add_channel(gi, ch);
-      }
-    }
-    return s;
+    return add_conventional_to(scanner.memory, name, channels, word);
   }
 
   link_timing timing = fast_timing();

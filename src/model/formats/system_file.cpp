@@ -114,7 +114,10 @@ QString store_failed_text(const scanner_model& model, const QString& path) {
   return path + QStringLiteral(": its channels could not be written to the working folder ") + model.paths().temp();
 }
 
-QByteArray system_file_bytes(const scanner_model& model, int slot) {
+namespace {
+
+// The lines of a system file around the given channel store (none: the system never had one).
+QByteArray bytes_with_store(const scanner_model& model, int slot, const std::optional<QByteArray>& store) {
   const system_slot& s = model.slot(slot);
   const bool race = s.sys[sysdata::sys_class] == sys_class::race;
   const QChar kind = kind_for_class(s.sys[sysdata::sys_class]);
@@ -127,7 +130,7 @@ QByteArray system_file_bytes(const scanner_model& model, int slot) {
     lines << quoted_line(QStringLiteral("GROUPDATA#"), record_values(s.groups[g], 1, groupdata::count));
   QByteArray bytes = crlf_bytes(lines);
   // The store is copied as it stands: it already holds the file's text.
-  if (const auto store = read_bytes(model.store_path(slot))) append_crlf_lines(bytes, *store);
+  if (store) append_crlf_lines(bytes, *store);
   else bytes += crlf_bytes(empty_store_lines(s, kind));
   if (!race) {
     lines.clear();
@@ -138,22 +141,41 @@ QByteArray system_file_bytes(const scanner_model& model, int slot) {
   return bytes;
 }
 
+}  // namespace
+
+QByteArray system_file_bytes(const scanner_model& model, int slot) {
+  return bytes_with_store(model, slot, read_bytes(model.store_path(slot)));
+}
+
 std::vector<write_result> write_system_files(const scanner_model& model, const std::vector<system_to_write>& systems,
                                              bool silent) {
   std::vector<write_result> results(systems.size());
   std::vector<file_to_save> files;
-  files.reserve(systems.size());
+  std::vector<std::size_t> written;  // the index in `systems` of each file
   for (std::size_t i = 0; i < systems.size(); ++i) {
-    QString& path = results[i].path = systems[i].path;
+    write_result& result = results[i];
+    QString& path = result.path = systems[i].path;
     if (path.size() == 4 && path.startsWith(u'.')) path = QDir::current().filePath(QStringLiteral("dar246") + path);
-    files.push_back({path, system_file_bytes(model, systems[i].slot)});
+    // A store that exists but cannot be read is no store of a system without
+    // channels: the file would lose them all.
+    const QString store_path = model.store_path(systems[i].slot);
+    const std::optional<QByteArray> store = read_bytes(store_path);
+    if (!store && QFileInfo::exists(store_path)) {
+      result.ok = false;
+      result.reason = QStringLiteral("its channels cannot be read from ") + store_path;
+      if (!silent) result.message = not_saved_message(result.path, result.reason);
+      continue;
+    }
+    files.push_back({path, bytes_with_store(model, systems[i].slot, store)});
+    written.push_back(i);
   }
   const std::vector<result<>> saved = save_files(files);
-  for (std::size_t i = 0; i < systems.size(); ++i) {
-    if (saved[i].ok()) continue;
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    if (saved[k].ok()) continue;
+    const std::size_t i = written[k];
     write_result& result = results[i];
     result.ok = false;
-    result.reason = saved[i].problems.front().what;
+    result.reason = saved[k].problems.front().what;
     if (silent) continue;
     const int code = failure_code(result.path);
     result.message = result.path + QStringLiteral(" NOT SAVED! Error while saving:") + QString::number(code);

@@ -1,12 +1,15 @@
 #include "model/settings/settings_store.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryFile>
 #include <QVariant>
 #include <algorithm>
+#include <optional>
 
 #include "model/base/text_file.h"
 
@@ -75,6 +78,40 @@ const QString flags_key = QStringLiteral("softie");
 
 QString flag_name(int i) { return QStringLiteral("softoption") + QString::number(i); }
 
+// How long a write waits for another program's write to the same file.
+constexpr int lock_wait_ms = 5000;
+
+struct ini_text {
+  QVariantMap values;
+  bool clean = true;  // parsed without a format error
+};
+
+// The values of INI text, parsed from a copy beside `path` (QSettings would
+// answer `path` itself from its memory); no value when the copy cannot be made.
+std::optional<ini_text> parse_ini(const QByteArray& text, const QString& path) {
+  QTemporaryFile copy(path + QStringLiteral(".check-XXXXXX"));
+  if (!copy.open() || copy.write(text) != text.size() || !copy.flush()) return std::nullopt;
+  copy.close();
+  const QSettings ini(copy.fileName(), QSettings::IniFormat);
+  ini_text parsed;
+  parsed.clean = ini.status() == QSettings::NoError;
+  for (const QString& key : ini.allKeys()) parsed.values.insert(key, ini.value(key));
+  return parsed;
+}
+
+// What the file at `path` holds now; nothing yet when it does not exist.
+std::optional<ini_text> read_ini(const QString& path, QString* reason) {
+  if (!QFileInfo::exists(path)) return ini_text{};
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    *reason = file.errorString();
+    return std::nullopt;
+  }
+  std::optional<ini_text> now = parse_ini(file.readAll(), path);
+  if (!now) *reason = QStringLiteral("it cannot be read again before writing");
+  return now;
+}
+
 }  // namespace
 
 settings_store::settings_store(const QString& ini_path)
@@ -116,44 +153,43 @@ void settings_store::put_sub(const QString& sub, const QString& name, const QStr
 
 bool settings_store::sync(QString* error) {
   if (!unsaved_) return true;
-  // QSettings commits its file even when the last part of it could not be
-  // written. So the text is made in a scratch file beside it, read back to
-  // prove it complete, and only then put in place by the checked save.
   const QString path = ini_->fileName();
   QString reason;
-  QTemporaryFile scratch(path + QStringLiteral(".new-XXXXXX"));
-  if (!scratch.open()) {
-    reason = scratch.errorString();
-  } else {
-    scratch.close();
-    QVariantMap wanted;
-    for (const QString& key : ini_->allKeys()) wanted.insert(key, ini_->value(key));
+  // The desktop program and kavctl may share a program folder: the file is
+  // read again and written under a lock, with only the values put here laid
+  // over it, so neither loses what the other wrote since it started.
+  QLockFile lock(path + QStringLiteral(".lock"));
+  if (!lock.tryLock(lock_wait_ms) && lock.error() == QLockFile::LockFailedError) {
+    reason = QStringLiteral("another program keeps it locked (") + lock.fileName() + u')';
+  } else if (const std::optional<ini_text> now = read_ini(path, &reason)) {
+    // Any other lock error is a folder that cannot be written: the save below says why.
+    QVariantMap wanted = now->values;
     for (auto p = put_.cbegin(); p != put_.cend(); ++p) wanted.insert(p.key(), p.value());
-    {
-      QSettings draft(scratch.fileName(), QSettings::IniFormat);
-      for (auto w = wanted.cbegin(); w != wanted.cend(); ++w) draft.setValue(w.key(), w.value());
-    }
-    // Read back under another name (QSettings would answer the same name from
-    // its memory), from a copy rather than a link, which not every disk has.
-    QFile made(scratch.fileName());
-    if (!made.open(QIODevice::ReadOnly)) {
-      reason = made.errorString();
+    // QSettings commits its file even when the last part of it could not be
+    // written. So the text is made in a scratch file beside it, read back to
+    // prove it complete, and only then put in place by the checked save.
+    QTemporaryFile scratch(path + QStringLiteral(".new-XXXXXX"));
+    if (!scratch.open()) {
+      reason = scratch.errorString();
     } else {
-      const QByteArray text = made.readAll();
-      QTemporaryFile check(path + QStringLiteral(".check-XXXXXX"));
-      bool complete = check.open() && check.write(text) == text.size() && check.flush();
-      check.close();
-      if (complete) {
-        const QSettings written(check.fileName(), QSettings::IniFormat);
-        complete = written.status() == QSettings::NoError && written.allKeys().size() == wanted.size();
-        for (auto w = wanted.cbegin(); complete && w != wanted.cend(); ++w)
-          complete = written.value(w.key()) == w.value();
+      scratch.close();
+      {
+        QSettings draft(scratch.fileName(), QSettings::IniFormat);
+        for (auto w = wanted.cbegin(); w != wanted.cend(); ++w) draft.setValue(w.key(), w.value());
       }
-      // The INI writer gives no reason of its own.
-      if (!complete) reason = QStringLiteral("the new text could not be written completely");
-      else if (save_file(path, text, &reason)) {
-        unsaved_ = false;
-        return true;
+      QFile made(scratch.fileName());
+      if (!made.open(QIODevice::ReadOnly)) {
+        reason = made.errorString();
+      } else {
+        const QByteArray text = made.readAll();
+        const std::optional<ini_text> written = parse_ini(text, path);
+        // The INI writer gives no reason of its own.
+        if (!written || !written->clean || written->values != wanted)
+          reason = QStringLiteral("the new text could not be written completely");
+        else if (save_file(path, text, &reason)) {
+          unsaved_ = false;
+          return true;
+        }
       }
     }
   }

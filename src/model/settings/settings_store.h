@@ -32,7 +32,9 @@ class settings_store {
   void put_sub(const QString& sub, const QString& name, const QString& text);
   // Writes pending changes to the file; false when it could not be written
   // completely (the previous file then stays), *error saying which file and,
-  // where it can be known, why.
+  // where it can be known, why. The values put here are laid over what the
+  // file holds by then, under a lock beside it, so values another program
+  // wrote since this store was opened are kept.
   bool sync(QString* error = nullptr);
 
   // The value rule on its own: what a stored value reads as.
@@ -41,7 +43,7 @@ class settings_store {
  private:
   QString read_raw(const QString& key) const;
   // The file as read at the start; every value put since is kept in put_,
-  // which sync() writes over it while `unsaved_`.
+  // which sync() writes over the file's values of the time while `unsaved_`.
   std::unique_ptr<QSettings> ini_;
   QMap<QString, QString> put_;
   bool unsaved_ = false;

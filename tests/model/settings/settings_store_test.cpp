@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
+#include <chrono>
+#include <thread>
 
+#include "model/base/text_file.h"
 #include "model/settings/settings_store.h"
 #include "support/test_home.h"
 
@@ -344,4 +349,50 @@ TEST(settings_store, exclusive_option_pairs) {
   resolve_exclusions(both);
   for (int i : {0, 11, 2}) EXPECT_TRUE(both[i]) << i;
   for (int i : {16, 15, 3, 18}) EXPECT_FALSE(both[i]) << i;
+}
+
+TEST(settings_store, a_write_keeps_what_another_program_wrote_since_this_one_read) {
+  test_home home;
+  store_raw(home, QStringLiteral("panewidth"), QStringLiteral("2000x"));
+  // The desktop program reads the file when it starts and writes when it closes.
+  settings_store window(ini_path(home));
+  window.put(QStringLiteral("panewidth"), QStringLiteral("4000"));
+  {
+    // kavctl, meanwhile, on the same program folder.
+    settings_store cli(ini_path(home));
+    cli.put(QStringLiteral("firmwarescanner"), QStringLiteral("1.00.02"));
+    cli.put(QStringLiteral("com_updqkeys"), QStringLiteral("1"));
+    ASSERT_TRUE(cli.sync());
+  }
+  window.put(QStringLiteral("com_updqkeys"), QStringLiteral("0"));
+  ASSERT_TRUE(window.sync());
+  // Read from the file's text: this process's QSettings could answer from its memory.
+  const QStringList lines = read_lines(ini_path(home)).value_or(QStringList{});
+  EXPECT_TRUE(lines.contains("Tevor\\DAZAVI230LT\\settings\\firmwarescanner=1.00.02x"))
+      << lines.join('\n').toStdString();
+  // Values this program put are its own, the later write's.
+  EXPECT_TRUE(lines.contains("Tevor\\DAZAVI230LT\\settings\\com_updqkeys=0x"));
+  EXPECT_TRUE(lines.contains("Tevor\\DAZAVI230LT\\settings\\panewidth=4000x"));
+  EXPECT_EQ(QDir(home.dir.path()).entryList({"settings.ini*"}, QDir::Files | QDir::Hidden),
+            QStringList{"settings.ini"});
+}
+
+TEST(settings_store, a_write_waits_for_another_programs_write) {
+  test_home home;
+  QLockFile other(ini_path(home) + ".lock");
+  ASSERT_TRUE(other.tryLock(0));
+  settings_store s(ini_path(home));
+  s.put(QStringLiteral("loadlast"), QStringLiteral("1"));
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    other.unlock();
+  });
+  QElapsedTimer clock;
+  clock.start();
+  const bool written = s.sync();
+  const qint64 waited = clock.elapsed();
+  release.join();
+  EXPECT_TRUE(written);
+  EXPECT_GE(waited, 250);
+  EXPECT_TRUE(read_lines(ini_path(home)).value_or(QStringList{}).contains("Tevor\\DAZAVI230LT\\settings\\loadlast=1x"));
 }
