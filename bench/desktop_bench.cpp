@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on offscreen widgets: start-up to the painted window,
 // switching between two 4000-channel systems through the browser, the
 // resident size with every slot open and a large system shown, and reading
@@ -101,8 +102,7 @@ struct desktop {
   bool ready = false;
 
   desktop() {
-    ws = std::make_unique<kav::workspace>(dir.path());
-    ws->dialogs = &dialogs;
+    ws = std::make_unique<kav::workspace>(dialogs, dir.path());
     window = std::make_unique<kav::mainform>(*ws);
     paint_counter counter;
     window->installEventFilter(&counter);
@@ -140,7 +140,7 @@ kav::channel_grid full_grid(int slot) {
 // Gives a registered slot that the editors do not hold 20 groups of 200 channels in use.
 bool make_large(desktop& d, int slot) {
   if (d.window->editors().loaded() == slot) return false;
-  if (!kav::write_store(d.model().store_path(slot), full_grid(slot))) return false;
+  if (!kav::write_store(d.model().store_path(slot), full_grid(slot)).ok()) return false;
   for (int g = 1; g <= large_groups; ++g) {
     d.model().slot(slot).groups[g][kav::groupdata::in_use] = QStringLiteral("1");
     d.model().slot(slot).groups[g][kav::groupdata::channel_count] = QString::number(max_lines_per_group);
@@ -150,7 +150,7 @@ bool make_large(desktop& d, int slot) {
 }
 
 bool holds_all_channels(desktop& d, int slot) {
-  const kav::store_counts counts = kav::read_store_counts(d.model().store_path(slot));
+  const kav::store_counts counts = kav::read_store_counts(d.model().store_path(slot)).value;
   if (int(counts.lines.size()) < large_groups) return false;
   for (int g = 0; g < large_groups; ++g)
     if (counts.lines[g] != max_lines_per_group) return false;
@@ -173,8 +173,7 @@ bool widgets_made = false;
 std::optional<double> start_once(const QString& home, counting_dialogs& dialogs) {
   QElapsedTimer t;
   t.start();
-  kav::workspace ws(home);
-  ws.dialogs = &dialogs;
+  kav::workspace ws(dialogs, home);
   kav::mainform window(ws);
   paint_counter counter;
   window.installEventFilter(&counter);
@@ -211,8 +210,7 @@ void start_up(benchmark::State& state) {
   dialogs.reply = kav::answer::no;  // the exit question of the priming run
   QTemporaryDir kept;
   if (!fresh) {
-    kav::workspace ws(kept.path());
-    ws.dialogs = &dialogs;
+    kav::workspace ws(dialogs, kept.path());
     kav::mainform window(ws);
     window.show_at_start();
     window.close();

@@ -1,7 +1,10 @@
-// Loading a 100 000-line CSV file into the mapper's grid beside a plain read
-// of the same file; exporting every group of a 20 x 200 system; finding the
-// frequencies of 1 MB of pasted page text.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reading a CSV line of 31 million commas within a memory bound; loading a
+// 100 000-line CSV file into the mapper's grid beside a plain read of the same
+// file; exporting every group of a 20 x 200 system; finding the frequencies of
+// 1 MB of pasted page text.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -33,6 +36,45 @@ const csv_fixture& big_csv() {
   return f;
 }
 
+// The process's peak resident memory so far.
+double peak_mb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_maxrss) / 1024.0;
+}
+
+// One line of 31 million commas, 30 MB, within the file size and row limits.
+// Its cells beyond the column limit must cost nothing: the file's bytes and
+// their decoded text (three bytes per comma) are all a read may hold. Registered
+// first, so that the peak is this benchmark's own and not a larger earlier one.
+void line_of_31_million_commas(benchmark::State& state) {
+  constexpr qsizetype commas = 31'000'000;
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/commas.csv";
+  {
+    QFile f(path);
+    const QByteArray chunk(1'000'000, ',');
+    bool written = f.open(QIODevice::WriteOnly) && f.write("154.4300,Wide") > 0;
+    for (qsizetype n = 0; written && n < commas; n += chunk.size()) written = f.write(chunk) == chunk.size();
+    if (!written || !f.putChar('\n')) {
+      state.SkipWithError("cannot write the file");
+      return;
+    }
+  }
+  const double before = peak_mb();
+  for (auto _ : state) {
+    const auto table = kav::read_csv_file(path);
+    if (!table.ok() || table.value.rows.size() != 1 ||
+        table.value.rows[0].cells.size() != kav::csv_limits{}.max_columns)
+      state.SkipWithError("the line was not read at the column limit");
+  }
+  const double grown = peak_mb() - before;
+  const double bound = 4.0 * double(commas) / (1024.0 * 1024.0);
+  state.counters["peak_growth_MB"] = grown;
+  if (grown > bound) state.SkipWithError("reading the line took more memory than four times its size");
+}
+BENCHMARK(line_of_31_million_commas)->Unit(benchmark::kMillisecond);
+
 void plain_read(benchmark::State& state) {
   for (auto _ : state) {
     QFile f(big_csv().path);
@@ -46,7 +88,7 @@ BENCHMARK(plain_read)->Unit(benchmark::kMillisecond);
 void mapper_load(benchmark::State& state) {
   for (auto _ : state) {
     auto table = kav::read_csv_file(big_csv().path);
-    const kav::mapper_load load = kav::mapper_from_table(std::move(*table));
+    const kav::mapper_load load = kav::mapper_from_table(std::move(table.value));
     if (load.grid.rows() != 100001) state.SkipWithError("rows missing");
     benchmark::DoNotOptimize(load.grid.rows());
   }

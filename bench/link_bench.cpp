@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the scanner link.
 //  - read_against_simulator: a read of 1000 channels through the serial port
 //    from the simulator at 115200 bit/s with the program's own intervals,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel lists of a system of 20 groups with 200 channels each, built as
 // reports and laid out into a PDF file, as "kavctl print" does.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening and quick-saving a profile of 200 large systems, beside a plain
 // copy of the same files; the resident size with all of them open.
 #include <benchmark/benchmark.h>
@@ -17,6 +18,7 @@
 #include "model/data/scanner_model.h"
 #include "model/formats/profile.h"
 #include "model/formats/system_file.h"
+#include "set_up.h"
 
 namespace {
 
@@ -38,7 +40,7 @@ struct fixture {
   fixture() {
     kav::app_paths paths(dir.path() + "/maker");
     kav::scanner_model model(paths);
-    model.create_new_system("System ", 20, 1, kav::sys_class::conventional);
+    set_up_or_stop(model.create_new_system("System ", 20, 1, kav::sys_class::conventional));
     kav::channel_grid grid = kav::channel_grid::empty(u'C', 50);
     for (int g = 0; g < 20; ++g)
       for (int r = 0; r < 50; ++r)
@@ -54,14 +56,14 @@ struct fixture {
                                              "NFM",
                                              "",
                                              "comment"};
-    kav::write_store(model.store_path(1), grid);
+    set_up_or_stop(kav::write_store(model.store_path(1), grid));
     for (int r = 1; r <= 200; ++r)
       model.slot(1).trkfr[r] = {"", QString("0851.%1").arg(r, 4, 10, QChar('0')), "", QString::number(r), "", ""};
     QDir().mkpath(dir.path() + "/files");
     for (int i = 1; i <= systems; ++i) {
       model.slot(1).sys[kav::sysdata::name] = QString("System %1").arg(i);
       const QString file = dir.path() + QString("/files/system%1.mem").arg(i);
-      kav::write_system_file(model, 1, file, true);
+      set_up_or_stop(kav::write_system_file(model, 1, file, true));
       files << file;
     }
     model.add_system(1);
@@ -85,7 +87,7 @@ void open_profile(benchmark::State& state) {
   kav::scanner_model model(paths);
   for (auto _ : state) {
     const auto r = kav::read_profile(model, f.profile);
-    if (r.filled.size() != systems) state.SkipWithError("not every system was opened");
+    if (r.value.filled.size() != systems) state.SkipWithError("not every system was opened");
   }
   state.counters["resident_MB"] = resident_mb();
 }
@@ -114,7 +116,7 @@ BENCHMARK(read_decode_split)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void write_sync_rename(benchmark::State& state) {
   fixture& f = data();
   std::vector<QByteArray> contents;
-  for (const QString& file : f.files) contents.push_back(*kav::read_bytes(file));
+  for (const QString& file : f.files) contents.push_back(kav::read_bytes(file).value);
   const QString target = f.dir.path() + "/plain";
   for (auto _ : state) {
     state.PauseTiming();
@@ -136,13 +138,13 @@ void quick_save_all(benchmark::State& state) {
   fixture& f = data();
   kav::app_paths paths(f.dir.path() + "/home");
   kav::scanner_model model(paths);
-  kav::read_profile(model, f.profile);
+  set_up_or_stop(kav::read_profile(model, f.profile));
   for (auto _ : state) {
     state.PauseTiming();
     for (int n : model.systems()) model.slot(n).file_name.clear();
     QDir(f.dir.path() + "/saved").removeRecursively();
     state.ResumeTiming();
-    kav::quick_save_all(model, f.dir.path() + "/saved", false);
+    if (!kav::quick_save_all(model, f.dir.path() + "/saved", false).ok()) state.SkipWithError("a system was not saved");
   }
   state.counters["resident_MB"] = resident_mb();
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quick-key overviews with 200 open systems: opening the layout viewer
 // (built, shown and painted), and a drop that moves a system's key with
 // everything that follows it at once: the browser's labels, the editors (the
@@ -10,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <memory>
 
 #include "app/editor_host.h"
@@ -19,6 +21,7 @@
 #include "views/qview_model.h"
 #include "views/qview_window.h"
 #include "views/qviews_window.h"
+#include "set_up.h"
 
 namespace {
 
@@ -30,15 +33,17 @@ void drop_offscreen_notes(QtMsgType, const QMessageLogContext&, const QString&) 
 // each with group keys spread too.
 struct desktop {
   QTemporaryDir dir;
+  QTextStream err{stderr};
+  kav::unattended_dialogs dialogs{err};
   std::unique_ptr<kav::workspace> ws;
   std::unique_ptr<kav::mainform> window;
 
   desktop() {
-    ws = std::make_unique<kav::workspace>(dir.path());
+    ws = std::make_unique<kav::workspace>(dialogs, dir.path());
     window = std::make_unique<kav::mainform>(*ws);
     kav::scanner_model& m = ws->model();
     for (int n = 2; n <= systems; ++n)
-      m.create_new_system(QStringLiteral("System "), 10, n, kav::sys_class::conventional);
+      set_up_or_stop(m.create_new_system(QStringLiteral("System "), 10, n, kav::sys_class::conventional));
     for (int n = 1; n <= systems; ++n) {
       m.slot(n).sys[kav::sysdata::quick_key] = QString::number(n % 11);
       for (int g = 1; g <= 10; ++g) m.slot(n).groups[g][kav::groupdata::quick_key] = QString::number((n + g) % 11);

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # bench/ratios.sh BUILD_DIR: prints each speed ratio of the file work from one
 # run, against its goal. Builds nothing: BUILD_DIR holds a (Release) build with
 # the benchmarks (-DKAV_BUILD_BENCH=ON). Makes a profile of 200 systems (20

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading large RadioReference replies: a 5 MB list of frequencies must be
 // read in well under 200 ms.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every channel-table operation on a full group of 200 rows, and the duplicate
 // search over all 20 groups of 200 rows. Each operation should stay well below
 // 20 ms so a command never makes the editor stall.

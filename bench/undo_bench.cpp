@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history of a shown system of 20 groups of 200 filled rows: undo and
 // redo of each kind of step with the channel table editor showing it, what
 // 1000 mixed steps keep in memory, and what a switch of groups costs.
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QUndoStack>
 #include <functional>
 
@@ -19,6 +21,7 @@
 #include "model/rules/table_check.h"
 #include "model/screen_rules/browser_rules.h"
 #include "model/workspace.h"
+#include "set_up.h"
 
 namespace {
 
@@ -31,12 +34,15 @@ constexpr int rows_per_group = 200;
 // them, shown in the editor.
 struct shown_system {
   QTemporaryDir dir;
-  workspace ws{dir.path()};
+  QTextStream err{stderr};
+  unattended_dialogs dialogs{err};
+  workspace ws{dialogs, dir.path()};
   table_document document{ws.model()};
   form_freq form{ws, document};
 
   shown_system() {
-    ws.model().create_new_system(QStringLiteral("New System "), groups_shown, 1, sys_class::conventional);
+    set_up_or_stop(
+        ws.model().create_new_system(QStringLiteral("New System "), groups_shown, 1, sys_class::conventional));
     channel_grid grid = channel_grid::empty(u'C', rows_per_group);
     for (int g = 0; g < groups_shown; ++g)
       for (int r = 0; r < rows_per_group; ++r) {
@@ -45,7 +51,7 @@ struct shown_system {
         row[1] = QStringLiteral("G%1 Channel %2").arg(g + 1).arg(r + 1);
       }
     for (auto& g : grid.groups) check_group_rows(g.rows, table_mode::conventional, QStringLiteral("0"));
-    if (!write_store(ws.model().store_path(1), grid)) std::abort();
+    set_up_or_stop(write_store(ws.model().store_path(1), grid));
     ws.model().current_system = 1;
     form.resize(1100, 600);
     form.load_system(1);

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that the C++ sources follow .clang-format: names every file that does
 # not and exits 1. clang-format -i FILE... applies the format.
 set -uo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes docs/screenshot.png: the main window as it first opens, on a virtual
 # X display, with a fresh temporary program folder. Builds the program first if
 # needed (in $BUILD_DIR, default build/, as scripts/run.sh does).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, then builds and runs the whole test suite twice:
 # a plain build (with the desktop files and the Debian package, tests/dist), and
 # a build with AddressSanitizer and UndefinedBehaviorSanitizer; last, checks the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scanner on a pseudo-terminal, for trying the program without a scanner and
 // for end-to-end tests through a real serial port. Prints the device path on
 // its first line of output, then answers until it is stopped.

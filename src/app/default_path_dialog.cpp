@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/default_path_dialog.h"
 
 #include <QGridLayout>
@@ -26,8 +27,7 @@ default_path_dialog::default_path_dialog(workspace& ws, QWidget* parent) : QDial
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
   // The chosen folder is in force at once, also when the dialog is closed otherwise.
   connect(choose_, &QPushButton::clicked, this, [this] {
-    if (!ws_.dialogs) return;
-    const QString folder = ws_.dialogs->choose_folder(ws_.data_dir);
+    const QString folder = ws_.dialogs().choose_folder(ws_.data_dir);
     if (folder.isEmpty()) return;
     ws_.data_dir = folder;
     path_->setText(folder);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Select Default Path For Scanner Files:": the data folder with a folder chooser.
 #include <QDialog>

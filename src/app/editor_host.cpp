@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/editor_host.h"
 
 #include <QMenu>
@@ -20,7 +21,7 @@ editor_host::editor_host(workspace& ws, QWidget* parent_widget) : QObject(parent
   connect(table_, &form_freq::group_shown, this, &editor_host::group_shown);
   connect(table_, &form_freq::default_path_requested, this, &editor_host::default_path_requested);
   connect(table_, &form_freq::band_plan_requested, this, [this, parent_widget] {
-    bplan window(ws_.bands, ws_.paths().file(band_plan_file_name), parent_widget);
+    bplan window(ws_.bands, ws_.paths().file(band_plan_file_name), ws_.dialogs(), parent_widget);
     window.exec();
   });
   // The group editor's print entries; the editors are written back before anything is printed.

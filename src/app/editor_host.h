@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The frame's only door into the two editors: the system parameters editor
 // and the channel table editor, and the document they edit. The frame calls

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands on single system files and imports; profiles are in profile_commands.cpp.
 #include <QCoreApplication>
 #include <QDir>
@@ -56,8 +57,7 @@ void file_commands::write_back_current() {
 }
 
 void file_commands::report(const QStringList& messages) {
-  if (!ws_.dialogs) return;
-  for (const QString& m : messages) ws_.dialogs->message(m);
+  for (const QString& m : messages) ws_.dialogs().message(m);
 }
 
 void file_commands::show_first_system() {
@@ -70,8 +70,7 @@ void file_commands::show_first_system() {
 
 void file_commands::open_system() {
   write_back_current();
-  if (!ws_.dialogs) return;
-  open_system_file(ws_.dialogs->open_file(QStringLiteral("Open System"), existing_folder(ws_.data_dir), open_filter));
+  open_system_file(ws_.dialogs().open_file(QStringLiteral("Open System"), existing_folder(ws_.data_dir), open_filter));
 }
 
 void file_commands::open_system_file(const QString& path) {
@@ -92,14 +91,13 @@ void file_commands::open_system_file(const QString& path) {
 
 void file_commands::add_system_file(const QString& path) {
   scanner_model& model = ws_.model();
-  const add_result r = add_system_from_file(model, path);
-  if (r.status == read_status::missing && !r.no_free_slot) report({not_found_text(path)});
-  if (r.status == read_status::incompatible) report({QString::fromUtf16(incompatible_text)});
-  if (r.status == read_status::not_a_file) report({not_a_file_text(path)});
-  if (r.status == read_status::store_failed) report({store_failed_text(model, path)});
-  if (r.slot == 0) return;
-  model.current_system = r.slot;
-  browser_.show_system(r.slot);
+  // With every slot in use the file is not opened and nothing is said.
+  if (model.find_free_slot() == 0) return;
+  const auto added = add_system_from_file(model, path);
+  for (const auto& p : added.problems) report({p.what});
+  if (added.value == 0) return;
+  model.current_system = added.value;
+  browser_.show_system(added.value);
 }
 
 void file_commands::open_files(const QStringList& paths) {
@@ -124,12 +122,12 @@ void file_commands::open_files(const QStringList& paths) {
 
 bool file_commands::write_current(const QString& path) {
   const int n = current();
-  const write_result w = write_system_file(ws_.model(), n, path, false);
-  if (!w.ok) {
-    report({w.message});
+  const auto w = write_system_file(ws_.model(), n, path, false);
+  if (!w.ok()) {
+    report({w.what()});
     return false;
   }
-  ws_.model().edit(n)->file_name = w.path;
+  ws_.model().edit(n)->file_name = w.value;
   return true;
 }
 
@@ -154,22 +152,22 @@ void file_commands::save_system() {
 
 void file_commands::save_system_as() {
   const int n = current();
-  if (n == 0 || !ws_.dialogs) return;
+  if (n == 0) return;
   if (browser_.selected_kind() == node_kind::group) editors_.check_group(browser_.selected_group());
   editors_.write_back(n);
   editors_.apply_general(n);
   const QString chosen =
-      ws_.dialogs->save_file(QStringLiteral("Save System As"), ws_.data_dir, QStringLiteral("Untitled"), save_filter);
+      ws_.dialogs().save_file(QStringLiteral("Save System As"), ws_.data_dir, QStringLiteral("Untitled"), save_filter);
   if (chosen.isEmpty()) return;
   write_current(with_mem_extension(chosen));
 }
 
 void file_commands::close_system() {
   const int n = current();
-  if (n == 0 || !ws_.dialogs) return;
+  if (n == 0) return;
   quick_save(true);
   const answer a =
-      ws_.dialogs->ask(QStringLiteral("Save data?"), warning_title, dialog_buttons::yes_no_cancel, dialog_icon::error);
+      ws_.dialogs().ask(QStringLiteral("Save data?"), warning_title, dialog_buttons::yes_no_cancel, dialog_icon::error);
   if (a == answer::cancel) return;
   if (a == answer::yes) save_system();
   scanner_model& model = ws_.model();
@@ -185,10 +183,9 @@ void file_commands::close_system() {
 }
 
 void file_commands::close_all_systems() {
-  if (!ws_.dialogs) return;
   quick_save(true);
-  const answer a = ws_.dialogs->ask(QStringLiteral("Quick Save System Files First?"), warning_title,
-                                    dialog_buttons::yes_no_cancel, dialog_icon::error);
+  const answer a = ws_.dialogs().ask(QStringLiteral("Quick Save System Files First?"), warning_title,
+                                     dialog_buttons::yes_no_cancel, dialog_icon::error);
   if (a == answer::cancel) return;
   if (a == answer::yes) quick_save(false);
   wait_cursor busy;
@@ -202,8 +199,7 @@ void file_commands::close_all_systems() {
 }
 
 void file_commands::mem_batch_import() {
-  if (!ws_.dialogs) return;
-  const QString folder = ws_.dialogs->choose_folder(ws_.data_dir);
+  const QString folder = ws_.dialogs().choose_folder(ws_.data_dir);
   if (folder.isEmpty()) return;
   write_back_current();
   {
@@ -212,11 +208,9 @@ void file_commands::mem_batch_import() {
         QDir(folder).entryList({QStringLiteral("*.mem")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : files) {
       const QString path = QDir(folder).filePath(name);
-      const add_result r = add_system_from_file(ws_.model(), path);
-      if (r.no_free_slot) break;
-      if (r.status == read_status::missing) report({not_found_text(path)});
-      if (r.status == read_status::incompatible) report({path + u'\n' + QString::fromUtf16(incompatible_text)});
-      if (r.status == read_status::store_failed) report({store_failed_text(ws_.model(), path)});
+      if (ws_.model().find_free_slot() == 0) break;
+      const auto added = add_system_from_file(ws_.model(), path);
+      for (const auto& p : added.problems) report({listed_text(p)});
     }
   }
   show_first_system();
@@ -226,19 +220,18 @@ void file_commands::mem_batch_import() {
 void file_commands::uasd_file() {
   emit system_editor_view();
   write_back_current();
-  if (!ws_.dialogs) return;
-  const QString path = ws_.dialogs->open_file(QStringLiteral("UASD Files"), existing_folder(ws_.uasd_dir), uasd_filter);
+  const QString path =
+      ws_.dialogs().open_file(QStringLiteral("UASD Files"), existing_folder(ws_.uasd_dir), uasd_filter);
   if (path.isEmpty() || !is_uasd_name(path)) return;
   open_system_file(path);
 }
 
 void file_commands::uasd_batch() {
   emit system_editor_view();
-  if (!ws_.dialogs) return;
   const QString question =
       QStringLiteral("This will import all UASD files stored in folder: ") + ws_.uasd_dir +
       QStringLiteral(".\nTo change UASD folder select SETUP _ SOFTWARE OPTIONS _ FOLDERS tab.\n\nContinue?");
-  if (ws_.dialogs->ask(question, QStringLiteral("Import UASD?"), dialog_buttons::yes_no, dialog_icon::error) !=
+  if (ws_.dialogs().ask(question, QStringLiteral("Import UASD?"), dialog_buttons::yes_no, dialog_icon::error) !=
       answer::yes)
     return;
   write_back_current();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The commands on system files, profiles, quick save, backups and imports.
 // Every question goes through the workspace's user_dialogs.

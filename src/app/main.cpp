@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the window program: kav230lt [--home DIR] [FILE...]
 #include <QApplication>
 #include <QCommandLineParser>
@@ -6,10 +7,9 @@
 #include <QMessageBox>
 #include <QSplashScreen>
 #include <QPainter>
+#include <QTextStream>
 #include <QTimer>
 #include <csignal>
-
-#include <cstdio>
 
 #include "app/mainform.h"
 #include "app/qt_dialogs.h"
@@ -31,26 +31,6 @@ QPixmap splash_image() {
   p.drawText(pm.rect(), Qt::AlignCenter, QStringLiteral("KAV230 software for Uniden USC230XLT"));
   return pm;
 }
-
-// Nobody is there to answer once a stop signal came: the exit goes on without
-// saving the open system files (the exit's silent backup keeps them) and
-// messages go to stderr.
-class unattended_dialogs : public kav::user_dialogs {
- public:
-  kav::answer ask(const QString& text, const QString&, kav::dialog_buttons buttons, kav::dialog_icon) override {
-    std::fprintf(stderr, "%s: not asked, answered %s\n", qPrintable(text),
-                 buttons == kav::dialog_buttons::ok          ? "OK"
-                 : buttons == kav::dialog_buttons::ok_cancel ? "Cancel"
-                                                             : "No");
-    return buttons == kav::dialog_buttons::ok          ? kav::answer::ok
-           : buttons == kav::dialog_buttons::ok_cancel ? kav::answer::cancel
-                                                       : kav::answer::no;
-  }
-  void message(const QString& text, const QString&) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-  QString open_file(const QString&, const QString&, const QString&) override { return {}; }
-  QString save_file(const QString&, const QString&, const QString&, const QString&) override { return {}; }
-  QString choose_folder(const QString&) override { return {}; }
-};
 
 // The options of the program; --help and --version come with the parser.
 struct start_options {
@@ -106,24 +86,25 @@ int main(int argc, char** argv) {
   splash.show();
   QTimer::singleShot(1000, &splash, &QWidget::close);
 
-  kav::workspace ws(options.parser.value(options.home));
+  kav::qt_dialogs dialogs;
+  kav::workspace ws(dialogs, options.parser.value(options.home));
   if (!ws.paths().problem().isEmpty()) {
     splash.close();
     QMessageBox::critical(nullptr, kav::start_caption(), ws.paths().problem());
     return 1;
   }
-  kav::qt_dialogs dialogs;
-  ws.dialogs = &dialogs;
   kav::mainform window(ws);
   dialogs.set_parent(&window);
 
-  // SIGINT, SIGTERM and SIGHUP end the program through its normal exit, without questions;
+  // SIGINT, SIGTERM and SIGHUP end the program through its normal exit, without questions:
+  // it goes on without saving the open system files (the exit's silent backup keeps them);
   // from here on, as the splash screen runs the event loop while it waits for the window.
   kav::stop_signals stops;
-  unattended_dialogs unattended;
+  QTextStream err(stderr);
+  kav::unattended_dialogs unattended(err);
   bool stopped = false;
   QObject::connect(&stops, &kav::stop_signals::stop_requested, &window, [&] {
-    ws.dialogs = &unattended;
+    dialogs.hand_over(unattended);
     if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
     window.close();
     stopped = true;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The menu bar of the main window. Entries whose feature is not part of this
 // build stay visible and disabled.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mainform.h"
 
 #include <QCloseEvent>
@@ -17,7 +18,7 @@
 #include "app/file_commands.h"
 #include "app/profile_creator_dialog.h"
 #include "app/qview_commands.h"
-#include "app/save_settings.h"
+#include "comm/save_settings.h"
 #include "app/scanner_commands.h"
 #include "app/software_setup_dialog.h"
 #include "app/start_page.h"
@@ -180,12 +181,13 @@ void mainform::startup() {
   ws_.uasd_dir = general.uasddir;
   editors_->set_default_path(ws_.data_dir);
   ws_.sort_methods = load_sort_methods(store);
-  store.sync();
+  save_settings(store, ws_.dialogs());
   start_pane_twips_ = general.pane_width;
   start_state_ = general.window_state;
   set_pane_width_twips(general.pane_width);
   show_page(start_);
-  ws_.link = link_settings::read(ws_.paths().file(QStringLiteral("com246.ini")));
+  // A refused entry is told when the scanner is reached, where it matters.
+  ws_.link = link_settings::read(ws_.paths().file(QStringLiteral("com246.ini"))).value;
 
   ws_.paths().purge_temp();
   for (const QString& folder : {ws_.paths().temp(), ws_.paths().data(), ws_.paths().backup()}) QDir().mkpath(folder);
@@ -302,9 +304,9 @@ void mainform::moveEvent(QMoveEvent* event) {
 void mainform::closeEvent(QCloseEvent* event) {
   backup_timer_.stop();
   commands_->quick_save(true);
-  if (browser_->node_count() > 0 && ws_.dialogs) {
-    const answer a = ws_.dialogs->ask(QStringLiteral("Quick Save System Files First?"), QStringLiteral("Warning"),
-                                      dialog_buttons::yes_no_cancel, dialog_icon::error);
+  if (browser_->node_count() > 0) {
+    const answer a = ws_.dialogs().ask(QStringLiteral("Quick Save System Files First?"), QStringLiteral("Warning"),
+                                       dialog_buttons::yes_no_cancel, dialog_icon::error);
     if (a == answer::cancel) {
       // Staying open keeps the automatic backups running.
       backup_timer_.start(60000);
@@ -315,9 +317,8 @@ void mainform::closeEvent(QCloseEvent* event) {
   }
   ws_.paths().purge_temp();
   const QString defaults_file = ws_.paths().file(QStringLiteral("defdata.ini"));
-  QString defaults_error;
-  if (!ws_.defaults.write(defaults_file, &defaults_error) && ws_.dialogs)
-    ws_.dialogs->message(not_saved_message(defaults_file, defaults_error));
+  if (const auto written = ws_.defaults.write(defaults_file); !written.ok())
+    ws_.dialogs().message(not_saved_message(defaults_file, written.what()));
   // The column widths and the channel names met go with the settings.
   editors_->table_editor()->close_editor();
   // The web windows store their settings as they close.
@@ -345,7 +346,7 @@ void mainform::write_settings() {
                                                         : QStringLiteral("0"));
   store.put(QStringLiteral("autosort"), browser_->autosort() ? QStringLiteral("True") : QStringLiteral("False"));
   if (!ws_.profile_path.isEmpty()) store.put(QStringLiteral("lastprofile"), ws_.profile_path);
-  if (ws_.dialogs) save_settings(store, *ws_.dialogs);
+  save_settings(store, ws_.dialogs());
 }
 
 void mainform::software_options() {
@@ -355,7 +356,7 @@ void mainform::software_options() {
   v.uasd_dir = ws_.uasd_dir;
   v.load_last = read_setting(ws_.settings(), u"loadlast") == u"1";
   v.backup_before_send = read_setting(ws_.settings(), u"com_backupsend") != u"0";
-  software_setup_dialog dialog(v, ws_.dialogs, this);
+  software_setup_dialog dialog(v, ws_.dialogs(), this);
   if (dialog.exec() != QDialog::Accepted) return;
   software_setup_dialog::apply(ws_, dialog.values());
   editors_->set_default_path(ws_.data_dir);
@@ -396,30 +397,28 @@ void mainform::fcc_lookup(const QString& frequency) {
 }
 
 void mainform::create_systems() {
-  system_creator_dialog dialog(load_creator_choice(ws_.settings()), ws_.dialogs, this);
+  system_creator_dialog dialog(load_creator_choice(ws_.settings()), ws_.dialogs(), this);
   if (dialog.exec() != QDialog::Accepted) return;
   const creator_choice choice = dialog.choice();
   store_creator_choice(ws_.settings(), choice);
-  QString error;
-  const bool stored = kav::create_systems(ws_.model(), choice, &error);
-  if (!stored && ws_.dialogs) ws_.dialogs->message(not_saved_message(QStringLiteral("New system"), error));
+  if (const auto created = kav::create_systems(ws_.model(), choice); !created.ok())
+    ws_.dialogs().message(not_saved_message(QStringLiteral("New system"), created.problems.front().where));
   browser_->show_system(1);
 }
 
 void mainform::open_manual() {
   const QString path = ws_.paths().file(manual_name);
   if (!QFileInfo::exists(path)) {
-    if (ws_.dialogs) ws_.dialogs->message(not_found_text(path));
+    ws_.dialogs().message(not_found_text(path));
     return;
   }
   QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 void mainform::about() {
-  if (!ws_.dialogs) return;
-  ws_.dialogs->message(product::label + QStringLiteral(" software for ") + product::scanner_name +
-                           QStringLiteral("\nVersion ") + product::version,
-                       QStringLiteral("About"));
+  ws_.dialogs().message(product::label + QStringLiteral(" software for ") + product::scanner_name +
+                            QStringLiteral("\nVersion ") + product::version,
+                        QStringLiteral("About"));
 }
 
 }  // namespace kav

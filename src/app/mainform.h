@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window `mainform`: browser pane on the left, one child window at a
 // time on the right, the menu bar, the timers, start-up and shutdown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands on profiles, quick save and backups.
 #include <QDir>
 #include <QFileInfo>
@@ -27,20 +28,20 @@ void file_commands::quick_save(bool silent) {
   std::vector<QString> files;
   for (int s : model.systems()) files.push_back(model.slot(s).file_name);
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  const quick_save_result r = quick_save_all(model, ws_.data_dir, silent);
+  const auto r = quick_save_all(model, ws_.data_dir, silent);
   QGuiApplication::restoreOverrideCursor();
   // A system saved for the first time now has a file name.
   const std::vector<int> saved = model.systems();
   for (std::size_t i = 0; i < saved.size(); ++i)
     if (model.slot(saved[i]).file_name != files[i]) model.notify_changed(saved[i]);
-  if (!silent) report(r.messages);
+  // The automatic backup is silent: its own failure is not put to the user every minute.
+  if (!silent) report(r.texts());
 }
 
 void file_commands::quick_save_all_systems() { quick_save(false); }
 
 void file_commands::open_profile() {
-  if (!ws_.dialogs) return;
-  read_profile(ws_.dialogs->open_file(QStringLiteral("Open Profile"), ws_.data_dir, profile_filter));
+  read_profile(ws_.dialogs().open_file(QStringLiteral("Open Profile"), ws_.data_dir, profile_filter));
 }
 
 void file_commands::read_profile(const QString& path) {
@@ -51,16 +52,16 @@ void file_commands::read_profile(const QString& path) {
     return;
   }
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  const profile_read_result r = kav::read_profile(ws_.model(), path);
+  const auto r = kav::read_profile(ws_.model(), path);
   if (!path.contains(u"tempprof.pfl")) {
     ws_.profile_path = path;
     emit caption_changed(profile_caption(path));
   }
-  if (!r.data_dir.isEmpty()) ws_.data_dir = r.data_dir;
+  if (!r.value.data_dir.isEmpty()) ws_.data_dir = r.value.data_dir;
   editors_.set_default_path(ws_.data_dir);
   if (browser_.autosort()) browser_.sort_by_name();
   QGuiApplication::restoreOverrideCursor();
-  report(r.messages);
+  report(r.texts());
   emit editors_hidden();
   show_first_system();
   browser_.mark_refresh();
@@ -72,20 +73,19 @@ void file_commands::save_profile() {
     return;
   }
   quick_save(false);
-  QString error;
-  if (!write_profile(ws_.model(), ws_.profile_path, save_profile_method, ws_.data_dir, &error)) report({error});
+  if (const auto written = write_profile(ws_.model(), ws_.profile_path, save_profile_method, ws_.data_dir);
+      !written.ok())
+    report(written.texts());
 }
 
 void file_commands::save_profile_as() {
-  if (!ws_.dialogs) return;
-  const QString chosen = ws_.dialogs->save_file(QStringLiteral("Save Profile As"), ws_.data_dir,
-                                                QStringLiteral("Untitled"), profile_filter);
+  const QString chosen = ws_.dialogs().save_file(QStringLiteral("Save Profile As"), ws_.data_dir,
+                                                 QStringLiteral("Untitled"), profile_filter);
   if (chosen.isEmpty()) return;
   const QString path = with_pfl_extension(chosen);
   quick_save(false);
-  QString error;
-  if (!write_profile(ws_.model(), path, save_profile_method, ws_.data_dir, &error)) {
-    report({error});
+  if (const auto written = write_profile(ws_.model(), path, save_profile_method, ws_.data_dir); !written.ok()) {
+    report(written.texts());
     return;
   }
   ws_.profile_path = path;
@@ -93,9 +93,9 @@ void file_commands::save_profile_as() {
 }
 
 void file_commands::close_profile() {
-  if (ws_.profile_path.isEmpty() || !ws_.dialogs) return;
-  const answer a = ws_.dialogs->ask(QStringLiteral("Quick Save System Files First?"), QStringLiteral("Warning"),
-                                    dialog_buttons::yes_no_cancel, dialog_icon::error);
+  if (ws_.profile_path.isEmpty()) return;
+  const answer a = ws_.dialogs().ask(QStringLiteral("Quick Save System Files First?"), QStringLiteral("Warning"),
+                                     dialog_buttons::yes_no_cancel, dialog_icon::error);
   if (a == answer::cancel) return;
   if (a == answer::yes) quick_save(false);
   ws_.model().clear_everything();
@@ -107,11 +107,10 @@ void file_commands::close_profile() {
 }
 
 void file_commands::clear_all_backups() {
-  if (!ws_.dialogs) return;
   const QString text = QStringLiteral("All automatic backup files in: ") +
                        QDir::toNativeSeparators(ws_.paths().home()) + QDir::separator() +
                        QStringLiteral("backup will be deleted and lost. Are you sure?");
-  if (ws_.dialogs->ask(text, QStringLiteral("Delete Group?"), dialog_buttons::yes_no, dialog_icon::error) ==
+  if (ws_.dialogs().ask(text, QStringLiteral("Delete Group?"), dialog_buttons::yes_no, dialog_icon::error) ==
       answer::yes)
     clear_backups(ws_.paths());
 }

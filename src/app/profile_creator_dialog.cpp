@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/profile_creator_dialog.h"
 
 #include <QComboBox>
@@ -181,22 +182,19 @@ void profile_creator_dialog::clean_up() {
 }
 
 void profile_creator_dialog::open_existing() {
-  if (!ws_.dialogs) return;
-  const QString path = ws_.dialogs->open_file(QStringLiteral("Open Profile"), ws_.data_dir, profile_filter);
+  const QString path = ws_.dialogs().open_file(QStringLiteral("Open Profile"), ws_.data_dir, profile_filter);
   if (path.isEmpty()) return;
   profile_->clear();
   for (const QString& line : profile_system_lines(path)) add_file(line);
 }
 
 void profile_creator_dialog::save_profile() {
-  if (!ws_.dialogs) return;
-  const QString chosen = ws_.dialogs->save_file(QStringLiteral("Save Profile As"), ws_.data_dir,
-                                                QStringLiteral("Untitled"), profile_filter);
+  const QString chosen = ws_.dialogs().save_file(QStringLiteral("Save Profile As"), ws_.data_dir,
+                                                 QStringLiteral("Untitled"), profile_filter);
   if (chosen.isEmpty()) return;
   const QString path = profile_creator_path(chosen);
-  QString error;
-  if (!save_lines(path, profile_creator_lines(entries(), folder_), &error))
-    ws_.dialogs->message(not_saved_message(path, error));
+  if (const auto saved = save_lines(path, profile_creator_lines(entries(), folder_)); !saved.ok())
+    ws_.dialogs().message(not_saved_message(path, saved.what()));
 }
 
 }  // namespace kav

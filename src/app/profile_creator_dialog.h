@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Profile Creator: picks system files from folders into a new profile.
 #include <QDialog>

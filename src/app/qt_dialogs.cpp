@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/qt_dialogs.h"
 
 #include <QDir>
@@ -33,6 +34,7 @@ QMessageBox::StandardButtons box_buttons(dialog_buttons buttons) {
 }  // namespace
 
 answer qt_dialogs::ask(const QString& text, const QString& title, dialog_buttons buttons, dialog_icon icon) {
+  if (stand_in_) return stand_in_->ask(text, title, buttons, icon);
   QMessageBox box(box_icon(icon), title.isEmpty() ? product::label : title, text, box_buttons(buttons), parent_);
   switch (box.exec()) {
     case QMessageBox::Yes: return answer::yes;
@@ -43,11 +45,13 @@ answer qt_dialogs::ask(const QString& text, const QString& title, dialog_buttons
 }
 
 void qt_dialogs::message(const QString& text, const QString& title) {
+  if (stand_in_) return stand_in_->message(text, title);
   QMessageBox box(QMessageBox::NoIcon, title.isEmpty() ? product::label : title, text, QMessageBox::Ok, parent_);
   box.exec();
 }
 
 QString qt_dialogs::open_file(const QString& title, const QString& folder, const QString& filter) {
+  if (stand_in_) return stand_in_->open_file(title, folder, filter);
   QFileDialog dialog(parent_, title, folder, dialog_filter(filter));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
@@ -58,6 +62,7 @@ QString qt_dialogs::open_file(const QString& title, const QString& folder, const
 
 QString qt_dialogs::save_file(const QString& title, const QString& folder, const QString& suggested,
                               const QString& filter) {
+  if (stand_in_) return stand_in_->save_file(title, folder, suggested, filter);
   QFileDialog dialog(parent_, title, folder, dialog_filter(filter));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
@@ -67,6 +72,7 @@ QString qt_dialogs::save_file(const QString& title, const QString& folder, const
 }
 
 QString qt_dialogs::choose_folder(const QString& start) {
+  if (stand_in_) return stand_in_->choose_folder(start);
   return QFileDialog::getExistingDirectory(parent_, QStringLiteral("Choose a folder:"), start);
 }
 

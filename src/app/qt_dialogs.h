@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's questions and choices as message boxes and file dialogs.
 #include <QPointer>
@@ -11,6 +12,8 @@ class qt_dialogs : public user_dialogs {
  public:
   explicit qt_dialogs(QWidget* parent = nullptr) : parent_(parent) {}
   void set_parent(QWidget* parent) { parent_ = parent; }
+  // Once nobody is at the screen any more (a stop signal), `stand_in` answers instead.
+  void hand_over(user_dialogs& stand_in) { stand_in_ = &stand_in; }
 
   answer ask(const QString& text, const QString& title, dialog_buttons buttons, dialog_icon icon) override;
   void message(const QString& text, const QString& title = {}) override;
@@ -21,6 +24,7 @@ class qt_dialogs : public user_dialogs {
 
  private:
   QPointer<QWidget> parent_;
+  user_dialogs* stand_in_ = nullptr;
 };
 
 }  // namespace kav

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The doors to the two quick-key overviews: the browser's "Overview" and its
 // "Add:"/"QuickKeys:" captions, the parameters editor's "QKey OverView" and

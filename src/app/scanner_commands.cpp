@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/scanner_commands.h"
 
 #include <QCheckBox>
@@ -39,8 +40,7 @@ scanner_port& scanner_commands::port() {
 
 bool scanner_commands::port_free() {
   if (!close_call_ || !close_call_->busy()) return true;
-  if (ws_.dialogs)
-    ws_.dialogs->message(QStringLiteral("The scanner is busy with the Close Call settings: wait until they are done."));
+  ws_.dialogs().message(QStringLiteral("The scanner is busy with the Close Call settings: wait until they are done."));
   return false;
 }
 
@@ -52,14 +52,15 @@ void scanner_commands::rs232_setup() {
 
 void scanner_commands::global_lockouts() {
   if (!port_free()) return;
-  lockouts_window window(port(), wide_timing_, choose_link(ws_.link, {}, serial_devices()), ws_.dialogs, main_window_);
+  lockouts_window window(port(), wide_timing_, choose_link(ws_.link, {}, serial_devices()), ws_.dialogs(),
+                         main_window_);
   window.exec();
 }
 
 void scanner_commands::system_quickkeys() {
   if (!port_free()) return;
   qkeys_window window(ws_.model(), read_setting(ws_.settings(), u"qkeysrs") == u"0", port(), wide_timing_,
-                      choose_link(ws_.link, {}, serial_devices()), ws_.dialogs, main_window_);
+                      choose_link(ws_.link, {}, serial_devices()), ws_.dialogs(), main_window_);
   window.exec();
 }
 

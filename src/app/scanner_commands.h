@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's one door to the scanner: "Read Data", "Send Data" and the
 // scanner-wide windows (RS232C setup, global lockouts, system quick keys, close

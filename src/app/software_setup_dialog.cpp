@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/software_setup_dialog.h"
 
 #include <QCheckBox>
@@ -11,7 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/save_settings.h"
+#include "comm/save_settings.h"
 #include "model/user_dialogs.h"
 #include "model/workspace.h"
 
@@ -48,7 +49,7 @@ QString software_setup_dialog::caption(int flag) {
   return flag >= 0 && flag < setup_flag_count ? QString::fromLatin1(captions[flag]) : QString();
 }
 
-software_setup_dialog::software_setup_dialog(const setup_values& values, user_dialogs* dialogs, QWidget* parent)
+software_setup_dialog::software_setup_dialog(const setup_values& values, user_dialogs& dialogs, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs), flags_(values.flags) {
   setWindowTitle(QStringLiteral("Software Setup"));
   setModal(true);
@@ -103,8 +104,7 @@ software_setup_dialog::software_setup_dialog(const setup_values& values, user_di
   grid->setColumnMinimumWidth(0, 360);
 
   const auto choose = [this](QLineEdit* edit) {
-    if (!dialogs_) return;
-    const QString folder = dialogs_->choose_folder(edit->text());
+    const QString folder = dialogs_.choose_folder(edit->text());
     if (!folder.isEmpty()) edit->setText(folder);
   };
   connect(choose_data_, &QPushButton::clicked, this, [this, choose] { choose(data_dir_); });
@@ -134,7 +134,7 @@ void software_setup_dialog::ok() {
   for (QLineEdit* box : {data_dir_, uasd_dir_}) {
     const QString folder = box->text().trimmed();
     if (QFileInfo(folder).isDir()) continue;
-    if (dialogs_) dialogs_->message(folder_missing_text(folder));
+    dialogs_.message(folder_missing_text(folder));
     box->setFocus();
     box->selectAll();
     return;
@@ -177,7 +177,7 @@ void software_setup_dialog::apply(workspace& ws, const setup_values& values) {
   ws.settings().put(QStringLiteral("com_backupsend"),
                     values.backup_before_send ? QStringLiteral("1") : QStringLiteral("0"));
   ws.settings().put(QStringLiteral("datadir"), values.data_dir);
-  if (ws.dialogs) save_settings(ws.settings(), *ws.dialogs);
+  save_settings(ws.settings(), ws.dialogs());
   ws.data_dir = values.data_dir;
   ws.uasd_dir = values.uasd_dir;
 }

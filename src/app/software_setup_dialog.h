@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Software Setup": the option flags of the channel tables, the two folders
 // "Load Last Used Profile At Start-Up" and the backup before a send erases.
@@ -28,7 +29,7 @@ struct setup_values {
 class software_setup_dialog : public QDialog {
   Q_OBJECT
  public:
-  software_setup_dialog(const setup_values& values, user_dialogs* dialogs, QWidget* parent = nullptr);
+  software_setup_dialog(const setup_values& values, user_dialogs& dialogs, QWidget* parent = nullptr);
 
   QCheckBox* flag_box(int flag) const { return boxes_.at(std::size_t(flag)); }
   QCheckBox* load_last_box() const { return load_last_; }
@@ -55,7 +56,7 @@ class software_setup_dialog : public QDialog {
   void flag_toggled(int flag, bool on);
   void show_flags();
 
-  user_dialogs* dialogs_;
+  user_dialogs& dialogs_;
   option_flags flags_;
   std::array<QCheckBox*, setup_flag_count> boxes_{};
   QCheckBox* load_last_ = nullptr;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The start page `Form_index`: hints on a white page with a gradient band on top.
 #include <QWidget>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/system_browser.h"
 
 #include <QAbstractItemDelegate>
@@ -443,7 +444,8 @@ void system_browser::new_system(const QString& cls) {
   const int n = model.find_free_slot();
   if (n == 0) return;
   model.clear_slot(n);
-  model.create_new_system(QStringLiteral("New System "), cls == sys_class::race ? 5 : 10, n, cls);
+  const auto created = model.create_new_system(QStringLiteral("New System "), cls == sys_class::race ? 5 : 10, n, cls);
+  if (!created.ok()) ws_.dialogs().message(not_saved_message(model.slot(n).sys[sysdata::name], created.what()));
   show_system(n);
 }
 
@@ -456,8 +458,7 @@ void system_browser::add_group() {
   const bool race = shown_is_race();
   const result<bool> added = document.edit_and_store(
       QStringLiteral("Add Group"), [race](const system_tables& t) { kav::add_group(t.grid, t.groups, race); });
-  if (!added.ok() && ws_.dialogs)
-    ws_.dialogs->message(not_saved_message(QStringLiteral("New group"), added.problems.front().what));
+  if (!added.ok()) ws_.dialogs().message(not_saved_message(QStringLiteral("New group"), added.problems.front().what));
   if (added.value) mark_refresh();
 }
 
@@ -504,8 +505,7 @@ void system_browser::delete_group() {
   if (g < 1 || g > int(document.grid().groups.size())) return;
   if (group_has_channels(document.grid().groups[g - 1])) {
     const QString question = delete_group_question(ws_.model().slot(shown_).groups[g][groupdata::name]);
-    if (!ws_.dialogs ||
-        ws_.dialogs->ask(question, QStringLiteral(" "), dialog_buttons::yes_no, dialog_icon::question) != answer::yes)
+    if (ws_.dialogs().ask(question, QStringLiteral(" "), dialog_buttons::yes_no, dialog_icon::question) != answer::yes)
       return;
   }
   document.edit(QStringLiteral("Delete Group"), [g](const system_tables& t) { remove_group(t.grid, t.groups, g); });
@@ -553,7 +553,7 @@ void system_browser::paste_group() {
   const bool race = is_race(model.slot(n));
   if (document.slot() != n || free_group_number(model.slot(n).groups, race) == 0) return;
   if (!paste_group_allowed(type_code(model.slot(n)), copied_group_->source_type)) {
-    if (ws_.dialogs) ws_.dialogs->message(paste_type_message);
+    ws_.dialogs().message(paste_type_message);
     return;
   }
   const group_clip& clip = *copied_group_;
@@ -561,7 +561,7 @@ void system_browser::paste_group() {
       document.edit_and_store(QStringLiteral("Paste Group"), [race, &clip](const system_tables& t) {
         place_group(t.grid, t.groups, race, clip.name, clip.quick_key, clip.table);
       });
-  if (!pasted.ok() && ws_.dialogs) ws_.dialogs->message(not_saved_message(clip.name, pasted.problems.front().what));
+  if (!pasted.ok()) ws_.dialogs().message(not_saved_message(clip.name, pasted.problems.front().what));
   if (pasted.value) mark_refresh();
 }
 
@@ -575,10 +575,9 @@ void system_browser::copy_system() {
 void system_browser::paste_system() {
   if (copied_system_ < 1 || copied_system_ > max_slots) return;
   if (copied_system_ == shown_) editors_.write_back(shown_);
-  QString error;
-  if (kav::paste_system(ws_.model(), copied_system_, &error) == 0 && !error.isEmpty() && ws_.dialogs)
-    ws_.dialogs->message(
-        not_saved_message(QStringLiteral("Copy of ") + ws_.model().slot(copied_system_).sys[sysdata::name], error));
+  if (const auto pasted = kav::paste_system(ws_.model(), copied_system_); !pasted.ok())
+    ws_.dialogs().message(not_saved_message(
+        QStringLiteral("Copy of ") + ws_.model().slot(copied_system_).sys[sysdata::name], pasted.what()));
 }
 
 void system_browser::follow_order() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system browser `TreeView1`: the open systems with their groups, the
 // register of slots in use, and the commands on nodes.

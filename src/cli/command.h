@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The commands of kavctl: one object per subcommand, registered by name.
 #include <QCommandLineParser>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl convert IN -o OUT.mem...: any accepted system file or a UASD file,
 // written as a current system file; several in one run. What a UASD import left out is listed,
 // and then the exit code is 1.
@@ -53,10 +54,10 @@ class convert_command : public command {
       io.err << "kavctl convert: " << loaded.error << "; nothing written\n";
       return false;
     }
-    const write_result written = write_system_file(model, loaded.slot, out, true);
+    const auto written = write_system_file(model, loaded.slot, out, true);
     unload_system(model, loaded.slot);
-    if (!written.ok) {
-      io.err << "kavctl convert: " << written.path << " could not be written: " << written.reason << '\n';
+    if (!written.ok()) {
+      io.err << "kavctl convert: " << written.value << " could not be written: " << written.what() << '\n';
       return false;
     }
     bool dropped = false;
@@ -64,7 +65,7 @@ class convert_command : public command {
       io.err << "kavctl convert: " << p.text() << '\n';
       dropped = dropped || p.dropped;
     }
-    io.err << "Wrote " << written.path << '\n';
+    io.err << "Wrote " << written.value << '\n';
     return !dropped;
   }
 };

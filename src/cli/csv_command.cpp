@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl csv export FILE [--group N] -o OUT.csv: the group editor's export file.
 // kavctl csv import IN.csv... [--columns LIST] [--name NAME] -o OUT.mem: CSV files
 // into a new conventional system, one group per file (an export of all groups
@@ -33,13 +34,6 @@ bool holds_talk_groups(const csv_table& table) {
       for (const char* word : {"Trunk ID", "TGID", "Talkgroup"})
         if (cell.trimmed().compare(QLatin1String(word), Qt::CaseInsensitive) == 0) return true;
   return false;
-}
-
-int channel_count(const import_system& data) {
-  int n = 0;
-  for (const auto& g : data.groups)
-    for (const auto& c : g.channels) n += c.values.isEmpty() || c.values[0].isEmpty() ? 0 : 1;
-  return n;
 }
 
 class csv_command : public command {
@@ -108,20 +102,19 @@ class csv_command : public command {
       return failed;
     }
     const QChar kind = kind_for_class(model.slot(loaded.slot).sys[sysdata::sys_class]);
-    const store_load_result store = load_store(model.store_path(loaded.slot), kind);
-    if (store.status != store_load::loaded) {
+    const auto store = load_store(model.store_path(loaded.slot), kind);
+    if (!store.ok()) {
       io.err << "kavctl csv export: the channels of " << files.front() << " could not be read; nothing written\n";
       return failed;
     }
-    if (group && (*group >= int(store.grid.groups.size()) || !store.grid.groups[*group].visible)) {
+    if (group && (*group >= int(store.value.groups.size()) || !store.value.groups[*group].visible)) {
       io.err << "kavctl csv export: group " << *group + 1 << " is not in use in " << files.front()
              << "; nothing written\n";
       return failed;
     }
-    const QStringList lines = export_csv_lines(store.grid, group);
-    QString error;
-    if (!save_lines(out, lines, &error)) {
-      io.err << "kavctl csv export: " << out << " could not be written: " << error << '\n';
+    const QStringList lines = export_csv_lines(store.value, group);
+    if (const auto saved = save_lines(out, lines); !saved.ok()) {
+      io.err << "kavctl csv export: " << out << " could not be written: " << saved.what() << '\n';
       return failed;
     }
     bool dropped = false;
@@ -137,12 +130,12 @@ class csv_command : public command {
                         io& io) {
     std::optional<std::vector<channel_field>> stated;
     if (args.isSet(QStringLiteral("columns"))) {
-      QString error;
-      stated = parse_channel_fields(args.value(QStringLiteral("columns")), &error);
-      if (!stated) {
-        io.err << "kavctl csv import: --columns: " << error << '\n';
+      auto named = parse_channel_fields(args.value(QStringLiteral("columns")));
+      if (!named.ok()) {
+        io.err << "kavctl csv import: --columns: " << named.message() << '\n';
         return usage_error;
       }
+      stated = std::move(named.value);
     }
     if (!can_write_file(out, QStringLiteral("csv import"), io)) return failed;
 
@@ -155,14 +148,14 @@ class csv_command : public command {
     for (const QString& file : files) {
       const QString label = QFileInfo(file).fileName();
       const auto table = read_csv_file(file);
-      if (!table) {
+      if (!table.ok()) {
         io.err << "kavctl csv import: " << file << ": cannot be read; nothing written\n";
         return failed;
       }
-      column_guess guess = guess_channel_fields(*table);
+      column_guess guess = guess_channel_fields(table.value);
       if (stated) guess.columns = *stated;
       if (std::find(guess.columns.begin(), guess.columns.end(), channel_field::frequency) == guess.columns.end()) {
-        if (holds_talk_groups(*table)) {
+        if (holds_talk_groups(table.value)) {
           io.err << "kavctl csv import: " << file
                  << ": holds talk-group IDs; only conventional channels can be imported; nothing written\n";
           return failed;
@@ -174,10 +167,12 @@ class csv_command : public command {
       }
       io.err << label << ": columns " << field_list(guess.columns)
              << (guess.header_rows > 0 ? QStringLiteral(" (from its header)") : QString()) << '\n';
-      if (table->truncated)
+      if (table.value.truncated)
         data.problems.push_back(
-            {label, QStringLiteral("too large; only its first %1 rows were read").arg(table->rows.size())});
-      add_csv_groups(data, *table, guess, QFileInfo(file).completeBaseName(), label);
+            {label, QStringLiteral("too large; only its first %1 rows were read").arg(table.value.rows.size())});
+      const problem_list notes = csv_reading_notes(table.value, label);
+      data.problems.insert(data.problems.end(), notes.begin(), notes.end());
+      add_csv_groups(data, table.value, guess, QFileInfo(file).completeBaseName(), label);
     }
 
     scanner_model& model = ws.model();
@@ -188,16 +183,20 @@ class csv_command : public command {
       io.err << "kavctl csv import: the channels could not be stored; nothing written\n";
       return failed;
     }
-    const write_result written = write_system_file(model, slot, out, true);
-    if (!written.ok) {
-      io.err << "kavctl csv import: " << written.path << " could not be written: " << written.reason << '\n';
+    const auto written = write_system_file(model, slot, out, true);
+    if (!written.ok()) {
+      io.err << "kavctl csv import: " << written.value << " could not be written: " << written.what() << '\n';
       return failed;
     }
+    // Rows the reading left out are one problem each; the import step counts its own.
     const auto dropped =
-        std::count_if(imported.problems.begin(), imported.problems.end(), [](const problem& p) { return p.dropped; });
-    const auto changed = qsizetype(imported.problems.size()) - dropped;
-    io.err << "Wrote " << written.path << " (" << data.groups.size()
-           << (data.groups.size() == 1 ? " group, " : " groups, ") << channel_count(data) << " channels)";
+        std::count_if(data.problems.begin(), data.problems.end(), [](const problem& p) { return p.dropped; }) +
+        imported.left_out;
+    const auto changed =
+        std::count_if(imported.problems.begin(), imported.problems.end(), [](const problem& p) { return !p.dropped; });
+    const auto groups = std::min<std::size_t>(data.groups.size(), conv_groups);
+    io.err << "Wrote " << written.value << " (" << groups << (groups == 1 ? " group, " : " groups, ")
+           << imported.channels << " channels)";
     if (dropped > 0) io.err << "; " << dropped << " left out";
     if (changed > 0) io.err << "; " << changed << (changed == 1 ? " value" : " values") << " changed";
     if (!imported.problems.empty()) io.err << " (listed above)";

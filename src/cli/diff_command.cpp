@@ -1,11 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl diff A B: the differences between two system files, or two sets of
 // systems (folders of system files, profiles) paired by system name.
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <functional>
 
 #include "cli/command.h"
 #include "cli/system_loader.h"
 #include "link/read_back.h"
+#include "model/data/scanner_model.h"
 #include "model/formats/profile.h"
 #include "model/formats/system_file.h"
 #include "model/systems/system_diff.h"
@@ -14,61 +18,92 @@
 namespace kav::cli {
 namespace {
 
-struct side {
-  bool is_set = false;  // a folder or a profile, paired by name
-  std::vector<system_snapshot> systems;
-  QString error;
-};
+constexpr int could_not_compare = 2;
 
 // The system files a path stands for: a folder's *.mem files in name order,
-// the files a profile lists, or the file itself.
-QStringList files_of(const QString& path, bool& is_set, QString& error) {
+// the files a profile lists, or the file itself. A folder or a profile is a
+// set, whose systems are paired by name.
+struct side {
+  bool is_set = false;
+  QStringList files;
+};
+
+result<side> side_of(const QString& path) {
+  result<side> r;
   const QFileInfo info(path);
-  if (!info.exists()) {
-    error = not_found_text(path);
-    return {};
+  if (!info.exists()) return result<side>::failed({}, not_found_text(path));
+  const bool is_profile = info.suffix().compare(u"pfl", Qt::CaseInsensitive) == 0;
+  if (!info.isDir() && !is_profile) {
+    r.value.files = QStringList{path};
+    return r;
   }
-  if (info.isDir()) {
-    is_set = true;
-    if (!info.isReadable()) error = path + QStringLiteral(": cannot be read");
-    QStringList files;
-    const QDir dir(path);
-    for (const QString& name : dir.entryList({QStringLiteral("*.mem")}, QDir::Files, QDir::Name))
-      files << dir.filePath(name);
-    return files;
+  if (!info.isReadable()) return result<side>::failed(path, QStringLiteral("cannot be read"));
+  r.value.is_set = true;
+  if (is_profile) {
+    r.value.files = profile_system_lines(path);
+    return r;
   }
-  if (info.suffix().compare(u"pfl", Qt::CaseInsensitive) == 0) {
-    is_set = true;
-    if (!info.isReadable()) error = path + QStringLiteral(": cannot be read");
-    return profile_system_lines(path);
-  }
-  return {path};
+  const QDir dir(path);
+  for (const QString& name : dir.entryList({QStringLiteral("*.mem")}, QDir::Files, QDir::Name))
+    r.value.files << dir.filePath(name);
+  return r;
 }
 
-// Each system is read into a slot, kept as a snapshot and its slot freed, so
-// no number of systems runs out of slots.
-side load_side(scanner_model& model, const QString& path) {
-  side s;
-  const QStringList files = files_of(path, s.is_set, s.error);
-  for (const QString& file : files) {
-    if (!s.error.isEmpty()) break;
-    const loaded_system loaded = load_system(model, file);
-    if (loaded.slot == 0) {
-      s.error = loaded.error;
-      break;
-    }
-    s.systems.push_back(take_snapshot(model, loaded.slot));
-    model.remove_system(loaded.slot);
-    model.clear_slot(loaded.slot);
-  }
-  return s;
+// Systems are taken one at a time: each is read into a slot, what is needed of
+// it kept and the slot freed, so no number of systems runs out of slots or memory.
+template <typename T>
+result<T> take_system(scanner_model& model, const QString& file, const std::function<T(int)>& take) {
+  const loaded_system loaded = load_system(model, file);
+  if (loaded.slot == 0) return result<T>::failed({}, loaded.error);
+  result<T> r{take(loaded.slot)};
+  model.remove_system(loaded.slot);
+  model.clear_slot(loaded.slot);
+  return r;
 }
+
+// The system name of each file; a profile may name one file many times.
+result<QStringList> names_of(scanner_model& model, const QStringList& files) {
+  result<QStringList> r;
+  QHash<QString, QString> known;
+  for (const QString& file : files) {
+    auto name = known.constFind(file);
+    if (name == known.cend()) {
+      const result<QString> taken =
+          take_system<QString>(model, file, [&model](int slot) { return model.slot(slot).sys[sysdata::name]; });
+      if (!taken.ok()) {
+        r.add(taken);
+        return r;
+      }
+      name = known.insert(file, taken.value);
+    }
+    r.value << *name;
+  }
+  return r;
+}
+
+// The snapshot of the file compared last on one side, kept for the next pair
+// that names the same file.
+struct last_snapshot {
+  QString file;
+  system_snapshot snapshot;
+
+  problem_report load(scanner_model& model, const QString& path) {
+    if (path == file) return {};
+    file.clear();
+    result<system_snapshot> taken =
+        take_system<system_snapshot>(model, path, [&model](int slot) { return take_snapshot(model, slot); });
+    if (!taken.ok()) return taken;
+    file = path;
+    snapshot = std::move(taken.value);
+    return {};
+  }
+};
 
 class diff_command : public command {
  public:
   QString name() const override { return QStringLiteral("diff"); }
   QString summary() const override {
-    return QStringLiteral("Compare two system files, folders or profiles (exit 0 equal, 1 different).");
+    return QStringLiteral("Compare two system files, folders or profiles (exit 0 equal, 1 different, 2 not compared).");
   }
   void describe(QCommandLineParser& p) const override {
     p.addPositionalArgument(
@@ -91,24 +126,56 @@ class diff_command : public command {
       io.err << "kavctl diff: give two files, folders or profiles A and B\n";
       return usage_error;
     }
-    const side a = load_side(ws.model(), paths[0]);
-    const side b = a.error.isEmpty() ? load_side(ws.model(), paths[1]) : side{};
-    for (const QString& error : {a.error, b.error}) {
-      if (!error.isEmpty()) {
-        io.err << "kavctl diff: " << error << '\n';
-        return failed;
-      }
+    const auto refuse = [&io](const problem_report& why) {
+      for (const QString& text : why.texts()) io.err << "kavctl diff: " << text << '\n';
+      return could_not_compare;
+    };
+    scanner_model& model = ws.model();
+    const result<side> a = side_of(paths[0]);
+    if (!a.ok()) return refuse(a);
+    const result<side> b = side_of(paths[1]);
+    if (!b.ok()) return refuse(b);
+
+    std::vector<system_pair> pairs{{0, 0}};
+    QStringList a_names, b_names;
+    if (a.value.is_set || b.value.is_set) {
+      // Every file is read once for its name before anything is printed, so
+      // a file that cannot be read stops the comparison before it starts.
+      const result<QStringList> an = names_of(model, a.value.files);
+      if (!an.ok()) return refuse(an);
+      const result<QStringList> bn = names_of(model, b.value.files);
+      if (!bn.ok()) return refuse(bn);
+      a_names = an.value;
+      b_names = bn.value;
+      pairs = pair_by_name(a_names, b_names);
     }
+
     const diff_scope scope = args.isSet(QStringLiteral("scanner")) ? diff_scope::scanner : diff_scope::file;
-    const std::vector<difference> diffs =
-        a.is_set || b.is_set ? compare_system_sets(a.systems, b.systems, scope, channel_read_back)
-                             : compare_systems(a.systems.front(), b.systems.front(), scope, channel_read_back);
-    for (const difference& d : diffs) io.out << difference_text(d) << '\n';
-    io.err << (diffs.empty() ? QStringLiteral("equal")
-                             : QString::number(diffs.size()) +
-                                   (diffs.size() == 1 ? QStringLiteral(" difference") : QStringLiteral(" differences")))
+    std::size_t count = 0;
+    const auto print = [&](const difference& d) {
+      io.out << difference_text(d) << '\n';
+      ++count;
+    };
+    last_snapshot sa, sb;
+    for (const system_pair& p : pairs) {
+      if (p.b < 0) {
+        print(one_side_only(diff_kind::only_in_a, a_names[p.a]));
+        continue;
+      }
+      if (p.a < 0) {
+        print(one_side_only(diff_kind::only_in_b, b_names[p.b]));
+        continue;
+      }
+      problem_report loaded = sa.load(model, a.value.files[p.a]);
+      if (loaded.ok()) loaded = sb.load(model, b.value.files[p.b]);
+      if (!loaded.ok()) return refuse(loaded);
+      for (const difference& d : compare_systems(sa.snapshot, sb.snapshot, scope, channel_read_back)) print(d);
+    }
+    io.err << (count == 0 ? QStringLiteral("equal")
+                          : QString::number(count) +
+                                (count == 1 ? QStringLiteral(" difference") : QStringLiteral(" differences")))
            << '\n';
-    return diffs.empty() ? ok : failed;
+    return count == 0 ? ok : failed;
   }
 };
 

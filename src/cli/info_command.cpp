@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl info FILE...: a readable summary of each system file or UASD file.
 #include "cli/command.h"
 #include "cli/system_loader.h"
@@ -71,8 +72,8 @@ class info_command : public command {
     const auto grid = load_store(model.store_path(loaded.slot), kind);
     io.out << "Groups in use:\n";
     int in_use = 0;
-    for (std::size_t g = 0; g < grid.grid.groups.size(); ++g) {
-      const group_table& table = grid.grid.groups[g];
+    for (std::size_t g = 0; g < grid.value.groups.size(); ++g) {
+      const group_table& table = grid.value.groups[g];
       if (!table.visible) continue;
       int channels = 0;
       for (const auto& row : table.rows)
@@ -89,6 +90,10 @@ class info_command : public command {
     io.out << "Trunk frequencies: " << rows << '\n';
     if (named) io.out << '\n';
     unload_system(model, loaded.slot);
+    if (!grid.ok()) {
+      io.err << "kavctl info: the channels could not be read: " << grid.message() << '\n';
+      return false;
+    }
     return true;
   }
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl lockouts read | send FILE | add FREQ...: the scanner's global lockout list.
 #include <QFile>
 
@@ -82,9 +83,8 @@ class lockouts_command : public command {
     QStringList lines;
     for (const lockout_entry& e : exchange.list().entries()) lines.append(e.frequency());
     if (output) {
-      QString error;
-      if (!save_lines(args.value(QStringLiteral("output")), lines, &error)) {
-        io.err << "kavctl lockouts: cannot write " << args.value(QStringLiteral("output")) << ": " << error << '\n';
+      if (const auto saved = save_lines(args.value(QStringLiteral("output")), lines); !saved.ok()) {
+        io.err << "kavctl lockouts: cannot write " << saved.message() << '\n';
         return failed;
       }
     } else {
@@ -104,11 +104,11 @@ class lockouts_command : public command {
       lines = QString::fromLatin1(in.readAll()).split(u'\n');
     } else {
       const auto read = read_lines(path);
-      if (!read) {
+      if (!read.ok()) {
         io.err << "kavctl lockouts: cannot read " << path << '\n';
         return false;
       }
-      lines = *read;
+      lines = read.value;
     }
     int number = 0;
     for (QString line : lines) {

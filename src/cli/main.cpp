@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl: the command-line tool. Works on the same files and the same scanner
 // as the window. The file commands run here; a command that needs the serial
 // line, the web or page layout runs in a helper program that takes this

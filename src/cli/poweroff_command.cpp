@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl poweroff: switches the scanner off ("POF"), as the communication
 // window does after a read or send with "Switch Scanner Off" ticked.
 #include <QEventLoop>

@@ -1,7 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl print FILE -o OUT.pdf: the channel lists of a system, or with --trunk
 // its settings report, as a PDF file.
-#include <QPdfWriter>
-
 #include "cli/command.h"
 #include "cli/system_loader.h"
 #include "model/screen_rules/browser_rules.h"
@@ -46,7 +45,6 @@ class print_command : public command {
     const channel_grid grid = grid_of_slot(model, loaded.slot);
 
     std::vector<report_document> docs;
-    int group = 0;  // as the editor counts its tabs, for the problem message
     if (args.isSet(QStringLiteral("trunk"))) {
       if (s.sys[sysdata::sys_class] != sys_class::trunk) {
         io.err << "kavctl print: " << s.sys[sysdata::name] << " is not a trunk system\n";
@@ -63,7 +61,7 @@ class print_command : public command {
         }
       if (args.isSet(QStringLiteral("group"))) {
         bool ok = false;
-        group = args.value(QStringLiteral("group")).toInt(&ok) - 1;
+        const int group = args.value(QStringLiteral("group")).toInt(&ok) - 1;
         if (!ok || group < 0 || group >= int(grid.groups.size()) || !grid.groups[group].visible) {
           io.err << "kavctl print: " << s.sys[sysdata::name] << " has no group " << args.value(QStringLiteral("group"))
                  << " in use\n";
@@ -79,17 +77,13 @@ class print_command : public command {
       }
     }
 
-    QPdfWriter writer(out);
-    writer.setTitle(s.sys[sysdata::name]);
-    writer.setCreator(QStringLiteral("KAV230 LT"));
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    const paint_result painted = paint_reports(writer, docs);
-    if (!painted.error.isEmpty()) {
-      io.err << "kavctl print: " << print_problem_text(group, printer_error, painted.error) << '\n';
+    const result<int> written = write_pdf(out, s.sys[sysdata::name], docs);
+    if (!written.ok()) {
+      for (const problem& p : written.problems) io.err << "kavctl print: " << p.text() << "; the PDF was not written\n";
       return failed;
     }
-    io.out << out << ": " << painted.pages << (painted.pages == 1 ? " page\n" : " pages\n");
+    // Status goes to stderr: the PDF itself may be going to stdout.
+    io.err << out << ": " << written.value << (written.value == 1 ? " page\n" : " pages\n");
     return ok;
   }
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl profile FILE.pfl: the systems of a profile and whether each is there.
 #include <QFileInfo>
 
@@ -25,10 +26,9 @@ class profile_command : public command {
       return usage_error;
     }
     const QString path = args.positionalArguments().front();
-    QString error;
-    const auto lines = read_profile_lines(path, &error);
-    if (!lines) {
-      io.err << "kavctl profile: " << error << '\n';
+    const auto lines = read_profile_lines(path);
+    if (!lines.ok()) {
+      io.err << "kavctl profile: " << lines.message() << '\n';
       return failed;
     }
     int missing = 0;

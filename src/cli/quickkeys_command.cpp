@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl quickkeys read | send: the on/off status of the scanner's system quick keys.
 #include "cli/command.h"
 #include "cli/scanner_link.h"
@@ -63,11 +64,11 @@ class quickkeys_command : public command {
       QString text = pos.value(1);
       if (from_file) {
         const auto read = read_text(args.value(QStringLiteral("file")));
-        if (!read) {
+        if (!read.ok()) {
           io.err << "kavctl quickkeys: cannot read " << args.value(QStringLiteral("file")) << '\n';
           return failed;
         }
-        text = *read;
+        text = read.value;
       }
       status = parse_status(text);
       if (status.isEmpty()) {

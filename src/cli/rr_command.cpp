@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl rr WHAT [ID]: walks the RadioReference service as the import window
 // does, and imports chosen subcategories of a county or agency into a system
 // file. The password comes from standard input or the environment, never
@@ -43,9 +44,9 @@ std::optional<QByteArray> fetch(rr::client& c, rr::request_kind kind, const QStr
 
 // The records of a reply, or the reason on stderr.
 template <typename T>
-std::optional<T> read(const rr::parsed<T>& p, io& io) {
+std::optional<T> read(const result<T>& p, io& io) {
   if (p.ok()) return p.value;
-  io.err << "kavctl rr: " << p.error << '\n';
+  io.err << "kavctl rr: " << p.message() << '\n';
   return std::nullopt;
 }
 
@@ -55,6 +56,27 @@ void sort_by_name(std::vector<rr::subcategory>& subs) {
 
 void print_subcategories(const std::vector<rr::subcategory>& subs, io& io) {
   for (const auto& s : subs) io.out << "subcat\t" << s.scid << '\t' << s.name << '\t' << s.category << '\n';
+}
+
+// The name a state's list gives a county (or a statewide agency), as the
+// window's lists show it; the reason on stderr when there is none.
+std::optional<QString> listed_name(rr::client& c, bool is_county, const QString& state, const QString& id, io& io) {
+  const auto body = fetch(c, is_county ? rr::request_kind::counties : rr::request_kind::state_agencies, state, io);
+  if (!body) return std::nullopt;
+  if (is_county) {
+    const auto counties = read(rr::parse_counties(*body), io);
+    if (!counties) return std::nullopt;
+    for (const auto& county : *counties)
+      if (county.ctid == id) return county.name;
+  } else {
+    const auto agencies = read(rr::parse_state_agencies(*body), io);
+    if (!agencies) return std::nullopt;
+    for (const auto& agency : *agencies)
+      if (agency.aid == id) return agency.name;
+  }
+  io.err << "kavctl rr import: " << (is_county ? "county " : "agency ") << id << " is not listed for state " << state
+         << "; nothing written\n";
+  return std::nullopt;
 }
 
 QString country_code(const QString& text) {
@@ -84,7 +106,8 @@ class rr_command : public command {
                  QStringLiteral("Certificate authorities (PEM) to trust besides the system's (default: the "
                                 "setting \"cafile\")."),
                  QStringLiteral("FILE")});
-    p.addOption({QStringLiteral("timeout"), QStringLiteral("Time limit of each request in seconds (default 30)."),
+    p.addOption({QStringLiteral("timeout"),
+                 QStringLiteral("Time limit of each request in seconds, 1..3600 (default 30)."),
                  QStringLiteral("SECONDS")});
     p.addOption({QStringLiteral("county"), QStringLiteral("import: the county."), QStringLiteral("CTID")});
     p.addOption({QStringLiteral("agency"), QStringLiteral("import: the agency."), QStringLiteral("AID")});
@@ -92,6 +115,10 @@ class rr_command : public command {
                  QStringLiteral("import: a subcategory to import (repeatable; default: the first 20 by name)."),
                  QStringLiteral("SCID")});
     p.addOption({QStringLiteral("name"), QStringLiteral("import: the system name."), QStringLiteral("NAME")});
+    p.addOption({QStringLiteral("state"),
+                 QStringLiteral("import without --name: the state whose county or statewide agency names the "
+                                "system, as in the window."),
+                 QStringLiteral("STID")});
     p.addOption({QStringLiteral("qkey"), QStringLiteral("import: the system quick key 0..9."), QStringLiteral("KEY")});
     p.addOption({{QStringLiteral("o"), QStringLiteral("output")},
                  QStringLiteral("import: the system file to write."),
@@ -116,17 +143,18 @@ class rr_command : public command {
     const QString ca_file =
         args.isSet(QStringLiteral("cafile")) ? args.value(QStringLiteral("cafile")) : settings.ca_file;
     if (!ca_file.isEmpty()) {
-      QString error;
-      if (!client.set_ca_file(ca_file, &error)) {
-        io.err << "kavctl rr: " << error << '\n';
+      if (const auto trusted = client.set_ca_file(ca_file); !trusted.ok()) {
+        io.err << "kavctl rr: " << trusted.what() << '\n';
         return failed;
       }
     }
     if (args.isSet(QStringLiteral("timeout"))) {
       bool ok = false;
       const double seconds = args.value(QStringLiteral("timeout")).toDouble(&ok);
-      if (!ok || seconds <= 0) {
-        io.err << "kavctl rr: --timeout takes a number of seconds above 0\n";
+      // Written so that "nan" fails too: an unchecked value would overflow the milliseconds.
+      if (!ok || !(seconds >= rr::min_time_limit_s && seconds <= rr::max_time_limit_s)) {
+        io.err << "kavctl rr: --timeout takes a number of seconds from " << rr::min_time_limit_s << " to "
+               << rr::max_time_limit_s << '\n';
         return usage_error;
       }
       client.set_time_limit(int(seconds * 1000));
@@ -215,6 +243,12 @@ class rr_command : public command {
       io.err << "kavctl rr import: give --county CTID or --agency AID, and -o OUT.mem\n";
       return usage_error;
     }
+    const QString state = args.value(QStringLiteral("state"));
+    if (!args.isSet(QStringLiteral("name")) && state.isEmpty()) {
+      io.err << "kavctl rr import: give --name NAME, or --state STID to name the system after the county or "
+                "agency\n";
+      return usage_error;
+    }
     QString quick_key;
     if (args.isSet(QStringLiteral("qkey"))) {
       bool ok = false;
@@ -226,6 +260,13 @@ class rr_command : public command {
       quick_key = QString::number(key + 1);  // stored as the list position after "None"
     }
     if (!can_write_file(out, QStringLiteral("rr import"), io)) return failed;
+
+    QString name = args.value(QStringLiteral("name"));
+    if (!args.isSet(QStringLiteral("name"))) {
+      const auto listed = listed_name(client, !county.isEmpty(), state, county.isEmpty() ? agency : county, io);
+      if (!listed) return failed;
+      name = *listed;
+    }
 
     std::vector<rr::subcategory> subs;
     if (!county.isEmpty()) {
@@ -278,25 +319,21 @@ class rr_command : public command {
     }
 
     const QString base = args.isSet(QStringLiteral("url")) ? args.value(QStringLiteral("url")) : base_setting;
-    const rr::system_choice choice{
-        args.isSet(QStringLiteral("name"))
-            ? args.value(QStringLiteral("name"))
-            : (county.isEmpty() ? QStringLiteral("Agency") + agency : QStringLiteral("County") + county),
-        quick_key,
-        county.isEmpty() ? rr::web_page(base, QStringLiteral("aid"), agency)
-                         : rr::web_page(base, QStringLiteral("ctid"), county)};
+    const rr::system_choice choice{name, quick_key,
+                                   county.isEmpty() ? rr::web_page(base, QStringLiteral("aid"), agency)
+                                                    : rr::web_page(base, QStringLiteral("ctid"), county)};
     const import_result made = rr::create_system(ws.model(), job.result(), choice);
     for (const auto& p : made.problems) io.err << p.text() << '\n';
     if (!made.added || made.store_failed) {
       io.err << "kavctl rr import: no system was made; nothing written\n";
       return failed;
     }
-    const write_result written = write_system_file(ws.model(), made.slot, out, true);
-    if (!written.ok) {
-      io.err << "kavctl rr import: " << written.path << " could not be written: " << written.reason << '\n';
+    const auto written = write_system_file(ws.model(), made.slot, out, true);
+    if (!written.ok()) {
+      io.err << "kavctl rr import: " << written.value << " could not be written: " << written.what() << '\n';
       return failed;
     }
-    io.err << "Wrote " << written.path << " (system " << made.name << ")\n";
+    io.err << "Wrote " << written.value << " (system " << made.name << ")\n";
     return ok;
   }
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A run of kavctl or of one of its helper programs: parses the command line
 // and runs the command of the registry it names.
 #include <QCoreApplication>
@@ -85,16 +86,17 @@ int run_command(int argc, char** argv, const listing& elsewhere) {
                                      QStringLiteral("kavctl ") + name + QStringLiteral(" [options]"));
     return kav::cli::ok;
   }
-  kav::workspace ws(parser.value(home));
+  // kavctl asks nobody: its flags decide beforehand, and what the model tells goes to stderr.
+  kav::unattended_dialogs dialogs(err);
+  kav::workspace ws(dialogs, parser.value(home));
   if (!ws.paths().problem().isEmpty()) {
     err << "kavctl: " << ws.paths().problem() << "; nothing done\n";
     return kav::cli::failed;
   }
   int code = command->run(ws, parser, io);
   // What a command stored in the settings (the scanner's firmware) is written once, here.
-  QString error;
-  if (!ws.settings().sync(&error)) {
-    err << "kavctl " << name << ": " << error << '\n';
+  if (const auto written = ws.settings().sync(); !written.ok()) {
+    err << "kavctl " << name << ": cannot write " << written.message() << '\n';
     if (code == kav::cli::ok) code = kav::cli::failed;
   }
   ws.model().clear_everything();

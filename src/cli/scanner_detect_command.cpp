@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl detect: finds the port and line speed of the scanner.
 #include <QEventLoop>
 
@@ -56,11 +57,12 @@ class detect_command : public command {
     io.out << "port " << found_port << ' ' << devices[found_port - 1] << " baud " << found_baud << '\n';
     if (args.isSet(QStringLiteral("save"))) {
       const QString path = ws.paths().file(QStringLiteral("com246.ini"));
-      link_settings s = link_settings::read(path);
+      // The refused entries are replaced by what was found.
+      link_settings s = link_settings::read(path).value;
       s.port = found_port;
       s.baud = found_baud;
       if (args.isSet(QStringLiteral("device"))) s.device = devices[0];
-      if (!s.write(path)) {
+      if (!s.write(path).ok()) {
         io.err << "kavctl detect: cannot write " << path << '\n';
         return failed;
       }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the scanner commands of kavctl share: the device to talk to, and
 // running a scanner session to its end with its messages on stderr.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl list: the systems stored in the scanner.
 #include "cli/command.h"
 #include "cli/scanner_link.h"

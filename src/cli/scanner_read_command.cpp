@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl read -o DIR: reads systems from the scanner into system files and a profile.
 #include <QDir>
 
@@ -99,17 +100,17 @@ class read_command : public command {
       QString path = QDir(dir).filePath(base + QStringLiteral(".mem"));
       for (int n = 2; written.contains(path); ++n)
         path = QDir(dir).filePath(QStringLiteral("%1_%2.mem").arg(base).arg(n));
-      const write_result r = write_system_file(model, slot, path, true);
-      if (!r.ok) {
+      const auto r = write_system_file(model, slot, path, true);
+      if (!r.ok()) {
         // The other systems are still written.
-        io.err << "kavctl read: cannot write " << path << ": " << r.reason << '\n';
+        io.err << "kavctl read: cannot write " << r.message() << '\n';
         unwritten.push_back(slot);
         continue;
       }
-      model.slot(slot).file_name = r.path;
-      written.append(r.path);
-      if (partial) io.out << "partial: " << r.path << " (" << report.summary_for_slot(slot) << ")\n";
-      else io.out << r.path << '\n';
+      model.slot(slot).file_name = r.value;
+      written.append(r.value);
+      if (partial) io.out << "partial: " << r.value << " (" << report.summary_for_slot(slot) << ")\n";
+      else io.out << r.value << '\n';
     }
     // The profile lists the files written.
     for (int slot : unwritten) model.remove_system(slot);
@@ -122,9 +123,8 @@ class read_command : public command {
         io.err
             << "kavctl read: the scanner did not report its system quick-key status; the profile holds all keys on\n";
       const QString profile = QDir(dir).filePath(QStringLiteral("scanner.pfl"));
-      QString error;
-      if (!write_profile(model, profile, QStringLiteral("0"), dir, &error)) {
-        io.err << "kavctl read: " << error << '\n';
+      if (const auto written = write_profile(model, profile, QStringLiteral("0"), dir); !written.ok()) {
+        io.err << "kavctl read: " << written.message() << '\n';
         return failed;
       }
       io.out << profile << '\n';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl send FILE.mem... | PROFILE.pfl: writes systems into the scanner.
 #include "cli/command.h"
 #include "cli/scanner_link.h"
@@ -75,13 +76,14 @@ class send_command : public command {
     bool qkeys = false;
     std::vector<int> slot_list;
     if (profile) {
-      const profile_read_result r = read_profile(ws.model(), files[0]);
+      const auto read = read_profile(ws.model(), files[0]);
+      const profile_contents& r = read.value;
       if (!r.found) {
         io.err << "kavctl send: cannot read " << files[0] << '\n';
         return failed;
       }
-      if (!r.messages.isEmpty()) {
-        for (const QString& m : r.messages) io.err << "kavctl send: " << m << '\n';
+      if (!read.ok()) {
+        for (const QString& m : read.texts()) io.err << "kavctl send: " << m << '\n';
         return failed;
       }
       if (qkeys_asked && !r.qkey_status_read) {

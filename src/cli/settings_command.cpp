@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl settings read -o FILE | send FILE: the scanner-wide settings (Close
 // Call, search, custom search ranges, display and keys, opening message)
 // between the scanner and a settings file.
@@ -65,14 +66,19 @@ class settings_command : public command {
                      [&](const QString& firmware) { ws.settings().put(QStringLiteral("firmwarescanner"), firmware); });
     // Values the scanner does not report (contrast, weather, hidden boxes) stay as the file has them.
     scanner_settings current;
-    if (QFileInfo(path).isFile()) load_settings_file(path, current);
+    if (QFileInfo(path).isFile()) {
+      // Written back without them, the file would lose what the scanner does not report.
+      if (const auto loaded = load_settings_file(path, current); !loaded.ok()) {
+        io.err << "kavctl settings: cannot read " << loaded.message() << '\n';
+        return failed;
+      }
+    }
     const exchange_outcome r = run_exchange(
         exchange, name(), [&] { return exchange.read(current); }, io);
     // Not reached, or stopped by a signal: the file stays as it was.
     if (!r.ok && (r.interrupted || exchange.rejected().isEmpty())) return failed;
-    QString error;
-    if (!save_settings_file(path, exchange.settings(), &error)) {
-      io.err << "kavctl settings: cannot write " << path << ": " << error << '\n';
+    if (const auto saved = save_settings_file(path, exchange.settings()); !saved.ok()) {
+      io.err << "kavctl settings: cannot write " << saved.message() << '\n';
       return failed;
     }
     io.err << "Model: " << exchange.settings().model << ", firmware: " << exchange.settings().firmware << '\n';
@@ -82,7 +88,7 @@ class settings_command : public command {
 
   int send(workspace& ws, const QCommandLineParser& args, const QString& path, io& io) const {
     scanner_settings s;
-    if (!QFileInfo(path).isFile() || !load_settings_file(path, s)) {
+    if (!QFileInfo(path).isFile() || !load_settings_file(path, s).ok()) {
       io.err << "kavctl settings: cannot read " << path << '\n';
       return failed;
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/system_loader.h"
 
 #include <QFileInfo>
@@ -40,13 +41,9 @@ loaded_system load_system(scanner_model& model, const QString& path) {
     result.problems = r.problems;
     return result;
   }
-  const add_result r = add_system_from_file(model, path);
-  if (r.no_free_slot) result.error = QStringLiteral("No free system slot");
-  else if (r.status == read_status::incompatible)
-    result.error = path + QStringLiteral(": ") + QString::fromUtf16(incompatible_text);
-  else if (r.status == read_status::missing) result.error = not_found_text(path);
-  else if (r.status == read_status::store_failed) result.error = store_failed_text(model, path);
-  result.slot = r.slot;
+  const auto added = add_system_from_file(model, path);
+  result.error = added.message();
+  result.slot = added.value;
   return result;
 }
 

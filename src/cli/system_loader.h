@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opening one system file of any accepted kind (system file of any version,
 // or a UASD file) into a free slot, with the message a user needs on failure.

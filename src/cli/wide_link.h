@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Running one exchange of the scanner-wide commands (settings, lockouts,
 // quick keys) to its end, with its status lines on stderr.

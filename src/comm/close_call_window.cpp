@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "comm/close_call_window.h"
 
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "comm/save_settings.h"
 #include "link/scanner_port.h"
 #include "link/serial_port.h"
 #include "link/settings_exchange.h"
@@ -106,11 +108,11 @@ close_call_window::close_call_window(workspace& ws, scanner_port& port, const li
 
   connect(exchange_.get(), &wide_exchange::progress, ui_.progress, &QProgressBar::setValue);
   connect(exchange_.get(), &wide_exchange::status, ui_.status, &QLabel::setText);
-  connect(exchange_.get(), &wide_exchange::message, this, [this](const QString& text) { ws_.dialogs->message(text); });
+  connect(exchange_.get(), &wide_exchange::message, this, [this](const QString& text) { ws_.dialogs().message(text); });
   connect(exchange_.get(), &wide_exchange::finished, this, &close_call_window::finished);
   connect(exchange_.get(), &settings_exchange::firmware_read, this, [this](const QString& text) {
     ws_.settings().put(QStringLiteral("firmwarescanner"), text);
-    ws_.settings().sync();
+    save_settings(ws_.settings(), ws_.dialogs());
   });
 }
 
@@ -398,24 +400,26 @@ void close_call_window::finished() {
     w->setEnabled(true);
   unsetCursor();
   // A connection failure has had its own message; refused commands are named here.
-  if (!exchange_->rejected().isEmpty()) ws_.dialogs->message(ui_.status->text());
+  if (!exchange_->rejected().isEmpty()) ws_.dialogs().message(ui_.status->text());
 }
 
 void close_call_window::open_file() {
-  const QString path = settings_file_name(ws_.dialogs->open_file(QStringLiteral("Open"), ws_.data_dir, file_filter));
+  const QString path = settings_file_name(ws_.dialogs().open_file(QStringLiteral("Open"), ws_.data_dir, file_filter));
   if (path.isEmpty()) return;
   scanner_settings s = settings();
-  load_settings_file(path, s);
+  if (const auto loaded = load_settings_file(path, s); !loaded.ok()) {
+    ws_.dialogs().message(QStringLiteral("Cannot open ") + loaded.message());
+    return;
+  }
   show_settings(s);
 }
 
 void close_call_window::save_file() {
   const QString path =
-      settings_file_name(ws_.dialogs->save_file(QStringLiteral("Save"), ws_.data_dir, QString(), file_filter));
+      settings_file_name(ws_.dialogs().save_file(QStringLiteral("Save"), ws_.data_dir, QString(), file_filter));
   if (path.isEmpty()) return;
-  QString error;
-  if (!save_settings_file(path, settings(), &error))
-    ws_.dialogs->message(QStringLiteral("Cannot save ") + path + QStringLiteral(": ") + error);
+  if (const auto saved = save_settings_file(path, settings()); !saved.ok())
+    ws_.dialogs().message(QStringLiteral("Cannot save ") + saved.message());
 }
 
 void close_call_window::update_firmware_notice() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Close Call Settings window: the scanner-wide settings on four tabs (a
 // fifth, "Weather/Fips", stays hidden and only travels in files), read from

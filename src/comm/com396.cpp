@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "comm/com396.h"
 
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "comm/com396_rules.h"
+#include "comm/save_settings.h"
 #include "link/converters.h"
 #include "model/settings/settings_store.h"
 #include "model/user_dialogs.h"
@@ -276,10 +278,7 @@ void com396::connect_session() {
   session_links_ << connect(s, &comm_session::send_status, send_status_, &QLabel::setText);
   // Shown once the session's step is over, so no message box runs inside it.
   session_links_ << connect(
-      s, &comm_session::message, this,
-      [this](const QString& text) {
-        if (ws_.dialogs) ws_.dialogs->message(text, windowTitle());
-      },
+      s, &comm_session::message, this, [this](const QString& text) { ws_.dialogs().message(text, windowTitle()); },
       Qt::QueuedConnection);
   session_links_ << connect(s, &comm_session::progress, this, [this](int value, int maximum) {
     progress_->setMaximum(std::max(maximum, 1));
@@ -404,7 +403,7 @@ void com396::read_clicked() {
   const std::vector<int> rows = ticked_rows();
   // A read of nothing would still empty the browser.
   if (rows.empty()) {
-    if (ws_.dialogs) ws_.dialogs->message(QStringLiteral("No systems selected."), windowTitle());
+    ws_.dialogs().message(QStringLiteral("No systems selected."), windowTitle());
     return;
   }
   problems_->clear();
@@ -463,7 +462,7 @@ void com396::done(int result) {
   const auto flag = [](const QCheckBox* box) { return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); };
   ws_.settings().put(QStringLiteral("com_updqkeys"), flag(send_qkeys_));
   ws_.settings().put(QStringLiteral("com_verifysend"), flag(verify_send_));
-  ws_.settings().sync();
+  save_settings(ws_.settings(), ws_.dialogs());
   QDialog::done(result);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The communication window `com396`: the systems stored in the scanner, the
 // "Read Data:" and "Send Data:" frames, the connect button, status line,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the memory figure and the activity lamps of the communication window
 // show, apart from any widget.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "comm/dialog_questions.h"
 
 #include "model/user_dialogs.h"
@@ -6,9 +7,7 @@
 namespace kav {
 
 bool dialog_questions::confirm(const QString& title, const QString& text) {
-  // Nobody to ask means nobody agreed.
-  user_dialogs* dialogs = ws_.dialogs;
-  return dialogs && dialogs->ask(text, title, dialog_buttons::yes_no, dialog_icon::error) == answer::yes;
+  return ws_.dialogs().ask(text, title, dialog_buttons::yes_no, dialog_icon::error) == answer::yes;
 }
 
 }  // namespace kav

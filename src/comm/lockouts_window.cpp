@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "comm/lockouts_window.h"
 
 #include <QApplication>
@@ -21,7 +22,7 @@ constexpr int delete_column = 1;
 }  // namespace
 
 lockouts_window::lockouts_window(scanner_port& port, const link_timing& timing, const link_target& target,
-                                 user_dialogs* dialogs, QWidget* parent)
+                                 user_dialogs& dialogs, QWidget* parent)
     : QDialog(parent), port_(port), dialogs_(dialogs), exchange_(port, timing) {
   setWindowTitle(QStringLiteral("Global L/O Frequencies:"));
   setModal(true);
@@ -62,9 +63,7 @@ lockouts_window::lockouts_window(scanner_port& port, const link_timing& timing, 
   connect(&exchange_, &lockout_exchange::list_cleared, list_, &QTreeWidget::clear);
   connect(&exchange_, &lockout_exchange::entry_added, this, [this] { append_row(exchange_.list().entries().back()); });
   connect(&exchange_, &lockout_exchange::beep, this, [] { QApplication::beep(); });
-  connect(&exchange_, &wide_exchange::message, this, [this](const QString& text) {
-    if (dialogs_) dialogs_->message(text);
-  });
+  connect(&exchange_, &wide_exchange::message, this, [this](const QString& text) { dialogs_.message(text); });
   connect(&exchange_, &wide_exchange::status, status_, &QLabel::setText);
   connect(&exchange_, &wide_exchange::finished, this, &lockouts_window::finished);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `lo_editor`, "Global L/O Frequencies:": the scanner's global lockout list,
 // read, edited and written back through lockout_exchange.
@@ -19,7 +20,7 @@ class user_dialogs;
 class lockouts_window : public QDialog {
   Q_OBJECT
  public:
-  lockouts_window(scanner_port& port, const link_timing& timing, const link_target& target, user_dialogs* dialogs,
+  lockouts_window(scanner_port& port, const link_timing& timing, const link_target& target, user_dialogs& dialogs,
                   QWidget* parent = nullptr);
   ~lockouts_window() override;
 
@@ -48,7 +49,7 @@ class lockouts_window : public QDialog {
   void finished(bool ok);
 
   scanner_port& port_;
-  user_dialogs* dialogs_;
+  user_dialogs& dialogs_;
   lockout_exchange exchange_;
   bool waiting_ = false;  // the wait cursor is shown
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "comm/qkeys_window.h"
 
 #include <QApplication>
@@ -25,7 +26,7 @@ int key_of(int b) { return b < qkey_boxes - 1 ? b + 1 : 0; }
 }  // namespace
 
 qkeys_window::qkeys_window(scanner_model& model, bool exchange_buttons, scanner_port& port, const link_timing& timing,
-                           const link_target& target, user_dialogs* dialogs, QWidget* parent)
+                           const link_target& target, user_dialogs& dialogs, QWidget* parent)
     : QDialog(parent), model_(model), port_(port), dialogs_(dialogs), exchange_(port, timing) {
   setWindowTitle(QStringLiteral("System Quickkeys "));
   setModal(true);
@@ -86,7 +87,7 @@ qkeys_window::qkeys_window(scanner_model& model, bool exchange_buttons, scanner_
   connect(&model_, &scanner_model::qkey_status_changed, this, &qkeys_window::show_status);
   connect(&exchange_, &wide_exchange::message, this, [this](const QString& text) {
     check_failed_ = true;
-    if (dialogs_) dialogs_->message(text);
+    dialogs_.message(text);
   });
   connect(&exchange_, &wide_exchange::status, status_, &QLabel::setText);
   connect(&exchange_, &wide_exchange::finished, this, &qkeys_window::finished);

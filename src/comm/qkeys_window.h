@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `form_sysqkeys`, "System Quickkeys ": the on/off status of the scanner's
 // system quick keys as the model keeps it, read from and sent to the scanner
@@ -24,7 +25,7 @@ class qkeys_window : public QDialog {
  public:
   // `exchange_buttons`: "Read From Scanner" and "Send To Scanner" are shown.
   qkeys_window(scanner_model& model, bool exchange_buttons, scanner_port& port, const link_timing& timing,
-               const link_target& target, user_dialogs* dialogs, QWidget* parent = nullptr);
+               const link_target& target, user_dialogs& dialogs, QWidget* parent = nullptr);
   ~qkeys_window() override;
 
   static constexpr int hover_delay_ms = 500;
@@ -64,7 +65,7 @@ class qkeys_window : public QDialog {
 
   scanner_model& model_;
   scanner_port& port_;
-  user_dialogs* dialogs_;
+  user_dialogs& dialogs_;
   qkey_exchange exchange_;
   enum class operation { none, read, send } running_ = operation::none;
   bool check_failed_ = false;  // the running operation ended at the connection check

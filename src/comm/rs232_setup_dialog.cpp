@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "comm/rs232_setup_dialog.h"
 
 #include <QApplication>
@@ -244,8 +245,8 @@ void rs232_setup_dialog::save() {
   s.device = fixed_name_->isChecked() ? fixed_name_of(s.port) : QString();
   ws_.link = s;
   const QString path = ws_.paths().file(QStringLiteral("com246.ini"));
-  if (!s.write(path)) {
-    if (ws_.dialogs) ws_.dialogs->message(QStringLiteral("Cannot write %1").arg(path), product::label);
+  if (!s.write(path).ok()) {
+    ws_.dialogs().message(QStringLiteral("Cannot write %1").arg(path), product::label);
     return;
   }
   accept();
@@ -263,13 +264,13 @@ void rs232_setup_dialog::detect() {
     ws_.link.device.clear();
     detection_over();
     show_settings(port, baud, {});
-    if (ws_.dialogs) ws_.dialogs->message(text, product::label);
+    ws_.dialogs().message(text, product::label);
   });
   connect(detector_.get(), &scanner_detector::not_detected, this, [this](const QString& text) {
     detection_over();
     instructions_->show();
     adjustSize();
-    if (ws_.dialogs) ws_.dialogs->message(text, product::label);
+    ws_.dialogs().message(text, product::label);
   });
   detector_->detect(ws_.paths().file(QStringLiteral("comdetect.txt")), product::label);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "RS232C setup:": port number and line speed of the scanner link, this
 // machine's serial devices, and the automatic detection of port and speed.

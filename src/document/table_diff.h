@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What one editing step changed in a system's channel tables, group records
 // and own record: only the rows and records that differ, each before and

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/table_document.h"
 
+#include <QFileInfo>
 #include <QScopedValueRollback>
 #include <QUndoGroup>
 #include <QUndoStack>
@@ -132,36 +134,33 @@ void table_document::load(int slot) {
   const system_slot& rec = model_.slot(slot);
   group_records groups = rec.groups;
   const QChar kind = kind_letter(mode_);
-  store_load_result loaded = load_store(model_.store_path(slot), kind);
-  switch (loaded.status) {
-    case store_load::loaded:
-      grid_ = std::move(loaded.grid);
-      mark_groups_in_use(grid_, groups);
-      break;
-    case store_load::missing:
-      // A system that has no store yet shows the groups its records mark in use.
-      grid_ = channel_grid::empty(kind, 20);
-      for (int g = 0; g < int(grid_.groups.size()); ++g)
-        grid_.groups[g].visible = groups[g + 1][groupdata::in_use] == u"1";
-      break;
-    case store_load::wrong_kind: {
-      // After a change between conventional and race the store still has the
-      // other letter; the channel lines are alike, so the channels are kept.
-      const QChar other = kind == u'C' ? u'R' : kind == u'R' ? u'C' : QChar();
-      store_load_result alt = other.isNull() ? store_load_result{} : load_store(model_.store_path(slot), other);
-      grid_ = channel_grid::empty(kind, 20);
-      if (alt.status == store_load::loaded) {
-        for (int g = 0; g < int(grid_.groups.size()); ++g) {
-          if (g < int(alt.grid.groups.size())) grid_.groups[g] = std::move(alt.grid.groups[g]);
-          else grid_.groups[g].visible = false;
-        }
-        mark_groups_in_use(grid_, groups);
-      } else {
-        // A trunk store cannot be shown in another layout: it is left as it is.
-        for (auto& g : grid_.groups) g.visible = false;
-        store_blocked_ = true;
+  const QString store = model_.store_path(slot);
+  auto loaded = load_store(store, kind);
+  if (loaded.ok()) {
+    grid_ = std::move(loaded.value);
+    mark_groups_in_use(grid_, groups);
+  } else if (!QFileInfo::exists(store)) {
+    // A system that has no store yet shows the groups its records mark in use.
+    grid_ = channel_grid::empty(kind, 20);
+    for (int g = 0; g < int(grid_.groups.size()); ++g)
+      grid_.groups[g].visible = groups[g + 1][groupdata::in_use] == u"1";
+  } else {
+    // After a change between conventional and race the store still has the
+    // other letter; the channel lines are alike, so the channels are kept.
+    const QChar other = kind == u'C' ? u'R' : kind == u'R' ? u'C' : QChar();
+    auto alt = other.isNull() ? result<channel_grid>::failed(loaded) : load_store(store, other);
+    grid_ = channel_grid::empty(kind, 20);
+    if (alt.ok()) {
+      for (int g = 0; g < int(grid_.groups.size()); ++g) {
+        if (g < int(alt.value.groups.size())) grid_.groups[g] = std::move(alt.value.groups[g]);
+        else grid_.groups[g].visible = false;
       }
-      break;
+      mark_groups_in_use(grid_, groups);
+    } else {
+      // A trunk store cannot be shown in another layout, nor a store that
+      // cannot be read: it is left as it is.
+      for (auto& g : grid_.groups) g.visible = false;
+      store_blocked_ = true;
     }
   }
   mark_groups_with_data(grid_, groups);
@@ -186,9 +185,8 @@ result<> table_document::write_back() {
   check_group(current_);
   result<> stored;
   if (!store_blocked_) {
-    QString error;
-    if (!write_store(model_.store_path(slot_), grid_, &error))
-      stored = result<>::failed(record()->sys[sysdata::name], error);
+    if (const auto written = write_store(model_.store_path(slot_), grid_); !written.ok())
+      stored = result<>::failed(record()->sys[sysdata::name], written.what());
   }
   model_.notify_changed(slot_, this);  // the store was written
   slot_history& h = history(slot_);
@@ -255,10 +253,9 @@ table_document::outcome table_document::push(int slot, const QString& what, quin
   table_diff diff = diff_tables(before, grid, rec.groups, groups, rec.sys, sys);
   if (diff.empty()) return outcome::unchanged;
   if ((store || !shown) && !diff.groups.empty()) {
-    QString why;
-    if (!write_store(model_.store_path(slot), grid, &why)) {
+    if (const auto written = write_store(model_.store_path(slot), grid); !written.ok()) {
       grid = before;
-      if (error) *error = why;
+      if (error) *error = written.what();
       return outcome::not_stored;
     }
   }

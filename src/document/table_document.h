@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shown system as the windows edit it, without a widget: its channel
 // tables, the current group, the one edit path with an undo history per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/bplan.h"
 
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "model/base/text_file.h"
+#include "model/user_dialogs.h"
 
 namespace kav {
 namespace {
@@ -32,7 +34,8 @@ constexpr const char* reference_rows[][3] = {
 
 }  // namespace
 
-bplan::bplan(band_plan& plan, QString file, QWidget* parent) : QDialog(parent), plan_(plan), file_(std::move(file)) {
+bplan::bplan(band_plan& plan, QString file, user_dialogs& dialogs, QWidget* parent)
+    : QDialog(parent), plan_(plan), file_(std::move(file)), dialogs_(dialogs) {
   setWindowTitle(QStringLiteral("Software Bandplan:"));
   auto* body = new QHBoxLayout;
   body->addWidget(build_rules(), 1);
@@ -136,7 +139,8 @@ void bplan::apply() {
     lines[std::size_t(i)] = {row.ticked->isChecked(), row.from->text(), row.to->text(), row.mode->currentIndex(),
                              row.step->currentIndex()};
   }
-  save_lines(file_, plan_.apply_window(lines));
+  if (const auto saved = save_lines(file_, plan_.apply_window(lines)); !saved.ok())
+    dialogs_.message(not_saved_message(file_, saved.what()));
   show_lines(lines);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The band plan window "Software Bandplan:": ten user rules that choose Mode
 // (and Step) of a conventional channel by its frequency, beside the scanner's
@@ -13,11 +14,13 @@ class QLineEdit;
 
 namespace kav {
 
+class user_dialogs;
+
 class bplan : public QDialog {
   Q_OBJECT
  public:
-  // `file` is the bplan.dat the rules are written to on Apply.
-  bplan(band_plan& plan, QString file, QWidget* parent = nullptr);
+  // `file` is the bplan.dat the rules are written to on Apply; a failed write is told through `dialogs`.
+  bplan(band_plan& plan, QString file, user_dialogs& dialogs, QWidget* parent = nullptr);
 
   // Stores the lines into the rules and rewrites the file; the lines then show
   // what was stored (normalised, ordered, unticked).
@@ -37,6 +40,7 @@ class bplan : public QDialog {
 
   band_plan& plan_;
   QString file_;
+  user_dialogs& dialogs_;
   std::array<rule_row, band_rule_count> rows_{};
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The car strip of a race system: car number, driver, car name, lockout and
 // quick key of the current car, and the car buttons.

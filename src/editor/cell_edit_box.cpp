@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/cell_edit_box.h"
 
 #include <QKeyEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The edit box that opens over one cell of a channel table (frequency or
 // trunk ID, name or comment, tone). It takes only the keys its kind allows;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The channel table of the current group: typing per field kind, Enter
 // moves, toggles by key and double-click, the edit boxes over a cell.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Edit Memory Data" (channels) and "Edit Groups": copy, move or swap the entry of
 // the first list onto the entry of the second. The caller does the work and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/default_data_dialog.h"
 
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Default data per channel:": which values a completed channel row gets.
 // The conventional and race items, or the trunk items; the others keep their values.

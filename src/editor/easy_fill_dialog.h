@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Easy Fill": fills a channel range of the current group with stepped frequencies and
 // common settings. Every Apply hands the choices to the caller, which fills the table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The column edit strip above the tables: one editor for the column the
 // selection lies in; its value goes into every selected cell.

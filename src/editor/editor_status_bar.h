@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's status bar: help text, trunk ID total, channel count, current
 // row and last selected row.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/editor_tools.h"
 
 #include <QItemSelectionModel>
@@ -43,7 +44,7 @@ void editor_tools::open_group_setup() {
   if (!has_system()) return;
   document_.take_input();
   const group_lines lines = open_group_lines(document_.record()->groups, document_.grid());
-  group_setup_dialog dialog(lines, ws_.dialogs, parent_);
+  group_setup_dialog dialog(lines, ws_.dialogs(), parent_);
   if (dialog.exec() != QDialog::Accepted) return;
   const group_lines chosen = dialog.lines();
   document_.edit(QStringLiteral("Setup Groups"),
@@ -97,7 +98,7 @@ void editor_tools::find(int column, const QString& text) {
   if (text.isEmpty()) return;
   found_ = find_in_groups(document_.grid(), column, text);
   if (found_.empty()) {
-    if (ws_.dialogs) ws_.dialogs->message(QStringLiteral("Nothing Found"));
+    ws_.dialogs().message(QStringLiteral("Nothing Found"));
     return;
   }
   show_found(document_.current_group());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The group setup and fill tools of the channel table editor: each slot opens its
 // dialog with the shown system's data and applies the result through the

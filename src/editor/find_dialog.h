@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Find Data In Groups:": a window that stays on top of the others and asks the
 // editor to find or replace a text in the Frequency/ID or Name column.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/form_freq.h"
 
 #include <QApplication>
@@ -6,7 +7,6 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolBar>
@@ -251,8 +251,8 @@ void form_freq::switch_mode(table_mode mode) {
   // The shown system changes its type: its channels are stored in the old
   // layout and read back in the new one, so nothing typed is lost.
   const result<> stored = document_.set_mode(mode);
-  if (!stored.ok() && ws_.dialogs)
-    ws_.dialogs->message(not_saved_message(stored.problems.front().where, stored.problems.front().what));
+  if (!stored.ok())
+    ws_.dialogs().message(not_saved_message(stored.problems.front().where, stored.problems.front().what));
 }
 
 void form_freq::show_mode_strips() {
@@ -319,8 +319,8 @@ bool form_freq::write_back() {
     wait_cursor busy;
     stored = document_.write_back();
   }
-  if (!stored.ok() && ws_.dialogs)
-    ws_.dialogs->message(not_saved_message(stored.problems.front().where, stored.problems.front().what));
+  if (!stored.ok())
+    ws_.dialogs().message(not_saved_message(stored.problems.front().where, stored.problems.front().what));
   return stored.ok();
 }
 
@@ -731,13 +731,10 @@ void form_freq::close_editor() {
   store_widths();
   // The names met so far are the user's own collection: losing them is said.
   const QString history = ws_.paths().file(name_history::file_name);
-  QString error;
-  if (!history_.save(history, &error) && ws_.dialogs) ws_.dialogs->message(not_saved_message(history, error));
+  if (const auto saved = history_.save(history); !saved.ok())
+    ws_.dialogs().message(not_saved_message(history, saved.what()));
 }
 
-void form_freq::show_keyboard_shortcuts() {
-  if (ws_.dialogs) ws_.dialogs->message(keyboard_shortcuts_text());
-  else QMessageBox::information(this, QString(), keyboard_shortcuts_text());
-}
+void form_freq::show_keyboard_shortcuts() { ws_.dialogs().message(keyboard_shortcuts_text()); }
 
 }  // namespace kav

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The channel table editor: the groups of the document's system as group
 // tabs with one channel table each, the group header strip, the column edit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The group header strip: group name, group quick key and group lockout of
 // the current group. A change is stored by the owner within 250 ms, on Enter

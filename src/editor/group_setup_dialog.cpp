@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/group_setup_dialog.h"
 
 #include <QCheckBox>
@@ -16,7 +17,7 @@
 
 namespace kav {
 
-group_setup_dialog::group_setup_dialog(const group_lines& lines, user_dialogs* dialogs, QWidget* parent)
+group_setup_dialog::group_setup_dialog(const group_lines& lines, user_dialogs& dialogs, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs) {
   setWindowTitle(QStringLiteral("Setup/Enable Groups:"));
   setModal(true);
@@ -145,7 +146,7 @@ void group_setup_dialog::change(F f) {
 
 void group_setup_dialog::ok() {
   group_lines l = lines();
-  if (ensure_active_group(l) && dialogs_) dialogs_->message(QStringLiteral("At least one group must be selected"));
+  if (ensure_active_group(l)) dialogs_.message(QStringLiteral("At least one group must be selected"));
   show_lines(l);
   accept();
 }

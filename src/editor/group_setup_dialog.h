@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Setup/Enable Groups:": names, in-use flags, quick keys and lockouts of groups 1..20.
 // It edits a copy of the lines; the caller stores lines() after Ok.
@@ -19,7 +20,7 @@ class user_dialogs;
 class group_setup_dialog : public QDialog {
   Q_OBJECT
  public:
-  group_setup_dialog(const group_lines& lines, user_dialogs* dialogs, QWidget* parent = nullptr);
+  group_setup_dialog(const group_lines& lines, user_dialogs& dialogs, QWidget* parent = nullptr);
 
   group_lines lines() const;
 
@@ -47,7 +48,7 @@ class group_setup_dialog : public QDialog {
   void change(F f);
   void ok();
 
-  user_dialogs* dialogs_;
+  user_dialogs& dialogs_;
   std::array<row, conv_groups> rows_{};
   QLineEdit* fill_name_;
   QCheckBox* fill_series_;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The group tabs: one button per group in use, laid out a fixed number per row.
 #include <QWidget>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The item model over the document's current group as the channel table
 // shows it: columns 1..N of the layout, row numbers in the vertical header,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/system_creator_dialog.h"
 
 #include <QComboBox>
@@ -22,7 +23,7 @@ QStringList numbers(const QList<int>& values) {
 
 }  // namespace
 
-system_creator_dialog::system_creator_dialog(const creator_choice& start, user_dialogs* dialogs, QWidget* parent)
+system_creator_dialog::system_creator_dialog(const creator_choice& start, user_dialogs& dialogs, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs) {
   setWindowTitle(QStringLiteral("System Creator"));
   setModal(true);
@@ -92,7 +93,7 @@ void system_creator_dialog::show_total() {
 
 void system_creator_dialog::create() {
   if (name_->text().isEmpty()) {
-    if (dialogs_) dialogs_->message(QStringLiteral("You must enter a name for this new system"));
+    dialogs_.message(QStringLiteral("You must enter a name for this new system"));
     return;
   }
   accept();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "System Creator": name, type and size of the new, empty systems that replace the open ones.
 #include <QDialog>
@@ -16,7 +17,7 @@ class user_dialogs;
 class system_creator_dialog : public QDialog {
   Q_OBJECT
  public:
-  system_creator_dialog(const creator_choice& start, user_dialogs* dialogs, QWidget* parent = nullptr);
+  system_creator_dialog(const creator_choice& start, user_dialogs& dialogs, QWidget* parent = nullptr);
 
   creator_choice choice() const;
 
@@ -33,7 +34,7 @@ class system_creator_dialog : public QDialog {
   void show_total();
   void create();
 
-  user_dialogs* dialogs_;
+  user_dialogs& dialogs_;
   QLineEdit* name_;
   QComboBox* type_;
   QComboBox* groups_;

@@ -1,8 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/table_commands.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QScrollBar>
 
 #include "document/table_document.h"
@@ -34,9 +34,7 @@ QString table_commands::trunk_type() const {
 }
 
 bool table_commands::confirm(const QString& question) {
-  return ws_.dialogs ? ws_.dialogs->ask(question, QStringLiteral(" "), dialog_buttons::yes_no, dialog_icon::question) ==
-                           answer::yes
-                     : QMessageBox::question(parent_, QStringLiteral(" "), question) == QMessageBox::Yes;
+  return ws_.dialogs().ask(question, QStringLiteral(" "), dialog_buttons::yes_no, dialog_icon::question) == answer::yes;
 }
 
 void table_commands::run(const QString& what, const std::function<table_edit(table_rows&, table_range)>& op,
@@ -185,16 +183,15 @@ void table_commands::duplicates(bool all, bool remove) {
   if (const system_slot* rec = document_.record())
     for (int g = 1; g <= conv_groups; ++g) names.append(rec->groups[g][groupdata::name]);
   const QStringList reports = all ? find_duplicates_all(grid, names) : find_duplicates(grid.groups[current].rows);
-  if (!ws_.dialogs) return;
   if (reports.isEmpty()) {
-    ws_.dialogs->message(QStringLiteral("No duplicates found."));
+    ws_.dialogs().message(QStringLiteral("No duplicates found."));
     return;
   }
   const QString file = ws_.paths().file(QStringLiteral("dupl.txt"));
-  QString error;
-  if (!save_lines(file, reports, &error)) ws_.dialogs->message(not_saved_message(file, error));
+  if (const auto saved = save_lines(file, reports); !saved.ok())
+    ws_.dialogs().message(not_saved_message(file, saved.what()));
   for (const QString& report : reports)
-    if (ws_.dialogs->ask(report, QString(), dialog_buttons::ok_cancel, dialog_icon::information) == answer::cancel)
+    if (ws_.dialogs().ask(report, QString(), dialog_buttons::ok_cancel, dialog_icon::information) == answer::cancel)
       break;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The channel table editor's commands on the shown group at the user's
 // selection: the clipboard, lines, fills, shifts, sorts, duplicates, the band

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The panel beside the table that suggests tones and DCS codes for the text
 // typed into a CTCSS/DCS cell; clicking one writes it into the selected cells.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules of the two catchers that turn text copied from web pages into
 // channel data: frequencies picked out of any text, and the trunk catcher's

@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/csv_channels.h"
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "model/data/records.h"
@@ -41,6 +44,9 @@ const std::map<QString, channel_field>& header_words() {
     add(channel_field::mode, {"mode", "modulation"});
     add(channel_field::priority, {"priority", "pri"});
     add(channel_field::comment, {"comment", "comments", "comments:", "notes", "note"});
+    add(channel_field::repeater_tone, {"rtonefreq"});
+    add(channel_field::squelch_tone, {"ctonefreq"});
+    add(channel_field::dcs_code, {"dtcscode"});
     return m;
   }();
   return words;
@@ -108,43 +114,76 @@ struct row_values {
   bool usable = false;
 };
 
-row_values channel_of(const QStringList& cells, const std::vector<channel_field>& columns) {
+// Where each field is in a row, found once per table.
+class field_columns {
+ public:
+  explicit field_columns(const std::vector<channel_field>& columns) {
+    index_.fill(-1);
+    for (std::size_t c = 0; c < columns.size(); ++c)
+      if (index_[std::size_t(columns[c])] < 0) index_[std::size_t(columns[c])] = int(c);
+  }
+  bool has(channel_field f) const { return index_[std::size_t(f)] >= 0; }
+  // The field's cell; empty when the table has no such column or the row is short.
+  QString cell(const QStringList& cells, channel_field f) const { return cells.value(index_[std::size_t(f)]); }
+
+ private:
+  std::array<int, std::size_t(channel_field::dcs_code) + 1> index_;
+};
+
+// The tone of a row: from the tone column, or from the column its tone mode names.
+QString tone_of(const QStringList& cells, const field_columns& at, const std::function<void(const QString&)>& changed) {
+  if (!at.has(channel_field::tone_mode)) return at.cell(cells, channel_field::tone).trimmed();
+  const QString mode = at.cell(cells, channel_field::tone_mode).trimmed();
+  const auto is = [&](const char* m) { return mode.compare(QLatin1String(m), Qt::CaseInsensitive) == 0; };
+  if (mode.isEmpty() || is("none") || is("off")) return {};
+  if (is("tone")) return at.cell(cells, channel_field::repeater_tone).trimmed();
+  if (is("tsql")) return at.cell(cells, channel_field::squelch_tone).trimmed();
+  if (is("dtcs")) {
+    const QString code = at.cell(cells, channel_field::dcs_code).trimmed();
+    return code.isEmpty() ? code : u'D' + code.rightJustified(3, u'0');
+  }
+  changed(QStringLiteral("tone mode \"%1\" not understood; tone left empty").arg(mode.left(30)));
+  return {};
+}
+
+row_values channel_of(const QStringList& cells, const field_columns& at) {
+  // The rules' value lists, built once rather than per row.
+  static const QStringList alert_levels = alert_level_list();
+  static const QStringList steps = step_list();
+  static const QStringList modes = toggle_list(field_kind::mode, table_mode::conventional);
+
   row_values out;
   out.values = QStringList(conv_values, QString());
-  const auto cell_of = [&](channel_field f) -> std::optional<QString> {
-    for (std::size_t c = 0; c < columns.size(); ++c)
-      if (columns[c] == f) return cells.value(qsizetype(c));
-    return std::nullopt;
-  };
+  const auto cell_of = [&](channel_field f) { return at.cell(cells, f); };
   auto& v = out.values;
-  const QString frequency = cell_of(channel_field::frequency).value_or(QString()).trimmed();
+  const QString frequency = cell_of(channel_field::frequency).trimmed();
   const QString typed = QString(frequency).replace(u',', u'.');
   if (frequency.isEmpty()) {
     out.problems.push_back({{}, QStringLiteral("no frequency; row not imported")});
     return out;
   }
-  if (!(leading_value(typed) > 0) || !std::isfinite(leading_value(typed))) {
+  const double typed_value = leading_value(typed);
+  if (!(typed_value > 0) || !std::isfinite(typed_value)) {
     out.problems.push_back(
         {{}, QStringLiteral("frequency \"%1\" not understood; row not imported").arg(frequency.left(30))});
     return out;
   }
   const auto changed = [&](const QString& what) { out.problems.push_back({{}, what, false}); };
   v[0] = normalise_frequency(typed);
-  if (std::abs(leading_value(v[0]) - leading_value(typed)) > 1e-6)
+  if (std::abs(leading_value(v[0]) - typed_value) > 1e-6)
     changed(QStringLiteral("frequency %1 is not one the scanner takes; stored as %2").arg(frequency, v[0]));
   out.usable = true;
 
-  const QString name = cell_of(channel_field::name).value_or(QString());
+  const QString name = cell_of(channel_field::name);
   v[1] = text_filter(name.trimmed()).left(text_limit(field_kind::name));
-  v[11] =
-      text_filter(cell_of(channel_field::comment).value_or(QString()).trimmed()).left(text_limit(field_kind::comment));
-  v[2] = on_off(cell_of(channel_field::lockout).value_or(QString()));
-  v[4] = on_off(cell_of(channel_field::tone_lockout).value_or(QString()));
-  v[5] = on_off(cell_of(channel_field::attenuator).value_or(QString()));
-  const QString alert = cell_of(channel_field::alert).value_or(QString()).trimmed();
+  v[11] = text_filter(cell_of(channel_field::comment).trimmed()).left(text_limit(field_kind::comment));
+  v[2] = on_off(cell_of(channel_field::lockout));
+  v[4] = on_off(cell_of(channel_field::tone_lockout));
+  v[5] = on_off(cell_of(channel_field::attenuator));
+  const QString alert = cell_of(channel_field::alert).trimmed();
   v[6] = on_off(alert) == u"On" ? QStringLiteral("On") : alert_text(alert);  // a number counts too
 
-  const QString tone = cell_of(channel_field::tone).value_or(QString()).trimmed();
+  const QString tone = tone_of(cells, at, changed);
   const QString upper = tone.toUpper();
   if (upper == u"SEARCH") v[3] = QStringLiteral("Search");
   else if (upper.isEmpty() || upper == u"NONE" || upper == u"CSQ") v[3].clear();
@@ -162,18 +201,17 @@ row_values channel_of(const QStringList& cells, const std::vector<channel_field>
   }
 
   const auto listed = [&](channel_field f, const QStringList& list, int index, const char* what) {
-    const QString text = cell_of(f).value_or(QString());
+    const QString text = cell_of(f);
     if (text.trimmed().isEmpty()) return;
     if (auto item = from_list(list, text)) v[index] = *item;
     else changed(QStringLiteral("%1 \"%2\" not known; left empty").arg(QLatin1String(what), text.left(30)));
   };
-  listed(channel_field::alert_level, alert_level_list(), 7, "alert level");
-  listed(channel_field::step, step_list(), 8, "step");
-  listed(channel_field::mode, toggle_list(field_kind::mode, table_mode::conventional), 9, "mode");
+  listed(channel_field::alert_level, alert_levels, 7, "alert level");
+  listed(channel_field::step, steps, 8, "step");
+  listed(channel_field::mode, modes, 9, "mode");
   static const QStringList priority_on{"pri", "on", "yes", "y", "1", "true", "p"};
-  v[10] = priority_on.contains(cell_of(channel_field::priority).value_or(QString()).trimmed().toLower())
-              ? QStringLiteral("PRI")
-              : QString();
+  v[10] =
+      priority_on.contains(cell_of(channel_field::priority).trimmed().toLower()) ? QStringLiteral("PRI") : QString();
   return out;
 }
 
@@ -213,33 +251,30 @@ QString export_file_name(const QString& chosen) {
 }
 
 QStringList channel_field_names() {
-  return {"skip", "row",   "freq",        "name", "lockout", "tone",     "tone-lockout",
-          "att",  "alert", "alert-level", "step", "mode",    "priority", "comment"};
+  return {"skip",         "row",     "freq",      "name",          "lockout",      "tone",
+          "tone-lockout", "att",     "alert",     "alert-level",   "step",         "mode",
+          "priority",     "comment", "tone-mode", "repeater-tone", "squelch-tone", "dcs-code"};
 }
 
 QString channel_field_name(channel_field f) { return channel_field_names().value(int(f)); }
 
-std::optional<std::vector<channel_field>> parse_channel_fields(const QString& list, QString* error) {
+result<std::vector<channel_field>> parse_channel_fields(const QString& list) {
+  using fields = result<std::vector<channel_field>>;
   std::vector<channel_field> out;
   const QStringList names = channel_field_names();
   for (const QString& part : list.split(u',')) {
     const QString n = part.trimmed().toLower();
     const auto i = n.isEmpty() ? 0 : names.indexOf(n);
-    if (i < 0) {
-      if (error) *error = QStringLiteral("unknown column \"%1\" (known: %2)").arg(part.trimmed(), names.join(u' '));
-      return std::nullopt;
-    }
+    if (i < 0)
+      return fields::failed({},
+                            QStringLiteral("unknown column \"%1\" (known: %2)").arg(part.trimmed(), names.join(u' ')));
     const auto f = channel_field(i);
-    if (f != channel_field::ignore && std::find(out.begin(), out.end(), f) != out.end()) {
-      if (error) *error = QStringLiteral("column \"%1\" is named twice").arg(n);
-      return std::nullopt;
-    }
+    if (f != channel_field::ignore && std::find(out.begin(), out.end(), f) != out.end())
+      return fields::failed({}, QStringLiteral("column \"%1\" is named twice").arg(n));
     out.push_back(f);
   }
-  if (std::find(out.begin(), out.end(), channel_field::frequency) == out.end()) {
-    if (error) *error = QStringLiteral("no column is \"freq\"");
-    return std::nullopt;
-  }
+  if (std::find(out.begin(), out.end(), channel_field::frequency) == out.end())
+    return fields::failed({}, QStringLiteral("no column is \"freq\""));
   return out;
 }
 
@@ -262,6 +297,10 @@ column_guess guess_channel_fields(const csv_table& table) {
       ++found;
     }
     const bool has_key = std::find(named.begin(), named.end(), channel_field::frequency) != named.end();
+    const bool tones_apart = std::any_of(named.begin(), named.end(), [](channel_field f) {
+      return f == channel_field::repeater_tone || f == channel_field::squelch_tone || f == channel_field::dcs_code;
+    });
+    if (tones_apart) std::replace(named.begin(), named.end(), channel_field::tone, channel_field::tone_mode);
     if (found >= 2 && has_key) {
       guess.columns = named;
       guess.header_rows = r + 1;
@@ -313,7 +352,7 @@ void add_csv_groups(import_system& data, const csv_table& table, const column_gu
   const auto number_column = std::find(guess.columns.begin(), guess.columns.end(), channel_field::row_number);
   const bool numbered = number_column != guess.columns.end();
   const int number_index = int(number_column - guess.columns.begin());
-  const QString where_prefix = source.isEmpty() ? QStringLiteral("line ") : source + QStringLiteral(" line ");
+  const field_columns at(guess.columns);
 
   // Rows by position, so that the channels keep their rows; placeholders are empty rows.
   std::vector<std::vector<import_channel>> groups;
@@ -328,7 +367,7 @@ void add_csv_groups(import_system& data, const csv_table& table, const column_gu
   };
   for (std::size_t r = std::size_t(guess.header_rows); r < table.rows.size(); ++r) {
     const csv_row& row = table.rows[r];
-    const QString where = where_prefix + QString::number(row.line);
+    const QString where = csv_place(source, row.line);
     const bool blank =
         std::all_of(row.cells.begin(), row.cells.end(), [](const QString& c) { return c.trimmed().isEmpty(); });
     const bool placeholder = row.cells.value(0).trimmed() == u"Empty";
@@ -346,7 +385,7 @@ void add_csv_groups(import_system& data, const csv_table& table, const column_gu
         groups.back().resize(std::size_t(n - 1), import_channel{{}, where});
       }
     }
-    row_values v = channel_of(row.cells, guess.columns);
+    row_values v = channel_of(row.cells, at);
     for (auto& p : v.problems) {
       p.where = where;
       data.problems.push_back(std::move(p));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The CSV mapper's data: a file's rows in a text grid, the column types it
 // guesses for the header row, and the file it saves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Channel data that the CSV mapper writes into one group table of the channel
 // table editor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/rr_client.h"
 
 #include <QHostAddress>
@@ -6,6 +7,7 @@
 #include <QNetworkRequest>
 #include <QSslConfiguration>
 #include <QSslError>
+#include <utility>
 
 #include "model/settings/settings_store.h"
 
@@ -63,6 +65,12 @@ QUrl request_url(const QString& base, request_kind kind, const QString& id) {
 
 QString address_problem(const QUrl& url) {
   if (url.isEmpty() || url.host().isEmpty()) return QStringLiteral("no URL");
+  // A password in an address would end up in logs, settings and the systems' website field.
+  if (!url.userInfo().isEmpty())
+    return QStringLiteral(
+               "The address %1 holds a user name or password. The account is given on its own, the password never "
+               "in an address.")
+        .arg(url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery));
   const QString scheme = url.scheme().toLower();
   if (scheme == u"https") return {};
   if (scheme == u"http") {
@@ -91,14 +99,12 @@ void client::set_account(const QString& user, const QString& password) {
   password_ = password.trimmed();
 }
 
-bool client::set_ca_file(const QString& path, QString* error) {
+result<> client::set_ca_file(const QString& path) {
   const auto certificates = QSslCertificate::fromPath(path, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
-  if (certificates.isEmpty()) {
-    if (error) *error = QStringLiteral("No certificate could be read from %1.").arg(path);
-    return false;
-  }
+  if (certificates.isEmpty())
+    return result<>::failed(path, QStringLiteral("No certificate could be read from %1.").arg(path));
   extra_cas_ = certificates;
-  return true;
+  return {};
 }
 
 void client::set_state(link_state s) { emit state_changed(s); }
@@ -124,6 +130,7 @@ void client::fetch(request_kind kind, const QString& id) {
     request.setSslConfiguration(tls);
   }
   connected_ = timed_out_ = too_large_ = false;
+  body_.clear();
   certificate_problem_.clear();
   set_state(link_state::resolving_host);
   reply_ = net_->get(request);
@@ -143,12 +150,10 @@ void client::fetch(request_kind kind, const QString& id) {
     set_state(link_state::request_sent);
   });
   connect(r, &QNetworkReply::metaDataChanged, this, [this] { set_state(link_state::receiving_response); });
-  connect(r, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
-    if (received > max_reply_bytes && reply_) {
-      too_large_ = true;
-      reply_->abort();
-    }
-  });
+  // Qt's own buffer is kept small, so the network is read only as fast as the
+  // body is taken here, and a reply past the limit ends as soon as it passes it.
+  r->setReadBufferSize(reply_chunk_bytes);
+  connect(r, &QNetworkReply::readyRead, this, &client::take_body);
   // Never ignored: an untrusted certificate ends the request.
   connect(r, &QNetworkReply::sslErrors, this, [this](const QList<QSslError>& errors) {
     QStringList texts;
@@ -170,13 +175,23 @@ void client::cancel() {
   set_state(link_state::disconnected);
 }
 
+void client::take_body() {
+  if (!reply_) return;
+  body_ += reply_->read(max_reply_bytes + 1 - body_.size());
+  if (body_.size() > max_reply_bytes) {
+    too_large_ = true;
+    if (!reply_->isFinished()) reply_->abort();
+  }
+}
+
 void client::finish() {
   limit_.stop();
   QNetworkReply* r = reply_;
   if (!r) return;
+  if (!too_large_) take_body();
   const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   const QString reason = r->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-  const QByteArray body = r->readAll();
+  const QByteArray body = std::exchange(body_, {});
   const auto error = r->error();
   const QString error_text = r->errorString();
 
@@ -202,6 +217,9 @@ void client::finish() {
     why = {{}, not_member_message, no_connection, true};
   } else if (status == 401 || status == 407) {
     why = {{}, access_denied_message, no_connection, true};
+  } else if (status == 200 && error != QNetworkReply::NoError) {
+    // The headers said all is well, but the body broke off: not a reply at all.
+    why = {transfer_title, cut_short_message, no_connection};
   } else if (error != QNetworkReply::NoError || (status != 0 && status != 200)) {
     why = {transfer_title, status ? QString::number(status) + QStringLiteral(": ") + reason : error_text,
            no_connection};

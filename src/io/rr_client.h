@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The asynchronous client of the RadioReference web service: one request at
 // a time over HTTPS, with the account as HTTP credentials, a time limit and
@@ -13,6 +14,7 @@
 #include <QUrl>
 
 #include "io/rr_parser.h"
+#include "model/base/result.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -51,6 +53,15 @@ struct failure {
 };
 
 constexpr int default_time_limit_ms = 30000;
+// What Qt may hold of a reply before it is taken.
+constexpr qint64 reply_chunk_bytes = 64 * 1024;
+// The time limits a user may choose, in seconds.
+constexpr int min_time_limit_s = 1;
+constexpr int max_time_limit_s = 3600;
+
+// A reply whose body broke off after the service had answered "200 OK".
+inline const QString cut_short_message =
+    QStringLiteral("The reply of the service was cut short; nothing of it was used.");
 
 // The importer's settings in the settings store: "country" (code, default
 // "1"), "url" (the service's address), "cafile" (certificate authorities
@@ -67,8 +78,9 @@ struct service_settings {
 
 // The address of a request: the path of `kind` on the host of `base`.
 QUrl request_url(const QString& base, request_kind kind, const QString& id);
-// Why no request may go to `url`: "no URL", plain http to another computer,
-// or an address that is not http(s). Empty when it may.
+// Why no request may go to `url`: "no URL", a user name or password in the
+// address, plain http to another computer, or an address that is not
+// http(s). Empty when it may.
 QString address_problem(const QUrl& url);
 
 class client : public QObject {
@@ -82,8 +94,9 @@ class client : public QObject {
   // Name and password are trimmed, as typed into the boxes.
   void set_account(const QString& user, const QString& password);
   // Certificate authorities (PEM) trusted besides the system's, for a service
-  // with its own certificate; false with *error when none can be read.
-  bool set_ca_file(const QString& path, QString* error);
+  // with its own certificate; a problem (the file, and what to tell the user)
+  // when none can be read.
+  result<> set_ca_file(const QString& path);
   void set_time_limit(int ms) { time_limit_ms_ = ms; }
 
   // Starts a request; it ends with exactly one of replied() or failed().
@@ -100,6 +113,8 @@ class client : public QObject {
 
  private:
   void set_state(link_state s);
+  // Moves what has arrived of the reply into body_.
+  void take_body();
   void finish();
   void end(const failure* why, const QByteArray& body);
 
@@ -113,6 +128,7 @@ class client : public QObject {
   bool connected_ = false;
   bool timed_out_ = false;
   bool too_large_ = false;
+  QByteArray body_;  // the reply as far as it has arrived
   QString certificate_problem_;
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/rr_import.h"
 
 #include <QUrl>
@@ -61,6 +62,7 @@ namespace {
 
 QString modules_page(const QString& base, const QList<std::pair<QString, QString>>& items) {
   QUrl page = QUrl(base.trimmed()).resolved(QUrl(QStringLiteral("/modules.php")));
+  page.setUserInfo({});  // the page is stored and shown: never with an account in it
   QUrlQuery query;
   query.addQueryItem(QStringLiteral("name"), QStringLiteral("RR"));
   for (const auto& [key, value] : items) query.addQueryItem(key, value);
@@ -93,6 +95,7 @@ import_system plan_system(const preview& p, const system_choice& choice) {
   s.type_code = QStringLiteral("0");
   s.sys_class = sys_class::conventional;
   s.quick_key = choice.quick_key;
+  s.spare_rows = 5;  // as the channel table editor leaves room to add channels
   const int groups = std::min<int>(int(p.labels.size()), max_import_groups);
   for (int g = 1; g <= groups; ++g) s.groups.push_back({without_blanks(p.labels[g - 1]), p.labels[g - 1], {}});
   std::vector<int> left_out(p.labels.size());
@@ -167,7 +170,7 @@ preview_job::preview_job(client& c, QObject* parent) : QObject(parent), client_(
     const auto list = parse_frequencies(body);
     if (!list.ok()) {
       running_ = false;
-      emit failed({{}, s.label() + QStringLiteral(": ") + list.error, list.error, false});
+      emit failed({{}, s.label() + QStringLiteral(": ") + list.message(), list.message(), false});
       return;
     }
     add_to_preview(preview_, s, list.value);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // From chosen RadioReference subcategories to a conventional system: the
 // preview of their frequencies (one group per subcategory), the rules that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/rr_parser.h"
 
 #include <QByteArrayList>
@@ -45,17 +46,14 @@ std::vector<QByteArrayView> pieces(const QByteArray& text, int last) {
 }
 
 template <typename T, typename F>
-parsed<std::vector<T>> read_elements(request_kind kind, const QByteArray& raw, int last, QByteArrayView marker,
+result<std::vector<T>> read_elements(request_kind kind, const QByteArray& raw, int last, QByteArrayView marker,
                                      F make) {
-  parsed<std::vector<T>> result;
+  result<std::vector<T>> out;
   const auto reply = checked_reply(kind, raw);
-  if (!reply.ok()) {
-    result.error = reply.error;
-    return result;
-  }
+  if (!reply.ok()) return result<std::vector<T>>::failed(reply);
   for (QByteArrayView piece : pieces(reply.value, last))
-    if (piece.contains(marker)) result.value.push_back(make(piece));
-  return result;
+    if (piece.contains(marker)) out.value.push_back(make(piece));
+  return out;
 }
 
 }  // namespace
@@ -134,43 +132,43 @@ const std::vector<country>& countries() {
   return list;
 }
 
-parsed<QByteArray> checked_reply(request_kind kind, const QByteArray& raw) {
-  parsed<QByteArray> result;
+result<QByteArray> checked_reply(request_kind kind, const QByteArray& raw) {
+  result<QByteArray> out;
   if (raw.size() > max_reply_bytes) {
-    result.error = QStringLiteral("The reply of the service is too large (%1 bytes; at most %2 are read).")
-                       .arg(raw.size())
-                       .arg(max_reply_bytes);
-    return result;
+    out.add({}, QStringLiteral("The reply of the service is too large (%1 bytes; at most %2 are read).")
+                    .arg(raw.size())
+                    .arg(max_reply_bytes));
+    return out;
   }
-  result.value = normalise(raw);
-  const QByteArray& text = result.value;
+  out.value = normalise(raw);
+  const QByteArray& text = out.value;
   if (text.contains("Authorization Required")) {
-    result.error = refused_message;
+    out.add({}, refused_message);
   } else if (text.contains("Access Denied")) {
-    result.error = not_member_message;
+    out.add({}, not_member_message);
   } else if (text.contains('\0')) {
-    result.error = QStringLiteral("The reply of the service is not text in the expected encoding.");
+    out.add({}, QStringLiteral("The reply of the service is not text in the expected encoding."));
   } else if (!text.contains(end_marker(kind))) {
-    result.error = QStringLiteral("The reply of the service is incomplete: \"%1\" is missing.")
-                       .arg(QString::fromLatin1(end_marker(kind)));
+    out.add({}, QStringLiteral("The reply of the service is incomplete: \"%1\" is missing.")
+                    .arg(QString::fromLatin1(end_marker(kind))));
   }
-  if (!result.ok()) result.value.clear();
-  return result;
+  if (!out.ok()) out.value.clear();
+  return out;
 }
 
-parsed<std::vector<state>> parse_states(const QByteArray& raw) {
+result<std::vector<state>> parse_states(const QByteArray& raw) {
   return read_elements<state>(request_kind::states, raw, last_state_piece, "state stid", [](QByteArrayView e) {
     return state{attribute(e, "state_code"), attribute(e, "name"), attribute(e, "stid")};
   });
 }
 
-parsed<std::vector<county>> parse_counties(const QByteArray& raw) {
+result<std::vector<county>> parse_counties(const QByteArray& raw) {
   return read_elements<county>(request_kind::counties, raw, last_piece, "county ctid", [](QByteArrayView e) {
     return county{attribute(e, "name"), id_number(attribute(e, "ctid"))};
   });
 }
 
-parsed<std::vector<agency>> parse_state_agencies(const QByteArray& raw) {
+result<std::vector<agency>> parse_state_agencies(const QByteArray& raw) {
   return read_elements<agency>(request_kind::state_agencies, raw, last_piece, "agency aid=", [](QByteArrayView e) {
     return agency{attribute(e, "name"), id_number(attribute(e, "aid"))};
   });
@@ -196,27 +194,27 @@ void read_categories(const QByteArray& text, Out& out, std::vector<agency>* agen
 
 }  // namespace
 
-parsed<county_content> parse_county(const QByteArray& raw) {
-  parsed<county_content> result;
+result<county_content> parse_county(const QByteArray& raw) {
+  result<county_content> out;
   const auto reply = checked_reply(request_kind::county, raw);
-  result.error = reply.error;
-  if (reply.ok()) read_categories(reply.value, result.value.subcategories, &result.value.agencies);
-  return result;
+  out.add(reply);
+  if (reply.ok()) read_categories(reply.value, out.value.subcategories, &out.value.agencies);
+  return out;
 }
 
-parsed<std::vector<subcategory>> parse_agency(const QByteArray& raw) {
-  parsed<std::vector<subcategory>> result;
+result<std::vector<subcategory>> parse_agency(const QByteArray& raw) {
+  result<std::vector<subcategory>> out;
   const auto reply = checked_reply(request_kind::agency, raw);
-  result.error = reply.error;
-  if (reply.ok()) read_categories(reply.value, result.value, nullptr);
-  return result;
+  out.add(reply);
+  if (reply.ok()) read_categories(reply.value, out.value, nullptr);
+  return out;
 }
 
-parsed<frequency_list> parse_frequencies(const QByteArray& raw) {
-  parsed<frequency_list> result;
+result<frequency_list> parse_frequencies(const QByteArray& raw) {
+  result<frequency_list> out;
   const auto reply = checked_reply(request_kind::frequencies, raw);
-  result.error = reply.error;
-  if (!reply.ok()) return result;
+  out.add(reply);
+  if (!reply.ok()) return out;
   const QByteArray& text = reply.value;
   qsizetype from = 0;
   while (from < text.size()) {
@@ -225,13 +223,13 @@ parsed<frequency_list> parse_frequencies(const QByteArray& raw) {
     const QByteArrayView line(text.constData() + from, end - from);
     from = end + 1;
     if (!line.contains("<freq ")) continue;
-    ++result.value.lines;
+    ++out.value.lines;
     const QByteArrayView freq_out = attribute_view(line, "freq_out");
     if (leading_number(freq_out) > 0)
-      result.value.listed.push_back(
+      out.value.listed.push_back(
           {QString::fromLatin1(freq_out), attribute(line, "desc"), attribute(line, "tone"), attribute(line, "fcc")});
   }
-  return result;
+  return out;
 }
 
 }  // namespace kav::rr

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The replies of the RadioReference web service, read from bytes: no
 // network, no files. Every reply is normalised first, must end with its
@@ -6,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <vector>
+
+#include "model/base/result.h"
 
 namespace kav::rr {
 
@@ -69,25 +72,17 @@ struct frequency_list {
   std::vector<frequency> listed;  // those with a frequency above 0
 };
 
-// What reading a reply gave: the records, or why there are none.
-template <typename T>
-struct parsed {
-  T value{};
-  QString error;  // empty when the reply was read
-  bool ok() const { return error.isEmpty(); }
-};
-
 // The text of a complete, normalised reply, or why there is none: too large,
 // not text, or without its end marker (cut off). The messages of a refused
 // account come first, as the service sends them instead of a result.
-parsed<QByteArray> checked_reply(request_kind kind, const QByteArray& raw);
+result<QByteArray> checked_reply(request_kind kind, const QByteArray& raw);
 
-parsed<std::vector<state>> parse_states(const QByteArray& raw);
-parsed<std::vector<county>> parse_counties(const QByteArray& raw);
-parsed<std::vector<agency>> parse_state_agencies(const QByteArray& raw);
-parsed<county_content> parse_county(const QByteArray& raw);
-parsed<std::vector<subcategory>> parse_agency(const QByteArray& raw);
-parsed<frequency_list> parse_frequencies(const QByteArray& raw);
+result<std::vector<state>> parse_states(const QByteArray& raw);
+result<std::vector<county>> parse_counties(const QByteArray& raw);
+result<std::vector<agency>> parse_state_agencies(const QByteArray& raw);
+result<county_content> parse_county(const QByteArray& raw);
+result<std::vector<subcategory>> parse_agency(const QByteArray& raw);
+result<frequency_list> parse_frequencies(const QByteArray& raw);
 
 // Messages of the service's refusals, as the user reads them.
 extern const QString refused_message;        // "Authorization Required" in the reply

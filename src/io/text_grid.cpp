@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/text_grid.h"
 
 #include <algorithm>
@@ -11,12 +12,24 @@ QString text_grid::cell(int row, int column) const {
   if (row < 1 || row > rows()) return {};
   if (column == 0) return QString::number(row);
   if (column < 1 || column > columns_) return {};
-  return cells_[row - 1][column - 1];
+  return cells_[row - 1].value(column - 1);
+}
+
+const QString& text_grid::at(std::size_t row, int column) const {
+  static const QString empty;
+  const QStringList& cells = cells_[row];
+  return column <= cells.size() ? cells[column - 1] : empty;
+}
+
+QStringList& text_grid::wide_row(int row, int columns) {
+  QStringList& cells = cells_[std::size_t(row - 1)];
+  if (cells.size() < columns) cells.resize(columns);
+  return cells;
 }
 
 void text_grid::set_cell(int row, int column, const QString& text) {
   if (row < 1 || row > rows() || column < 1 || column > columns_) return;
-  cells_[row - 1][column - 1] = text;
+  wide_row(row, column)[column - 1] = text;
 }
 
 QString text_grid::header(int column) const {
@@ -34,7 +47,9 @@ void text_grid::resize(int rows, int columns) {
   while (headers_.size() < columns) headers_.append(QString::number(headers_.size() + 1));
   headers_.resize(columns);
   cells_.resize(rows);
-  for (auto& r : cells_) r.resize(columns);
+  if (columns < columns_)
+    for (auto& r : cells_)
+      if (r.size() > columns) r.resize(columns);
   columns_ = columns;
 }
 
@@ -42,7 +57,6 @@ void text_grid::add_column() { resize(rows(), columns_ + 1); }
 
 void text_grid::append_row(QStringList cells) {
   if (cells.size() > columns_) resize(rows(), int(cells.size()));
-  cells.resize(columns_);
   cells_.push_back(std::move(cells));
 }
 
@@ -50,8 +64,10 @@ template <typename F>
 void text_grid::for_each_cell(const grid_selection& s, F&& f) {
   const int last_row = std::min(s.other_row, rows());
   const int last_column = std::min(s.other_column, columns_);
-  for (int r = std::max(s.row, 1); r <= last_row; ++r)
-    for (int c = std::max(s.column, 1); c <= last_column; ++c) f(cells_[r - 1][c - 1], r, c);
+  for (int r = std::max(s.row, 1); r <= last_row; ++r) {
+    QStringList& cells = wide_row(r, last_column);
+    for (int c = std::max(s.column, 1); c <= last_column; ++c) f(cells[c - 1], r, c);
+  }
 }
 
 QString text_grid::copy(const grid_selection& s) const {
@@ -93,7 +109,7 @@ grid_selection text_grid::paste(int row, int column, const QString& text) {
 void text_grid::fill_down(const grid_selection& s) {
   if (s.row < 1 || s.row > rows()) return;
   for_each_cell(s, [&](QString& v, int r, int c) {
-    if (r > s.row) v = cells_[s.row - 1][c - 1];
+    if (r > s.row) v = at(std::size_t(s.row - 1), c);
   });
 }
 
@@ -103,7 +119,7 @@ void text_grid::remove_lines(const grid_selection& s) {
   for (int r = s.row; r <= rows(); ++r) {
     const int from = r + n;
     if (from <= rows()) cells_[r - 1] = cells_[from - 1];
-    else std::fill(cells_[r - 1].begin(), cells_[r - 1].end(), QString());
+    else cells_[r - 1].clear();
   }
 }
 
@@ -131,7 +147,7 @@ void text_grid::sort(int column, bool descending) {
   std::vector<key> keys(cells_.size());
   for (std::size_t r = 0; r < cells_.size(); ++r) {
     bool ok = false;
-    const double d = cells_[r][column - 1].trimmed().toDouble(&ok);
+    const double d = at(r, column).trimmed().toDouble(&ok);
     const bool number = ok && std::isfinite(d);
     keys[r] = {!number, number ? d : 0.0, r};
   }
@@ -139,8 +155,8 @@ void text_grid::sort(int column, bool descending) {
   const auto less = [&](const key& a, const key& b) {
     if (a.text != b.text) return !a.text;
     if (!a.text) return a.number < b.number;
-    const QString& x = cells_[a.row][column - 1];
-    const QString& y = cells_[b.row][column - 1];
+    const QString& x = at(a.row, column);
+    const QString& y = at(b.row, column);
     const int c = x.compare(y, Qt::CaseInsensitive);
     return c != 0 ? c < 0 : x < y;
   };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The spreadsheet data of the CSV mapper and the trunk catcher: data rows
 // 1..rows() and data columns 1..columns(), all text, with a header text per
@@ -62,10 +63,16 @@ class text_grid {
  private:
   template <typename F>
   void for_each_cell(const grid_selection& s, F&& f);
+  // A cell of a stored row (0-based) and a data column (1-based); empty past the row's end.
+  const QString& at(std::size_t row, int column) const;
+  // A row (1-based) made at least `columns` cells long, to be written.
+  QStringList& wide_row(int row, int columns);
 
   int columns_ = 0;
-  std::vector<QStringList> cells_;  // [row - 1][column - 1]
-  QStringList headers_;             // [column - 1]
+  // [row - 1][column - 1]. A row holds the cells up to its last written one;
+  // the missing ones are empty. Loading a file then costs no cell per empty column.
+  std::vector<QStringList> cells_;
+  QStringList headers_;  // [column - 1]
 };
 
 // The five status panels of a selection: "Selection: 2 Rows x 3 Cols", "Row:1",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "io_ui/csv_grid_view.h"
 
 #include <QAction>
@@ -157,14 +158,12 @@ void csv_grid_view::popup(const QPoint& at) {
   menu.exec(viewport()->mapToGlobal(at));
 }
 
-void csv_grid_view::save_as(user_dialogs* dialogs, const QString& folder) {
-  if (!dialogs) return;
-  const QString chosen = dialogs->save_file(QStringLiteral("Save As"), folder, {}, QStringLiteral("CSV Files|*.csv"));
+void csv_grid_view::save_as(user_dialogs& dialogs, const QString& folder) {
+  const QString chosen = dialogs.save_file(QStringLiteral("Save As"), folder, {}, QStringLiteral("CSV Files|*.csv"));
   if (chosen.isEmpty()) return;
   const QString path = mapper_file_name(chosen);
-  QString error;
-  if (!save_lines(path, mapper_file_lines(grid()), &error))
-    dialogs->message(not_saved_message(QFileInfo(path).fileName(), error));
+  if (const auto saved = save_lines(path, mapper_file_lines(grid())); !saved.ok())
+    dialogs.message(not_saved_message(QFileInfo(path).fileName(), saved.what()));
 }
 
 }  // namespace kav

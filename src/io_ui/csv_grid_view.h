@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The spreadsheet of the CSV mapper and the trunk catcher: a view of a text
 // grid with the Edit menu's operations, the pop-up menu and the selection's
@@ -62,7 +63,7 @@ class csv_grid_view : public QTableView {
 
   // "Save As CSV": asks for a file name in `folder` and writes the grid as the mapper's file;
   // a file that cannot be written is said.
-  void save_as(user_dialogs* dialogs, const QString& folder);
+  void save_as(user_dialogs& dialogs, const QString& folder);
 
   // Runs a grid operation on the selection and shows the result.
   void apply(const std::function<void(text_grid&, const grid_selection&)>& op);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "io_ui/csv_mapper_window.h"
 
 #include <QCloseEvent>
@@ -167,18 +168,18 @@ void csv_mapper_window::rebuild_column_choices() {
 }
 
 void csv_mapper_window::open_file() {
-  if (!ws_.dialogs) return;
-  const QString path = ws_.dialogs->open_file(QStringLiteral("Open"), ws_.data_dir,
-                                              QStringLiteral("CSV Files|*.csv|Text Files|*.txt|MEM Files|*.mem|"
-                                                             "M96 Files|*.m96|All Files|*.*"));
+  const QString path = ws_.dialogs().open_file(QStringLiteral("Open"), ws_.data_dir,
+                                               QStringLiteral("CSV Files|*.csv|Text Files|*.txt|MEM Files|*.mem|"
+                                                              "M96 Files|*.m96|All Files|*.*"));
   if (!path.isEmpty()) load(path);
 }
 
 bool csv_mapper_window::load(const QString& path) {
-  const auto table = read_csv_file(path, {mapper_max_lines, csv_limits{}.max_bytes});
-  if (!table) return false;
-  mapper_load loaded = mapper_from_table(*table);
-  if (loaded.too_large && ws_.dialogs) ws_.dialogs->message(QString::fromUtf16(too_large_text));
+  auto table = read_csv_file(path, {mapper_max_lines, csv_limits{}.max_bytes});
+  if (!table.ok()) return false;
+  const kav::problem_list notes = csv_reading_notes(table.value, QFileInfo(path).fileName());
+  mapper_load loaded = mapper_from_table(std::move(table.value));
+  if (loaded.too_large) ws_.dialogs().message(QString::fromUtf16(too_large_text));
   file_ = path;
   view_->grid_model()->reset(std::move(loaded.grid));
   const int width = twips_to_px(data_column_twips, logicalDpiX());
@@ -188,10 +189,11 @@ bool csv_mapper_window::load(const QString& path) {
   guess_columns();
   problems_->clear();
   summary_->clear();
+  if (!notes.empty()) show_result(QStringLiteral("Some lines were read with changes."), notes);
   return true;
 }
 
-void csv_mapper_window::save_as() { view_->save_as(ws_.dialogs, ws_.data_dir); }
+void csv_mapper_window::save_as() { view_->save_as(ws_.dialogs(), ws_.data_dir); }
 
 void csv_mapper_window::add_column() {
   view_->grid().add_column();
@@ -295,11 +297,13 @@ bool csv_mapper_window::create_system() {
     show_result(QStringLiteral("The channels could not be stored: %1").arg(result.store_error), result.problems);
     return false;
   }
-  int channels = 0;
-  for (const auto& g : data.groups) channels += int(g.channels.size());
-  show_result(
-      QStringLiteral("System \"%1\" made: %2 groups, %3 rows.").arg(result.name).arg(data.groups.size()).arg(channels),
-      result.problems);
+  const auto groups = std::min<std::size_t>(data.groups.size(), conv_groups);
+  show_result(QStringLiteral("System \"%1\" made: %2 %3, %4 channels.")
+                  .arg(result.name)
+                  .arg(groups)
+                  .arg(groups == 1 ? QStringLiteral("group") : QStringLiteral("groups"))
+                  .arg(result.channels),
+              result.problems);
   return true;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The CSV mapper: loads any comma-separated file into a spreadsheet, guesses
 // what the columns hold, lets the user clean the data and save it, and takes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opens the import and export tools of the channel table editor: the CSV
 // mapper, the CSV export and the catcher that suits the current system.

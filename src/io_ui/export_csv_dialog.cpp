@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "io_ui/export_csv_dialog.h"
 
 #include <QHBoxLayout>
@@ -36,16 +37,15 @@ export_csv_dialog::export_csv_dialog(workspace& ws, const table_document& docume
 
 void export_csv_dialog::ok() {
   const QString chosen =
-      ws_.dialogs ? ws_.dialogs->save_file(QStringLiteral("Export CSV Data"), ws_.data_dir, QStringLiteral("*.csv"),
-                                           QStringLiteral("Comma Separated Files (*.csv)|*.csv"))
-                  : QString();
+      ws_.dialogs().save_file(QStringLiteral("Export CSV Data"), ws_.data_dir, QStringLiteral("*.csv"),
+                              QStringLiteral("Comma Separated Files (*.csv)|*.csv"));
   if (chosen.isEmpty()) {
     reject();
     return;
   }
   const std::optional<int> group = active_->isChecked() ? std::optional<int>(document_.current_group()) : std::nullopt;
-  if (!save_lines(export_file_name(chosen), export_csv_lines(document_.grid(), group))) {
-    ws_.dialogs->message(QString::fromUtf16(no_access_text));
+  if (!save_lines(export_file_name(chosen), export_csv_lines(document_.grid(), group)).ok()) {
+    ws_.dialogs().message(QString::fromUtf16(no_access_text));
     reject();
     return;
   }

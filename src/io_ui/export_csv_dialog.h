@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Export To Csv:": writes the channel rows of the editor's current group, or
 // of every group it shows, to a CSV file chosen by the user.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "FCC lookup": the public licence search for one frequency in one state,
 // opened in the user's browser. The address comes from io/fcc_lookup.

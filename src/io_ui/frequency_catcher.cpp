@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "io_ui/frequency_catcher.h"
 
 #include <QClipboard>
@@ -104,9 +105,8 @@ void frequency_catcher::move_current(bool to_selected) {
   QListWidget* to = to_selected ? selected_ : found_;
   const QList<QListWidgetItem*> chosen = from->selectedItems();
   if (chosen.isEmpty()) {
-    if (ws_.dialogs)
-      ws_.dialogs->message(to_selected ? QStringLiteral("Select an item from the left list.")
-                                       : QStringLiteral("Select an item from the right list."));
+    ws_.dialogs().message(to_selected ? QStringLiteral("Select an item from the left list.")
+                                      : QStringLiteral("Select an item from the right list."));
     return;
   }
   for (QListWidgetItem* item : chosen) to->addItem(from->takeItem(from->row(item)));
@@ -120,9 +120,8 @@ void frequency_catcher::check_start() {
 bool frequency_catcher::export_to_table() {
   if (found_->count() > 0 && selected_->count() == 0) {
     // Nothing chosen: the user may leave, but the table is not cut to the starting row.
-    if (ws_.dialogs &&
-        ws_.dialogs->ask(QStringLiteral("You did not select any frequencies. Close this window anyway?"),
-                         QStringLiteral("?"), dialog_buttons::yes_no, dialog_icon::question) == answer::yes)
+    if (ws_.dialogs().ask(QStringLiteral("You did not select any frequencies. Close this window anyway?"),
+                          QStringLiteral("?"), dialog_buttons::yes_no, dialog_icon::question) == answer::yes)
       reject();
     return false;
   }

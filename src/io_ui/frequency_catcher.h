@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "RivIzirize": picks the frequencies out of the clipboard's text, lets the
 // user choose some and writes them into the frequency column of the shown

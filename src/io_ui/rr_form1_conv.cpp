@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "io_ui/rr_form1_conv.h"
 
 #include <QApplication>
@@ -79,8 +80,7 @@ rr_form1_conv::rr_form1_conv(workspace& ws, QWidget* parent)
   build();
   client_.set_base_url(settings_.url);
   if (!settings_.ca_file.isEmpty()) {
-    QString error;
-    if (!client_.set_ca_file(settings_.ca_file, &error)) set_status(error);
+    if (const auto trusted = client_.set_ca_file(settings_.ca_file); !trusted.ok()) set_status(trusted.what());
   }
   connect(&client_, &rr::client::state_changed, this, &rr_form1_conv::link_state_changed);
   connect(&client_, &rr::client::replied, this, &rr_form1_conv::replied);
@@ -290,7 +290,7 @@ void rr_form1_conv::replied(request_kind kind, const QByteArray& body) {
     case request_kind::states: {
       const auto states = rr::parse_states(body);
       if (!states.ok()) {
-        read = unread(states.error);
+        read = unread(states.message());
         break;
       }
       QList<std::pair<QString, QString>> entries;
@@ -303,7 +303,7 @@ void rr_form1_conv::replied(request_kind kind, const QByteArray& body) {
     case request_kind::counties: {
       const auto counties = rr::parse_counties(body);
       if (!counties.ok()) {
-        read = unread(counties.error);
+        read = unread(counties.message());
         break;
       }
       refill(county_, QStringLiteral("   Select County"), named(counties.value, &rr::county::ctid));
@@ -313,7 +313,7 @@ void rr_form1_conv::replied(request_kind kind, const QByteArray& body) {
     case request_kind::state_agencies: {
       auto agencies = rr::parse_state_agencies(body);
       if (!agencies.ok()) {
-        read = unread(agencies.error);
+        read = unread(agencies.message());
         break;
       }
       std::stable_sort(agencies.value.begin(), agencies.value.end(),
@@ -325,7 +325,7 @@ void rr_form1_conv::replied(request_kind kind, const QByteArray& body) {
     case request_kind::county: {
       const auto content = rr::parse_county(body);
       if (!content.ok()) {
-        read = unread(content.error);
+        read = unread(content.message());
         break;
       }
       fill_categories(content.value.subcategories);
@@ -338,7 +338,7 @@ void rr_form1_conv::replied(request_kind kind, const QByteArray& body) {
     case request_kind::agency: {
       const auto subs = rr::parse_agency(body);
       if (!subs.ok()) {
-        read = unread(subs.error);
+        read = unread(subs.message());
         break;
       }
       fill_categories(subs.value);
@@ -358,7 +358,7 @@ void rr_form1_conv::show_failure(const rr::failure& why) {
     red.setColor(QPalette::Window, QColor(255, 192, 192));
     panel_->setPalette(red);
   }
-  if (ws_.dialogs) ws_.dialogs->message(why.text, why.title);
+  ws_.dialogs().message(why.text, why.title);
 }
 
 void rr_form1_conv::discard_selection() {
@@ -524,12 +524,12 @@ void rr_form1_conv::make_system() {
   if (made.store_failed) notes << made.store_error;
   if (!made.added) {
     set_status(QStringLiteral("No system was created"));
-    if (ws_.dialogs) ws_.dialogs->message(notes.join(u'\n'), QStringLiteral("Create System"));
+    ws_.dialogs().message(notes.join(u'\n'), QStringLiteral("Create System"));
     return;
   }
   refresh_quick_keys();
   set_status(QStringLiteral("System %1 created").arg(made.name));
-  if (!notes.isEmpty() && ws_.dialogs) ws_.dialogs->message(notes.join(u'\n'), QStringLiteral("System ") + made.name);
+  if (!notes.isEmpty()) ws_.dialogs().message(notes.join(u'\n'), QStringLiteral("System ") + made.name);
   emit system_created(made.slot);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The RadioReference importer: walks the service's states, counties and
 // agencies, previews the frequencies of the ticked subcategories and creates a

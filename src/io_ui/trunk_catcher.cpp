@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "io_ui/trunk_catcher.h"
 
 #include <QCheckBox>
@@ -205,7 +206,7 @@ void trunk_catcher::clear_column(int column) {
   view_->grid_model()->refresh();
 }
 
-void trunk_catcher::save_as() { view_->save_as(ws_.dialogs, ws_.data_dir); }
+void trunk_catcher::save_as() { view_->save_as(ws_.dialogs(), ws_.data_dir); }
 
 void trunk_catcher::split_lines() { show_grid(catcher_grid(lines_, split_->value())); }
 

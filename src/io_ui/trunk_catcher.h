@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "DozevOzovadu ": splits the clipboard's text into lines, filters them,
 // splits them into grid columns and hands selected cells back through the

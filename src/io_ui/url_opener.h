@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a window hands a web address to the user's browser; tests give their own.
 #include <QUrl>

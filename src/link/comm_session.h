@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The communication session with the scanner for reading and sending systems.
 // A state machine on link_io: every step is started by a timer or a reply.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Conversions between the model's value texts and the scanner's command
 // fields, both ways. Pure functions.

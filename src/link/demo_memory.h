@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Ready-made scanner memories for the simulator, the demo and the benchmarks.
 #include "link/scanner_memory.h"

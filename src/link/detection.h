@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finding the scanner: the port scan over port numbers 1..19, automatic
 // detection of port and rate, and the short connection check that the

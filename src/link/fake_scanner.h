@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An in-process scanner behind the port interface: it answers from a
 // scanner_memory and can be told to misbehave (stay silent, answer in pieces,

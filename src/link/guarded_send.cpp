@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/guarded_send.h"
 
 #include <QDir>
@@ -241,15 +242,15 @@ void guarded_send::finish_backup() {
     const QString base = file_name_from_system_name(scratch_->slot(slot).sys[sysdata::name]).chopped(4);
     QString path = folder + u'/' + base + QStringLiteral(".mem");
     for (int n = 2; files.contains(path); ++n) path = folder + QStringLiteral("/%1_%2.mem").arg(base).arg(n);
-    const write_result w = write_system_file(*scratch_, slot, path, true);
-    if (!w.ok) return give_up(path + QStringLiteral(": ") + w.reason);
-    scratch_->slot(slot).file_name = w.path;
-    files.append(w.path);
+    const auto w = write_system_file(*scratch_, slot, path, true);
+    if (!w.ok()) return give_up(w.message());
+    scratch_->slot(slot).file_name = w.value;
+    files.append(w.value);
   }
   scratch_->set_qkey_status(session_->scanner_qkey_status());
   const QString profile = folder + QStringLiteral("/scanner.pfl");
-  QString error;
-  if (!write_profile(*scratch_, profile, QStringLiteral("0"), folder, &error)) return give_up(error);
+  if (const auto written = write_profile(*scratch_, profile, QStringLiteral("0"), folder); !written.ok())
+    return give_up(written.message());
   files.append(profile);
   result_.backup_folder = folder;
   result_.backup_files = files;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A send that keeps what it erases and checks what it wrote. Before a send
 // that clears or overwrites, the systems about to be erased are read into a

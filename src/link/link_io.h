@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The exchanges of one port, all driven by timers and the port's receive
 // notifications: nothing here waits in a loop. Each operation calls its

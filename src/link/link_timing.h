@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every interval and pause of the scanner protocol, in milliseconds. A
 // scanner always gets the defaults; tests may shrink them, and kavctl does

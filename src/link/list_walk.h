@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Connecting a session to the scanner and reading its list of systems: the
 // model check, program mode, one "SIN" per system along the scanner's chain,

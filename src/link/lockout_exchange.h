@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The scanner's global lockout list: the list as the Global L/O Frequencies
 // window holds it, and its read, send and add exchanges.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/port_choice.h"
 
 #include "link/serial_port.h"
@@ -14,10 +15,9 @@ link_target choose_link(const link_settings& saved, const port_request& request,
 }
 
 link_target choose_link(const QString& ini_path, const port_request& request) {
-  QStringList refused;
-  const link_settings saved = link_settings::read(ini_path, &refused);
-  link_target t = choose_link(saved, request, serial_devices());
-  t.refused = refused;
+  const auto saved = link_settings::read(ini_path);
+  link_target t = choose_link(saved.value, request, serial_devices());
+  t.refused = saved.texts();
   return t;
 }
 

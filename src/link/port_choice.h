@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which serial device the program talks to: an explicit device path, else the
 // device stored in com246.ini, else the device of the port number among the

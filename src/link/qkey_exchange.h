@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The status of the scanner's system quick keys: 100 characters, ten blocks
 // of ten, each "0", "1" or "2" as the scanner reports it. The window shows

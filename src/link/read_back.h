@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a read brings back of a channel line after a send: the line goes
 // through the send's conversion and the reader's, as the scanner stores it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps the firmware text a session reads at every connect as "firmwarescanner".
 namespace kav {

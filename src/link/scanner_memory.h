@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The memory of a scanner as the fake scanner and the simulator keep it:
 // chains of systems, groups, channels, trunk IDs and trunk frequencies, each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The line to the scanner. The exchanges only see this interface, so the same
 // code drives a serial device or the in-process fake scanner.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The scanner-wide settings of the Close Call Settings window as plain data,
 // and their translation to and from the scanner's setting commands. Pure

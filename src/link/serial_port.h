@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The scanner port on a real serial device, and the numbering of the
 // machine's serial devices.

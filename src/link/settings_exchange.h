@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading and sending the Close Call window's settings.
 #include "link/scanner_settings.h"

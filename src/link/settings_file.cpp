@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/settings_file.h"
 
 #include <optional>
@@ -97,8 +98,8 @@ QStringList settings_file_lines(const scanner_settings& s) {
   return out;
 }
 
-bool save_settings_file(const QString& path, const scanner_settings& s, QString* error) {
-  return save_lines(path, settings_file_lines(s), error);
+result<> save_settings_file(const QString& path, const scanner_settings& s) {
+  return save_lines(path, settings_file_lines(s));
 }
 
 void apply_settings_lines(const QStringList& lines, scanner_settings& s) {
@@ -146,10 +147,11 @@ void apply_settings_lines(const QStringList& lines, scanner_settings& s) {
   r.choice(QStringLiteral("SRCSTEP"), zero, int(step_texts().size()), s.search_step);
 }
 
-bool load_settings_file(const QString& path, scanner_settings& s) {
-  const std::optional<QStringList> lines = read_lines(path);
-  apply_settings_lines(lines.value_or(QStringList{}), s);
-  return lines.has_value();
+result<> load_settings_file(const QString& path, scanner_settings& s) {
+  const auto lines = read_lines(path);
+  apply_settings_lines(lines.value, s);
+  if (!lines.ok()) return result<>::failed(lines);
+  return {};
 }
 
 QString settings_file_name(const QString& chosen) {

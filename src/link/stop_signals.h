@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SIGINT, SIGTERM and SIGHUP as a Qt signal, so a running exchange can leave
 // program mode and keep what it read instead of the process dying at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Erasing systems from the scanner ("DSY"), after asking, from the last
 // chosen row of the list to the first; the list is read again afterwards.

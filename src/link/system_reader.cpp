@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/system_reader.h"
 
 #include <QFile>
@@ -113,10 +114,11 @@ void system_reader::trunk_frequency_walk() {
       return;
     }
     auto request_tfq = std::make_shared<std::function<void(int, int)>>();
-    *request_tfq = [this, request_tfq](int index, int delay) {
+    // The function holds itself only weakly; the pending reply keeps it alive.
+    *request_tfq = [this, weak = std::weak_ptr(request_tfq)](int index, int delay) {
       session_.io_.request(
           QStringLiteral("TFQ, %1").arg(index), delay, session_.timing_.watchdog,
-          [this, request_tfq](const QString& reply) {
+          [this, request_tfq = weak.lock()](const QString& reply) {
             if (!well_formed(reply, QStringLiteral("TFQ"), 5)) {
               session_.add_problem(
                   read_problem(0, QStringLiteral("trunk frequency %1 missing from read (%2); so are the later ones")
@@ -162,7 +164,7 @@ void system_reader::group_walk() {
 void system_reader::write_empty_store() {
   const QChar kind = entry_->kind == 1 ? u'T' : entry_->race ? u'R' : u'C';
   const QString path = session_.model_.store_path(current_->slot);
-  if (!create_empty_store(path, 10, 0, kind)) store_failed(path + QStringLiteral(": cannot be written"));
+  if (const auto stored = create_empty_store(path, 10, 0, kind); !stored.ok()) store_failed(stored.message());
   const int groups = entry_->kind == 1 ? conv_groups : race_groups;
   for (int g = 1; g <= groups; ++g) current_->groups[g].in_use = QStringLiteral("0");
   session_.read_trace_.line(QStringLiteral("system without groups"));
@@ -303,11 +305,12 @@ void system_reader::complete_system() {
   }
   const app_paths& paths = session_.model_.paths();
   // The group file of the system just read, for diagnosis; replaced for every system.
-  save_lines(paths.temp_file(QStringLiteral("tread.txt")), group_lines_);
+  if (const auto traced = save_lines(paths.temp_file(QStringLiteral("tread.txt")), group_lines_); !traced.ok())
+    session_.read_trace_.line(QStringLiteral("not written: ") + traced.message());
   QStringList out{count_line(kind, rows), count_line(kind, counts)};
   out += group_lines_;
   const QString store = session_.model_.store_path(current_->slot);
-  if (QString why; !save_lines(store, out, &why)) store_failed(store + QStringLiteral(": ") + why);
+  if (const auto stored = save_lines(store, out); !stored.ok()) store_failed(stored.message());
   session_.read_trace_.line(QStringLiteral("system complete: slot %1, %2 groups").arg(current_->slot).arg(group_no_));
 }
 

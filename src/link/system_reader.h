@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading systems of the scanner's list into free slots of the model: for
 // each chosen row the chain of groups ("GIN") with their channels ("CIN") or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/system_sender.h"
 
 #include <algorithm>
@@ -336,7 +337,12 @@ void system_sender::send_group_params() {
   s.io_.send_and_wait(cmd, QStringLiteral("GIN"), s.timing_.read_timeout, [this](const QString& r, bool complete) {
     session_.send_trace_.line(complete ? r : QStringLiteral("timeout send groupdata"));
     check_set_reply(r, complete, group_g_, 0, QStringLiteral("name"));
-    channel_lines_ = read_group_lines(session_.model_.store_path(send_slot_), group_g_);
+    // A store that cannot be read sends the group without channels, and says so.
+    const auto lines = read_group_lines(session_.model_.store_path(send_slot_), group_g_);
+    if (!lines.ok())
+      session_.add_problem(
+          send_problem(group_g_, 0, QStringLiteral("channels not sent: cannot read ") + lines.message()));
+    channel_lines_ = lines.value;
     channel_pos_ = 0;
     send_next_channel();
   });

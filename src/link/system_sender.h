@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sending systems of the model to the scanner: each system created ("CSY")
 // and given its parameters, each group in use created and named, each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A diagnostic log of one exchange: replaced when its operation starts,
 // closed when it ends. Nothing reads it back, so a file that cannot be

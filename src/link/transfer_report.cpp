@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/transfer_report.h"
 
 namespace kav {
@@ -18,11 +19,11 @@ QString where(const transfer_problem& p) {
 
 }  // namespace
 
-QString transfer_problem::text() const {
-  QString s = system.isNull() ? QString() : QStringLiteral("System \"%1\"").arg(system);
+problem transfer_problem::as_problem() const {
+  QString place = system.isNull() ? QString() : QStringLiteral("System \"%1\"").arg(system);
   const QString w = where(*this);
-  if (!w.isEmpty()) s += (s.isEmpty() ? QString() : QStringLiteral(", ")) + w;
-  return (s.isEmpty() ? QString() : s + QStringLiteral(": ")) + failure;
+  if (!w.isEmpty()) place += (place.isEmpty() ? QString() : QStringLiteral(", ")) + w;
+  return {place, failure, true};
 }
 
 const transfer_outcome* transfer_report::outcome_for_slot(int slot) const {

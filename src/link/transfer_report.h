@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a read or a send did not do, item by item, and what each system ended
 // up as: the session collects it so that the command-line tool and the
@@ -6,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <vector>
+
+#include "model/base/result.h"
 
 namespace kav {
 
@@ -18,8 +21,11 @@ struct transfer_problem {
   QString channel_name;  // the channel's name and frequency, or the ID's name and ID
   QString failure;       // "not created: refused (ERR)", "name refused (NG)", "missing from read" ...
 
+  // The same as a problem of a file, so a list can hold both: the system, group
+  // and channel are its place, the failure is what; the item was not transferred.
+  problem as_problem() const;
   // One line: System "Fire", group 2 "Tac", channel 3 "Disp 0154.4300": not created: no reply
-  QString text() const;
+  QString text() const { return as_problem().text(); }
 };
 
 struct transfer_outcome {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The common part of the exchanges of the scanner-wide windows (Close Call
 // settings, global lockouts, system quick keys): each operation opens the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sysedit/form_general.h"
 
 #include <QCheckBox>
@@ -9,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSlider>
@@ -443,8 +443,7 @@ bool form_general::convert_trunk(int code) {
                        QStringLiteral(" system into a ") + system_type_name(code) +
                        QStringLiteral(" system; its trunk settings are lost.\r\nAre you sure?");
   const QString title = QStringLiteral("Change System Type?");
-  return ws_.dialogs ? ws_.dialogs->ask(text, title, dialog_buttons::yes_no, dialog_icon::question) == answer::yes
-                     : QMessageBox::question(this, title, text) == QMessageBox::Yes;
+  return ws_.dialogs().ask(text, title, dialog_buttons::yes_no, dialog_icon::question) == answer::yes;
 }
 
 void form_general::choose_quick_key(int position) {
@@ -516,10 +515,7 @@ void form_general::open_website() {
 void form_general::clear_filenames() {
   const QString text = QStringLiteral("All filenames of all systems will be cleared. Are you sure?");
   const QString title = QStringLiteral("Delete Filenames?");
-  const bool yes =
-      ws_.dialogs ? ws_.dialogs->ask(text, title, dialog_buttons::yes_no, dialog_icon::error) == answer::yes
-                  : QMessageBox::critical(this, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-  if (!yes) return;
+  if (ws_.dialogs().ask(text, title, dialog_buttons::yes_no, dialog_icon::error) != answer::yes) return;
   scanner_model& model = ws_.model();
   for (int n = 1; n <= max_slots; ++n) model.slot(n).file_name.clear();
   for (int n : model.systems()) model.notify_changed(n, this);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system parameters editor: name, quick key, type, lockout, data skip,
 // alert, channel delay, hold time, enabled group quick keys and website of the

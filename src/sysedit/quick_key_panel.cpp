@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sysedit/quick_key_panel.h"
 
 #include <QEvent>

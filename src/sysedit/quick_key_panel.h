@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "EasyPick QuickKey" panel: one button per quick key coloured by how
 // many systems use it, a colour legend, and the list of systems on a key.

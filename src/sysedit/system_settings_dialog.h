@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Change System Settings:": channel delay, hold time, data skip and lockout for
 // every system at once. Each Apply hands the ticked lines to the caller.

@@ -1,7 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/print_commands.h"
 
 #include <QMenu>
-#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -77,15 +77,12 @@ void print_commands::quick_keys(int slot, print_target target) {
 void print_commands::output(const std::vector<report_document>& docs, const std::vector<int>& groups,
                             print_target target, const QString& name) {
   if (target == print_target::pdf) {
-    if (!ws_.dialogs) return;
-    const QString path = ws_.dialogs->save_file(QStringLiteral("Export as PDF"), {}, name + QStringLiteral(".pdf"),
-                                                QStringLiteral("PDF files|*.pdf"));
+    const QString path = ws_.dialogs().save_file(QStringLiteral("Export as PDF"), {}, name + QStringLiteral(".pdf"),
+                                                 QStringLiteral("PDF files|*.pdf"));
     if (path.isEmpty()) return;
-    QPdfWriter writer(path);
-    writer.setTitle(name);
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    const paint_result r = paint_reports(writer, docs);
-    if (!r.error.isEmpty()) ws_.dialogs->message(print_problem_text(groups.front(), printer_error, r.error));
+    const result<int> written = write_pdf(path, name, docs);
+    if (!written.ok())
+      ws_.dialogs().message(print_problem_text(groups.front(), printer_error, written.problems.front().what));
     return;
   }
   QPrinter printer(QPrinter::HighResolution);
@@ -101,7 +98,7 @@ void print_commands::output(const std::vector<report_document>& docs, const std:
   // Each document is a job of its own; a failed one does not stop the next.
   for (std::size_t d = 0; d < docs.size(); ++d) {
     const paint_result r = paint_reports(printer, {docs[d]});
-    if (!r.error.isEmpty() && ws_.dialogs) ws_.dialogs->message(print_problem_text(groups[d], printer_error, r.error));
+    if (!r.error.isEmpty()) ws_.dialogs().message(print_problem_text(groups[d], printer_error, r.error));
   }
 }
 

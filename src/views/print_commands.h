@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The print entries of the windows: channel lists and a trunk system's
 // settings, to a printer, a preview or a PDF file.

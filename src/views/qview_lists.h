@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The eleven captioned lists of a quick-key overview window, each a view of
 // one list row of a qview_model. Dragging between them is the model's drop.

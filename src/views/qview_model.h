@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The eleven quick-key lists of the overview windows as one item model over
 // the open systems: the top rows are the lists, their children the systems

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The quick-key layout viewer and editor: the system quick keys of all
 // systems, or the group quick keys of one system, moved by drag and drop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The groups-per-key viewer: for one system quick key, the groups of every
 // system on that key by group quick key. Moves show at once everywhere;

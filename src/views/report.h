@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a printed report holds, without a printer: channel lists of groups, the
 // settings report of a trunk system and the quick-key overviews, as pages of lines whose texts sit at

@@ -1,9 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/report_painter.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
+
+#include "model/base/text_file.h"
 
 namespace kav {
 
@@ -69,6 +74,25 @@ paint_result paint_reports(QPagedPaintDevice& device, const std::vector<report_d
   }
   if (!painter.end()) result.error = QStringLiteral("the job could not be finished");
   return result;
+}
+
+result<int> write_pdf(const QString& path, const QString& title, const std::vector<report_document>& docs) {
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
+  paint_result painted;
+  {
+    // The document is complete once the writer is gone.
+    QPdfWriter writer(&pdf);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("KAV230 LT"));
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    painted = paint_reports(writer, docs);
+  }
+  if (!painted.error.isEmpty()) return result<int>::failed(path, painted.error);
+  result<int> written{painted.pages};
+  written.add(save_file(path, pdf.data()));
+  return written;
 }
 
 }  // namespace kav

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A main window on a fresh program folder, with scripted answers.
 #include <gtest/gtest.h>
@@ -22,8 +23,8 @@ namespace kav::test {
 
 struct app_fixture : ::testing::Test {
   QTemporaryDir dir;
-  std::unique_ptr<workspace> ws;
   scripted_dialogs script;
+  std::unique_ptr<workspace> ws;
   std::unique_ptr<mainform> window;
 
   void SetUp() override { start(); }
@@ -31,8 +32,7 @@ struct app_fixture : ::testing::Test {
   // (Re)starts the program on the same folder, as after an exit.
   void start() {
     window.reset();
-    ws = std::make_unique<workspace>(dir.path());
-    ws->dialogs = &script;
+    ws = std::make_unique<workspace>(script, dir.path());
     window = std::make_unique<mainform>(*ws);
   }
 

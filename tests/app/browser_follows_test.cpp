@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser keeps the user's place and follows the editors and the model:
 // sorting, pasting and adding keep the selection and the open nodes; group and
 // car changes from any editor show in the tree at once.
@@ -51,7 +52,7 @@ struct browser_follows_test : app_fixture {
       grid.groups[g - 1].visible = used;
       if (used) grid.groups[g - 1].rows[0][0] = QString::number(150 + g) + ".0000";
     }
-    EXPECT_TRUE(write_store(model().store_path(n), grid));
+    EXPECT_TRUE(write_store(model().store_path(n), grid).ok());
     model().notify_changed(n);
     return n;
   }
@@ -169,9 +170,9 @@ TEST_F(browser_follows_test, delete_group_asks_for_a_group_with_channels) {
   EXPECT_EQ(browser().shown_system(), 1);
   // Its channels are gone from the store that a save or a send writes.
   window->editors().write_back(1);
-  const store_load_result stored = load_store(model().store_path(1), u'C');
-  ASSERT_EQ(stored.status, store_load::loaded);
-  EXPECT_EQ(channel_grid::stored_lines(stored.grid.groups[4]), 0);
+  const auto stored = load_store(model().store_path(1), u'C');
+  ASSERT_TRUE(stored.ok());
+  EXPECT_EQ(channel_grid::stored_lines(stored.value.groups[4]), 0);
 }
 
 TEST_F(browser_follows_test, labels_off_still_refresh_names_and_icons) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -57,7 +58,7 @@ TEST_F(browser_test, selecting_a_group_makes_its_system_current) {
 TEST_F(browser_test, add_group_takes_the_next_number_until_twenty) {
   browser().show_system(1);
   for (int g = 6; g <= 10; ++g) model().slot(1).groups[g][groupdata::in_use] = "0";
-  create_empty_store(model().store_path(1), 20, 5, u'C');
+  ASSERT_TRUE(create_empty_store(model().store_path(1), 20, 5, u'C').ok());
   model().notify_changed(1);
   ASSERT_EQ(browser().group_keys(1).size(), 5);
   browser().add_group();
@@ -134,6 +135,18 @@ TEST_F(browser_test, copy_and_paste_group_by_target_type) {
       EXPECT_EQ(script.messages, QStringList{"Can't paste group, system type is different."});
     }
   }
+}
+
+// A new system is made even when its empty store cannot be written; the editor writes it on the next save.
+TEST_F(browser_test, a_new_system_whose_store_cannot_be_written_is_said) {
+  script.messages.clear();
+  {
+    const file_size_limit disk_full(0);
+    browser().new_system(sys_class::conventional);
+  }
+  EXPECT_TRUE(script.messages.contains("New System 2 NOT SAVED! Error while saving: File too large"))
+      << script.messages.join('|').toStdString();
+  EXPECT_EQ(browser().system_keys(), (QStringList{"SYSTEM1", "SYSTEM2"}));
 }
 
 TEST_F(browser_test, a_store_that_cannot_be_written_is_said_and_nothing_is_added) {

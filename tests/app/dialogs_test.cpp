@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -25,12 +26,9 @@ namespace {
 
 struct dialogs_test : ::testing::Test {
   QTemporaryDir dir;
-  workspace ws{dir.path()};
   scripted_dialogs script;
-  void SetUp() override {
-    ws.dialogs = &script;
-    ws.data_dir = dir.path() + "/data";
-  }
+  workspace ws{script, dir.path()};
+  void SetUp() override { ws.data_dir = dir.path() + "/data"; }
   QString home() const { return dir.path(); }
 };
 
@@ -43,7 +41,7 @@ setup_values defaults_for(const workspace& ws) {
 }
 
 TEST_F(dialogs_test, setup_pairs_exclude_each_other) {
-  software_setup_dialog dialog(defaults_for(ws), &script);
+  software_setup_dialog dialog(defaults_for(ws), script);
   struct {
     int tick;
     int partner;
@@ -65,14 +63,14 @@ TEST_F(dialogs_test, setup_starts_from_stored_flags_and_clears_firmware_check) {
   setup_values v = defaults_for(ws);
   v.flags.on[11] = v.flags.on[15] = true;  // both of a pair: the first wins
   v.flags.on[firmware_check_flag] = true;
-  software_setup_dialog dialog(v, &script);
+  software_setup_dialog dialog(v, script);
   EXPECT_TRUE(dialog.flag_box(11)->isChecked());
   EXPECT_FALSE(dialog.flag_box(15)->isChecked());
   EXPECT_FALSE(dialog.flag_box(firmware_check_flag)->isChecked());
 }
 
 TEST_F(dialogs_test, setup_ok_stores_load_last_and_folders) {
-  software_setup_dialog dialog(defaults_for(ws), &script);
+  software_setup_dialog dialog(defaults_for(ws), script);
   script.files = {home() + "/newdata", home() + "/uasd"};
   dialog.choose_data_button()->click();
   dialog.choose_uasd_button()->click();
@@ -91,7 +89,7 @@ TEST_F(dialogs_test, setup_ok_stores_load_last_and_folders) {
 }
 
 TEST_F(dialogs_test, setup_ok_says_when_the_settings_cannot_be_written) {
-  software_setup_dialog dialog(defaults_for(ws), &script);
+  software_setup_dialog dialog(defaults_for(ws), script);
   dialog.load_last_box()->setChecked(true);
   {
     const file_size_limit disk_full(0);
@@ -116,7 +114,7 @@ TEST_F(dialogs_test, setup_folder_boxes_take_typing_and_ok_checks_the_folders) {
   };
   for (const auto& c : cases) {
     script.messages.clear();
-    software_setup_dialog dialog(defaults_for(ws), &script);
+    software_setup_dialog dialog(defaults_for(ws), script);
     dialog.uasd_dir_box()->clear();
     QTest::keyClicks(dialog.uasd_dir_box(), c.typed);
     EXPECT_EQ(dialog.values().uasd_dir, c.typed.trimmed());
@@ -129,7 +127,7 @@ TEST_F(dialogs_test, setup_folder_boxes_take_typing_and_ok_checks_the_folders) {
 }
 
 TEST_F(dialogs_test, setup_folder_chooser_cancel_keeps_folder) {
-  software_setup_dialog dialog(defaults_for(ws), &script);
+  software_setup_dialog dialog(defaults_for(ws), script);
   dialog.choose_data_button()->click();
   EXPECT_EQ(dialog.values().data_dir, ws.data_dir);
 }
@@ -170,12 +168,12 @@ TEST_F(dialogs_test, profile_creator_builds_and_saves_a_profile) {
   script.files = {home() + "/.pfl"};
   dialog.save_profile();
   const auto lines = read_lines(home() + "/246profile.pfl");
-  ASSERT_TRUE(lines);
-  ASSERT_EQ(lines->size(), 202);
-  EXPECT_EQ(lines->at(0), "KAV396 PRF V1.01");
-  EXPECT_EQ(lines->at(1), folder + "/a.mem");
-  EXPECT_TRUE(lines->at(2).isEmpty());
-  EXPECT_EQ(lines->last(), "DATADIR#:" + folder);
+  ASSERT_TRUE(lines.ok());
+  ASSERT_EQ(lines.value.size(), 202);
+  EXPECT_EQ(lines.value.at(0), "KAV396 PRF V1.01");
+  EXPECT_EQ(lines.value.at(1), folder + "/a.mem");
+  EXPECT_TRUE(lines.value.at(2).isEmpty());
+  EXPECT_EQ(lines.value.last(), "DATADIR#:" + folder);
 
   dialog.clear_all();
   script.files = {home() + "/246profile.pfl"};

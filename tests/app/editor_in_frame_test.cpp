@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel table editor inside the main window: the browser's group
 // marks, the user's place across a save, and what the editor keeps at exit.
 #include <QHeaderView>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -143,7 +144,7 @@ TEST_F(file_commands_test, mem_batch_import_stops_when_full) {
   QDir().mkpath(folder);
   for (const char* name : {"a", "b", "c"}) {
     rename(*this, 1, QString::fromLatin1(name));
-    ASSERT_TRUE(write_system_file(model(), 1, folder + '/' + name + ".mem", true).ok);
+    ASSERT_TRUE(write_system_file(model(), 1, folder + '/' + name + ".mem", true).ok());
   }
   write_bytes(folder + "/aa_bad.mem", "not a system file\r\n");
   for (int i = 2; i <= max_slots - 2; ++i) {
@@ -166,7 +167,7 @@ TEST_F(file_commands_test, opened_and_imported_systems_take_their_place_in_a_sor
   QDir().mkpath(folder);
   for (const char* name : {"Kilo", "Bravo"}) {
     rename(*this, 1, QString::fromLatin1(name));
-    ASSERT_TRUE(write_system_file(model(), 1, folder + '/' + name + ".mem", true).ok);
+    ASSERT_TRUE(write_system_file(model(), 1, folder + '/' + name + ".mem", true).ok());
   }
   rename(*this, 1, "Zulu");
   for (const bool autosort : {false, true}) {
@@ -206,8 +207,8 @@ TEST_F(file_commands_test, profile_save_open_and_close) {
   QAction* close_entry = window->menus().close_profile;
   EXPECT_TRUE(close_entry->isEnabled());
   auto lines = read_lines(profile);
-  ASSERT_TRUE(lines);
-  EXPECT_EQ(lines->mid(0, 3),
+  ASSERT_TRUE(lines.ok());
+  EXPECT_EQ(lines.value.mid(0, 3),
             (QStringList{"KAV396 PRF V1.01", home() + "/data/New System 1.mem", home() + "/data/Second.mem"}));
 
   script.answers = {answer::no};
@@ -233,7 +234,8 @@ TEST_F(file_commands_test, profile_with_missing_system_and_missing_profile) {
   const QString profile = home() + "/p.pfl";
   commands().save_system();  // New System 1.mem
   ASSERT_TRUE(save_lines(profile, {"KAV396 PRF V1.01", home() + "/gone.mem", "notes.txt",
-                                   home() + "/data/New System 1.mem", "DATADIR#:" + home() + "/elsewhere"}));
+                                   home() + "/data/New System 1.mem", "DATADIR#:" + home() + "/elsewhere"})
+                  .ok());
   commands().read_profile(profile);
   EXPECT_EQ(script.messages, QStringList{"Not found: " + home() + "/gone.mem"});
   EXPECT_EQ(browser().system_keys(), QStringList{"SYSTEM2"});  // the missing file used up slot 1

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -297,7 +298,7 @@ TEST_F(mainform_test, the_channel_names_met_are_kept_at_exit_or_their_loss_is_sa
   window->editors().table_editor()->history().add(QStringLiteral("Fire 1"));
   script.answers = {answer::no};
   ASSERT_TRUE(window->close());
-  EXPECT_EQ(read_lines(history).value_or(QStringList{}), QStringList{"Fire 1"});
+  EXPECT_EQ(read_lines(history).value, QStringList{"Fire 1"});
   EXPECT_TRUE(script.messages.isEmpty()) << script.messages.join('|').toStdString();
 
   start();

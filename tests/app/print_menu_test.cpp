@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The group editor's print entries print what the editor shows, typed edits included.
 #include <QMenu>
 #include <QRegularExpression>

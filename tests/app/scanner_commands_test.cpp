@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Read Data" and "Send Data" from the main window's menu, on the in-process
 // fake scanner: what a read brings shows in the browser and the editors at
 // once, and a send takes what the editors hold.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window against the scanner simulator on a pseudo-terminal, through
 // the serial port with the protocol's own intervals: read, change a channel,
 // send it back with a backup and a verify, read again.

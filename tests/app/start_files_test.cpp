@@ -18,11 +18,11 @@ struct start_files_test : app_fixture {
   // A system file of a system with this name, written from slot 1.
   QString system_file(const QString& name, const QString& path) {
     model().slot(1).sys[sysdata::name] = name;
-    EXPECT_TRUE(write_system_file(model(), 1, path, true).ok);
+    EXPECT_TRUE(write_system_file(model(), 1, path, true).ok());
     return path;
   }
   QString profile(const QString& path, const QStringList& systems) {
-    EXPECT_TRUE(save_lines(path, QStringList{"KAV396 PRF V1.01"} + systems));
+    EXPECT_TRUE(save_lines(path, QStringList{"KAV396 PRF V1.01"} + systems).ok());
     return path;
   }
   QStringList names() {

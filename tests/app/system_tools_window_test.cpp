@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -51,7 +52,7 @@ TEST_F(system_tools_window_test, creator_replaces_the_systems_in_the_browser) {
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(browser().tree()->topLevelItem(i)->text(0).contains(names[i])) << i;
   EXPECT_EQ(browser().group_keys(1).size(), 5);
   EXPECT_EQ(browser().shown_system(), 1);
-  EXPECT_EQ(read_store_counts(model().store_path(2)).kind, u'R');
+  EXPECT_EQ(read_store_counts(model().store_path(2)).value.kind, u'R');
   EXPECT_EQ(ws->settings().get("f_newsys1", "x"), "12");
 
   // The choices come back; an empty name is refused.

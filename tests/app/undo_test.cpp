@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo in the main window: every change to a system's groups and channels,
 // from the browser, the parameters editor, the quick-key views or the table,
 // is a step of that system's history, and undo puts the user back where the

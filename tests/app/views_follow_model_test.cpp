@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Changes made to the model by anyone but the editors (a read from the
 // scanner, another window) show in the browser and the editors at once, and
 // no later write-back puts the editors' old copy over them.
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -22,17 +24,18 @@ struct views_follow_model_test : app_fixture {
   // Puts a frequency into the first row of a group of the slot's channel store.
   void store_frequency(int slot, int group, const QString& frequency) {
     // A new system has no store until it is first written back.
-    if (load_store(model().store_path(slot), u'C').status == store_load::missing)
-      create_empty_store(model().store_path(slot), 20, 10, u'C');
-    store_load_result loaded = load_store(model().store_path(slot), u'C');
-    ASSERT_EQ(loaded.status, store_load::loaded);
-    QStringList& row = loaded.grid.groups[group - 1].rows[0];
+    if (!QFileInfo::exists(model().store_path(slot))) {
+      ASSERT_TRUE(create_empty_store(model().store_path(slot), 20, 10, u'C').ok());
+    }
+    auto loaded = load_store(model().store_path(slot), u'C');
+    ASSERT_TRUE(loaded.ok());
+    QStringList& row = loaded.value.groups[group - 1].rows[0];
     row[0] = frequency;
-    ASSERT_TRUE(write_store(model().store_path(slot), loaded.grid));
+    ASSERT_TRUE(write_store(model().store_path(slot), loaded.value).ok());
   }
   QString stored_frequency(int slot, int group) {
-    const store_load_result loaded = load_store(model().store_path(slot), u'C');
-    return loaded.status == store_load::loaded ? loaded.grid.groups[group - 1].rows[0][0] : QString();
+    const auto loaded = load_store(model().store_path(slot), u'C');
+    return loaded.ok() ? loaded.value.groups[group - 1].rows[0][0] : QString();
   }
   // What a read from the scanner does to the model: everything goes, the
   // systems read fill slots 1.. and enter the register.
@@ -41,7 +44,7 @@ struct views_follow_model_test : app_fixture {
     for (int n = 1; n <= names.size(); ++n) {
       model().fill_new_system(QString(), 3, n, sys_class::conventional);
       model().slot(n).sys[sysdata::name] = names[n - 1];
-      create_empty_store(model().store_path(n), 20, 3, u'C');
+      ASSERT_TRUE(create_empty_store(model().store_path(n), 20, 3, u'C').ok());
       model().add_system(n);
     }
   }
@@ -103,7 +106,7 @@ TEST_F(views_follow_model_test, a_system_removed_elsewhere_is_never_written_into
   EXPECT_EQ(window->editors().loaded(), 0);
 
   // The slot is taken again by someone else before any write-back.
-  model().create_new_system("Other ", 10, 2, sys_class::conventional);
+  EXPECT_TRUE(model().create_new_system("Other ", 10, 2, sys_class::conventional).ok());
   store_frequency(2, 1, "460.1250");
   commands().quick_save(true);
   browser().show_system(1);

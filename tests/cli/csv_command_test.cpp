@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl csv end to end: the binary is run as a user would run it.
 #include <gtest/gtest.h>
 
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include "model/base/text_file.h"
@@ -28,10 +30,10 @@ struct csv_command : ::testing::Test {
 // The filled rows of every group in use, values 1..11 (what the export carries), group by group.
 std::vector<std::vector<QStringList>> channels_of(const QString& mem) {
   test_home h;
-  EXPECT_EQ(read_system_file(h.model, 1, mem), read_status::ok) << mem.toStdString();
+  EXPECT_TRUE(read_system_file(h.model, 1, mem).ok()) << mem.toStdString();
   const auto store = load_store(h.model.store_path(1), u'C');
   std::vector<std::vector<QStringList>> out;
-  for (const auto& g : store.grid.groups) {
+  for (const auto& g : store.value.groups) {
     if (!g.visible) continue;
     std::vector<QStringList> rows;
     for (int r = 0; r < channel_grid::stored_lines(g); ++r) rows.push_back(g.rows[r].mid(0, 11));
@@ -60,7 +62,7 @@ TEST_F(csv_command, round_trip_keeps_the_channels) {
 TEST_F(csv_command, export_one_group) {
   auto r = run({"csv", "export", fixture("mem/v101_conv.mem"), "--group", "1", "-o", path("g.csv")});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
-  const QStringList lines = read_lines(path("g.csv")).value_or(QStringList());
+  const QStringList lines = read_lines(path("g.csv")).value;
   ASSERT_GE(lines.size(), 3);
   EXPECT_EQ(lines[0], "Tevor,Export Data USC230");
   EXPECT_TRUE(lines[2].startsWith("1,\"154.4300\",\"Dispatch\"")) << lines[2].toStdString();
@@ -73,7 +75,7 @@ TEST_F(csv_command, export_of_a_uasd_file_lists_what_its_import_left_out) {
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(r.err.contains("kavctl csv export: line 3: talk-group ID \"T\" not imported: the system is conventional"))
       << r.err.toStdString();
-  EXPECT_TRUE(read_lines(path("odd.csv")).value_or(QStringList()).value(2).startsWith("1,\"0155.0000\",\"Kept\""));
+  EXPECT_TRUE(read_lines(path("odd.csv")).value.value(2).startsWith("1,\"0155.0000\",\"Kept\""));
 }
 
 TEST_F(csv_command, import_lists_problems_by_line_and_fails) {
@@ -148,4 +150,95 @@ TEST_F(csv_command, errors_and_exit_codes) {
   }
   EXPECT_FALSE(QFile::exists(path("c.csv")));
   EXPECT_FALSE(QFile::exists(path("c.mem")));
+}
+
+TEST_F(csv_command, a_quote_left_open_spoils_only_its_own_line) {
+  write_bytes(path("u.csv"), "154.4300,\"Dispatch,67.0,FM\n155.1000,Tac,,NFM\n460.0250,Fire,023,AM\n");
+  auto r = run({"csv", "import", path("u.csv"), "-o", path("u.mem")});
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_TRUE(
+      r.err.contains("u.csv line 1: a quote is not closed by the line end; the line was split at every comma\n"))
+      << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("(1 group, 3 channels); 1 value changed")) << r.err.toStdString();
+  const auto channels = channels_of(path("u.mem"));
+  ASSERT_EQ(channels.size(), 1u);
+  ASSERT_EQ(channels[0].size(), 3u);
+  const QStringList expected[] = {
+      {"154.4300", "Dispatch", "67.0", "FM"}, {"155.1000", "Tac", "", "NFM"}, {"460.0250", "Fire", "023", "AM"}};
+  for (int i = 0; i < 3; ++i) {
+    const QStringList& row = channels[0][std::size_t(i)];
+    EXPECT_EQ((QStringList{row[0], row[1], row[3], row[9]}), expected[i]);
+  }
+
+  // A line the open quote leaves without a frequency is listed and fails the import.
+  write_bytes(path("v.csv"), "154.4300,Dispatch\n\"abc,Bad\n155.1000,Tac\n");
+  r = run({"csv", "import", path("v.csv"), "-o", path("v.mem")});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("v.csv line 2: frequency \"abc\" not understood; row not imported"))
+      << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("(1 group, 2 channels); 1 left out")) << r.err.toStdString();
+}
+
+TEST_F(csv_command, a_line_of_millions_of_commas_is_cut_and_said_once) {
+  write_bytes(path("wide.csv"), "154.4300,Wide" + QByteArray(3'000'000, ',') + "\n155.1000,Narrow\n");
+  const auto r = run({"csv", "import", path("wide.csv"), "-o", path("wide.mem")});
+  EXPECT_EQ(r.code, 0) << r.err.left(2000).toStdString();
+  EXPECT_LT(r.err.size(), 2000) << r.err.left(2000).toStdString();
+  EXPECT_EQ(r.err.count("more than 100 cells"), 1) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("wide.csv line 1: more than 100 cells; only the first 100 were read"));
+  EXPECT_TRUE(r.err.contains("(1 group, 2 channels)")) << r.err.toStdString();
+}
+
+TEST_F(csv_command, rows_past_a_groups_end_are_counted_as_left_out_in_one_line) {
+  QByteArray text = "Frequency,Name\n";
+  for (int i = 1; i <= 250; ++i) text += "154.4300,Ch" + QByteArray::number(i) + "\n";
+  write_bytes(path("rows250.csv"), text);
+  const auto r = run({"csv", "import", path("rows250.csv"), "-o", path("rows250.mem")});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("(1 group, 200 channels); 50 left out (listed above)")) << r.err.toStdString();
+  EXPECT_EQ(r.err.count("not imported"), 1) << r.err.toStdString();
+  EXPECT_TRUE(
+      r.err.contains("rows250.csv line 202: channel \"Ch201\" and 49 after it (to rows250.csv line 251) not "
+                     "imported: group \"rows250\" already holds 200 channels"))
+      << r.err.toStdString();
+  const auto channels = channels_of(path("rows250.mem"));
+  ASSERT_EQ(channels.size(), 1u);
+  EXPECT_EQ(channels[0].size(), 200u);
+}
+
+TEST_F(csv_command, a_utf16_file_with_a_byte_order_mark_is_read_as_utf16) {
+  // U+2C41 is the bytes 0x2C 0x41 in UTF-16: read as single bytes, it would hold a comma.
+  for (const auto encoding : {QStringEncoder::Utf16LE, QStringEncoder::Utf16BE}) {
+    QStringEncoder encode(encoding, QStringEncoder::Flag::WriteBom);
+    write_bytes(path("u16.csv"), encode.encode(QString::fromUtf8("Frequency,Name\r\n154.4300,Tac \u2C41One\r\n")));
+    const auto r = run({"csv", "import", path("u16.csv"), "-o", path("u16.mem")});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    const auto channels = channels_of(path("u16.mem"));
+    ASSERT_EQ(channels.size(), 1u);
+    ASSERT_EQ(channels[0].size(), 1u);
+    EXPECT_EQ(channels[0][0].mid(0, 2), (QStringList{"154.4300", "Tac One"}));
+  }
+}
+
+// A header with Location, Name, Frequency, ... Tone, rToneFreq, cToneFreq,
+// DtcsCode: "Tone" holds the kind of tone, the tone is in the column it names.
+TEST_F(csv_command, tone_kind_columns_give_the_tone_their_kind_names) {
+  const auto r = run({"csv", "import", fixture("csv/tone_kinds.csv"), "-o", path("tones.mem")});
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_TRUE(
+      r.err.contains("columns skip,name,freq,skip,skip,tone-mode,repeater-tone,squelch-tone,dcs-code,skip,"
+                     "mode,skip,skip,comment"))
+      << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("tone_kinds.csv line 6: tone mode \"Cross\" not understood; tone left empty"))
+      << r.err.toStdString();
+  const auto channels = channels_of(path("tones.mem"));
+  ASSERT_EQ(channels.size(), 1u);
+  ASSERT_EQ(channels[0].size(), 5u);
+  const std::pair<const char*, const char*> expected[] = {
+      {"Repeater", "100.0"}, {"Squelch", "127.3"}, {"Digital", "047"}, {"Open", ""}, {"Crossed", ""}};
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(channels[0][i].value(1), expected[i].first);
+    EXPECT_EQ(channels[0][i].value(3), expected[i].second) << expected[i].first;
+  }
+  EXPECT_EQ(channels[0][1].value(9), "NFM");
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Through a real serial port: the simulator on a pseudo-terminal.
 #include <gtest/gtest.h>
 
@@ -78,9 +79,9 @@ TEST_F(e2e, read_send_into_an_empty_scanner_and_read_again_gives_the_same_files)
   ASSERT_TRUE(run_session(target.device, second, [](comm_session& s) { s.read(all_rows(s), false); }));
   ASSERT_EQ(second.model.systems(), first.model.systems());
   for (int slot : first.model.systems()) {
-    const QByteArray a = system_file_bytes(first.model, slot);
+    const QByteArray a = system_file_bytes(first.model, slot).value;
     EXPECT_FALSE(a.isEmpty());
-    EXPECT_EQ(a, system_file_bytes(second.model, slot)) << slot;
+    EXPECT_EQ(a, system_file_bytes(second.model, slot).value) << slot;
   }
 }
 

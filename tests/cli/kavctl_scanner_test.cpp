@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scanner commands of kavctl, run as a user runs them, against the simulator.
 #include <gtest/gtest.h>
 
@@ -40,17 +41,17 @@ TEST_F(kavctl_scanner, read_into_files_then_send_them_to_an_empty_scanner) {
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   const QStringList files = QDir(out).entryList({"*.mem"}, QDir::Files, QDir::Name);
   EXPECT_EQ(files, QStringList({"Demo Fire.mem", "Demo Marine.mem", "Demo Speedway.mem"}));
-  const QStringList profile = kav::read_lines(out + "/scanner.pfl").value_or(QStringList{});
+  const QStringList profile = kav::read_lines(out + "/scanner.pfl").value;
   EXPECT_TRUE(profile.join(u'\n').contains("Demo Marine.mem"));
 
   simulator target({"--empty"});
   ASSERT_FALSE(target.device.isEmpty());
   // The profile carries the system quick-key status that --quickkeys sends.
-  QStringList pfl = kav::read_lines(out + "/scanner.pfl").value_or(QStringList{});
+  QStringList pfl = kav::read_lines(out + "/scanner.pfl").value;
   const QString status = QString("01").repeated(50);
   for (QString& line : pfl)
     if (line.startsWith("SYSQKEYS#:")) line = "SYSQKEYS#:" + status;
-  ASSERT_TRUE(kav::save_lines(out + "/scanner.pfl", pfl));
+  ASSERT_TRUE(kav::save_lines(out + "/scanner.pfl", pfl).ok());
   r = run({"send", "--device", target.device, "--quickkeys", out + "/scanner.pfl"});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_EQ(r.out, "sent 3 systems\n");
@@ -61,7 +62,7 @@ TEST_F(kavctl_scanner, read_into_files_then_send_them_to_an_empty_scanner) {
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_EQ(r.out, "1\tDemo Fire\tConv.\n2\tDemo Marine\tConv.\n3\tDemo Speedway\tRace\n");
   // Every connect keeps the scanner's firmware.
-  EXPECT_TRUE(kav::read_lines(home.path() + "/settings.ini").value_or(QStringList{}).join(u'\n').contains("1.00.02"));
+  EXPECT_TRUE(kav::read_lines(home.path() + "/settings.ini").value.join(u'\n').contains("1.00.02"));
 }
 
 TEST_F(kavctl_scanner, a_refusing_scanner_is_reported_and_the_command_ends_with_exit_1) {
@@ -99,10 +100,7 @@ TEST_F(kavctl_scanner, a_refusing_scanner_is_reported_and_the_command_ends_with_
   // The read keeps what it could read, marked as partial, and lists it in the profile.
   const QStringList files = QDir(home.path() + "/part").entryList({"*.mem"}, QDir::Files, QDir::Name);
   EXPECT_EQ(files, QStringList({"Demo Fire_partial.mem", "Demo Marine_partial.mem", "Demo Speedway_partial.mem"}));
-  EXPECT_TRUE(kav::read_lines(home.path() + "/part/scanner.pfl")
-                  .value_or(QStringList{})
-                  .join(u'\n')
-                  .contains("Demo Fire_partial.mem"));
+  EXPECT_TRUE(kav::read_lines(home.path() + "/part/scanner.pfl").value.join(u'\n').contains("Demo Fire_partial.mem"));
 }
 
 TEST_F(kavctl_scanner, failures_exit_non_zero_with_a_message) {
@@ -181,8 +179,7 @@ TEST_F(kavctl_scanner, read_keeps_the_scanners_system_quick_key_status_and_switc
   ASSERT_FALSE(sim.device.isEmpty());
   const run_result r = run({"read", "--device", sim.device, "-o", home.path() + "/out", "--switch-off"});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
-  EXPECT_TRUE(
-      kav::read_lines(home.path() + "/out/scanner.pfl").value_or(QStringList{}).contains("SYSQKEYS#:" + status));
+  EXPECT_TRUE(kav::read_lines(home.path() + "/out/scanner.pfl").value.contains("SYSQKEYS#:" + status));
   sim.process.waitForReadyRead(100);
   EXPECT_TRUE(QString::fromLatin1(sim.process.readAllStandardError()).split('\n').contains("POF"));
 }
@@ -191,7 +188,8 @@ TEST_F(kavctl_scanner, the_setting_decides_whether_a_profile_sends_its_system_qu
   const QString status = QString("0120012001").repeated(10);
   const QString profile = home.path() + "/p.pfl";
   ASSERT_TRUE(kav::save_lines(profile, {"KAV396 PRF V1.01", kav::test::fixture("mem/v101_conv.mem"),
-                                        "DATADIR#:" + home.path(), "SYSQKEYS#:" + status}));
+                                        "DATADIR#:" + home.path(), "SYSQKEYS#:" + status})
+                  .ok());
   const struct {
     const char* setting;  // com_updqkeys
     QStringList args;
@@ -201,7 +199,7 @@ TEST_F(kavctl_scanner, the_setting_decides_whether_a_profile_sends_its_system_qu
     {
       kav::settings_store settings(home.path() + "/settings.ini");
       settings.put("com_updqkeys", c.setting);
-      settings.sync();
+      ASSERT_TRUE(settings.sync().ok());
     }
     simulator sim({"--empty", "--trace"});
     ASSERT_FALSE(sim.device.isEmpty());
@@ -309,11 +307,10 @@ TEST_F(kavctl_scanner, a_read_whose_channel_store_cannot_be_written_reads_that_s
   EXPECT_EQ(r.code, 1) << r.err.toStdString();
   EXPECT_TRUE(r.err.contains("System \"Demo Fire\": the channels could not be stored: " + store))
       << r.err.toStdString();
-  EXPECT_TRUE(r.err.contains("cannot write " + out + "/Demo Fire_partial.mem: its channels cannot be read from"))
-      << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("cannot write " + out + "/Demo Fire_partial.mem: " + store + ": ")) << r.err.toStdString();
   EXPECT_EQ(QDir(out).entryList({"*.mem"}, QDir::Files, QDir::Name),
             QStringList({"Demo Marine.mem", "Demo Speedway.mem"}));
-  const QString profile = kav::read_text(out + "/scanner.pfl").value_or(QString());
+  const QString profile = kav::read_text(out + "/scanner.pfl").value;
   EXPECT_FALSE(profile.contains("Demo Fire")) << profile.toStdString();
 }
 
@@ -325,11 +322,11 @@ TEST_F(kavctl_scanner, the_desktop_programs_settings_keep_what_kavctl_wrote_mean
   kav::settings_store window(ini);
   // ... kavctl stores the scanner's firmware while it is open ...
   ASSERT_EQ(run({"list", "--device", sim.device}).code, 0);
-  ASSERT_TRUE(kav::read_text(ini).value_or(QString()).contains("firmwarescanner=1.00.02x"));
+  ASSERT_TRUE(kav::read_text(ini).value.contains("firmwarescanner=1.00.02x"));
   // ... and closing the window keeps it.
   window.put("com_updqkeys", "0");
-  ASSERT_TRUE(window.sync());
-  const QString text = kav::read_text(ini).value_or(QString());
+  ASSERT_TRUE(window.sync().ok());
+  const QString text = kav::read_text(ini).value;
   EXPECT_TRUE(text.contains("firmwarescanner=1.00.02x")) << text.toStdString();
   EXPECT_TRUE(text.contains("com_updqkeys=0x")) << text.toStdString();
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl end to end: the binary is run as a user would run it.
 #include <gtest/gtest.h>
 
@@ -78,7 +79,7 @@ TEST_F(kavctl, info_fails_clearly) {
 TEST_F(kavctl, convert_upgrades_old_files_and_uasd_files) {
   auto r = run({"convert", fixture("mem/v101_conv.mem"), "-o", path("new.mem")});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
-  const QStringList lines = kav::read_lines(path("new.mem")).value();
+  const QStringList lines = kav::read_lines(path("new.mem")).value;
   EXPECT_TRUE(lines[0].startsWith("KAV246 MEM V1.03A"));
   EXPECT_TRUE(lines.contains(
       "CHN,\"154.4300\",\"Dispatch\",\"Off\",\"67.0\",\"Off\",\"Off\",\"On\",\"\",\"\",\"FM\",\"PRI\",\"main\""));
@@ -186,6 +187,25 @@ TEST_F(kavctl, file_commands_load_only_what_they_need) {
   }
 }
 
+TEST_F(kavctl, convert_of_a_uasd_file_with_a_damaged_type_word_lists_what_it_could_not_place) {
+  QByteArray p25 = file_bytes(fixture("uasd/county_p25.usd"));
+  write_bytes(path("damaged.usd"), p25.replace("SystemCT,MP25,", "SystemCT,MP#5,"));
+  const auto r = run({"convert", path("damaged.usd"), "-o", path("damaged.mem")});
+  EXPECT_EQ(r.code, 1);
+  for (const char* line : {"line 1: unknown system type \"MP#5\"; the system is taken as conventional",
+                           "line 3: talk-group ID \"SO Dispatch\" not imported: the system is conventional",
+                           "line 4: talk-group ID \"SO Tac\" not imported: the system is conventional",
+                           "line 6: talk-group ID \"Fire Main\" not imported: the system is conventional"})
+    EXPECT_TRUE(r.err.contains(QStringLiteral("kavctl convert: ") + QString::fromLatin1(line))) << r.err.toStdString();
+  // What could be placed is kept: a system of a known type with its group records and trunk frequencies.
+  const auto info = run({"info", path("damaged.mem")});
+  EXPECT_TRUE(info.out.contains("Type:        0 (Conventional)")) << info.out.toStdString();
+  EXPECT_TRUE(info.out.contains("Class:       1 ")) << info.out.toStdString();
+  EXPECT_TRUE(info.out.contains("Trunk frequencies: 2")) << info.out.toStdString();
+  const QByteArray written = file_bytes(path("damaged.mem"));
+  EXPECT_TRUE(written.contains("GROUPDATA#,\"Sheriff\",") && written.contains("GROUPDATA#,\"Fire\","));
+}
+
 TEST_F(kavctl, profile_lists_found_and_missing_systems) {
   write_bytes(path("p.pfl"), ("KAV396 PRF V1.01\r\n" + fixture("mem/v102_race.mem") + "\r\n\r\n" + path("gone.mem") +
                               "\r\nDATADIR#:/x\r\n")
@@ -247,6 +267,16 @@ TEST_F(kavctl, diff_compares_files_folders_and_profiles) {
   r = run({"diff", path("a.pfl"), path("a")});
   EXPECT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
   EXPECT_EQ(r.out, "");
+
+  // A profile may name one file again and again: each entry is a system of its own.
+  const auto profile = [](const QStringList& files) {
+    return ("KAV396 PRF V1.01\r\n" + files.join("\r\n") + "\r\n").toUtf8();
+  };
+  write_bytes(path("thrice.pfl"), profile({path("a/police.mem"), path("a/police.mem"), path("a/police.mem")}));
+  write_bytes(path("twice.pfl"), profile({path("b/other name.mem"), path("a/police.mem")}));
+  r = run({"diff", path("thrice.pfl"), path("twice.pfl")});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, renamed + "Old Police: only in A\n");
 }
 
 TEST_F(kavctl, diff_fails_on_unreadable_input_and_wrong_arguments) {
@@ -261,10 +291,12 @@ TEST_F(kavctl, diff_fails_on_unreadable_input_and_wrong_arguments) {
       {path("missing"), conv, "Not found: "},
       {conv, path("new.mem"), "File not compatible, or saved in newer format"},
       {path("p.pfl"), conv, "Not found: "},
+      {"/dev/zero", conv, "/dev/zero: cannot be read"},
   };
+  // Exit 2 tells "could not compare" from "different" (1).
   for (const auto& c : cases) {
     const auto r = run({"diff", c.a, c.b});
-    EXPECT_EQ(r.code, 1) << c.text;
+    EXPECT_EQ(r.code, 2) << c.text;
     EXPECT_EQ(r.out, "");
     EXPECT_TRUE(r.err.contains(c.text)) << r.err.toStdString();
   }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl settings, lockouts and quickkeys through the binary, against the
 // scanner simulator on a pseudo-terminal; and how kavctl and the desktop
 // program end on SIGINT, SIGTERM and SIGHUP.
@@ -74,8 +75,8 @@ TEST_F(wide_commands, settings_sent_then_read_back_give_the_same_file) {
   EXPECT_EQ(r.out.trimmed(), QFileInfo(path("back.cgf")).absoluteFilePath());
   EXPECT_TRUE(r.err.contains("Model: USC230")) << r.err.toStdString();
 
-  const QStringList want = kav::read_lines(sent).value_or(QStringList{});
-  const QStringList got = kav::read_lines(path("back.cgf")).value_or(QStringList{});
+  const QStringList want = kav::read_lines(sent).value;
+  const QStringList got = kav::read_lines(path("back.cgf")).value;
   ASSERT_EQ(got.size(), want.size());
   for (qsizetype i = 0; i < want.size(); ++i) {
     const QString key = want[i].section(u'=', 0, 0);
@@ -87,13 +88,13 @@ TEST_F(wide_commands, settings_sent_then_read_back_give_the_same_file) {
     else EXPECT_EQ(got[i], want[i]) << key.toStdString();
   }
   // The firmware is kept in the settings store.
-  EXPECT_TRUE(kav::read_text(path("settings.ini")).value_or(QString()).contains("1.00.02"));
+  EXPECT_TRUE(kav::read_text(path("settings.ini")).value.contains("1.00.02"));
 
   // Reading into an existing file keeps what the scanner does not report.
-  kav::save_lines(path("mine.cgf"), {"[test]", "KONTR=2", "SAM10=Home", "SRCMAX=9"});
+  ASSERT_TRUE(kav::save_lines(path("mine.cgf"), {"[test]", "KONTR=2", "SAM10=Home", "SRCMAX=9"}).ok());
   r = run({"settings", "read", "-o", path("mine.cgf")}, scanner.device);
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
-  const QStringList mine = kav::read_lines(path("mine.cgf")).value_or(QStringList{});
+  const QStringList mine = kav::read_lines(path("mine.cgf")).value;
   EXPECT_TRUE(mine.contains("KONTR=2"));
   EXPECT_TRUE(mine.contains("SAM10=Home"));
   EXPECT_TRUE(mine.contains("SRCMAX=64"));  // read from the scanner
@@ -176,7 +177,8 @@ TEST_F(wide_commands, quick_keys_sent_and_read) {
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, c.read + u'\n');
   }
-  kav::save_lines(path("keys.txt"), {"1111111111,2222222222,", "1111111111 1111111111", QString(60, u'0')});
+  ASSERT_TRUE(
+      kav::save_lines(path("keys.txt"), {"1111111111,2222222222,", "1111111111 1111111111", QString(60, u'0')}).ok());
   run_result r = run({"quickkeys", "send", "--file", path("keys.txt")}, scanner.device);
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   r = run({"quickkeys", "read"}, scanner.device);
@@ -193,11 +195,11 @@ TEST_F(wide_commands, lockouts_added_sent_and_read) {
   r = run({"lockouts", "read", "-o", path("list.txt")}, scanner.device);
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(kav::read_lines(path("list.txt")).value_or(QStringList{}),
-            (QStringList{"0162.4000", "0460.0000", "0154.0100"}));
+  EXPECT_EQ(kav::read_lines(path("list.txt")).value, (QStringList{"0162.4000", "0460.0000", "0154.0100"}));
 
   // Marked lines leave the scanner's list, new ones enter it.
-  kav::save_lines(path("edit.txt"), {"# my lockouts", "-0162.4000", "0460.0000", "", "- 154.01", "851.0125"});
+  ASSERT_TRUE(
+      kav::save_lines(path("edit.txt"), {"# my lockouts", "-0162.4000", "0460.0000", "", "- 154.01", "851.0125"}).ok());
   r = run({"lockouts", "send", path("edit.txt")}, scanner.device);
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_EQ(r.out, "0460.0000\n0851.0125\n");
@@ -209,8 +211,8 @@ TEST_F(wide_commands, lockouts_added_sent_and_read) {
 TEST_F(wide_commands, usage_errors_and_failures) {
   dead_line nobody;
   ASSERT_FALSE(nobody.device.isEmpty());
-  kav::save_lines(path("bad.txt"), {"0162.4000", "abc"});
-  kav::save_lines(path("com246.ini"), {"[com]", "port=3", "baud=4800"});
+  ASSERT_TRUE(kav::save_lines(path("bad.txt"), {"0162.4000", "abc"}).ok());
+  ASSERT_TRUE(kav::save_lines(path("com246.ini"), {"[com]", "port=3", "baud=4800"}).ok());
   const struct {
     QStringList args;
     QString device;
@@ -283,7 +285,7 @@ TEST_F(wide_commands, usage_errors_and_failures) {
 TEST_F(wide_commands, every_exchange_leaves_program_mode_before_the_port_closes) {
   simulator scanner;
   ASSERT_FALSE(scanner.device.isEmpty());
-  kav::save_lines(path("list.txt"), {"162.4", "-460"});
+  ASSERT_TRUE(kav::save_lines(path("list.txt"), {"162.4", "-460"}).ok());
   const QStringList commands[] = {
       {"settings", "send", fixture("settings/all_ranges.cgf")},
       {"settings", "read", "-o", path("back")},
@@ -409,7 +411,7 @@ TEST_F(wide_commands, the_desktop_program_ends_through_its_normal_exit_on_a_sign
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << signal;
     EXPECT_EQ(p.exitCode(), 1) << signal;
     EXPECT_TRUE(runs.entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty()) << "the working folder is left";
-    EXPECT_TRUE(kav::read_text(desk.path() + "/settings.ini").value_or(QString()).contains("winstate")) << signal;
+    EXPECT_TRUE(kav::read_text(desk.path() + "/settings.ini").value.contains("winstate")) << signal;
   }
 }
 

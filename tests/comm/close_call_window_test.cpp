@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -25,15 +26,14 @@ using row = close_call_window::range_row;
 
 struct close_call_window_test : ::testing::Test {
   QTemporaryDir dir;
-  workspace ws{dir.path()};
   scripted_dialogs script;
+  workspace ws{script, dir.path()};
   link_timing timing = link_timing::zero();
   std::unique_ptr<fake_scanner> port = std::make_unique<fake_scanner>();
   fake_scanner* scanner = port.get();
   std::unique_ptr<close_call_window> window;
 
   void SetUp() override {
-    ws.dialogs = &script;
     ws.data_dir = dir.path();
     ws.link.device = scanner->device;
     ws.link.baud = scanner->baud;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The communication window on the in-process fake scanner: what it shows of
 // the session, and what its buttons and boxes hand to the session.
 #include <QCheckBox>
@@ -43,15 +44,14 @@ QStringList items(const QListWidget* list) {
 
 struct com396_test : ::testing::Test {
   QTemporaryDir dir;
-  workspace ws{dir.path()};
-  dialog_questions questions{ws};
   scripted_dialogs script;
+  workspace ws{script, dir.path()};
+  dialog_questions questions{ws};
   fake_scanner scanner;
   link_timing timing = fast_timing();
   std::unique_ptr<comm_session> session;
   std::unique_ptr<com396> window;
 
-  com396_test() { ws.dialogs = &script; }
   ~com396_test() override {
     if (session && session->state() != comm_session::phase::closed) {
       session->close();
@@ -77,14 +77,14 @@ struct com396_test : ::testing::Test {
   // A conventional system in the program with the lines in group 1.
   void program_system(int slot, const QString& name, const QStringList& lines) {
     scanner_model& m = ws.model();
-    m.create_new_system("S", 1, slot, sys_class::conventional);
+    EXPECT_TRUE(m.create_new_system("S", 1, slot, sys_class::conventional).ok());
     m.slot(slot).sys[sysdata::name] = name;
     QString rows("C"), counts("C");
     for (int g = 1; g <= 20; ++g) {
       rows += ",20";
       counts += g == 1 ? QStringLiteral(",%1").arg(lines.size()) : QStringLiteral(",0");
     }
-    ASSERT_TRUE(save_lines(m.store_path(slot), QStringList{rows, counts} + lines));
+    ASSERT_TRUE(save_lines(m.store_path(slot), QStringList{rows, counts} + lines).ok());
   }
   QStringList scanner_names() const {
     QStringList names;
@@ -234,7 +234,7 @@ TEST_F(com396_test, send_with_each_way_of_clearing) {
   const struct {
     way clear;
     bool yes;
-    bool nobody_to_ask;
+    bool unanswered;  // the question is closed without an answer
     int asked;
     int erased;
     bool sent;
@@ -243,7 +243,7 @@ TEST_F(com396_test, send_with_each_way_of_clearing) {
       {keep, true, false, 0, 0, true, {"Fire", "Other", "Fire", "New"}},
       {clear_all, true, false, 1, 2, true, {"Fire", "New"}},
       {clear_all, false, false, 1, 0, false, {"Fire", "Other"}},
-      {clear_all, true, true, 0, 0, false, {"Fire", "Other"}},  // nobody said yes
+      {clear_all, false, true, 1, 0, false, {"Fire", "Other"}},  // nobody said yes
       {same_names, true, false, 1, 1, true, {"Other", "Fire", "New"}},
       {same_names, false, false, 1, 0, false, {"Fire", "Other"}},
   };
@@ -255,8 +255,7 @@ TEST_F(com396_test, send_with_each_way_of_clearing) {
     scanner_system("Fire", {1});
     scanner_system("Other", {1});
     script = scripted_dialogs{};
-    script.answers = {c.yes ? answer::yes : answer::no};
-    ws.dialogs = c.nobody_to_ask ? nullptr : &script;
+    if (!c.unanswered) script.answers = {c.yes ? answer::yes : answer::no};
     ASSERT_TRUE(open(com396::purpose::send)) << row;
     scanner.clear_received();
     window->send_all()->setChecked(true);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the scanner window tests share: a program folder with scripted
 // answers to the program's questions, and the fake scanner on its device.
@@ -16,11 +17,9 @@ namespace kav::test {
 
 struct comm_fixture {
   QTemporaryDir dir;
-  workspace ws{dir.path()};
   scripted_dialogs script;
+  workspace ws{script, dir.path()};
   fake_scanner fake;
-
-  comm_fixture() { ws.dialogs = &script; }
   link_target target() const { return {fake.device, fake.baud, {}, {}}; }
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -18,7 +19,7 @@ struct lockouts_window_test : ::testing::Test, comm_fixture {
     t.assembly_limit = 100;
     return t;
   }();
-  lockouts_window window{fake, timing, target(), &script};
+  lockouts_window window{fake, timing, target(), script};
 
   lockouts_window_test() { fake.memory.lockouts = {"01624000", "04600000", "08510125"}; }
   // Clicks a scanner button and waits until the buttons are enabled again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -26,13 +27,13 @@ struct qkeys_window_test : ::testing::Test, comm_fixture {
       const char* field;
     } systems[] = {{1, "Police", "4"}, {2, "Fire", "4"}, {3, "Air", "1"}, {4, "Marine", "."}};
     for (const auto& s : systems) {
-      model.create_new_system("New System ", 1, s.slot, sys_class::conventional);
+      EXPECT_TRUE(model.create_new_system("New System ", 1, s.slot, sys_class::conventional).ok());
       model.slot(s.slot).sys[sysdata::name] = s.name;
       model.slot(s.slot).sys[sysdata::quick_key] = s.field;
     }
   }
   std::unique_ptr<qkeys_window> open(bool buttons = true) {
-    return std::make_unique<qkeys_window>(model, buttons, fake, timing, target(), &script);
+    return std::make_unique<qkeys_window>(model, buttons, fake, timing, target(), script);
   }
   static QString status(const QString& first_ten) { return first_ten + QString(90, u'1'); }
   void click_and_wait(qkeys_window& w, QPushButton* button) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -29,7 +30,7 @@ struct rs232_setup : ::testing::Test, comm_fixture {
     devices[2] = {"/dev/ttyUSB2", "USB Serial", "Uniden", "U230", "/dev/serial/by-id/usb-Uniden_USB_Serial_U230-if00"};
   }
   QString ini() { return ws.paths().file("com246.ini"); }
-  QStringList ini_lines() { return read_lines(ini()).value_or(QStringList{}); }
+  QStringList ini_lines() { return read_lines(ini()).value; }
 };
 
 TEST_F(rs232_setup, shows_the_settings_in_force_and_which_ports_open) {
@@ -91,7 +92,7 @@ TEST_F(rs232_setup, ok_writes_com246_ini_and_puts_the_settings_in_force) {
     ASSERT_GE(lines.size(), 4) << c.port;
     EXPECT_EQ(lines.mid(0, 4), (QStringList{"[com]", QStringLiteral("port=%1").arg(c.port),
                                             QStringLiteral("baud=%1").arg(c.baud), "usbc=0"}));
-    EXPECT_EQ(link_settings::read(ini()), ws.link);
+    EXPECT_EQ(link_settings::read(ini()).value, ws.link);
   }
 }
 
@@ -99,7 +100,7 @@ TEST_F(rs232_setup, a_speed_the_list_lacks_is_stored_as_57600) {
   ws.link.baud = 115200;
   rs232_setup_dialog dialog(ws, fake, link_timing::zero(), devices);
   dialog.ok_button()->click();
-  EXPECT_EQ(link_settings::read(ini()).baud, 57600);
+  EXPECT_EQ(link_settings::read(ini()).value.baud, 57600);
 }
 
 TEST_F(rs232_setup, the_fixed_name_keeps_an_adapter_whatever_its_port) {
@@ -112,7 +113,7 @@ TEST_F(rs232_setup, the_fixed_name_keeps_an_adapter_whatever_its_port) {
   ASSERT_TRUE(dialog.fixed_name_box()->isEnabled());
   dialog.fixed_name_box()->setChecked(true);
   dialog.ok_button()->click();
-  EXPECT_EQ(link_settings::read(ini()).device, "/dev/serial/by-id/usb-Uniden_USB_Serial_U230-if00");
+  EXPECT_EQ(link_settings::read(ini()).value.device, "/dev/serial/by-id/usb-Uniden_USB_Serial_U230-if00");
 
   // Opened again it shows the device's port with the box ticked; a port without a fixed name clears it.
   rs232_setup_dialog again(ws, fake, link_timing::zero(), devices);
@@ -120,8 +121,8 @@ TEST_F(rs232_setup, the_fixed_name_keeps_an_adapter_whatever_its_port) {
   EXPECT_TRUE(again.fixed_name_box()->isChecked());
   again.port_button(2)->click();
   again.ok_button()->click();
-  EXPECT_EQ(link_settings::read(ini()).device, "");
-  EXPECT_EQ(link_settings::read(ini()).port, 2);
+  EXPECT_EQ(link_settings::read(ini()).value.device, "");
+  EXPECT_EQ(link_settings::read(ini()).value.port, 2);
 }
 
 TEST_F(rs232_setup, a_device_set_by_hand_is_named_before_ok_replaces_it) {
@@ -132,8 +133,8 @@ TEST_F(rs232_setup, a_device_set_by_hand_is_named_before_ok_replaces_it) {
   EXPECT_TRUE(dialog.stored_device_note()->text().contains("/dev/pts/7"));
   EXPECT_TRUE(dialog.port_button(2)->isChecked());
   dialog.ok_button()->click();
-  EXPECT_EQ(link_settings::read(ini()).device, "");
-  EXPECT_EQ(link_settings::read(ini()).port, 2);
+  EXPECT_EQ(link_settings::read(ini()).value.device, "");
+  EXPECT_EQ(link_settings::read(ini()).value.port, 2);
   rs232_setup_dialog again(ws, fake, link_timing::zero(), devices);
   EXPECT_FALSE(again.stored_device_note()->isVisibleTo(&again));
 }

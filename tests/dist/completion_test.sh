@@ -45,7 +45,7 @@ kavctl lockouts =>add read send
 kavctl lockouts send =>B.MEM a.mem c.usd l.csv notes.txt p.pfl r.pdf s.cgf sub t.cg2
 kavctl quickkeys =>read send
 kavctl rr count=>counties county
-kavctl rr import --=>--agency --cafile --county --help --help-all --home --name --password-stdin --qkey --scid --timeout --url --user --output
+kavctl rr import --=>--agency --cafile --county --help --help-all --home --name --password-stdin --qkey --scid --state --timeout --url --user --output
 EOF
 )
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # expect_output.sh REGEX COMMAND...: runs COMMAND with no display at all and
 # passes when it exits 0 and its standard output matches the extended REGEX.
 set -uo pipefail

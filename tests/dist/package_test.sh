@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # package_test.sh BUILD_DIR PACKAGE_DIR: builds the Debian package of an already
 # built tree into PACKAGE_DIR (emptied first; the package stays there for
 # lintian_test.sh) and checks its fields and that every installed file is where

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document's edit path without a window: every change of a system's
 // groups and channels is one named step of that system's history, announced
 // once with the document as its origin, and undone exactly.
@@ -30,7 +31,8 @@ struct document_test : ::testing::Test {
   std::vector<std::pair<int, const QObject*>> announced;
 
   void SetUp() override {
-    for (int n : {1, 2}) model.create_new_system(QStringLiteral("New System "), 10, n, sys_class::conventional);
+    for (int n : {1, 2})
+      ASSERT_TRUE(model.create_new_system(QStringLiteral("New System "), 10, n, sys_class::conventional).ok());
     QObject::connect(&model, &scanner_model::system_changed,
                      [this](int n, const QObject* origin) { announced.emplace_back(n, origin); });
     document.load(1);
@@ -164,7 +166,7 @@ TEST_F(document_test, a_history_is_dropped_only_when_the_system_changed_elsewher
 
   channel_grid replaced = grid_of_slot(model, 1);
   replaced.groups[0].rows[0][0] = QStringLiteral("153.0000");
-  ASSERT_TRUE(write_store(model.store_path(1), replaced));
+  ASSERT_TRUE(write_store(model.store_path(1), replaced).ok());
   document.load(1);
   EXPECT_TRUE(step_names().isEmpty());
   EXPECT_EQ(document.grid().groups[0].rows[0][0], "153.0000");
@@ -189,7 +191,7 @@ TEST_F(document_test, a_step_that_cannot_be_stored_changes_nothing) {
   ASSERT_TRUE(added.ok());
   EXPECT_TRUE(added.value);
   // The store lists the new group, so reading it keeps the group in use.
-  const store_counts counts = read_store_counts(model.store_path(1));
+  const store_counts counts = read_store_counts(model.store_path(1)).value;
   ASSERT_EQ(counts.lines.size(), 20u);
   EXPECT_EQ(counts.lines[10], 1);
   EXPECT_EQ(counts.lines[11], 0);

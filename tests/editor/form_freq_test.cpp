@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -34,9 +35,25 @@ using namespace kav;
 
 namespace {
 
+// The editor's user: answers every question with `reply`, records what it was told and asked.
+struct editor_dialogs : user_dialogs {
+  answer reply = answer::yes;
+  QStringList messages;
+  QStringList questions;  // "title|text"
+  answer ask(const QString& text, const QString& title, dialog_buttons, dialog_icon) override {
+    questions.append(title + "|" + text);
+    return reply;
+  }
+  void message(const QString& text, const QString&) override { messages.append(text); }
+  QString open_file(const QString&, const QString&, const QString&) override { return {}; }
+  QString save_file(const QString&, const QString&, const QString&, const QString&) override { return {}; }
+  QString choose_folder(const QString&) override { return {}; }
+};
+
 struct editor_fixture : ::testing::Test {
   QTemporaryDir dir;
-  workspace ws{dir.path()};
+  editor_dialogs dialogs;
+  workspace ws{dialogs, dir.path()};
   option_flags options = option_flags::defaults();
   band_plan plan;
   default_data defaults;
@@ -59,7 +76,7 @@ struct editor_fixture : ::testing::Test {
   }
 
   void new_system(int slot, const QString& cls) {
-    ws.model().create_new_system("New System ", cls == "3" ? 5 : 10, slot, cls);
+    EXPECT_TRUE(ws.model().create_new_system("New System ", cls == "3" ? 5 : 10, slot, cls).ok());
     ws.model().current_system = slot;
     if (cls == "3") form->switch_race();
     else if (cls == "2") form->switch_trunk();
@@ -116,10 +133,11 @@ TEST_F(editor_fixture, a_store_is_loaded_and_written_back) {
   put(3, 2, "Fire");
   form->write_back();
   const auto lines = read_lines(ws.model().store_path(1));
-  ASSERT_TRUE(lines);
-  EXPECT_TRUE(lines->at(1).startsWith(R"(C,"3","1","1","1","1","1","1","1","1","1","0")"))
-      << lines->at(1).toStdString();
-  EXPECT_TRUE(lines->at(4).startsWith("CHN,\"154.4300\",\"Fire\",\"Off\",\"\",\"Off\"")) << lines->at(4).toStdString();
+  ASSERT_TRUE(lines.ok());
+  EXPECT_TRUE(lines.value.at(1).startsWith(R"(C,"3","1","1","1","1","1","1","1","1","1","0")"))
+      << lines.value.at(1).toStdString();
+  EXPECT_TRUE(lines.value.at(4).startsWith("CHN,\"154.4300\",\"Fire\",\"Off\",\"\",\"Off\""))
+      << lines.value.at(4).toStdString();
 
   // Loaded again into a fresh editor, the channel is there.
   table_document other_document(ws.model());
@@ -152,11 +170,11 @@ TEST_F(editor_fixture, writes_into_the_model_are_announced_as_the_editors) {
 TEST_F(editor_fixture, a_trunk_store_is_not_loaded_as_conventional_nor_overwritten) {
   new_system(1, "2");
   form->switch_conv();  // writes the trunk tables back, then cannot read them as conventional
-  const QString before = *read_text(ws.model().store_path(1));
+  const QString before = read_text(ws.model().store_path(1)).value;
   EXPECT_TRUE(before.startsWith("T,"));
   EXPECT_TRUE(form->tab_bar()->captions().isEmpty());
   form->write_back();
-  EXPECT_EQ(*read_text(ws.model().store_path(1)), before);
+  EXPECT_EQ(read_text(ws.model().store_path(1)).value, before);
 }
 
 TEST_F(editor_fixture, a_conventional_store_keeps_its_channels_when_the_system_becomes_race) {
@@ -166,7 +184,7 @@ TEST_F(editor_fixture, a_conventional_store_keeps_its_channels_when_the_system_b
   EXPECT_EQ(form->tab_bar()->captions().size(), 10);
   EXPECT_EQ(cells()->cell(2, 1), "462.5625");
   form->write_back();
-  const auto counts = read_store_counts(ws.model().store_path(1));
+  const auto counts = read_store_counts(ws.model().store_path(1)).value;
   EXPECT_EQ(counts.kind, u'R');
   EXPECT_EQ(counts.lines.size(), 99u);
   EXPECT_EQ(counts.lines[0], 2);
@@ -352,8 +370,8 @@ TEST_F(editor_fixture, closing_stores_widths_and_the_history) {
   EXPECT_EQ(settings.get("wf2", "x"), QString::number(200 * 15));
   EXPECT_EQ(settings.get("wf8", "x"), "0");
   const auto names = read_lines(ws.paths().file("history.txt"));
-  ASSERT_TRUE(names);
-  EXPECT_EQ(*names, QStringList{"Fire 1"});
+  ASSERT_TRUE(names.ok());
+  EXPECT_EQ(names.value, QStringList{"Fire 1"});
   // A new editor reads the stored widths back.
   table_document other_document(ws.model());
   form_freq other(ws, other_document);
@@ -447,15 +465,6 @@ TEST_F(editor_fixture, a_closed_system_receives_nothing) {
 
 namespace {
 
-struct message_dialogs : user_dialogs {
-  QStringList messages;
-  answer ask(const QString&, const QString&, dialog_buttons, dialog_icon) override { return answer::yes; }
-  void message(const QString& text, const QString&) override { messages.append(text); }
-  QString open_file(const QString&, const QString&, const QString&) override { return {}; }
-  QString save_file(const QString&, const QString&, const QString&, const QString&) override { return {}; }
-  QString choose_folder(const QString&) override { return {}; }
-};
-
 QAction* find_action(QMenu* menu, const QString& text) {
   for (QAction* a : menu->actions()) {
     if (a->text() == text) return a;
@@ -474,8 +483,6 @@ QAction* find_action(const QList<QMenu*>& menus, const QString& text) {
 }  // namespace
 
 TEST_F(editor_fixture, menu_entries_act_on_the_tables) {
-  message_dialogs dialogs;
-  ws.dialogs = &dialogs;
   new_system(1, "1");
   QAction* keys = form->shortcuts_action();
   ASSERT_TRUE(keys);
@@ -498,7 +505,6 @@ TEST_F(editor_fixture, menu_entries_act_on_the_tables) {
   QSignalSpy path(form.get(), &form_freq::default_path_requested);
   find_action(form->editor_menus(), "Select Default Path")->trigger();
   EXPECT_EQ(path.count(), 1);
-  ws.dialogs = nullptr;
 }
 
 TEST_F(editor_fixture, scratch_copy_round_trip_and_default_data) {
@@ -554,19 +560,6 @@ TEST_F(editor_fixture, the_tone_suggestion_panel_follows_typing) {
   EXPECT_FALSE(form->tone_panel()->isVisible());
 }
 
-namespace {
-
-struct yes_dialogs : message_dialogs {
-  answer reply = answer::yes;
-  QStringList questions;
-  answer ask(const QString& text, const QString& title, dialog_buttons, dialog_icon) override {
-    questions.append(title + "|" + text);
-    return reply;
-  }
-};
-
-}  // namespace
-
 TEST_F(editor_fixture, race_systems_use_the_car_strip) {
   new_system(1, "3");
   EXPECT_TRUE(form->car_panel()->isVisible());
@@ -595,8 +588,6 @@ TEST_F(editor_fixture, race_systems_use_the_car_strip) {
 }
 
 TEST_F(editor_fixture, cars_are_added_deleted_and_sorted_with_their_channels) {
-  yes_dialogs dialogs;
-  ws.dialogs = &dialogs;
   new_system(1, "3");
   auto& groups = ws.model().slot(1).groups;
   const QString names[] = {" 12 A", "  7 B", "101 C", "200 D", "201 E"};
@@ -633,8 +624,7 @@ TEST_F(editor_fixture, cars_are_added_deleted_and_sorted_with_their_channels) {
   EXPECT_FALSE(form->document().grid().groups[2].visible);
   EXPECT_EQ(form->document().current_group(), 0);
   form->write_back();
-  EXPECT_EQ(read_store_counts(ws.model().store_path(1)).lines[2], 0);
-  ws.dialogs = nullptr;
+  EXPECT_EQ(read_store_counts(ws.model().store_path(1)).value.lines[2], 0);
 }
 
 // Tab and Shift+Tab leave an edit box or a cell for exactly the next or
@@ -768,14 +758,14 @@ TEST_F(editor_fixture, each_system_has_its_own_history) {
   form->undo_action()->trigger();
   EXPECT_EQ(cells()->cell(1, 1), "");
   form->write_back();
-  EXPECT_EQ(load_store(ws.model().store_path(2), u'C').grid.groups[0].rows[0][0], "152.0000");
+  EXPECT_EQ(load_store(ws.model().store_path(2), u'C').value.groups[0].rows[0][0], "152.0000");
   // A history whose system was changed by someone else is dropped.
   form->redo_action()->trigger();
   EXPECT_EQ(cells()->cell(1, 1), "151.0000");
   form->write_back();
-  store_load_result other = load_store(ws.model().store_path(1), u'C');
-  other.grid.groups[0].rows[0][0] = "153.0000";
-  ASSERT_TRUE(write_store(ws.model().store_path(1), other.grid));
+  auto other = load_store(ws.model().store_path(1), u'C');
+  other.value.groups[0].rows[0][0] = "153.0000";
+  ASSERT_TRUE(write_store(ws.model().store_path(1), other.value).ok());
   form->load_system(1);
   EXPECT_EQ(cells()->cell(1, 1), "153.0000");
   EXPECT_FALSE(form->undo_action()->isEnabled());
@@ -915,8 +905,6 @@ TEST_F(editor_fixture, menus_popup_and_toolbars_carry_the_commands) {
 // Table operations act through the one edit path: a shortcut changes the
 // table as one step, the clipboard carries cells, a question guards Clear.
 TEST_F(editor_fixture, table_operations_are_steps) {
-  yes_dialogs dialogs;
-  ws.dialogs = &dialogs;
   new_system(1, "1");
   put(1, 2, "Fire");
   view()->go_to({1, 2});
@@ -952,34 +940,20 @@ TEST_F(editor_fixture, table_operations_are_steps) {
   EXPECT_EQ(cells()->cell(4, 1), "");
   form->undo_action()->trigger();
   EXPECT_EQ(cells()->cell(4, 2), "Fire");
-  ws.dialogs = nullptr;
 }
-
-namespace {
-
-struct count_dialogs : message_dialogs {
-  QStringList reports;
-  answer ask(const QString& text, const QString&, dialog_buttons, dialog_icon) override {
-    reports.append(text);
-    return answer::cancel;
-  }
-};
-
-}  // namespace
 
 // Duplicate reports go to dupl.txt, then one by one to the user, whose Cancel stops them.
 TEST_F(editor_fixture, duplicates_are_reported_one_by_one_and_written) {
-  count_dialogs dialogs;
-  ws.dialogs = &dialogs;
+  dialogs.reply = answer::cancel;
   new_system(1, "1");
   for (int r : {1, 3, 5}) put(r, 1, "154.4300");
   find_action(form->editor_menus()[0], "in Current Group")->trigger();
-  EXPECT_EQ(dialogs.reports.size(), 1);  // Cancel after the first
+  EXPECT_EQ(dialogs.questions.size(), 1);  // Cancel after the first
   const auto lines = read_lines(ws.paths().file("dupl.txt"));
-  ASSERT_TRUE(lines);
-  ASSERT_EQ(lines->size(), 3);
-  EXPECT_EQ(lines->first(), dialogs.reports.first());
-  EXPECT_TRUE(lines->first().startsWith("Duplicate Channel Found: 1 and 3")) << lines->first().toStdString();
+  ASSERT_TRUE(lines.ok());
+  ASSERT_EQ(lines.value.size(), 3);
+  EXPECT_EQ("|" + lines.value.first(), dialogs.questions.first());
+  EXPECT_TRUE(lines.value.first().startsWith("Duplicate Channel Found: 1 and 3")) << lines.value.first().toStdString();
 
   const QList<QAction*> remove = find_action(form->editor_menus(), "Remove D&uplicate Channels")->menu()->actions();
   remove[0]->trigger();
@@ -988,5 +962,4 @@ TEST_F(editor_fixture, duplicates_are_reported_one_by_one_and_written) {
   EXPECT_EQ(cells()->cell(5, 1), "");
   find_action(form->editor_menus()[0], "in Current Group")->trigger();
   EXPECT_EQ(dialogs.messages.last(), "No duplicates found.");
-  ws.dialogs = nullptr;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QBrush>
@@ -46,20 +47,19 @@ QStringList channel(const QString& freq, const QString& name, const QString& com
 
 struct tools_fixture : ::testing::Test {
   QTemporaryDir dir;
-  workspace ws{dir.path()};
   recorded_dialogs said;
+  workspace ws{said, dir.path()};
   table_document document{ws.model()};
   std::unique_ptr<form_freq> form;
   std::unique_ptr<editor_tools> tools;
   int announced = 0;
 
   void SetUp() override {
-    ws.dialogs = &said;
     form = std::make_unique<form_freq>(ws, document);
     form->set_services({nullptr, nullptr, nullptr, &ws.defaults});
     form->resize(1000, 500);
     form->show();
-    ws.model().create_new_system("New System ", 10, 1, sys_class::conventional);
+    EXPECT_TRUE(ws.model().create_new_system("New System ", 10, 1, sys_class::conventional).ok());
     form->load_system(1);
     tools = std::make_unique<editor_tools>(ws, document, *form->table_view(), form.get());
     QObject::connect(&ws.model(), &scanner_model::system_changed, [this](int, const QObject*) { ++announced; });

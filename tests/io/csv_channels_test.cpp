@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
@@ -98,7 +99,7 @@ TEST(csv_import, guesses_columns) {
     EXPECT_EQ(g.columns, r.columns);
     EXPECT_EQ(g.header_rows, r.header_rows);
   }
-  const auto fixture_guess = guess_channel_fields(*read_csv_file(fixture("csv/export_two_groups.csv")));
+  const auto fixture_guess = guess_channel_fields(read_csv_file(fixture("csv/export_two_groups.csv")).value);
   EXPECT_EQ(fixture_guess.header_rows, 2);
   EXPECT_EQ(fixture_guess.columns.size(), 12u);
   EXPECT_EQ(fixture_guess.columns[0], f::row_number);
@@ -185,9 +186,9 @@ TEST(csv_import, rows_without_frequency_are_listed) {
 
 TEST(csv_import, an_export_of_all_groups_gives_its_groups_and_rows_back) {
   const auto table = read_csv_file(fixture("csv/export_two_groups.csv"));
-  ASSERT_TRUE(table);
+  ASSERT_TRUE(table.ok()) << table.message().toStdString();
   import_system d;
-  add_csv_groups(d, *table, guess_channel_fields(*table), "List", "export_two_groups.csv");
+  add_csv_groups(d, table.value, guess_channel_fields(table.value), "List", "export_two_groups.csv");
   EXPECT_TRUE(d.problems.empty());
   ASSERT_EQ(d.groups.size(), 2u);
   EXPECT_EQ(d.groups[0].name, "List 1");
@@ -204,8 +205,7 @@ TEST(csv_import, an_export_of_all_groups_gives_its_groups_and_rows_back) {
 
 TEST(csv_import, column_names) {
   using f = channel_field;
-  QString error;
-  EXPECT_EQ(parse_channel_fields("freq,name,,tone", &error),
+  EXPECT_EQ(parse_channel_fields("freq,name,,tone").value,
             (std::vector<channel_field>{f::frequency, f::name, f::ignore, f::tone}));
   const std::pair<const char*, const char*> bad[] = {
       {"freq,bogus", "unknown column \"bogus\""},
@@ -213,14 +213,15 @@ TEST(csv_import, column_names) {
       {"name,tone", "no column is \"freq\""},
   };
   for (const auto& [list, message] : bad) {
-    EXPECT_FALSE(parse_channel_fields(QString::fromLatin1(list), &error)) << list;
-    EXPECT_TRUE(error.startsWith(QString::fromLatin1(message))) << error.toStdString();
+    const auto fields = parse_channel_fields(QString::fromLatin1(list));
+    EXPECT_FALSE(fields.ok()) << list;
+    EXPECT_TRUE(fields.message().startsWith(QString::fromLatin1(message))) << fields.message().toStdString();
   }
   for (const auto& name : channel_field_names()) {
     if (name == "freq") continue;
-    const auto fields = parse_channel_fields("freq," + name, nullptr);
-    ASSERT_TRUE(fields) << name.toStdString();
-    EXPECT_EQ(channel_field_name(fields->back()), name);
+    const auto fields = parse_channel_fields("freq," + name);
+    ASSERT_TRUE(fields.ok()) << name.toStdString();
+    EXPECT_EQ(channel_field_name(fields.value.back()), name);
   }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include "io/csv_mapper.h"
@@ -51,8 +52,8 @@ TEST(csv_mapper, load_grows_columns_and_types_only_the_first_nine) {
 
 TEST(csv_mapper, fixture_loads_with_types) {
   const auto table = read_csv_file(fixture("csv/header_tags.csv"));
-  ASSERT_TRUE(table);
-  const mapper_load load = mapper_from_table(*table);
+  ASSERT_TRUE(table.ok()) << table.message().toStdString();
+  const mapper_load load = mapper_from_table(table.value);
   EXPECT_FALSE(load.too_large);
   EXPECT_EQ(load.grid.rows(), 4);
   EXPECT_EQ(load.grid.header(3), "Subtone");

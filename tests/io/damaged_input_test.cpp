@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Damaged, huge and hostile CSV input: every step from the file to the model
 // takes it without crashing, hanging or growing without bound.
 #include <gtest/gtest.h>
@@ -22,19 +23,19 @@ namespace {
 // Runs a file through everything that reads CSV; returns the rows read.
 std::size_t take(const QString& path, test_home& home, const csv_limits& limits = {}) {
   const auto table = read_csv_file(path, limits);
-  if (!table) return 0;
-  EXPECT_LE(qsizetype(table->rows.size()), limits.max_rows);
-  const mapper_load load = mapper_from_table(*table);
-  EXPECT_EQ(std::size_t(load.grid.rows()), table->rows.size());
-  const column_guess guess = guess_channel_fields(*table);
+  if (!table.ok()) return 0;
+  EXPECT_LE(qsizetype(table.value.rows.size()), limits.max_rows);
+  const mapper_load load = mapper_from_table(table.value);
+  EXPECT_EQ(std::size_t(load.grid.rows()), table.value.rows.size());
+  const column_guess guess = guess_channel_fields(table.value);
   import_system data;
   data.found = true;
   data.type_code = QStringLiteral("0");
-  add_csv_groups(data, *table, guess, QStringLiteral("G"), QStringLiteral("f"));
+  add_csv_groups(data, table.value, guess, QStringLiteral("G"), QStringLiteral("f"));
   const auto result = import_into_slot(home.model, 1, data);
   EXPECT_TRUE(result.added);
   find_frequencies(decode_text(file_bytes(path)));
-  return table->rows.size();
+  return table.value.rows.size();
 }
 
 QStringList fixtures() {
@@ -80,17 +81,30 @@ TEST(damaged_input, huge_cells_and_an_open_quote_keep_their_size) {
   const QByteArray cell(1 << 20, 'N');
   write_bytes(scratch.path("huge.csv"), "154.43," + cell + "\n\"" + cell + "\n155.1,x\n");
   const auto table = read_csv_file(scratch.path("huge.csv"));
-  ASSERT_TRUE(table);
-  ASSERT_EQ(table->rows.size(), 2u);  // the open quote takes the rest of the file
-  EXPECT_EQ(table->rows[0].cells[1].size(), cell.size());
-  EXPECT_EQ(table->rows[1].cells[0].size(), cell.size() + 9);
-  EXPECT_EQ(take(scratch.path("huge.csv"), scratch), 2u);
+  ASSERT_TRUE(table.ok()) << table.message().toStdString();
+  ASSERT_EQ(table.value.rows.size(), 3u);  // the open quote ends with its line
+  EXPECT_EQ(table.value.rows[0].cells[1].size(), cell.size());
+  EXPECT_EQ(table.value.rows[1].cells[0].size(), cell.size());
+  EXPECT_EQ(table.value.rows[2].cells, (QStringList{"155.1", "x"}));
+  EXPECT_EQ(take(scratch.path("huge.csv"), scratch), 3u);
 
   // Import keeps a name of 16 characters, whatever came in.
   import_system data;
-  add_csv_groups(data, *table, guess_channel_fields(*table), "G", "f");
+  add_csv_groups(data, table.value, guess_channel_fields(table.value), "G", "f");
   ASSERT_EQ(data.groups.size(), 1u);
   EXPECT_EQ(data.groups[0].channels.at(0).values[1].size(), 16);
+}
+
+TEST(damaged_input, a_line_of_millions_of_commas_keeps_the_cell_limit) {
+  test_home scratch;
+  write_bytes(scratch.path("commas.csv"), "154.43,x" + QByteArray(3'000'000, ',') + "\n155.1,y\n");
+  const auto table = read_csv_file(scratch.path("commas.csv"));
+  ASSERT_TRUE(table.ok()) << table.message().toStdString();
+  ASSERT_EQ(table.value.rows.size(), 2u);
+  EXPECT_EQ(table.value.rows[0].cells.size(), csv_limits{}.max_columns);
+  EXPECT_TRUE(table.value.rows[0].cut);
+  EXPECT_EQ(table.value.rows[1].cells, (QStringList{"155.1", "y"}));
+  EXPECT_EQ(take(scratch.path("commas.csv"), scratch), 2u);
 }
 
 TEST(damaged_input, many_lines_stop_at_the_limit) {
@@ -102,15 +116,15 @@ TEST(damaged_input, many_lines_stop_at_the_limit) {
   QElapsedTimer timer;
   timer.start();
   const auto table = read_csv_file(scratch.path("many.csv"));
-  ASSERT_TRUE(table);
-  EXPECT_EQ(table->rows.size(), 200000u);
-  EXPECT_FALSE(table->truncated);
+  ASSERT_TRUE(table.ok()) << table.message().toStdString();
+  EXPECT_EQ(table.value.rows.size(), 200000u);
+  EXPECT_FALSE(table.value.truncated);
   const auto limited = read_csv_file(scratch.path("many.csv"), {1000, 1 << 20});
-  EXPECT_EQ(limited->rows.size(), 1000u);
-  EXPECT_TRUE(limited->truncated);
+  EXPECT_EQ(limited.value.rows.size(), 1000u);
+  EXPECT_TRUE(limited.value.truncated);
   // A file beyond the byte limit is read only up to it.
   const auto small = read_csv_file(scratch.path("many.csv"), {200000, 4096});
-  EXPECT_TRUE(small->truncated);
-  EXPECT_LT(small->rows.size(), 300u);
+  EXPECT_TRUE(small.value.truncated);
+  EXPECT_LT(small.value.rows.size(), 300u);
   EXPECT_LT(timer.elapsed(), 30000);
 }

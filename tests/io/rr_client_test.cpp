@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/rr_client.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +20,8 @@ struct rr_client_test : ::testing::Test {
     rr_app();
     ASSERT_TRUE(service.start()) << "no test certificate (openssl) or no free port";
     client.set_base_url(service.base_url());
-    QString error;
-    ASSERT_TRUE(client.set_ca_file(fake_rr_service::ca_file(), &error)) << error.toStdString();
+    const auto trusted = client.set_ca_file(fake_rr_service::ca_file());
+    ASSERT_TRUE(trusted.ok()) << trusted.message().toStdString();
     client.set_account(QStringLiteral(" scanner.fan "), QStringLiteral(" s3cret "));
     service.require_account(QStringLiteral("scanner.fan"), QStringLiteral("s3cret"));
   }
@@ -87,7 +88,7 @@ TEST_F(rr_client_test, refusals_and_transfer_errors_say_what_happened) {
        QStringLiteral("s3cret"),
        {QByteArray(4000, 'x'), 200, "OK", fake_rr_service::how::drop},
        transfer,
-       {},
+       rr::cut_short_message,
        false},
   };
   for (const auto& r : rows) {
@@ -124,6 +125,14 @@ TEST_F(rr_client_test, a_reply_past_the_size_limit_is_refused) {
   const rr_outcome out = fetch_and_wait(client, request_kind::frequencies, QStringLiteral("8"), 10000);
   ASSERT_TRUE(out.why);
   EXPECT_TRUE(out.why->text.contains(QStringLiteral("too large"))) << out.why->text.toStdString();
+
+  // A reply that passes the limit and then stalls ends as it passes, not at the time limit.
+  service.set_answer(QStringLiteral("scid=7"),
+                     {QByteArray(3 * rr::max_reply_bytes, 'x'), 200, "OK", fake_rr_service::how::hang});
+  client.set_time_limit(60000);
+  const rr_outcome stalled = fetch_and_wait(client, request_kind::frequencies, QStringLiteral("7"), 20000);
+  ASSERT_TRUE(stalled.why);
+  EXPECT_TRUE(stalled.why->text.contains(QStringLiteral("too large"))) << stalled.why->text.toStdString();
 }
 
 TEST_F(rr_client_test, cancelling_ends_the_request_without_an_answer) {
@@ -168,6 +177,8 @@ TEST(rr_client, plain_http_only_to_this_computer) {
       {"http://192.0.2.7", "Plain http"},
       {"", "no URL"},
       {"ftp://service.example", "The address"},
+      {"https://fan:s3cret@service.example", "The address https://service.example holds a user name or password"},
+      {"http://fan@127.0.0.1:8080", "The address http://127.0.0.1:8080 holds a user name"},
   };
   for (const auto& r : rows) {
     const QUrl url = rr::request_url(QLatin1String(r.url), request_kind::states, QStringLiteral("1"));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers of the RadioReference tests: an event loop, a fake service with
 // small canned replies, and one request run to its end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/rr_import.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,9 @@ TEST(rr_import, value_rules) {
   EXPECT_EQ(rr::web_page(QStringLiteral("https://service.example:8443/apps/xml1.1/"), QStringLiteral("ctid"),
                          QStringLiteral("12")),
             QStringLiteral("https://service.example:8443/modules.php?name=RR&ctid=12"));
+  EXPECT_EQ(
+      rr::web_page(QStringLiteral("https://fan:s3cret@service.example"), QStringLiteral("aid"), QStringLiteral("7")),
+      QStringLiteral("https://service.example/modules.php?name=RR&aid=7"));
 }
 
 TEST(rr_import, call_sign_page_and_quick_key_list) {
@@ -74,7 +78,7 @@ TEST(rr_import, group_quick_keys_go_round_and_at_most_twenty_groups_are_made) {
   EXPECT_EQ(s.groups[10][groupdata::quick_key], QStringLiteral("10"));
   EXPECT_EQ(s.groups[11][groupdata::quick_key], QStringLiteral("1"));
   EXPECT_EQ(s.groups[20][groupdata::name], QStringLiteral("Sub20/Cat"));
-  EXPECT_EQ(read_store_counts(home.model.store_path(r.slot)).lines, std::vector<int>(20, 1));
+  EXPECT_EQ(read_store_counts(home.model.store_path(r.slot)).value.lines, std::vector<int>(20, 1));
   ASSERT_EQ(r.problems.size(), 1u);
   EXPECT_EQ(r.problems[0].text(),
             QStringLiteral("Sub21/Cat: 1 frequencies not imported: one import creates at most 20 groups"));
@@ -92,8 +96,10 @@ TEST(rr_import, only_ticked_frequencies_become_channels_and_a_group_needs_one) {
   EXPECT_EQ(s.groups[2][groupdata::in_use], QStringLiteral("0"));
   EXPECT_EQ(s.groups[2][groupdata::name], QString());
   EXPECT_EQ(s.groups[3][groupdata::quick_key], QStringLiteral("2"));
-  const auto counts = read_store_counts(home.model.store_path(r.slot)).lines;
-  EXPECT_EQ(std::vector<int>(counts.begin(), counts.begin() + 4), (std::vector<int>{1, 0, 1, 0}));
+  const store_counts counts = read_store_counts(home.model.store_path(r.slot)).value;
+  EXPECT_EQ(std::vector<int>(counts.lines.begin(), counts.lines.begin() + 4), (std::vector<int>{1, 0, 1, 0}));
+  // Each group has room for its channels and five more, as the editor gives it.
+  EXPECT_EQ(std::vector<int>(counts.rows.begin(), counts.rows.begin() + 4), (std::vector<int>{6, 5, 6, 5}));
   EXPECT_FALSE(file_bytes(home.model.store_path(r.slot)).contains("Extra"));
 }
 
@@ -115,7 +121,7 @@ struct rr_import_service : ::testing::Test {
     rr_app();
     ASSERT_TRUE(service.start());
     client.set_base_url(service.base_url());
-    ASSERT_TRUE(client.set_ca_file(fake_rr_service::ca_file(), nullptr));
+    ASSERT_TRUE(client.set_ca_file(fake_rr_service::ca_file()).ok());
     client.set_account(QStringLiteral("fan"), QStringLiteral("pw"));
     serve_county(service);
   }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavctl rr end to end: the binary against the fake service of this process.
 #include <gtest/gtest.h>
 
@@ -108,7 +109,7 @@ TEST_F(rr_kavctl, address_and_certificate_authority_come_from_the_settings) {
   {
     settings_store store(home.filePath(QStringLiteral("settings.ini")));
     store.put(QStringLiteral("url"), service.base_url());
-    ASSERT_TRUE(store.sync());
+    ASSERT_TRUE(store.sync().ok());
   }
   run_result r = run({"rr", "states", "--user", "fan"}, password);
   EXPECT_EQ(r.code, 1);
@@ -118,7 +119,7 @@ TEST_F(rr_kavctl, address_and_certificate_authority_come_from_the_settings) {
   {
     settings_store store(home.filePath(QStringLiteral("settings.ini")));
     store.put(QStringLiteral("cafile"), fake_rr_service::ca_file());
-    ASSERT_TRUE(store.sync());
+    ASSERT_TRUE(store.sync().ok());
   }
   r = run({"rr", "states", "--user", "fan"}, password);
   EXPECT_EQ(r.code, 0) << r.err.toStdString();
@@ -129,11 +130,34 @@ TEST_F(rr_kavctl, address_and_certificate_authority_come_from_the_settings) {
   EXPECT_TRUE(r.err.contains(QStringLiteral("Plain http"))) << r.err.toStdString();
 }
 
+TEST_F(rr_kavctl, an_address_with_an_account_in_it_is_refused) {
+  QString url = service.base_url();
+  url.replace(QStringLiteral("://"), QStringLiteral("://fan:") + password + u'@');
+  const QString out = home.filePath(QStringLiteral("lake.mem"));
+  for (const QStringList& args :
+       {QStringList{"rr", "states"}, QStringList{"rr", "import", "--county", "1", "--name", "X", "-o", out}}) {
+    const run_result r = run(args + QStringList{"--url", url, "--cafile", fake_rr_service::ca_file()});
+    EXPECT_EQ(r.code, 1) << args.join(' ').toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("holds a user name or password"))) << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains(password) || r.err.contains(password));
+  }
+  EXPECT_TRUE(service.requests.isEmpty());
+  EXPECT_FALSE(QFile::exists(out));
+  expect_password_nowhere();
+}
+
 TEST_F(rr_kavctl, a_reply_that_never_ends_fails_within_the_time_limit) {
   service.set_answer(QStringLiteral("cl=12"), {QByteArray(500, 'x'), 200, "OK", fake_rr_service::how::hang});
-  const run_result r = run(QStringList{"rr", "counties", "12", "--timeout", "0.3"} + service_args(), password);
+  const run_result r = run(QStringList{"rr", "counties", "12", "--timeout", "1"} + service_args(), password);
   EXPECT_EQ(r.code, 1);
-  EXPECT_TRUE(r.err.contains(QStringLiteral("did not answer completely within 0.3 seconds"))) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains(QStringLiteral("did not answer completely within 1 seconds"))) << r.err.toStdString();
+
+  // No value can switch the limit off or overflow it.
+  for (const char* limit : {"nan", "inf", "1e7", "0.5", "0", "-1", "3601", "x"}) {
+    const run_result refused = run(QStringList{"rr", "counties", "12", "--timeout", limit} + service_args(), password);
+    EXPECT_EQ(refused.code, 2) << limit;
+    EXPECT_TRUE(refused.err.contains("--timeout takes a number of seconds from 1 to 3600")) << limit;
+  }
 }
 
 TEST_F(rr_kavctl, imports_the_subcategories_of_a_county_into_a_system_file) {
@@ -150,20 +174,39 @@ TEST_F(rr_kavctl, imports_the_subcategories_of_a_county_into_a_system_file) {
     EXPECT_TRUE(file.contains(text)) << text;
   expect_password_nowhere();
 
-  // Only the chosen subcategory; an unknown one writes nothing.
+  // Groups have room for their channels and five more, as the editor gives them.
+  EXPECT_TRUE(file.contains("\r\nC,\"5\",\"6\",\"6\",\"5\",\"5\",") && file.contains("\r\nC,\"0\",\"1\",\"1\",\"0\","))
+      << file.toStdString();
+
+  // Only the chosen subcategory, named after the county as the window names it; an unknown one writes nothing.
   const QString one = home.filePath(QStringLiteral("one.mem"));
-  r = run(QStringList{"rr", "import", "--county", "1", "--scid", "201", "-o", one} + service_args(), password);
+  r = run(QStringList{"rr", "import", "--county", "1", "--state", "12", "--scid", "201", "-o", one} + service_args(),
+          password);
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_TRUE(file_bytes(one).contains("SYSDATA#,\"Lake\","));
   EXPECT_TRUE(file_bytes(one).contains("SCountyFDDisp."));
   EXPECT_FALSE(file_bytes(one).contains("SheriffDispatch"));
   const QString none = home.filePath(QStringLiteral("none.mem"));
-  r = run(QStringList{"rr", "import", "--county", "1", "--scid", "999", "-o", none} + service_args(), password);
-  EXPECT_EQ(r.code, 1);
-  EXPECT_FALSE(QFile::exists(none));
+  const struct {
+    QStringList args;
+    int code;
+    const char* message;
+  } refusals[] = {
+      {{"--county", "1", "--name", "X", "--scid", "999"}, 1, "subcategory 999 is not offered there"},
+      {{"--county", "1"}, 2, "give --name NAME, or --state STID"},
+      {{"--county", "2", "--state", "12"}, 1, "county 2 is not listed for state 12; nothing written"},
+      {{"--agency", "900", "--state", "12"}, 1, "agency 900 is not listed for state 12; nothing written"},
+  };
+  for (const auto& c : refusals) {
+    r = run(QStringList{"rr", "import", "-o", none} + c.args + service_args(), password);
+    EXPECT_EQ(r.code, c.code) << c.message;
+    EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(none));
+  }
 
   // A failing request on the way writes nothing either.
   service.set_answer(QStringLiteral("scid=201"), {"oops", 500, "Internal Server Error"});
-  r = run(QStringList{"rr", "import", "--county", "1", "-o", none} + service_args(), password);
+  r = run(QStringList{"rr", "import", "--county", "1", "--name", "X", "-o", none} + service_args(), password);
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(r.err.contains(QStringLiteral("500: Internal Server Error; nothing written"))) << r.err.toStdString();
   EXPECT_FALSE(QFile::exists(none));

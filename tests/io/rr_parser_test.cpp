@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/rr_parser.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +73,7 @@ TEST(rr_parser, states_in_reply_order) {
       "<state stid=\"12\" state_code=\"FL\" name=\"Florida &amp; Keys\"/>\n"
       "</state_result>\n";
   const auto r = parse_states(reply);
-  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  ASSERT_TRUE(r.ok()) << r.message().toStdString();
   ASSERT_EQ(r.value.size(), 2u);
   EXPECT_EQ(r.value[0].label(), QStringLiteral("AL / Alabama"));
   EXPECT_EQ(r.value[1].stid, QStringLiteral("12"));
@@ -166,7 +167,7 @@ TEST(rr_parser, damaged_replies_give_a_clear_error) {
     clock.start();
     const auto p = parse_frequencies(r.reply);
     EXPECT_FALSE(p.ok()) << r.what;
-    EXPECT_TRUE(p.error.contains(r.error_contains)) << r.what << ": " << p.error.toStdString();
+    EXPECT_TRUE(p.message().contains(r.error_contains)) << r.what << ": " << p.message().toStdString();
     EXPECT_TRUE(p.value.listed.empty()) << r.what;
     EXPECT_LT(clock.elapsed(), 2000) << r.what;
   }
@@ -195,11 +196,12 @@ TEST(rr_parser, any_bytes_are_read_without_harm) {
     QByteArray reply;
     const int n = random.bounded(40);
     for (int i = 0; i < n; ++i) reply += pieces[random.bounded(int(std::size(pieces)))];
-    parse_states(reply);
-    parse_counties(reply);
-    parse_state_agencies(reply);
-    parse_agency(reply);
-    parse_county(reply);
+    // These only must not crash; the frequency reply below is checked in full.
+    (void)parse_states(reply);
+    (void)parse_counties(reply);
+    (void)parse_state_agencies(reply);
+    (void)parse_agency(reply);
+    (void)parse_county(reply);
     const auto f = parse_frequencies(reply);
     EXPECT_LE(int(f.value.listed.size()), f.value.lines);
     EXPECT_EQ(f.ok(), reply.contains("</scid_result>") && !reply.contains('\0')) << reply.toStdString();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include "model/data/channel_store.h"
 #include "model/screen_rules/frame_rules.h"
 #include "model/settings/settings_store.h"
+#include "support/test_home.h"
 
 namespace kav::test {
 namespace {
@@ -76,15 +78,15 @@ TEST_F(csv_mapper_test, a_loaded_file_is_guessed_and_pasted_into_the_current_gro
   EXPECT_EQ(rows[2][0], "155.1000");
   EXPECT_EQ(rows[3][0], "460.0250");
   EXPECT_EQ(rows[3][3], "023");
-  const store_load_result stored = load_store(model().store_path(1), u'C');
-  ASSERT_EQ(stored.status, store_load::loaded);
-  EXPECT_EQ(stored.grid.groups[1].rows[3][0], "460.0250");
+  const auto stored = load_store(model().store_path(1), u'C');
+  ASSERT_TRUE(stored.ok());
+  EXPECT_EQ(stored.value.groups[1].rows[3][0], "460.0250");
   EXPECT_TRUE(script.messages.isEmpty());
 }
 
 TEST_F(csv_mapper_test, problems_are_one_list_and_no_message_box) {
   const QString path = home() + "/bad.csv";
-  ASSERT_TRUE(save_lines(path, {"154.43,A", "abc,B", "155.1,C", "xyz,D"}));
+  ASSERT_TRUE(save_lines(path, {"154.43,A", "abc,B", "155.1,C", "xyz,D"}).ok());
   csv_mapper_window& mapper = open_mapper();
   ASSERT_TRUE(mapper.load(path));
   mapper.set_column_field(1, channel_field::frequency);
@@ -110,16 +112,16 @@ TEST_F(csv_mapper_test, create_system_shows_the_new_system_in_the_browser) {
   ASSERT_TRUE(mapper.create_system());
   EXPECT_EQ(browser().system_keys(), (QStringList{"SYSTEM1", "SYSTEM2"}));
   EXPECT_EQ(browser().node_text("SYSTEM2"), "header_tags");
-  const store_load_result stored = load_store(model().store_path(2), u'C');
-  ASSERT_EQ(stored.status, store_load::loaded);
-  EXPECT_EQ(stored.grid.groups[0].rows[0][0], "154.4300");
+  const auto stored = load_store(model().store_path(2), u'C');
+  ASSERT_TRUE(stored.ok());
+  EXPECT_EQ(stored.value.groups[0].rows[0][0], "154.4300");
   EXPECT_TRUE(mapper.summary()->text().startsWith("System \"header_tags\" made"))
       << mapper.summary()->text().toStdString();
 }
 
 TEST_F(csv_mapper_test, edit_menu_filter_and_columns_work_on_the_selection) {
   const QString path = home() + "/words.csv";
-  ASSERT_TRUE(save_lines(path, {"alpha,beta,gamma", "delta,epsilon,zeta", "eta,theta,iota"}));
+  ASSERT_TRUE(save_lines(path, {"alpha,beta,gamma", "delta,epsilon,zeta", "eta,theta,iota"}).ok());
   csv_mapper_window& mapper = open_mapper();
   ASSERT_TRUE(mapper.load(path));
   csv_grid_view& view = *mapper.grid_view();
@@ -167,16 +169,16 @@ TEST_F(csv_mapper_test, edit_menu_filter_and_columns_work_on_the_selection) {
   script.files.push_back(saved);
   mapper.save_as();
   const auto lines = read_lines(saved + ".csv");
-  ASSERT_TRUE(lines);
-  EXPECT_EQ(lines->value(0), QString::fromUtf16(mapper_first_line));
-  EXPECT_TRUE(lines->value(1).startsWith("1,DELT4,EPSILON,zeta,")) << lines->value(1).toStdString();
+  ASSERT_TRUE(lines.ok());
+  EXPECT_EQ(lines.value.value(0), QString::fromUtf16(mapper_first_line));
+  EXPECT_TRUE(lines.value.value(1).startsWith("1,DELT4,EPSILON,zeta,")) << lines.value.value(1).toStdString();
 }
 
 TEST_F(csv_mapper_test, a_file_of_more_than_14500_lines_is_told_and_its_start_loaded) {
   QStringList lines;
   for (int i = 1; i <= 14600; ++i) lines << QStringLiteral("%1,x").arg(i);
   const QString path = home() + "/large.csv";
-  ASSERT_TRUE(save_lines(path, lines));
+  ASSERT_TRUE(save_lines(path, lines).ok());
   csv_mapper_window& mapper = open_mapper();
   ASSERT_TRUE(mapper.load(path));
   EXPECT_EQ(script.messages, QStringList{"File too large, quiting import."});
@@ -184,6 +186,51 @@ TEST_F(csv_mapper_test, a_file_of_more_than_14500_lines_is_told_and_its_start_lo
   script.messages.clear();
   ASSERT_TRUE(mapper.load(QStringLiteral(KAV_TEST_DATA "/csv/plain.csv")));
   EXPECT_TRUE(script.messages.isEmpty());
+}
+
+TEST_F(csv_mapper_test, a_quote_left_open_spoils_only_its_own_line) {
+  const QString path = home() + "/u.csv";
+  write_bytes(path, "154.4300,\"Dispatch,67.0,FM\n155.1000,Tac,,NFM\n460.0250,Fire,023,AM\n");
+  csv_mapper_window& mapper = open_mapper();
+  ASSERT_TRUE(mapper.load(path));
+  const text_grid& grid = mapper.grid_view()->grid();
+  ASSERT_EQ(grid.rows(), 3);
+  const QStringList expected[] = {
+      {"154.4300", "Dispatch", "67.0", "FM"}, {"155.1000", "Tac", "", "NFM"}, {"460.0250", "Fire", "023", "AM"}};
+  for (int r = 1; r <= 3; ++r)
+    EXPECT_EQ((QStringList{grid.cell(r, 1), grid.cell(r, 2), grid.cell(r, 3), grid.cell(r, 4)}), expected[r - 1]) << r;
+  ASSERT_EQ(mapper.problem_list()->count(), 1);
+  EXPECT_EQ(mapper.problem_list()->item(0)->text(),
+            "u.csv line 1: a quote is not closed by the line end; the line was split at every comma");
+  EXPECT_TRUE(mapper.summary()->text().startsWith("Some lines were read with changes."))
+      << mapper.summary()->text().toStdString();
+  EXPECT_TRUE(script.messages.isEmpty());
+}
+
+// A header with Location, Name, Frequency, ... Tone, rToneFreq, cToneFreq,
+// DtcsCode: "Tone" holds the kind of tone, the tone is in the column it names.
+TEST_F(csv_mapper_test, tone_kind_columns_are_recognised_and_their_tones_taken) {
+  csv_mapper_window& mapper = open_mapper();
+  ASSERT_TRUE(mapper.load(QStringLiteral(KAV_TEST_DATA "/csv/tone_kinds.csv")));
+  const std::pair<int, channel_field> guessed[] = {{2, channel_field::name},         {3, channel_field::frequency},
+                                                   {6, channel_field::tone_mode},    {7, channel_field::repeater_tone},
+                                                   {8, channel_field::squelch_tone}, {9, channel_field::dcs_code},
+                                                   {11, channel_field::mode}};
+  for (const auto& [column, field] : guessed) EXPECT_EQ(mapper.column_field(column), field) << column;
+  ASSERT_TRUE(mapper.create_system());
+  const auto stored = load_store(model().store_path(2), u'C');
+  ASSERT_TRUE(stored.ok()) << stored.message().toStdString();
+  const auto& rows = stored.value.groups[0].rows;
+  const std::pair<const char*, const char*> expected[] = {
+      {"Repeater", "100.0"}, {"Squelch", "127.3"}, {"Digital", "047"}, {"Open", ""}, {"Crossed", ""}};
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(rows[i].value(1), expected[i].first);
+    EXPECT_EQ(rows[i].value(3), expected[i].second) << expected[i].first;
+  }
+  EXPECT_TRUE(mapper.summary()->text().startsWith("System \"tone_kinds\" made: 1 group, 5 channels."))
+      << mapper.summary()->text().toStdString();
+  ASSERT_EQ(mapper.problem_list()->count(), 1);
+  EXPECT_EQ(mapper.problem_list()->item(0)->text(), "line 6: tone mode \"Cross\" not understood; tone left empty");
 }
 
 }  // namespace

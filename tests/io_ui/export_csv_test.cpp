@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
@@ -35,14 +36,14 @@ TEST_F(export_csv_test, the_active_group_is_written_as_the_export_file) {
   });
   ASSERT_TRUE(opened);
   const auto lines = read_lines(chosen + ".CSV");
-  ASSERT_TRUE(lines);
-  EXPECT_EQ(*lines, (QStringList{
-                        "Tevor,Export Data USC230",
-                        "#,Frequency,Name,L/Out,CTCSS/DCS,Tone L/Out,ATT,Alert,Alert Level,Step,Mode,Priority",
-                        R"(1,"154.4300","Dispatch","Off","67.0","Off","Off","On","Auto","5.0","FM","PRI")",
-                        "Empty,,,,,,,,,,,",
-                        R"(3,"460.0250","Fire","On","023","On","On","Off","3","12.5","NFM","")",
-                    }));
+  ASSERT_TRUE(lines.ok());
+  EXPECT_EQ(lines.value, (QStringList{
+                             "Tevor,Export Data USC230",
+                             "#,Frequency,Name,L/Out,CTCSS/DCS,Tone L/Out,ATT,Alert,Alert Level,Step,Mode,Priority",
+                             R"(1,"154.4300","Dispatch","Off","67.0","Off","Off","On","Auto","5.0","FM","PRI")",
+                             "Empty,,,,,,,,,,,",
+                             R"(3,"460.0250","Fire","On","023","On","On","Off","3","12.5","NFM","")",
+                         }));
   EXPECT_TRUE(script.messages.isEmpty());
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window with the import and export tools, and what their tests share.
 #include <QAction>

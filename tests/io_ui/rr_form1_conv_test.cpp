@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "io_ui/rr_form1_conv.h"
 
 #include <QComboBox>
@@ -236,7 +237,7 @@ TEST_F(rr_window_test, a_refused_account_is_told_and_connect_can_be_pressed_agai
   // The password went only into the request, never into the settings.
   EXPECT_FALSE(file_bytes(home() + "/settings.ini").contains("wrong"));
   w->close();
-  ws->settings().sync();
+  ASSERT_TRUE(ws->settings().sync().ok());
   EXPECT_FALSE(file_bytes(home() + "/settings.ini").contains("wrong"));
 }
 

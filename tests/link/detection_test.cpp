@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/detection.h"
 #include "link/fake_scanner.h"
 #include "link_fixture.h"
@@ -62,7 +63,7 @@ TEST_F(detection, finds_the_scanner_on_port_3_at_38400) {
   EXPECT_EQ(said, "KAV230 LT has succesfully detected your scanner!");
   // Port 2 at five rates, then port 3 at four failing rates and the fifth: two "MDL" each.
   EXPECT_EQ(fake.received().size(), 2u * (5 + 5));
-  const QStringList log = read_lines(home.paths.file("comdetect.txt")).value_or(QStringList{});
+  const QStringList log = read_lines(home.paths.file("comdetect.txt")).value;
   ASSERT_GE(log.size(), 21);
   EXPECT_EQ(log[0], "comport#1 Status: Not Available");
   EXPECT_EQ(log[1], "comport#2 Status: Available");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scanner failing one command at a time (an error word, "NG", "-1" or
 // silence, every time or only the n-th time) during an erasing send or a
 // read. A send either completes or ends having erased nothing that its backup
@@ -59,6 +60,13 @@ void fill(scanner_memory& memory) {
   memory.add_id(police, {"Disp", "1234", "0", "0", "0"});
 }
 
+// The bytes of a slot's system file, as a read left it.
+QByteArray file_of(const scanner_model& model, int slot) {
+  const auto bytes = system_file_bytes(model, slot);
+  EXPECT_TRUE(bytes.ok()) << bytes.message().toStdString();
+  return bytes.value;
+}
+
 struct outcome_tally {
   int completed = 0;
   int failed = 0;
@@ -110,7 +118,7 @@ struct fault_table : ::testing::Test {
     EXPECT_TRUE(read_all(fake, other.model, timing));
     std::map<QString, QByteArray> files;
     for (int slot : other.model.systems())
-      files[other.model.slot(slot).sys[sysdata::name]] = system_file_bytes(other.model, slot);
+      files[other.model.slot(slot).sys[sysdata::name]] = file_of(other.model, slot);
     return files;
   }
 
@@ -266,8 +274,7 @@ TEST_F(fault_table, a_read_holds_every_system_in_full_or_says_it_does_not) {
     }
     ++tally.completed;
     std::map<QString, QByteArray> read;
-    for (int slot : home.model.systems())
-      read[home.model.slot(slot).sys[sysdata::name]] = system_file_bytes(home.model, slot);
+    for (int slot : home.model.systems()) read[home.model.slot(slot).sys[sysdata::name]] = file_of(home.model, slot);
     EXPECT_EQ(read, expected);
   }
   std::cout << "read: " << table.size() << " faults: " << tally.completed << " completed, " << tally.failed

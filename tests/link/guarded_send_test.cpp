@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QDir>
 #include <QRegularExpression>
 
@@ -37,7 +38,7 @@ struct guarded_send_test : session_test {
     std::map<QString, QByteArray> files;
     for (int slot : other.model.systems())
       files[file_name_from_system_name(other.model.slot(slot).sys[sysdata::name])] =
-          system_file_bytes(other.model, slot);
+          system_file_bytes(other.model, slot).value;
     return files;
   }
 
@@ -95,7 +96,7 @@ TEST_F(guarded_send_test, erasing_send_first_keeps_the_erased_systems_in_a_dated
     QStringList mem_files = QDir(folder).entryList({"*.mem"}, QDir::Files, QDir::Name);
     ASSERT_EQ(std::size_t(mem_files.size()), expected.size());
     for (const auto& [name, bytes] : expected) EXPECT_EQ(file_bytes(folder + '/' + name), bytes) << name.toStdString();
-    const QStringList profile = read_lines(folder + "/scanner.pfl").value_or(QStringList{});
+    const QStringList profile = read_lines(folder + "/scanner.pfl").value;
     for (const auto& [name, bytes] : expected) EXPECT_TRUE(profile.contains(folder + '/' + name)) << name.toStdString();
     EXPECT_TRUE(profile.contains("SYSQKEYS#:" + status));
     EXPECT_EQ(r.backup_files.size(), mem_files.size() + 1);

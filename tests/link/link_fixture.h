@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers of the link tests: a Qt application for the event loop, and
 // running that loop until a condition holds.

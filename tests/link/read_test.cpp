@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QDir>
 #include <QFileInfo>
 
@@ -20,7 +21,19 @@ struct read_test : session_test {
     session->read(rows, add);
     return wait_closed();
   }
-  QStringList store(int slot) { return read_lines(home.model.store_path(slot)).value_or(QStringList{"<none>"}); }
+  QStringList store(int slot) {
+    const auto lines = read_lines(home.model.store_path(slot));
+    return lines.ok() ? lines.value : QStringList{"<none>"};
+  }
+  // Reads the first system of `fake` into `into` in a session of its own; what it reports.
+  transfer_report read_first(fake_scanner& fake, test_home& into) {
+    comm_session s(fake, into.model, timing, options(), questions);
+    s.connect_to_scanner();
+    EXPECT_TRUE(run_until([&] { return s.state() == comm_session::phase::connected; }));
+    s.read({1}, false);
+    EXPECT_TRUE(run_until([&] { return s.state() == comm_session::phase::closed; }));
+    return s.report();
+  }
   int start_line = 0;
 };
 
@@ -170,8 +183,8 @@ TEST_F(read_test, trunk_system_reads_frequencies_then_ids) {
 
 TEST_F(read_test, added_systems_take_the_free_slots) {
   for (const char* name : {"A", "B", "C", "D", "E"}) add_conventional(name, {1});
-  home.model.create_new_system("New System ", 10, 1, sys_class::conventional);
-  home.model.create_new_system("New System ", 10, 3, sys_class::conventional);
+  EXPECT_TRUE(home.model.create_new_system("New System ", 10, 1, sys_class::conventional).ok());
+  EXPECT_TRUE(home.model.create_new_system("New System ", 10, 3, sys_class::conventional).ok());
   ASSERT_TRUE(read_rows({2, 5}, true));
   EXPECT_EQ(home.model.systems(), (std::vector<int>{1, 3, 2, 4}));
   EXPECT_EQ(home.model.slot(2).sys[sysdata::name], "B");
@@ -181,8 +194,8 @@ TEST_F(read_test, added_systems_take_the_free_slots) {
 
 TEST_F(read_test, replacing_read_clears_the_model) {
   add_conventional("A", {1});
-  home.model.create_new_system("New System ", 10, 1, sys_class::conventional);
-  home.model.create_new_system("New System ", 10, 2, sys_class::conventional);
+  EXPECT_TRUE(home.model.create_new_system("New System ", 10, 1, sys_class::conventional).ok());
+  EXPECT_TRUE(home.model.create_new_system("New System ", 10, 2, sys_class::conventional).ok());
   ASSERT_TRUE(read_rows({1}));
   EXPECT_EQ(home.model.systems(), std::vector<int>{1});
   EXPECT_EQ(home.model.slot(1).sys[sysdata::name], "A");
@@ -267,6 +280,20 @@ TEST_F(read_test, silence_during_a_read_repeats_then_stands_still_and_closing_ke
   EXPECT_EQ(r.problems[0].text(), "System \"B\": read interrupted in group 1 after 2 channel(s); the rest is missing");
 }
 
+// Channels read but not stored are not lost in silence: the read says so and the system is partial.
+TEST_F(read_test, a_channel_store_that_cannot_be_written_is_a_problem_of_the_read) {
+  add_conventional("A", {2});
+  ASSERT_TRUE(QDir().mkpath(home.model.store_path(1)));  // a folder where the store should go
+  ASSERT_TRUE(read_rows({1}));
+  const transfer_report& r = session->report();
+  ASSERT_EQ(r.systems.size(), 1u);
+  EXPECT_EQ(r.systems[0].how, transfer_outcome::state::partial);
+  ASSERT_EQ(r.problems.size(), 1u);
+  EXPECT_TRUE(r.problems[0].text().startsWith(
+      "System \"A\": the channels could not be stored: " + home.model.store_path(1) + ": "))
+      << r.problems[0].text().toStdString();
+}
+
 TEST_F(read_test, refused_reads_are_reported_and_the_system_is_partial) {
   const struct {
     const char* word;
@@ -304,12 +331,17 @@ TEST_F(read_test, refused_reads_are_reported_and_the_system_is_partial) {
     const transfer_report& r = s2.report();
     ASSERT_EQ(r.problems.size(), 1u) << c.word;
     EXPECT_EQ(r.problems[0].text(), c.problem);
+    // As a problem like a file's: the place up to the failure, and the item counts as left out.
+    const problem as_file_problem = r.problems[0].as_problem();
+    EXPECT_EQ(as_file_problem.where, c.problem.left(c.problem.indexOf(": ")));
+    EXPECT_EQ(as_file_problem.what, r.problems[0].failure);
+    EXPECT_TRUE(as_file_problem.dropped);
     EXPECT_EQ(r.problems[0].slot, 2);
     ASSERT_EQ(r.systems.size(), 2u);
     EXPECT_EQ(r.systems[0].how, transfer_outcome::state::complete);
     EXPECT_EQ(r.systems[1].how, transfer_outcome::state::partial);
     EXPECT_EQ(r.summary_for_slot(2), c.problem.mid(QStringLiteral("System \"Fire\", ").size()));
-    const QStringList st = read_lines(h.model.store_path(2)).value_or(QStringList{});
+    const QStringList st = read_lines(h.model.store_path(2)).value;
     ASSERT_GE(st.size(), 2);
     EXPECT_EQ(st[1], c.counts) << c.word;
   }
@@ -425,7 +457,7 @@ TEST_F(read_test, damaged_replies_never_hang_or_crash_the_read) {
     ASSERT_TRUE(run_until([&] { return session2.state() == comm_session::phase::closed; }, 8000))
         << c.word << c.nth << " " << c.reply.left(40).toStdString();
     ASSERT_EQ(h.model.systems(), std::vector<int>{1});
-    const QStringList st = read_lines(h.model.store_path(1)).value_or(QStringList{});
+    const QStringList st = read_lines(h.model.store_path(1)).value;
     ASSERT_GE(st.size(), 2) << c.word << c.nth;
     for (int i = 2; i < st.size(); ++i) EXPECT_EQ(split_reply(st[i]).size(), 13) << st[i].left(80).toStdString();
   }
@@ -488,12 +520,7 @@ TEST_F(read_test, failures_of_the_trunk_and_quick_key_walks_leave_the_system_rea
     const int g = fake.memory.add_group(s, "Police");
     fake.memory.add_id(g, {"Disp", "1234", "1", "0", "0"});
     fake.force_nth(c.word, c.nth, c.reply);
-    comm_session s2(fake, h.model, timing, options(), questions);
-    s2.connect_to_scanner();
-    ASSERT_TRUE(run_until([&] { return s2.state() == comm_session::phase::connected; }));
-    s2.read({1}, false);
-    ASSERT_TRUE(run_until([&] { return s2.state() == comm_session::phase::closed; }));
-    const transfer_report& r = s2.report();
+    const transfer_report r = read_first(fake, h);
     ASSERT_EQ(r.problems.size(), 1u);
     EXPECT_EQ(r.problems[0].text(), c.problem);
     ASSERT_EQ(r.systems.size(), 1u);
@@ -513,21 +540,17 @@ TEST_F(read_test, a_channel_store_that_cannot_be_written_leaves_the_system_read_
     // A folder in the store's place, as a full disk would refuse it.
     const QString store = h.model.store_path(1);
     ASSERT_TRUE(QDir().mkpath(store + "/x"));
-    comm_session s2(fake, h.model, timing, options(), questions);
-    s2.connect_to_scanner();
-    ASSERT_TRUE(run_until([&] { return s2.state() == comm_session::phase::connected; }));
-    s2.read({1}, false);
-    ASSERT_TRUE(run_until([&] { return s2.state() == comm_session::phase::closed; }));
-    const transfer_report& r = s2.report();
+    const transfer_report r = read_first(fake, h);
     ASSERT_EQ(r.problems.size(), 1u);
     EXPECT_TRUE(r.problems[0].text().startsWith("System \"Fire\": the channels could not be stored: " + store))
         << r.problems[0].text().toStdString();
     ASSERT_EQ(r.systems.size(), 1u);
     EXPECT_EQ(r.systems[0].how, transfer_outcome::state::partial);
     // Its file is not written with channels it does not have.
-    const write_result w = write_system_file(h.model, 1, h.path("Fire.mem"), true);
-    EXPECT_FALSE(w.ok);
-    EXPECT_EQ(w.reason, "its channels cannot be read from " + store);
+    const auto w = write_system_file(h.model, 1, h.path("Fire.mem"), true);
+    ASSERT_EQ(w.problems.size(), 1u);
+    EXPECT_EQ(w.problems[0].where, h.path("Fire.mem"));
+    EXPECT_TRUE(w.problems[0].what.startsWith(store + ": ")) << w.message().toStdString();
     EXPECT_FALSE(QFileInfo::exists(h.path("Fire.mem")));
   }
 }

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QDir>
 #include <QRegularExpression>
 
 #include "model/base/fields.h"
@@ -17,7 +19,7 @@ const QString qsl = "QSL" + QString(",1111111111").repeated(10);
 struct send_test : session_test {
   // A system in `slot` with group 1 in use, holding the given lines.
   void make_system(int slot, const QString& name, const QString& cls, const QStringList& lines) {
-    home.model.create_new_system("S", 1, slot, cls);
+    EXPECT_TRUE(home.model.create_new_system("S", 1, slot, cls).ok());
     home.model.slot(slot).sys[sysdata::name] = name;
     const QChar kind = kind_for_class(cls);
     const int groups = groups_for_kind(kind);
@@ -26,7 +28,7 @@ struct send_test : session_test {
       rows += ",20";
       counts += g == 1 ? QStringLiteral(",%1").arg(lines.size()) : QStringLiteral(",0");
     }
-    save_lines(home.model.store_path(slot), QStringList{rows, counts} + lines);
+    ASSERT_TRUE(save_lines(home.model.store_path(slot), QStringList{rows, counts} + lines).ok());
   }
 
   bool send_now(const std::vector<int>& slot_list, comm_session::clear_mode mode = comm_session::clear_mode::none) {
@@ -64,6 +66,22 @@ TEST_F(send_test, conventional_system_goes_out_byte_for_byte) {
   EXPECT_EQ(sys->name, "Fire");
   EXPECT_EQ(scanner.memory.find_channel(104)->lockout, "1");
   EXPECT_TRUE(QFile::exists(home.paths.file("senddata.txt")));
+}
+
+// A group whose channels cannot be read goes out empty, and the send says so.
+TEST_F(send_test, a_channel_store_that_cannot_be_read_is_a_problem_of_the_send) {
+  make_system(1, "Fire", sys_class::conventional, {ch1, ch2});
+  ASSERT_TRUE(QFile::remove(home.model.store_path(1)));
+  ASSERT_TRUE(QDir().mkpath(home.model.store_path(1)));
+  ASSERT_TRUE(send_now({1}));
+  EXPECT_TRUE(scanner.received().filter("CIN,").isEmpty());
+  const transfer_report& r = session->report();
+  ASSERT_EQ(r.problems.size(), 1u);
+  EXPECT_TRUE(r.problems[0].text().startsWith("System \"Fire\", group 1 \"Group1\": channels not sent: cannot read " +
+                                              home.model.store_path(1) + ": "))
+      << r.problems[0].text().toStdString();
+  ASSERT_EQ(r.systems.size(), 1u);
+  EXPECT_EQ(r.systems[0].how, transfer_outcome::state::partial);
 }
 
 TEST_F(send_test, race_and_trunk_systems) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A session against the in-process fake scanner with short intervals, plus
 // helpers to fill the scanner's memory and to follow what the session says.
@@ -59,14 +60,14 @@ inline QStringList system_names(const scanner_memory& memory) {
 
 // A conventional system of the model in `slot` with group 1 in use, holding the given channel lines.
 inline void make_system(scanner_model& model, int slot, const QString& name, const QStringList& lines) {
-  model.create_new_system("S", 1, slot, sys_class::conventional);
+  EXPECT_TRUE(model.create_new_system("S", 1, slot, sys_class::conventional).ok());
   model.slot(slot).sys[sysdata::name] = name;
   QString rows("C"), counts("C");
   for (int g = 1; g <= conv_groups; ++g) {
     rows += ",20";
     counts += g == 1 ? QStringLiteral(",%1").arg(lines.size()) : QStringLiteral(",0");
   }
-  EXPECT_TRUE(save_lines(model.store_path(slot), QStringList{rows, counts} + lines));
+  EXPECT_TRUE(save_lines(model.store_path(slot), QStringList{rows, counts} + lines).ok());
 }
 
 struct session_test : ::testing::Test {

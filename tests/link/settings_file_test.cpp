@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
@@ -52,7 +53,7 @@ QString key_of(const QString& line) { return line.section(u'=', 0, 0); }
 TEST(settings_file, writes_the_fixture_byte_for_byte) {
   test_home home;
   const QString path = home.path("out.cgf");
-  ASSERT_TRUE(save_settings_file(path, full_settings()));
+  ASSERT_TRUE(save_settings_file(path, full_settings()).ok());
   EXPECT_EQ(file_bytes(path), file_bytes(fixture("settings/full.cgf")));
 }
 
@@ -87,7 +88,7 @@ TEST(settings_file, defaults_as_written) {
 
 TEST(settings_file, reads_the_fixture_back) {
   scanner_settings s;
-  ASSERT_TRUE(load_settings_file(fixture("settings/full.cgf"), s));
+  ASSERT_TRUE(load_settings_file(fixture("settings/full.cgf"), s).ok());
   EXPECT_EQ(s, full_settings());
 }
 
@@ -97,9 +98,9 @@ TEST(settings_file, round_trip_keeps_every_saved_value) {
   s.ranges[4] = {false, "25.0000", "26.0000", "x", 3, 11, true, true, 5};
   s.opening_message = {"a=b", ""};  // "=" inside a value stays part of it
   const QString path = home.path("r.cg2");
-  ASSERT_TRUE(save_settings_file(path, s));
+  ASSERT_TRUE(save_settings_file(path, s).ok());
   scanner_settings back;
-  ASSERT_TRUE(load_settings_file(path, back));
+  ASSERT_TRUE(load_settings_file(path, back).ok());
   EXPECT_EQ(back, s);
 }
 
@@ -143,7 +144,7 @@ TEST(settings_file, line_ends_inside_values_do_not_split_lines) {
 TEST(settings_file, missing_and_damaged_files) {
   test_home home;
   scanner_settings s = full_settings();
-  EXPECT_FALSE(load_settings_file(home.path("none.cgf"), s));
+  EXPECT_EQ(load_settings_file(home.path("none.cgf"), s).problems.at(0).where, home.path("none.cgf"));
   scanner_settings all_defaults = full_settings();
   apply_settings_lines({}, all_defaults);
   EXPECT_EQ(s, all_defaults);
@@ -167,7 +168,7 @@ TEST(settings_file, missing_and_damaged_files) {
     const QString path = home.path(QStringLiteral("d.cgf"));
     write_bytes(path, c.bytes);
     scanner_settings d;
-    EXPECT_TRUE(load_settings_file(path, d)) << c.name;
+    EXPECT_TRUE(load_settings_file(path, d).ok()) << c.name;
     EXPECT_LE(d.opening_message[0].size(), 254) << c.name;
     EXPECT_EQ(d.contrast, 7) << c.name;
   }
@@ -179,7 +180,7 @@ TEST(settings_file, truncated_file_keeps_what_it_holds) {
   const QString path = home.path("t.cgf");
   write_bytes(path, full.left(full.indexOf("CSSTR2")));
   scanner_settings s;
-  ASSERT_TRUE(load_settings_file(path, s));
+  ASSERT_TRUE(load_settings_file(path, s).ok());
   EXPECT_EQ(s.ranges[0], full_settings().ranges[0]);
   EXPECT_EQ(s.close_call, 2);
   EXPECT_EQ(s.ranges[9].start, "");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A diagnostic log that cannot be written is said once and stops nothing.
 #include <gtest/gtest.h>
 

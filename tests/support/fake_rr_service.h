@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small web service of our own on 127.0.0.1 that answers the requests of
 // the RadioReference client from a table, over HTTPS with a certificate made

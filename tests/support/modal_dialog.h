@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Working a modal dialog from a test: `when_open<D>(f)` runs f on the dialog
 // once it is the active modal window; a dialog f left open is cancelled, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text of a PDF as pdftotext lays it out. Ligatures a font may set ("ﬀ"
 // for "ff") are folded back into their letters, so tests can look for words.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Running a program to its end as a user runs it, with what it printed; the
 // programs of this build are found where the build put them.

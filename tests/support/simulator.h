@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The built scanner simulator on a pseudo-terminal, for the tests that reach
 // it through a real serial port.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -39,16 +40,15 @@ struct scripted_dialogs : user_dialogs {
 
 struct sysedit_fixture : ::testing::Test {
   QTemporaryDir dir;
-  workspace ws{dir.path()};
   scripted_dialogs dialogs;
+  workspace ws{dialogs, dir.path()};
   table_document document{ws.model()};
   std::unique_ptr<form_general> form;
   QList<QUrl> opened;
 
   void SetUp() override {
-    ws.dialogs = &dialogs;
-    ws.model().create_new_system("New System ", 10, 1, "1");
-    ws.model().create_new_system("New System ", 10, 2, "1");
+    EXPECT_TRUE(ws.model().create_new_system("New System ", 10, 1, "1").ok());
+    EXPECT_TRUE(ws.model().create_new_system("New System ", 10, 2, "1").ok());
     form = std::make_unique<form_general>(ws, document);
     form->open_url = [this](const QUrl& u) { opened.append(u); };
     form->resize(900, 600);

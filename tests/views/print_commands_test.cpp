@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/print_commands.h"
 
 #include <gtest/gtest.h>
@@ -17,14 +18,12 @@ namespace {
 
 struct print_fixture : ::testing::Test {
   test::test_home h;
-  workspace ws{h.path("home")};
   test::scripted_dialogs dialogs;
+  workspace ws{dialogs, h.path("home")};
   QWidget window;
   print_commands commands{ws, &window};
-  int conv = add_system_from_file(ws.model(), test::fixture("mem/v101_conv.mem")).slot;
-  int trunk = add_system_from_file(ws.model(), test::fixture("mem/v101_trunk.mem")).slot;
-
-  print_fixture() { ws.dialogs = &dialogs; }
+  int conv = add_system_from_file(ws.model(), test::fixture("mem/v101_conv.mem")).value;
+  int trunk = add_system_from_file(ws.model(), test::fixture("mem/v101_trunk.mem")).value;
 };
 
 TEST_F(print_fixture, export_as_pdf_asks_for_a_file_and_writes_the_lists) {

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -20,7 +22,9 @@ class print_kavctl : public ::testing::Test {
  protected:
   QTemporaryDir home;
 
-  run_result kavctl(const QStringList& args) { return kav::test::run_kavctl(args, home.path()); }
+  run_result kavctl(const QStringList& args, const kav::test::run_options& options = {}) {
+    return kav::test::run_kavctl(args, home.path(), options);
+  }
   QString path(const QString& name) const { return home.path() + u'/' + name; }
   int pdf_page_count(const QString& pdf) {
     const run_result r = run_program("pdfinfo", {pdf});
@@ -35,7 +39,8 @@ TEST_F(print_kavctl, channel_lists_of_every_group_in_use) {
   const QString out = path("conv.pdf");
   const run_result r = kavctl({"print", fixture("mem/v101_conv.mem"), "-o", out});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
-  EXPECT_EQ(r.out, out + ": 2 pages\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(r.err.contains(out + ": 2 pages\n")) << r.err.toStdString();
   EXPECT_EQ(pdf_page_count(out), 2);
   const QStringList pages = pdf_pages(out);
   ASSERT_EQ(pages.size(), 2);
@@ -55,13 +60,13 @@ TEST_F(print_kavctl, channel_lists_of_every_group_in_use) {
 TEST_F(print_kavctl, a_long_group_takes_a_page_per_fifty_rows) {
   // A system whose first group has 120 rows, the last one filled.
   kav::test::test_home h;
-  h.model.create_new_system("Long ", 1, 1, kav::sys_class::conventional);
+  EXPECT_TRUE(h.model.create_new_system("Long ", 1, 1, kav::sys_class::conventional).ok());
   kav::channel_grid grid = kav::channel_grid::empty(u'C', 120);
   for (std::size_t g = 1; g < grid.groups.size(); ++g) grid.groups[g].visible = false;
   grid.groups[0].rows[119] = QStringList{"453.1000", "Last", "Off", "", "Off", "Off", "Off", "", "", "FM", "", ""};
-  ASSERT_TRUE(kav::write_store(h.model.store_path(1), grid));
+  ASSERT_TRUE(kav::write_store(h.model.store_path(1), grid).ok());
   const QString mem = path("long.mem");
-  ASSERT_TRUE(kav::write_system_file(h.model, 1, mem, true).ok);
+  ASSERT_TRUE(kav::write_system_file(h.model, 1, mem, true).ok());
 
   const QString out = path("long.pdf");
   const run_result r = kavctl({"print", mem, "-o", out});
@@ -114,4 +119,30 @@ TEST_F(print_kavctl, one_group) {
   ASSERT_EQ(pages.size(), 1);
   EXPECT_TRUE(pages[0].contains("Group: Group2"));
   EXPECT_TRUE(pages[0].contains(QRegularExpression(R"(21:\s+460\.0250\s+Fire)")));
+}
+
+TEST_F(print_kavctl, a_failed_write_keeps_the_old_pdf_and_the_status_stays_out_of_the_pdf) {
+  const QString out = path("old.pdf");
+  const QStringList args{"print", fixture("mem/v101_trunk.mem"), "--trunk", "-o", out};
+  ASSERT_EQ(kavctl(args).code, 0);
+  const QByteArray old = kav::test::file_bytes(out);
+  ASSERT_GT(old.size(), 8 * 1024) << "the PDF must outgrow the limit below";
+
+  kav::test::run_options limited;
+  limited.shell = "ulimit -f 8";
+  run_result r = kavctl(args, limited);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(r.err.contains("kavctl print: " + out + ": ")) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("the PDF was not written")) << r.err.toStdString();
+  EXPECT_FALSE(r.err.contains("pages"));
+  EXPECT_EQ(kav::test::file_bytes(out), old);
+  EXPECT_EQ(QDir(home.path()).entryList({"*pdf*"}, QDir::Files | QDir::Hidden), QStringList{"old.pdf"})
+      << "no temporary file is left";
+
+  r = kavctl({"print", fixture("mem/v101_conv.mem"), "-o", "/dev/stdout"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(r.out.startsWith("%PDF-"));
+  EXPECT_TRUE(r.out.trimmed().endsWith("%%EOF")) << "nothing follows the end of the PDF";
+  EXPECT_TRUE(r.err.contains("/dev/stdout: 2 pages\n")) << r.err.toStdString();
 }

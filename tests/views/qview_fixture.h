@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window with helpers to drive a quick-key overview that one of its
 // entries opens as a modal dialog.

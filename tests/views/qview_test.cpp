@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layout viewer: opened from its entries, a drop moves a key at once in
 // the model, the browser and the parameters editor; "Cancel" puts back the
 // moves since the last switch of the selector.

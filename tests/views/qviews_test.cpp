@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The groups-per-key viewer: the groups of every system on one system quick
 // key; a move shows at once, another key or "Cancel" puts it back, "Ok" keeps
 // it; the lists follow changes made elsewhere.

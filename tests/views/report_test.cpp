@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include "model/formats/system_file.h"
@@ -26,9 +27,9 @@ QStringList page_lines(const report_document& doc, int page) {
 }
 
 int loaded(test_home& h, const char* name) {
-  const add_result r = add_system_from_file(h.model, fixture(name));
-  EXPECT_EQ(r.status, read_status::ok) << name;
-  return r.slot;
+  const auto r = add_system_from_file(h.model, fixture(name));
+  EXPECT_TRUE(r.ok()) << name;
+  return r.value;
 }
 
 // A conventional table of `rows` rows with frequencies in the rows given (1-based).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the program keeps its files. The program folder is per user
 // (overridable with --home or KAV230_HOME); the working folder that holds the

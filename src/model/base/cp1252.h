@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's files are bytes in the Windows-1252 code page. These two
 // functions are exact inverses for every byte value, so a file that is read

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Cutting stored lines and scanner replies into values, and building quoted record lines.
 #include <QString>

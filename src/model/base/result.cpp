@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/base/result.h"
 
 #include <algorithm>
@@ -26,5 +27,12 @@ QStringList problem_report::texts() const {
 }
 
 QString problem_report::message() const { return texts().join(u'\n'); }
+
+QString problem_report::what() const {
+  QStringList out;
+  out.reserve(int(problems.size()));
+  for (const auto& p : problems) out << p.what;
+  return out.join(u'\n');
+}
 
 }  // namespace kav

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one way a fallible operation reports back: the value it made and the
 // problems it met. A result is [[nodiscard]], so a caller that ignores it does
@@ -37,6 +38,8 @@ class problem_report {
   // Each problem's text on its own line.
   QStringList texts() const;
   QString message() const;
+  // Only what went wrong, one problem a line: for a caller that names the place itself.
+  QString what() const;
 };
 
 template <class T = void>
@@ -51,6 +54,12 @@ class [[nodiscard]] result : public problem_report {
     r.add(std::move(where), std::move(what));
     return r;
   }
+  // No value, with the problems of a step that failed.
+  static result failed(const problem_report& step) {
+    result r;
+    r.add(step);
+    return r;
+  }
 };
 
 template <>
@@ -59,6 +68,11 @@ class [[nodiscard]] result<void> : public problem_report {
   static result failed(QString where, QString what) {
     result r;
     r.add(std::move(where), std::move(what));
+    return r;
+  }
+  static result failed(const problem_report& step) {
+    result r;
+    r.add(step);
     return r;
   }
 };

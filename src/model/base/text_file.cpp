@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/base/text_file.h"
 
 #include <QFile>
@@ -15,16 +16,16 @@
 
 namespace kav {
 
-std::optional<QByteArray> read_bytes(const QString& path) {
+result<QByteArray> read_bytes(const QString& path) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  if (!f.open(QIODevice::ReadOnly)) return result<QByteArray>::failed(path, f.errorString());
   return f.readAll();
 }
 
-std::optional<QString> read_text(const QString& path) {
-  auto bytes = read_bytes(path);
-  if (!bytes) return std::nullopt;
-  return from_cp1252(*bytes);
+result<QString> read_text(const QString& path) {
+  const auto bytes = read_bytes(path);
+  if (!bytes.ok()) return result<QString>::failed(bytes);
+  return from_cp1252(bytes.value);
 }
 
 QByteArrayView byte_lines::next() {
@@ -47,10 +48,10 @@ void append_crlf_lines(QByteArray& out, QByteArrayView bytes) {
   }
 }
 
-std::optional<QStringList> read_lines(const QString& path) {
-  auto text = read_text(path);
-  if (!text) return std::nullopt;
-  return split_lines(*text);
+result<QStringList> read_lines(const QString& path) {
+  const auto text = read_text(path);
+  if (!text.ok()) return result<QStringList>::failed(text);
+  return split_lines(text.value);
 }
 
 QStringList split_lines(const QString& t) {
@@ -131,23 +132,19 @@ result<> write_scratch_file(const QString& path, const QByteArray& content) {
   return result<>::failed(path, QString::fromStdString(failure.message()));
 }
 
-bool save_file(const QString& path, const QByteArray& content, QString* error) {
+result<> save_file(const QString& path, const QByteArray& content) {
   // A device or a pipe is written to directly: replacing it with a regular file would destroy it.
   const QFileInfo info(path);
   if (info.exists() && !info.isFile() && !info.isDir()) {
     QFile f(path);
-    const bool ok = f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && write_all(f, content) && f.flush();
-    if (!ok && error) *error = reason(f);
-    return ok;
+    if (f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && write_all(f, content) && f.flush()) return {};
+    return result<>::failed(path, reason(f));
   }
   // Unbuffered, so every write reaches the file at once and its failure is
   // seen here; QSaveFile would otherwise lose an error of its final flush.
   QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !write_all(f, content) || !f.commit()) {
-    if (error) *error = reason(f);
-    return false;
-  }
-  return true;
+  if (f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && write_all(f, content) && f.commit()) return {};
+  return result<>::failed(path, reason(f));
 }
 
 namespace {
@@ -190,8 +187,7 @@ std::vector<result<>> save_files(const std::vector<file_to_save>& files) {
     if (info.isSymLink()) p.target = info.symLinkTarget();
     if (info.exists() && !info.isFile()) {
       // A folder is refused by save_file; a device or a pipe is written to directly.
-      QString why;
-      if (!save_file(p.target, files[i].content, &why)) p.outcome = result<>::failed(p.target, why);
+      p.outcome = save_file(p.target, files[i].content);
       continue;
     }
     p.fresh = open_beside(p.target);
@@ -218,9 +214,7 @@ std::vector<result<>> save_files(const std::vector<file_to_save>& files) {
   return outcomes;
 }
 
-bool save_lines(const QString& path, const QStringList& lines, QString* error) {
-  return save_file(path, crlf_bytes(lines), error);
-}
+result<> save_lines(const QString& path, const QStringList& lines) { return save_file(path, crlf_bytes(lines)); }
 
 QString not_saved_message(const QString& what, const QString& reason) {
   return what + QStringLiteral(" NOT SAVED! Error while saving: ") + reason;

@@ -1,9 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading and writing the program's plain text files: Windows-1252, CR LF.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <optional>
 #include <vector>
 
 #include "model/base/result.h"
@@ -11,20 +11,21 @@
 namespace kav {
 
 // All lines of a file, read tolerantly: CR LF, LF alone or CR alone end a line,
-// a missing last line end is fine. No value when the file cannot be opened.
-std::optional<QStringList> read_lines(const QString& path);
+// a missing last line end is fine. When the file cannot be opened, a problem
+// names it with the system's reason.
+result<QStringList> read_lines(const QString& path);
 
 // Lines of a text, split as read_lines does.
 QStringList split_lines(const QString& text);
 
-// The text of a file, as one string (line ends kept). No value when it cannot be opened.
-std::optional<QString> read_text(const QString& path);
+// The text of a file, as one string (line ends kept), or the problem of opening it.
+result<QString> read_text(const QString& path);
 
 // Joins lines with CR LF after each line.
 QByteArray crlf_bytes(const QStringList& lines);
 
-// The bytes of a file. No value when it cannot be opened.
-std::optional<QByteArray> read_bytes(const QString& path);
+// The bytes of a file, or the problem of opening it.
+result<QByteArray> read_bytes(const QString& path);
 
 // Cuts bytes into lines as read_lines does, without decoding them.
 class byte_lines {
@@ -45,17 +46,17 @@ class byte_lines {
 // crlf_bytes(split_lines(...)) would, but without decoding the text.
 void append_crlf_lines(QByteArray& out, QByteArrayView bytes);
 
-// Writes a scratch file of this instance's working folder in place: nobody
-// else reads it and it is gone at exit, so there is no atomic replace and no
-// sync. A failed write or close (a full disk) is still reported.
+// Writes a scratch file of this instance's working folder: nobody else reads
+// it and it is gone at exit, so nothing is synced. A failed write or close (a
+// full disk) is still reported, and the old file is kept whole.
 result<> write_scratch_file(const QString& path, const QByteArray& content);
 
 // Replaces the file only once the new content is completely written and
 // committed, so a failed save leaves the previous file as it was. A target
-// that is a device or a pipe is written to directly. On failure *error (when
-// given) holds the system's reason.
-bool save_file(const QString& path, const QByteArray& content, QString* error = nullptr);
-bool save_lines(const QString& path, const QStringList& lines, QString* error = nullptr);
+// that is a device or a pipe is written to directly. A failure is one problem:
+// the path and the system's reason.
+result<> save_file(const QString& path, const QByteArray& content);
+result<> save_lines(const QString& path, const QStringList& lines);
 
 // Saves several files as save_file saves each, but writes every new file
 // before any is synced and syncs them all before any replaces its old file,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/data/channel_store.h"
 
 #include <QFile>
@@ -17,20 +18,26 @@ int to_count(const QString& s, int lo, int hi) {
   return std::clamp(v, lo, hi);
 }
 
-// Says the reason of a failed write in *error, the way the store functions report.
-bool kept_error(const result<>& written, QString* error) {
-  if (!written.ok() && error) *error = written.problems.front().what;
-  return written.ok();
-}
-
-bool write_store_lines(const QString& path, const QStringList& lines, QString* error = nullptr) {
-  return kept_error(write_scratch_file(path, crlf_bytes(lines)), error);
-}
-
 QStringList empty_values(QChar kind) {
   QStringList v;
   for (int i = 0; i < values_for_kind(kind); ++i) v.append(QString());
   return v;
+}
+
+// The count lines of a store's text.
+store_counts store_counts_of(const QStringList& lines) {
+  store_counts counts;
+  if (lines.isEmpty()) return counts;
+  const QString& first = lines.front();
+  counts.kind = first.isEmpty() ? QChar() : first[0];
+  const int groups = first.contains(u'R') ? race_groups : conv_groups;
+  value_reader rows(first);
+  rows.next();
+  for (int g = 0; g < groups; ++g) counts.rows.push_back(to_count(rows.next(), 0, max_lines_per_group));
+  value_reader used(lines.size() > 1 ? lines.at(1) : QString());
+  used.next();
+  for (int g = 0; g < groups; ++g) counts.lines.push_back(to_count(used.next(), 0, max_lines_per_group));
+  return counts;
 }
 
 }  // namespace
@@ -60,19 +67,17 @@ int channel_grid::stored_lines(const group_table& g) {
   return std::min(std::max(last, 1), max_lines_per_group);
 }
 
-store_load_result load_store(const QString& path, QChar expected_kind) {
-  store_load_result result;
-  auto file = read_lines(path);
-  if (!file) return result;
+result<channel_grid> load_store(const QString& path, QChar expected_kind) {
+  const auto read = read_lines(path);
+  if (!read.ok()) return result<channel_grid>::failed(read);
+  const QStringList& file = read.value;
   // Every line is read on its own: a value too many or too few spoils that line only.
   qsizetype next_line = 0;
-  const auto line_reader = [&] { return value_reader(next_line < file->size() ? file->at(next_line++) : QString()); };
+  const auto line_reader = [&] { return value_reader(next_line < file.size() ? file.at(next_line++) : QString()); };
   value_reader row_counts = line_reader();
   const QString kind = row_counts.next();
-  if (kind.size() != 1 || kind[0] != expected_kind) {
-    result.status = store_load::wrong_kind;
-    return result;
-  }
+  if (kind.size() != 1 || kind[0] != expected_kind)
+    return result<channel_grid>::failed(path, QStringLiteral("not a channel store of kind ") + expected_kind);
   const int groups = groups_for_kind(expected_kind);
   const int values = values_for_kind(expected_kind);
   std::vector<int> rows(groups), lines(groups);
@@ -81,7 +86,7 @@ store_load_result load_store(const QString& path, QChar expected_kind) {
   line_counts.next();  // kind letter of line 2
   for (auto& c : lines) c = to_count(line_counts.next(), 0, max_lines_per_group);
 
-  channel_grid& grid = result.grid;
+  channel_grid grid;
   grid.kind = expected_kind;
   grid.groups.resize(groups);
   for (int g = 0; g < groups; ++g) {
@@ -96,11 +101,10 @@ store_load_result load_store(const QString& path, QChar expected_kind) {
       for (int v = 0; v < values; ++v) row[v] = in.next();
     }
   }
-  result.status = store_load::loaded;
-  return result;
+  return grid;
 }
 
-bool write_store(const QString& path, const channel_grid& grid, QString* error) {
+result<> write_store(const QString& path, const channel_grid& grid) {
   std::vector<int> rows, lines;
   for (const auto& g : grid.groups) {
     rows.push_back(int(g.rows.size()));
@@ -118,54 +122,42 @@ bool write_store(const QString& path, const channel_grid& grid, QString* error) 
       out.append(quoted_line(QStringLiteral("CHN"), v.mid(0, values)));
     }
   }
-  return write_store_lines(path, out, error);
+  return write_scratch_file(path, crlf_bytes(out));
 }
 
-bool create_empty_store(const QString& path, int rows, int used, QChar kind) {
+result<> create_empty_store(const QString& path, int rows, int used, QChar kind) {
   const int groups = groups_for_kind(kind);
   std::vector<int> row_values(groups, rows), in_use(groups);
   for (int g = 0; g < groups; ++g) in_use[g] = g < used ? 1 : 0;
   QStringList out{count_line(kind, row_values), count_line(kind, in_use)};
   const QString empty_line = quoted_line(QStringLiteral("CHN"), empty_values(kind));
   for (int g = 0; g < groups; ++g) out.append(empty_line);
-  return write_store_lines(path, out);
+  return write_scratch_file(path, crlf_bytes(out));
 }
 
-bool copy_store(const QString& from, const QString& to, QString* error) {
-  auto bytes = read_bytes(from);
-  if (!bytes) {
-    if (error) *error = QStringLiteral("cannot read ") + from;
-    return false;
-  }
+result<> copy_store(const QString& from, const QString& to) {
+  const auto bytes = read_bytes(from);
+  if (!bytes.ok()) return result<>::failed(from, QStringLiteral("cannot read ") + from);
+  // The lines are copied as bytes: the store already holds the file's text.
   QByteArray copy;
-  append_crlf_lines(copy, *bytes);
-  return kept_error(write_scratch_file(to, copy), error);
+  append_crlf_lines(copy, bytes.value);
+  return write_scratch_file(to, copy);
 }
 
-store_counts read_store_counts(const QString& path) {
-  store_counts counts;
-  auto lines = read_lines(path);
-  if (!lines || lines->isEmpty()) return counts;
-  const QString& first = lines->front();
-  counts.kind = first.isEmpty() ? QChar() : first[0];
-  const int groups = first.contains(u'R') ? race_groups : conv_groups;
-  value_reader rows(first);
-  rows.next();
-  for (int g = 0; g < groups; ++g) counts.rows.push_back(to_count(rows.next(), 0, max_lines_per_group));
-  value_reader used(lines->size() > 1 ? lines->at(1) : QString());
-  used.next();
-  for (int g = 0; g < groups; ++g) counts.lines.push_back(to_count(used.next(), 0, max_lines_per_group));
-  return counts;
+result<store_counts> read_store_counts(const QString& path) {
+  const auto lines = read_lines(path);
+  if (!lines.ok()) return result<store_counts>::failed(lines);
+  return store_counts_of(lines.value);
 }
 
-QStringList read_group_lines(const QString& path, int g) {
-  auto lines = read_lines(path);
-  if (!lines || g < 1) return {};
-  const store_counts counts = read_store_counts(path);
-  if (g > int(counts.lines.size())) return {};
+result<QStringList> read_group_lines(const QString& path, int g) {
+  const auto lines = read_lines(path);
+  if (!lines.ok()) return result<QStringList>::failed(lines);
+  const store_counts counts = store_counts_of(lines.value);
+  if (g < 1 || g > int(counts.lines.size())) return QStringList();
   qsizetype first = 2;
   for (int i = 0; i < g - 1; ++i) first += counts.lines[i];
-  return lines->mid(first, counts.lines[g - 1]);
+  return lines.value.mid(first, counts.lines[g - 1]);
 }
 
 }  // namespace kav

@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The per-system channel store file: two count lines opening with the kind
 // letter, then the channel lines of every group in order.
 #include <QString>
 #include <QStringList>
 #include <vector>
+
+#include "model/base/result.h"
 
 namespace kav {
 
@@ -30,30 +33,25 @@ struct channel_grid {
 QString count_line(QChar kind, const QStringList& values);
 QString count_line(QChar kind, const std::vector<int>& values);
 
-enum class store_load { loaded, missing, wrong_kind };
-
-struct store_load_result {
-  store_load status = store_load::missing;
-  channel_grid grid;
-};
-
 // Reads a store line by line, each line value by value. Rows are clamped to
 // 1..200; a line with too few values leaves the remaining cells empty, and one
-// with too many spoils no other line.
-store_load_result load_store(const QString& path, QChar expected_kind);
+// with too many spoils no other line. A problem when the file cannot be read
+// or its first line does not open with `expected_kind`.
+result<channel_grid> load_store(const QString& path, QChar expected_kind);
 
 // Writes a store from a grid (see channel_grid::stored_lines); on failure
-// *error holds the system's reason and the old store is kept.
-bool write_store(const QString& path, const channel_grid& grid, QString* error = nullptr);
+// the old store is kept.
+result<> write_store(const QString& path, const channel_grid& grid);
 
 // A new store: `rows` for every group, groups 1..used in use, one empty line per group.
-bool create_empty_store(const QString& path, int rows, int used, QChar kind);
+result<> create_empty_store(const QString& path, int rows, int used, QChar kind);
 
-bool copy_store(const QString& from, const QString& to, QString* error = nullptr);
+// A source that cannot be read is named in the problem's text: "cannot read <from>".
+result<> copy_store(const QString& from, const QString& to);
 
 // The whole lines of group g (1-based) as the scanner writer takes them: the
-// system counts as race when line 1 holds an "R".
-QStringList read_group_lines(const QString& path, int g);
+// system counts as race when line 1 holds an "R". None for a group the store does not hold.
+result<QStringList> read_group_lines(const QString& path, int g);
 
 // The two count lines of a store: kind letter, rows and line counts per group.
 struct store_counts {
@@ -61,6 +59,6 @@ struct store_counts {
   std::vector<int> rows;
   std::vector<int> lines;
 };
-store_counts read_store_counts(const QString& path);
+result<store_counts> read_store_counts(const QString& path);
 
 }  // namespace kav

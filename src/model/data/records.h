@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Field numbers and limits of the per-system records. Every value is text.
 #include <QString>

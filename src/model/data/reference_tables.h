@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fixed tables shared by the editors, the scanner link and the importers:
 // CTCSS tones, DCS codes, the scanner's numeric tone codes, system types and

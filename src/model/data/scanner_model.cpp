@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/data/scanner_model.h"
 
 #include <QFile>
@@ -101,11 +102,12 @@ void scanner_model::fill_new_system(const QString& stem, int used, int n, const 
   notify_changed(n);
 }
 
-void scanner_model::create_new_system(const QString& stem, int used, int n, const QString& cls) {
-  if (n < 1 || n > max_slots) return;
+result<> scanner_model::create_new_system(const QString& stem, int used, int n, const QString& cls) {
+  if (n < 1 || n > max_slots) return {};
   fill_new_system(stem, used, n, cls);
-  create_empty_store(store_path(n), 20, used, kind_for_class(cls));
+  auto stored = create_empty_store(store_path(n), 20, used, kind_for_class(cls));
   add_system(n);
+  return stored;
 }
 
 void scanner_model::clear_everything() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The open systems: per-slot records in memory, channels in per-slot store
 // files, and the register of slots in use in browser order. The model
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "model/base/app_paths.h"
+#include "model/base/result.h"
 #include "model/data/records.h"
 
 namespace kav {
@@ -67,8 +69,10 @@ class scanner_model : public QObject {
   // Deletes the slot's channel store and empties all its records.
   void clear_slot(int n);
   // Fills slot n with a new system named stem + n and registers it. Groups
-  // 1..used are in use; the channel store gets 20 rows per group.
-  void create_new_system(const QString& stem, int used, int n, const QString& cls);
+  // 1..used are in use; the channel store gets 20 rows per group. A store that
+  // cannot be written is a problem; the system is registered all the same, and
+  // the editor shows it empty and writes its store when it is saved.
+  result<> create_new_system(const QString& stem, int used, int n, const QString& cls);
   // The records of a new system, without registering it or writing a store.
   void fill_new_system(const QString& stem, int used, int n, const QString& cls);
   // Empties the register, every slot and the working folder; resets the quick-key status.

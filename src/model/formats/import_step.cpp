@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/formats/import_step.h"
 
 #include "model/base/fields.h"
@@ -58,6 +59,7 @@ import_result import_into_slot(scanner_model& model, int slot, const import_syst
   }
   for (int g = race_groups + 1; g <= group_count; ++g) {
     const auto& group = data.groups[g - 1];
+    result.left_out += int(group.channels.size());
     result.problems.push_back(
         {group.where, QStringLiteral("group \"%1\" not imported: a system holds at most %2 groups (%3)")
                           .arg(group.name)
@@ -92,41 +94,60 @@ import_result import_into_slot(scanner_model& model, int slot, const import_syst
   for (const auto& c : data.loose_channels)
     result.problems.push_back(
         {c.where, QStringLiteral("channel \"%1\" not imported: it comes before any group").arg(c.values.value(1))});
+  result.left_out += int(data.loose_channels.size());
 
   QStringList store{count_line(kind, std::vector<int>(conv_groups, max_lines_per_group)), QString()};
   std::vector<int> counts(conv_groups);
   for (int g = 1; g <= group_count; ++g) {
     if (g > race_groups) break;  // listed above with their channels
     const auto& group = data.groups[g - 1];
+    // Channels refused for the group's place or size share one line: a file of
+    // 100 000 rows must not give 99 800 lines that say the same.
+    std::vector<const import_channel*> refused;
     int kept = 0;
     for (const auto& c : group.channels) {
-      QString why = wrong_kind(c);
-      if (why.isEmpty() && g > conv_groups)
-        why = QStringLiteral("channel \"%1\" not imported: group %2 \"%3\" is past the %4th")
-                  .arg(c.values.value(1))
-                  .arg(g)
-                  .arg(group.name)
-                  .arg(conv_groups);
-      if (why.isEmpty() && kept >= max_lines_per_group)
-        why = QStringLiteral("channel \"%1\" not imported: group \"%2\" already holds %3 channels")
-                  .arg(c.values.value(1), group.name)
-                  .arg(max_lines_per_group);
+      const QString why = wrong_kind(c);
       if (!why.isEmpty()) {
         result.problems.push_back({c.where, why});
+        ++result.left_out;
+        continue;
+      }
+      if (g > conv_groups || kept >= max_lines_per_group) {
+        refused.push_back(&c);
         continue;
       }
       ++kept;
+      if (!c.values.value(0).isEmpty()) ++result.channels;
       store.append(quoted_line(QStringLiteral("CHN"), c.values));
+    }
+    if (!refused.empty()) {
+      const import_channel& first = *refused.front();
+      QString what = QStringLiteral("channel \"%1\"").arg(first.values.value(1));
+      if (refused.size() > 1)
+        what += QStringLiteral(" and %1 after it (to %2)").arg(refused.size() - 1).arg(refused.back()->where);
+      what += g > conv_groups ? QStringLiteral(" not imported: group %1 \"%2\" is past the %3th")
+                                    .arg(g)
+                                    .arg(group.name)
+                                    .arg(conv_groups)
+                              : QStringLiteral(" not imported: group \"%1\" already holds %2 channels")
+                                    .arg(group.name)
+                                    .arg(max_lines_per_group);
+      result.problems.push_back({first.where, what});
+      result.left_out += int(refused.size());
     }
     if (g <= conv_groups) counts[g - 1] = kept;
   }
   store[1] = count_line(kind, counts);
-  const auto written = write_scratch_file(model.store_path(slot), crlf_bytes(store));
-  result.store_failed = !written.ok();
-  if (result.store_failed) {
-    result.store_error = written.problems.front().what;
-    result.problems.push_back({QString(), QStringLiteral("the channels could not be stored: ") + result.store_error});
+  if (data.spare_rows > 0) {
+    std::vector<int> rows(counts);
+    for (int& r : rows) r = std::min(r + data.spare_rows, max_lines_per_group);
+    store[0] = count_line(kind, rows);
   }
+  const auto stored = write_scratch_file(model.store_path(slot), crlf_bytes(store));
+  result.store_failed = !stored.ok();
+  result.store_error = stored.what();
+  if (result.store_failed)
+    result.problems.push_back({QString(), QStringLiteral("the channels could not be stored: ") + result.store_error});
 
   result.name = s.sys[sysdata::name];
   if (data.found) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one step from parsed records into a system slot, shared by every import
 // (UASD, CSV, RadioReference): system record, group records, trunk
@@ -40,6 +41,9 @@ struct import_system {
   std::vector<import_channel> loose_channels;  // read before any group
   std::vector<import_trunk_frequency> trunk_frequencies;
   problem_list problems;  // found while parsing; they lead the result's list
+  // Grid rows of each group: its channel count and this many empty rows to
+  // add to; 0 gives every group the full 200.
+  int spare_rows = 0;
 };
 
 struct import_result {
@@ -48,13 +52,17 @@ struct import_result {
   QString name;               // system name
   bool store_failed = false;  // the channel store could not be written
   QString store_error;
+  int channels = 0;  // channel lines stored that hold a frequency or an ID
+  int left_out = 0;  // channels of `data` not stored (the problems name them, those past a group's end in one line)
   problem_list problems;
 };
 
 // Clears `slot` and fills it from `data`. The channel store is conventional
 // ("C") when the type code is "0" and trunk ("T") otherwise; every group gets
-// 200 rows. Channels of the other kind, before any group, past the twentieth
-// group or past a group's 200th are left out and listed as problems.
+// 200 rows, or its channels and `spare_rows`. Channels of the other kind,
+// before any group, past the twentieth group or past a group's 200th are left
+// out and listed as problems; those past the twentieth group or a group's
+// 200th in one line per group.
 import_result import_into_slot(scanner_model& model, int slot, const import_system& data);
 
 }  // namespace kav

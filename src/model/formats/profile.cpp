@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/formats/profile.h"
 
 #include <QDir>
@@ -56,74 +57,59 @@ QStringList profile_lines(const scanner_model& model, const QString& path, const
   return lines;
 }
 
-bool write_profile(const scanner_model& model, const QString& path, const QString& save_method, const QString& data_dir,
-                   QString* error) {
+result<> write_profile(const scanner_model& model, const QString& path, const QString& save_method,
+                       const QString& data_dir) {
   const QStringList lines = profile_lines(model, path, save_method, data_dir);
   for (const QString& l : lines) {
     if (fits_cp1252(l)) continue;
-    if (error) {
-      const QString named = l.startsWith(datadir_tag) ? l.mid(9) : l;
-      *error = named + QStringLiteral(": this path holds characters that a profile cannot store; profile ") + path +
-               QStringLiteral(" not written");
-    }
-    return false;
+    return result<>::failed(l.startsWith(datadir_tag) ? l.mid(9) : l,
+                            QStringLiteral("this path holds characters that a profile cannot store; profile ") + path +
+                                QStringLiteral(" not written"));
   }
-  QString reason;
-  if (save_lines(path, lines, &reason)) return true;
-  if (error) *error = path + QStringLiteral(": ") + reason;
-  return false;
+  return save_lines(path, lines);
 }
 
-std::optional<QStringList> read_profile_lines(const QString& path, QString* error) {
-  if (QFileInfo::exists(path) && !QFileInfo(path).isFile()) {
-    if (error) *error = not_a_file_text(path);
-    return std::nullopt;
-  }
+result<QStringList> read_profile_lines(const QString& path) {
+  // These texts name the file themselves.
+  if (QFileInfo::exists(path) && !QFileInfo(path).isFile())
+    return result<QStringList>::failed({}, not_a_file_text(path));
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    if (error) *error = not_found_text(path);
-    return std::nullopt;
-  }
+  if (!f.open(QIODevice::ReadOnly)) return result<QStringList>::failed({}, not_found_text(path));
   const QByteArray bytes = f.readAll();
   // A profile is text: control characters (NUL bytes of UTF-16 among them) mean another kind of file.
   for (char b : bytes) {
-    if (static_cast<unsigned char>(b) < 0x20 && b != '\r' && b != '\n' && b != '\t') {
-      if (error) *error = path + QStringLiteral(": not a profile (not text in the profile's code page)");
-      return std::nullopt;
-    }
+    if (static_cast<unsigned char>(b) < 0x20 && b != '\r' && b != '\n' && b != '\t')
+      return result<QStringList>::failed(path, QStringLiteral("not a profile (not text in the profile's code page)"));
   }
   return split_lines(from_cp1252(bytes));
 }
 
 QStringList profile_system_lines(const QString& path) {
   QStringList out;
-  auto lines = read_profile_lines(path);
-  if (!lines) return out;
-  for (qsizetype i = 1; i < lines->size(); ++i) {
-    const QString& l = lines->at(i);
+  const auto read = read_profile_lines(path);
+  const QStringList& lines = read.value;
+  for (qsizetype i = 1; i < lines.size(); ++i) {
+    const QString& l = lines.at(i);
     if (l.isEmpty() || l.startsWith(datadir_tag) || l.startsWith(qkeys_tag) || !l.contains(u".mem")) continue;
     out << l;
   }
   return out;
 }
 
-profile_read_result read_profile(scanner_model& model, const QString& path) {
-  profile_read_result result;
+result<profile_contents> read_profile(scanner_model& model, const QString& path) {
   model.clear_everything();
-  QString error;
-  auto lines = read_profile_lines(path, &error);
-  if (!lines) {
-    if (QFileInfo::exists(path)) result.messages << error;
-    return result;
-  }
-  result.found = true;
-  for (const QString& l : *lines) {
-    if (l.startsWith(datadir_tag)) result.data_dir = l.mid(9);
+  const auto lines = read_profile_lines(path);
+  if (!lines.ok()) return result<profile_contents>::failed(lines);
+  result<profile_contents> out;
+  profile_contents& contents = out.value;
+  contents.found = true;
+  for (const QString& l : lines.value) {
+    if (l.startsWith(datadir_tag)) contents.data_dir = l.mid(9);
     if (l.startsWith(qkeys_tag)) {
       QString status = l.mid(10, qkey_status_length);
       status += model.default_qkey_status().mid(status.size());
       model.set_qkey_status(status);
-      result.qkey_status_read = true;
+      contents.qkey_status_read = true;
     }
   }
   int slot = 0;
@@ -131,22 +117,16 @@ profile_read_result read_profile(scanner_model& model, const QString& path) {
     if (slot >= max_slots) break;
     ++slot;
     model.clear_slot(slot);
-    const read_status status = read_system_file(model, slot, file);
-    if (status == read_status::missing || status == read_status::not_a_file) {
-      result.messages << (status == read_status::missing ? not_found_text(file) : not_a_file_text(file));
-      continue;
-    }
-    if (status == read_status::incompatible || status == read_status::store_failed) {
+    if (const auto read = read_system_file(model, slot, file); !read.ok()) {
       model.clear_slot(slot);
-      result.messages << (status == read_status::store_failed ? store_failed_text(model, file)
-                                                              : file + u'\n' + QString::fromUtf16(incompatible_text));
+      for (const auto& p : read.problems) out.add({}, listed_text(p));
       continue;
     }
     model.slot(slot).file_name = file;
     model.add_system(slot);
-    result.filled.push_back(slot);
+    contents.filled.push_back(slot);
   }
-  return result;
+  return out;
 }
 
 QStringList profile_creator_lines(const QStringList& entries, const QString& folder) {
@@ -169,36 +149,38 @@ QString backup_folder_name(const QDateTime& when) {
   return replace_unsafe(raw, false);
 }
 
-quick_save_result quick_save_all(scanner_model& model, const QString& data_dir, bool silent, const QDateTime& when) {
-  quick_save_result result;
+result<quick_saved> quick_save_all(scanner_model& model, const QString& data_dir, bool silent, const QDateTime& when) {
+  result<quick_saved> out;
+  QStringList& paths = out.value.paths;
   QString folder;
   if (silent) {
     folder = model.paths().backup() + u'/' + backup_folder_name(when);
     QDir().mkpath(folder);
-    result.backup_folder = folder;
+    out.value.backup_folder = folder;
   } else {
     QDir().mkpath(data_dir);
     folder = data_dir;
   }
   std::vector<system_to_write> systems;
   for (int n : model.systems()) {
-    QString path = silent ? QString() : model.slot(n).file_name;
-    if (path.isEmpty()) path = folder + u'/' + file_name_from_system_name(model.slot(n).sys[sysdata::name]);
-    path = numbered_path(path, result.paths);
+    const system_slot& s = model.slot(n);
+    QString path = silent ? QString() : s.file_name;
+    if (path.isEmpty()) path = folder + u'/' + file_name_from_system_name(s.sys[sysdata::name]);
+    path = numbered_path(path, paths);
     systems.push_back({n, path});
-    result.paths << path;
+    paths << path;
   }
-  const std::vector<write_result> written = write_system_files(model, systems, silent);
+  const std::vector<result<QString>> written = write_system_files(model, systems, silent);
   for (std::size_t i = 0; i < systems.size(); ++i) {
-    const write_result& w = written[i];
-    if (!w.ok && !w.message.isEmpty()) result.messages << w.message;
+    const result<QString>& w = written[i];
+    out.add(w);
     if (!silent) {
       system_slot& s = model.slot(systems[i].slot);
-      s.file_name = w.path;
+      s.file_name = w.value;
       s.quick_saved = QStringLiteral("1");
     }
   }
-  return result;
+  return out;
 }
 
 void tidy_backups(const app_paths& paths) {

@@ -1,11 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Profiles (".pfl": a list of system files opened together), quick save of
 // all open systems, and the automatic backups made with it.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-#include <optional>
 #include <vector>
+
+#include "model/base/result.h"
 
 namespace kav {
 
@@ -21,26 +23,26 @@ QStringList profile_lines(const scanner_model& model, const QString& path, const
                           const QString& data_dir);
 // Writes the profile. A listed path (or the data folder) that the profile's
 // code page cannot hold would not be found again: then nothing is written and
-// *error names the path. *error also holds the system's reason of a failed write.
-bool write_profile(const scanner_model& model, const QString& path, const QString& save_method, const QString& data_dir,
-                   QString* error = nullptr);
+// the problem names the path. A failed write is the problem of the save.
+result<> write_profile(const scanner_model& model, const QString& path, const QString& save_method,
+                       const QString& data_dir);
 
-// The lines of a profile file. No value, with *error set, when it cannot be
-// read or is not a profile at all (binary data, UTF-16 text).
-std::optional<QStringList> read_profile_lines(const QString& path, QString* error = nullptr);
+// The lines of a profile file, or the problem when it cannot be read or is
+// not a profile at all (binary data, UTF-16 text).
+result<QStringList> read_profile_lines(const QString& path);
 
-struct profile_read_result {
+struct profile_contents {
   bool found = false;             // the profile file could be read
   QString data_dir;               // empty when the profile names none
-  QStringList messages;           // a refused profile, "Not found: " and refused files, in order
   std::vector<int> filled;        // slots filled, in order
   bool qkey_status_read = false;  // the profile holds a system quick-key status
 };
 
 // Clears the model, then opens every system file the profile lists into
 // slots 1, 2, 3... in order; a missing file uses up its slot all the same.
-// Sets the system quick-key status from the profile.
-profile_read_result read_profile(scanner_model& model, const QString& path);
+// Sets the system quick-key status from the profile. The problems, in order:
+// a profile that cannot be read, then the files not found or refused.
+result<profile_contents> read_profile(scanner_model& model, const QString& path);
 
 // The system lines of a profile, for the profile creator's list; none for a
 // file that is not a profile.
@@ -57,17 +59,18 @@ QString file_name_from_system_name(const QString& name);
 // The backup folder name of a moment: D15_T14_30_05.
 QString backup_folder_name(const QDateTime& when);
 
-struct quick_save_result {
+struct quick_saved {
   QStringList paths;      // one per system, in browser order
-  QStringList messages;   // failure messages (none in silent mode)
   QString backup_folder;  // silent mode: the folder the backup went to
 };
 
 // Writes every open system to its own file in browser order. Not silent: to
 // its file name, or one built from its name in data_dir, remembering the
 // path. Silent (a backup): into a new dated folder under the backup folder.
-quick_save_result quick_save_all(scanner_model& model, const QString& data_dir, bool silent,
-                                 const QDateTime& when = QDateTime::currentDateTime());
+// Each system not saved is a problem: the message for the user, or in silent
+// mode the file and the system's reason.
+result<quick_saved> quick_save_all(scanner_model& model, const QString& data_dir, bool silent,
+                                   const QDateTime& when = QDateTime::currentDateTime());
 
 // Backup folders of the systems a send erased start with this; they are the
 // user's only copy, so the start-up tidy leaves them alone.

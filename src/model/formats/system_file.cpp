@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/formats/system_file.h"
 
 #include <QDateTime>
@@ -80,7 +81,8 @@ int failure_code(const QString& path) {
   return 75;
 }
 
-void log_failure(const scanner_model& model, int slot, const QString& path, int code) {
+// Appends the failure to the log and writes the emergency copy; the problem of a copy that failed too.
+result<> log_failure(const scanner_model& model, int slot, const QString& path, int code, const QByteArray& bytes) {
   const app_paths& paths = model.paths();
   const QString folder = paths.emergency();
   QDir().mkpath(folder);
@@ -97,7 +99,7 @@ void log_failure(const scanner_model& model, int slot, const QString& path, int 
   }
   QString stamp =
       now.time().toString(QStringLiteral("HHmmss")) + u'D' + now.date().toString(QStringLiteral("ddMMyyyy"));
-  save_file(folder + QStringLiteral("/back") + stamp + QStringLiteral(".mem"), system_file_bytes(model, slot));
+  return save_file(folder + QStringLiteral("/back") + stamp + QStringLiteral(".mem"), bytes);
 }
 
 }  // namespace
@@ -114,10 +116,7 @@ QString store_failed_text(const scanner_model& model, const QString& path) {
   return path + QStringLiteral(": its channels could not be written to the working folder ") + model.paths().temp();
 }
 
-namespace {
-
-// The lines of a system file around the given channel store (none: the system never had one).
-QByteArray bytes_with_store(const scanner_model& model, int slot, const std::optional<QByteArray>& store) {
+result<QByteArray> system_file_bytes(const scanner_model& model, int slot) {
   const system_slot& s = model.slot(slot);
   const bool race = s.sys[sysdata::sys_class] == sys_class::race;
   const QChar kind = kind_for_class(s.sys[sysdata::sys_class]);
@@ -129,9 +128,13 @@ QByteArray bytes_with_store(const scanner_model& model, int slot, const std::opt
   for (int g = 1; g <= groups; ++g)
     lines << quoted_line(QStringLiteral("GROUPDATA#"), record_values(s.groups[g], 1, groupdata::count));
   QByteArray bytes = crlf_bytes(lines);
-  // The store is copied as it stands: it already holds the file's text.
-  if (store) append_crlf_lines(bytes, *store);
-  else bytes += crlf_bytes(empty_store_lines(s, kind));
+  // Only a slot that never had a store is written with an empty one: a store
+  // that exists but cannot be read would lose its channels. The store is
+  // copied as it stands: it already holds the file's text.
+  const QString store_path = model.store_path(slot);
+  if (!QFileInfo::exists(store_path)) bytes += crlf_bytes(empty_store_lines(s, kind));
+  else if (const auto store = read_bytes(store_path); store.ok()) append_crlf_lines(bytes, store.value);
+  else return result<QByteArray>::failed(store);
   if (!race) {
     lines.clear();
     for (int r = 1; r <= trkfr_rows; ++r)
@@ -141,71 +144,76 @@ QByteArray bytes_with_store(const scanner_model& model, int slot, const std::opt
   return bytes;
 }
 
-}  // namespace
+namespace {
 
-QByteArray system_file_bytes(const scanner_model& model, int slot) {
-  return bytes_with_store(model, slot, read_bytes(model.store_path(slot)));
+// Says why a system could not be saved: when silent, the path and the system's
+// reason; otherwise the message for the user, once the failure is logged and
+// the emergency copy written.
+void report_failed_save(const scanner_model& model, int slot, const file_to_save& file, const result<>& saved,
+                        bool silent, result<QString>& out) {
+  const QString& written = file.path;
+  if (silent) {
+    out.add(written, saved.what());
+    return;
+  }
+  const int code = failure_code(written);
+  QString message = written + QStringLiteral(" NOT SAVED! Error while saving:") + QString::number(code);
+  if (code == 76 || code == 52)
+    message +=
+        code == 76 ? QStringLiteral(" Selected Path/Folder does not exist.") : QStringLiteral(" Bad Filename/number.");
+  message += u'\n' + saved.what();
+  // The backup is only announced once it is written.
+  if (const auto backup = log_failure(model, slot, written, code, file.content); !backup.ok())
+    message += QStringLiteral("\nThe backup file could not be saved either: ") + backup.message();
+  else if (code == 76 || code == 52)
+    message += QStringLiteral("\nA backup file was saved in ") + QDir::toNativeSeparators(model.paths().emergency()) +
+               QStringLiteral(" .");
+  out.add({}, message);
 }
 
-std::vector<write_result> write_system_files(const scanner_model& model, const std::vector<system_to_write>& systems,
-                                             bool silent) {
-  std::vector<write_result> results(systems.size());
+}  // namespace
+
+std::vector<result<QString>> write_system_files(const scanner_model& model, const std::vector<system_to_write>& systems,
+                                                bool silent) {
+  std::vector<result<QString>> results;
+  results.reserve(systems.size());
   std::vector<file_to_save> files;
-  std::vector<std::size_t> written;  // the index in `systems` of each file
+  std::vector<std::size_t> system_of_file;
   for (std::size_t i = 0; i < systems.size(); ++i) {
-    write_result& result = results[i];
-    QString& path = result.path = systems[i].path;
-    if (path.size() == 4 && path.startsWith(u'.')) path = QDir::current().filePath(QStringLiteral("dar246") + path);
-    // A store that exists but cannot be read is no store of a system without
-    // channels: the file would lose them all.
-    const QString store_path = model.store_path(systems[i].slot);
-    const std::optional<QByteArray> store = read_bytes(store_path);
-    if (!store && QFileInfo::exists(store_path)) {
-      result.ok = false;
-      result.reason = QStringLiteral("its channels cannot be read from ") + store_path;
-      if (!silent) result.message = not_saved_message(result.path, result.reason);
+    const QString& path = systems[i].path;
+    result<QString>& out = results.emplace_back(path);
+    if (path.size() == 4 && path.startsWith(u'.'))
+      out.value = QDir::current().filePath(QStringLiteral("dar246") + path);
+    auto bytes = system_file_bytes(model, systems[i].slot);
+    if (!bytes.ok()) {
+      out.add(silent ? out.value : QString(), silent ? bytes.message() : not_saved_message(out.value, bytes.message()));
       continue;
     }
-    files.push_back({path, bytes_with_store(model, systems[i].slot, store)});
-    written.push_back(i);
+    files.push_back({out.value, std::move(bytes.value)});
+    system_of_file.push_back(i);
   }
   const std::vector<result<>> saved = save_files(files);
   for (std::size_t k = 0; k < files.size(); ++k) {
-    if (saved[k].ok()) continue;
-    const std::size_t i = written[k];
-    write_result& result = results[i];
-    result.ok = false;
-    result.reason = saved[k].problems.front().what;
-    if (silent) continue;
-    const int code = failure_code(result.path);
-    result.message = result.path + QStringLiteral(" NOT SAVED! Error while saving:") + QString::number(code);
-    if (code == 76 || code == 52)
-      result.message += code == 76 ? QStringLiteral(" Selected Path/Folder does not exist.")
-                                   : QStringLiteral(" Bad Filename/number.");
-    result.message += u'\n' + result.reason;
-    if (code == 76 || code == 52)
-      result.message += QStringLiteral("\nA backup file was saved in ") +
-                        QDir::toNativeSeparators(model.paths().emergency()) + QStringLiteral(" .");
-    log_failure(model, systems[i].slot, result.path, code);
+    const std::size_t i = system_of_file[k];
+    if (!saved[k].ok()) report_failed_save(model, systems[i].slot, files[k], saved[k], silent, results[i]);
   }
   return results;
 }
 
-write_result write_system_file(const scanner_model& model, int slot, const QString& path, bool silent) {
-  return write_system_files(model, {{slot, path}}, silent).front();
+result<QString> write_system_file(const scanner_model& model, int slot, const QString& path, bool silent) {
+  return std::move(write_system_files(model, {{slot, path}}, silent).front());
 }
 
-read_status read_system_file(scanner_model& model, int slot, const QString& path) {
+result<> read_system_file(scanner_model& model, int slot, const QString& path) {
   const QFileInfo info(path);
-  if (info.exists() && !info.isFile()) return read_status::not_a_file;
+  if (info.exists() && !info.isFile()) return result<>::failed({}, not_a_file_text(path));
   const auto bytes = read_bytes(path);
-  if (!bytes) return read_status::missing;
+  if (!bytes.ok()) return result<>::failed({}, not_found_text(path));
   // One pass over the bytes: only the record lines are decoded; the channel
   // section of a current file goes to the store as it stands.
-  byte_lines in(*bytes);
+  byte_lines in(bytes.value);
   const version v = version_of(from_cp1252(in.next()));
-  if (v.level < 0) return read_status::incompatible;
-
+  if (v.level < 0) return result<>::failed(path, QString::fromUtf16(incompatible_text));
   // Each record is one line: a value too many or too few spoils that record only.
   const auto read_record = [&in](auto& record, int fields) {
     value_reader line(from_cp1252(in.next()));
@@ -219,7 +227,7 @@ read_status read_system_file(scanner_model& model, int slot, const QString& path
   for (int g = 1; g <= groups; ++g) read_record(s.groups[g], groupdata::count);
 
   QByteArray store;
-  store.reserve(bytes->size() - in.position());
+  store.reserve(bytes.value.size() - in.position());
   QByteArrayView held;
   QChar kind = u'C';
   while (!in.at_end()) {
@@ -241,7 +249,8 @@ read_status read_system_file(scanner_model& model, int slot, const QString& path
     }
     store.append("\r\n");
   }
-  if (!write_scratch_file(model.store_path(slot), store).ok()) return read_status::store_failed;
+  if (!write_scratch_file(model.store_path(slot), store).ok())
+    return result<>::failed({}, store_failed_text(model, path));
 
   if (v.trkfr_fields > 0 && !held.isEmpty()) {
     const QStringList p = split_reply(from_cp1252(held));
@@ -258,31 +267,24 @@ read_status read_system_file(scanner_model& model, int slot, const QString& path
   const bool trunk_type = numeric && ((code >= 1 && code <= 11) || code == 13);
   const bool keep = type == u"0" || type == u"12" || (s.sys[sysdata::sys_class] == sys_class::trunk && trunk_type);
   if (!keep) type = QStringLiteral("0");
-  return read_status::ok;
+  return {};
 }
 
-add_result add_system_from_file(scanner_model& model, const QString& path) {
-  add_result result;
-  if (!QFileInfo::exists(path)) return result;
-  if (!QFileInfo(path).isFile()) {
-    result.status = read_status::not_a_file;
-    return result;
-  }
+result<int> add_system_from_file(scanner_model& model, const QString& path) {
+  if (!QFileInfo::exists(path)) return result<int>::failed({}, not_found_text(path));
+  if (!QFileInfo(path).isFile()) return result<int>::failed({}, not_a_file_text(path));
   const int slot = model.find_free_slot();
-  if (slot == 0) {
-    result.no_free_slot = true;
-    return result;
-  }
+  if (slot == 0) return result<int>::failed({}, QStringLiteral("No free system slot"));
   model.clear_slot(slot);
-  result.status = read_system_file(model, slot, path);
-  if (result.status != read_status::ok) {
+  if (const auto read = read_system_file(model, slot, path); !read.ok()) {
     model.clear_slot(slot);
-    return result;
+    return result<int>::failed(read);
   }
   model.slot(slot).file_name = path;
   model.add_system(slot);
-  result.slot = slot;
-  return result;
+  return slot;
 }
+
+QString listed_text(const problem& p) { return p.where.isEmpty() ? p.what : p.where + u'\n' + p.what; }
 
 }  // namespace kav

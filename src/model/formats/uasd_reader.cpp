@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/formats/uasd_reader.h"
 
 #include <QDir>
@@ -71,10 +72,17 @@ import_system parse_uasd(const QStringList& file_lines) {
     if (line.startsWith(u"SystemCT")) {
       const auto unq = [&](int n) { return line_field(line, n, 0); };
       data.found = true;
-      const auto type = type_from_uasd_word(unq(1));
-      if (!type) data.problems.push_back({where, QStringLiteral("unknown system type \"%1\"").arg(unq(1)), false});
-      data.type_code = type.value_or(uasd_type{}).type_code;
-      data.sys_class = type.value_or(uasd_type{}).sys_class;
+      // A system without a type and class could not be shown or sent, and a
+      // trunk type cannot be guessed: an unknown word makes it conventional,
+      // and talk-group IDs it then cannot hold are listed by the import step.
+      auto type = type_from_uasd_word(unq(1));
+      if (!type) {
+        data.problems.push_back(
+            {where, QStringLiteral("unknown system type \"%1\"; the system is taken as conventional").arg(unq(1))});
+        type = type_from_uasd_word(QStringLiteral("CNV"));
+      }
+      data.type_code = type->type_code;
+      data.sys_class = type->sys_class;
       const QString key = unq(3);
       bool ok = false;
       const int k = key.toInt(&ok);
@@ -131,8 +139,8 @@ import_system parse_uasd(const QStringList& file_lines) {
 
 uasd_result import_uasd(scanner_model& model, int slot, const QString& path) {
   const auto lines = read_lines(path);
-  import_system data = parse_uasd(lines.value_or(QStringList()));
-  if (!lines) data.problems.insert(data.problems.begin(), {path, QStringLiteral("cannot be read")});
+  import_system data = parse_uasd(lines.value);
+  if (!lines.ok()) data.problems.insert(data.problems.begin(), {path, QStringLiteral("cannot be read")});
   return import_into_slot(model, slot, data);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Import of UASD database files (".usd"): one system per file with its
 // groups, channels or talk-group IDs and trunk frequencies.

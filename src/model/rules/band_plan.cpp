@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/rules/band_plan.h"
 
 #include <algorithm>
@@ -28,15 +29,14 @@ QString band_rule::line() const { return QStringList{enabled, from, to, mode, st
 void band_plan::load(const QString& path) {
   rules_ = {};
   const auto lines = read_lines(path);
-  if (!lines) return;
-  for (int i = 0; i < band_rule_count && i < lines->size(); ++i) {
-    const QStringList f = lines->at(i).split(u',');
+  for (int i = 0; i < band_rule_count && i < lines.value.size(); ++i) {
+    const QStringList f = lines.value.at(i).split(u',');
     auto field = [&f](int n) { return n < f.size() ? f[n] : QString(); };
     rules_[std::size_t(i)] = {field(0), field(1), field(2), field(3), field(4)};
   }
 }
 
-bool band_plan::save(const QString& path) const {
+result<> band_plan::save(const QString& path) const {
   QStringList lines;
   for (const auto& r : rules_) lines << r.line();
   return save_lines(path, lines);

@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The software band plan: ten user rules that choose Mode and Step of a
 // conventional channel by its frequency, kept in "bplan.dat".
 #include <QString>
 #include <QStringList>
 #include <array>
+
+#include "model/base/result.h"
 
 namespace kav {
 
@@ -48,8 +51,8 @@ class band_plan {
   // Rules 1..10 from the file, one line each; a missing file or missing lines
   // leave the rules empty (disabled).
   void load(const QString& path);
-  // Rewrites the file from the rules; false when it cannot be written.
-  bool save(const QString& path) const;
+  // Rewrites the file from the rules, or says why it could not.
+  result<> save(const QString& path) const;
 
   // Sets Mode and Step of a channel row by the last enabled rule whose range
   // holds the frequency. A frequency of value 0 changes nothing; an index

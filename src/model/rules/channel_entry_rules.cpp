@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/rules/channel_entry_rules.h"
 
 #include "model/data/reference_tables.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What completing a cell with Enter does to its row: the frequency, trunk ID
 // and tone rules, the band plan and the default channel data.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules of the channel tables that need no window: columns per layout,
 // field kinds, toggle lists, keys typed into cells and edit boxes, where Enter

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tools that set up groups and fill, find, copy, move and swap channels of
 // the shown system: pure rules on the editor's grid and the group records, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Cars of a race system: the car name made of car number and driver, and the
 // orders of cars by number or driver.

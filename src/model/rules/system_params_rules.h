@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system parameters editor without its window: the contents of its
 // controls, how they are loaded from a system slot and written back in a fixed

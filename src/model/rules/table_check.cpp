@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/rules/table_check.h"
 
 #include "model/data/reference_tables.h"

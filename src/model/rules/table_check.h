@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table check of one group (`check_memtab`): empty rows are cleared and
 // every field of the used rows is brought to a value the scanner accepts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The channel-table operations that work on many cells or rows at once:
 // rows inserted, removed, cleared and shifted, the clipboard texts, Fill Down

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/rules/value_rules.h"
 
 #include <array>
@@ -185,13 +186,45 @@ int code_of(QChar c) {
 }  // namespace
 
 double leading_value(QStringView text) {
-  const decimal_text d = read_decimal(text, true);
-  if (!d.any_digit) return 0;
-  const std::string s = (QStringLiteral("0") + d.whole + u'.' + d.fraction + u'0').toStdString();
+  // Called for every cell of big imports: the digits are copied to the stack,
+  // not into strings, unless the number is absurdly long.
+  qsizetype i = 0;
+  const qsizetype n = text.size();
+  while (i < n && is_blank(text[i])) ++i;
+  bool negative = false;
+  if (i < n && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+  while (i < n && text[i] == u'0') ++i;
+  const qsizetype whole_start = i;
+  while (i < n && is_digit(text[i])) ++i;
+  const qsizetype whole_end = i;
+  qsizetype fraction_start = i, fraction_end = i;
+  if (i < n && text[i] == u'.') {
+    fraction_start = fraction_end = i + 1;
+    while (fraction_end < n && is_digit(text[fraction_end])) ++fraction_end;
+  }
+  const bool any_digit = whole_start > 0 && is_digit(text[whole_start - 1]);
+  if (!any_digit && whole_end == whole_start && fraction_end == fraction_start) return 0;
+
+  // "<whole>.<fraction>" for from_chars; an empty whole part reads as 0.
+  const qsizetype size = (whole_end - whole_start) + (fraction_end - fraction_start) + 3;
+  std::array<char, 128> small;
+  std::string large;
+  char* digits = small.data();
+  if (size > qsizetype(small.size())) {
+    large.resize(std::size_t(size));
+    digits = large.data();
+  }
+  char* p = digits;
+  *p++ = '0';
+  for (qsizetype k = whole_start; k < whole_end; ++k) *p++ = char(text[k].unicode());
+  *p++ = '.';
+  for (qsizetype k = fraction_start; k < fraction_end; ++k) *p++ = char(text[k].unicode());
+  *p++ = '0';
   double v = 0;
-  const auto res = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (res.ec == std::errc::result_out_of_range) v = d.whole.isEmpty() ? 0.0 : std::numeric_limits<double>::infinity();
-  return d.negative ? -v : v;
+  const auto res = std::from_chars(digits, p, v);
+  if (res.ec == std::errc::result_out_of_range)
+    v = whole_end == whole_start ? 0.0 : std::numeric_limits<double>::infinity();
+  return negative ? -v : v;
 }
 
 QString four_four(QStringView text) {

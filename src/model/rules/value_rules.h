@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The value rules of the channel tables: typed text in, stored text out.
 // None of them fails: any text gives a result.

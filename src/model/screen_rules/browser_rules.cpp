@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/screen_rules/browser_rules.h"
 
 #include <QFileInfo>
@@ -179,8 +180,8 @@ bool paste_group_allowed(int target, int source) {
 channel_grid grid_of_slot(const scanner_model& model, int slot) {
   const system_slot& s = model.slot(slot);
   const QChar kind = kind_for_class(s.sys[sysdata::sys_class]);
-  store_load_result loaded = load_store(model.store_path(slot), kind);
-  if (loaded.status == store_load::loaded) return loaded.grid;
+  // A slot without a store shows the groups its records mark in use.
+  if (auto loaded = load_store(model.store_path(slot), kind); loaded.ok()) return std::move(loaded.value);
   channel_grid grid = channel_grid::empty(kind);
   for (int g = 1; g <= int(grid.groups.size()); ++g)
     grid.groups[g - 1].visible = s.groups[g][groupdata::in_use] == u"1";
@@ -225,13 +226,14 @@ int add_group(channel_grid& grid, group_records& groups, bool race) {
                      channel_grid::empty(grid.kind).groups[0]);
 }
 
-int paste_system(scanner_model& model, int from, QString* error) {
+result<int> paste_system(scanner_model& model, int from) {
   if (from < 1 || from > max_slots || !model.in_use(from)) return 0;
   const int to = model.find_free_slot();
   if (to == 0) return 0;
   model.clear_slot(to);
-  if (QFileInfo::exists(model.store_path(from)) && !copy_store(model.store_path(from), model.store_path(to), error))
-    return 0;
+  if (QFileInfo::exists(model.store_path(from)))
+    if (const auto copied = copy_store(model.store_path(from), model.store_path(to)); !copied.ok())
+      return result<int>::failed(copied);
   const system_slot& a = model.slot(from);
   system_slot& b = model.slot(to);
   // The whole records travel: a copy that dropped the location or the call

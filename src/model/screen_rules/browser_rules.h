@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules of the system browser that need no window: node keys, quick-key
 // labels, system orders, group numbers, copying groups and systems.
@@ -106,9 +107,9 @@ int place_group(channel_grid& grid, group_records& groups, bool race, const QStr
 // "Add Group": the lowest free group in use as "New Group" + its number, with empty rows.
 int add_group(channel_grid& grid, group_records& groups, bool race);
 
-// Copies a system into the lowest free slot and registers it; 0 when no slot is free,
-// the source is not an open system, or its channel store could not be copied
-// (*error then says why, and the slot stays free).
-int paste_system(scanner_model& model, int from, QString* error = nullptr);
+// Copies a system into the lowest free slot and registers it: the slot, or 0
+// when no slot is free, the source is not an open system, or its channel store
+// could not be copied (the problem then says why, and the slot stays free).
+result<int> paste_system(scanner_model& model, int from);
 
 }  // namespace kav

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Rules of the main window that need no window: product identity, captions,
 // geometry in twips, and the names the file dialogs return.

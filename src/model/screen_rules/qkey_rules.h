@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The quick-key views without their windows: which systems and groups sit on
 // which key's list, what a drop between lists changes, and how the lists are

@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "defdata.ini": which default channel values the editor applies and their
 // chosen list positions, one value per line (eight use flags, then eight values).
 #include <QString>
 #include <array>
+
+#include "model/base/result.h"
 
 namespace kav {
 
@@ -28,7 +31,7 @@ struct default_data {
   // A missing file: every item used with position 0. A flag other than 0/1 reads
   // as 0, a value outside 0..2 as 0; missing values read as 0.
   static default_data read(const QString& path);
-  bool write(const QString& path, QString* error = nullptr) const;
+  result<> write(const QString& path) const;
 };
 
 }  // namespace kav

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/settings/link_settings.h"
 
 #include <algorithm>
@@ -106,16 +107,16 @@ QString line_speed_list() {
   return l.join(QStringLiteral(", "));
 }
 
-link_settings link_settings::read(const QString& path, QStringList* refused) {
-  link_settings s;
-  const QStringList lines = read_lines(path).value_or(QStringList());
+result<link_settings> link_settings::read(const QString& path) {
+  result<link_settings> out;
+  link_settings& s = out.value;
+  // A file that cannot be read gives the defaults, as a missing one does.
+  const QStringList lines = read_lines(path).value;
   const QString com = QStringLiteral("com");
   const auto number = [&](const char* name, int fallback) {
     return whole_number(ini_entry(lines, com, QString::fromLatin1(name), QString())).value_or(fallback);
   };
-  const auto refuse = [&](const QString& text) {
-    if (refused) refused->append(path.section(u'/', -1) + QStringLiteral(": ") + text);
-  };
+  const auto refuse = [&](const QString& text) { out.add(path.section(u'/', -1), text, false); };
   const int port = number("port", s.port);
   if (port >= 1 && port <= max_port) s.port = port;
   else
@@ -132,11 +133,11 @@ link_settings link_settings::read(const QString& path, QStringList* refused) {
                .arg(s.baud));
   s.usbc = number("usbc", 0) == 1 ? 1 : 0;
   s.device = ini_entry(lines, com, QStringLiteral("device"), QString());
-  return s;
+  return out;
 }
 
-bool link_settings::write(const QString& path) const {
-  QStringList lines = read_lines(path).value_or(QStringList());
+result<> link_settings::write(const QString& path) const {
+  QStringList lines = read_lines(path).value;
   lines = set_ini_entries(std::move(lines), QStringLiteral("com"),
                           {{QStringLiteral("port"), QString::number(port)},
                            {QStringLiteral("baud"), QString::number(baud)},

@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The serial link settings in "com246.ini" in the program folder: section
 // "[com]" with the entries port, baud, usbc and an optional explicit device path.
 #include <QString>
 #include <QStringList>
 #include <array>
+
+#include "model/base/result.h"
 
 namespace kav {
 
@@ -15,12 +18,12 @@ struct link_settings {
 
   bool operator==(const link_settings&) const = default;
 
-  // A missing file or entry gives the defaults; port and baud are whole numbers.
-  // A port outside 1..19 or a speed the scanner does not have is refused: the
-  // default stays, and `refused` (when given) gets a line saying so.
-  static link_settings read(const QString& path, QStringList* refused = nullptr);
+  // A missing (or unreadable) file or entry gives the defaults; port and baud
+  // are whole numbers. A port outside 1..19 or a speed the scanner does not
+  // have is refused: the default stays, and a problem of the file says so.
+  static result<link_settings> read(const QString& path);
   // Updates the [com] entries and keeps every other line of the file.
-  bool write(const QString& path) const;
+  result<> write(const QString& path) const;
 };
 
 // The line speeds of the scanner's PC port.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/settings/name_history.h"
 
 #include <algorithm>
@@ -9,12 +10,12 @@ namespace kav {
 void name_history::load(const QString& path) {
   names_.clear();
   const auto lines = read_lines(path);
-  if (!lines) return;
-  names_ = lines->mid(0, max_names);
+  if (!lines.ok()) return;
+  names_ = lines.value.mid(0, max_names);
   std::sort(names_.begin(), names_.end());
 }
 
-bool name_history::save(const QString& path, QString* error) const { return save_lines(path, names_, error); }
+result<> name_history::save(const QString& path) const { return save_lines(path, names_); }
 
 bool name_history::contains(const QString& name) const {
   const QString t = name.trimmed();

@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The channel names met so far ("history.txt"): a sorted list of up to 3500
 // names that the name box suggests from.
 #include <QString>
 #include <QStringList>
+
+#include "model/base/result.h"
 
 namespace kav {
 
@@ -13,8 +16,8 @@ class name_history {
 
   // Reads one name per line, up to 3500 lines; a missing file gives an empty list.
   void load(const QString& path);
-  // Written through the checked save: on failure the old file stays and *error says why.
-  bool save(const QString& path, QString* error = nullptr) const;
+  // Written through the checked save: on failure the old file stays.
+  result<> save(const QString& path) const;
 
   // Adds a name that is not listed yet (compared after trimming blanks); false when it was listed or the list is full.
   bool add(const QString& name);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/settings/settings_store.h"
 
 #include <QFile>
@@ -117,7 +118,10 @@ std::optional<ini_text> read_ini(const QString& path, QString* reason) {
 settings_store::settings_store(const QString& ini_path)
     : ini_(std::make_unique<QSettings>(ini_path, QSettings::IniFormat)) {}
 
-settings_store::~settings_store() { sync(); }
+settings_store::~settings_store() {
+  // The front-ends write and report before; what is left can only be logged.
+  if (const auto written = sync(); !written.ok()) qWarning("%s", qPrintable(written.message()));
+}
 
 QString settings_store::apply_read_rule(const QString& stored, const QString& raw_default) {
   QString v = stored.isEmpty() ? raw_default : stored;
@@ -151,8 +155,8 @@ void settings_store::put_sub(const QString& sub, const QString& name, const QStr
   unsaved_ = true;
 }
 
-bool settings_store::sync(QString* error) {
-  if (!unsaved_) return true;
+result<> settings_store::sync() {
+  if (!unsaved_) return {};
   const QString path = ini_->fileName();
   QString reason;
   // The desktop program and kavctl may share a program folder: the file is
@@ -184,17 +188,18 @@ bool settings_store::sync(QString* error) {
         const QByteArray text = made.readAll();
         const std::optional<ini_text> written = parse_ini(text, path);
         // The INI writer gives no reason of its own.
-        if (!written || !written->clean || written->values != wanted)
+        if (!written || !written->clean || written->values != wanted) {
           reason = QStringLiteral("the new text could not be written completely");
-        else if (save_file(path, text, &reason)) {
+        } else if (const auto saved = save_file(path, text); saved.ok()) {
           unsaved_ = false;
-          return true;
+          return {};
+        } else {
+          reason = saved.what();
         }
       }
     }
   }
-  if (error) *error = QStringLiteral("cannot write ") + path + QStringLiteral(": ") + reason;
-  return false;
+  return result<>::failed(path, reason);
 }
 
 // ---- main key -------------------------------------------------------------
@@ -286,7 +291,6 @@ std::array<QString, 8> load_sort_methods(settings_store& store) {
     values[i] = valid_sort_value(name, store.get_sub(sort_key, name, def + u'x'), def);
     store.put_sub(sort_key, name, values[i]);
   }
-  store.sync();
   return values;
 }
 

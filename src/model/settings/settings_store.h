@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's preferences: an INI file in the program folder with every
 // value under one key and two sub-keys. Every value is text; writing appends
@@ -10,6 +11,8 @@
 #include <memory>
 #include <span>
 #include <utility>
+
+#include "model/base/result.h"
 
 class QSettings;
 
@@ -30,12 +33,12 @@ class settings_store {
   void put(const QString& name, const QString& text);
   QString get_sub(const QString& sub, const QString& name, const QString& raw_default) const;
   void put_sub(const QString& sub, const QString& name, const QString& text);
-  // Writes pending changes to the file; false when it could not be written
-  // completely (the previous file then stays), *error saying which file and,
-  // where it can be known, why. The values put here are laid over what the
-  // file holds by then, under a lock beside it, so values another program
-  // wrote since this store was opened are kept.
-  bool sync(QString* error = nullptr);
+  // Writes pending changes to the file. When it could not be written
+  // completely the previous file stays and the changes stay pending; the
+  // problem names the file and, where it can be known, why. The values put
+  // here are laid over what the file holds by then, under a lock beside it,
+  // so values another program wrote since this store was opened are kept.
+  result<> sync();
 
   // The value rule on its own: what a stored value reads as.
   static QString apply_read_rule(const QString& stored, const QString& raw_default);
@@ -115,7 +118,7 @@ const std::array<sort_method, 8>& sort_methods();
 QString valid_sort_value(QStringView name, const QString& value, const QString& default_value);
 
 // Reads the eight sort methods, replaces invalid ones by their defaults and
-// writes all of them back at once. Values in the order of sort_methods().
+// puts all of them back, for the caller's next sync. Values in the order of sort_methods().
 std::array<QString, 8> load_sort_methods(settings_store& store);
 
 // ---- sub-key "softie" -----------------------------------------------------

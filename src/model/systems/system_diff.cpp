@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/systems/system_diff.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -304,10 +306,10 @@ system_snapshot take_snapshot(const scanner_model& model, int slot) {
   system_snapshot s;
   s.records = model.slot(slot);
   const QString path = model.store_path(slot);
-  const store_counts counts = read_store_counts(path);
-  const QChar kind = counts.kind.isNull() ? kind_for_class(s.records.sys[sysdata::sys_class]) : counts.kind;
-  store_load_result loaded = load_store(path, kind);
-  if (loaded.status == store_load::loaded) s.channels = std::move(loaded.grid);
+  // A slot without a readable store has no channels to compare.
+  const QChar stored_kind = read_store_counts(path).value.kind;
+  const QChar kind = stored_kind.isNull() ? kind_for_class(s.records.sys[sysdata::sys_class]) : stored_kind;
+  if (auto loaded = load_store(path, kind); loaded.ok()) s.channels = std::move(loaded.value);
   else s.channels.kind = kind;
   return s;
 }
@@ -319,31 +321,53 @@ std::vector<difference> compare_systems(const system_snapshot& a, const system_s
   return out;
 }
 
+std::vector<system_pair> pair_by_name(const QStringList& a, const QStringList& b) {
+  // B's systems of each name in B's order, and how many of them are taken.
+  QHash<QString, std::pair<std::vector<int>, std::size_t>> by_name;
+  for (int j = 0; j < b.size(); ++j) by_name[b[j].trimmed()].first.push_back(j);
+  std::vector<system_pair> pairs;
+  std::vector<bool> paired(std::size_t(b.size()), false);
+  for (int i = 0; i < a.size(); ++i) {
+    const auto found = by_name.find(a[i].trimmed());
+    if (found == by_name.end() || found->second >= found->first.size()) {
+      pairs.push_back({i, -1});
+      continue;
+    }
+    const int j = found->first[found->second++];
+    paired[std::size_t(j)] = true;
+    pairs.push_back({i, j});
+  }
+  for (int j = 0; j < b.size(); ++j)
+    if (!paired[std::size_t(j)]) pairs.push_back({-1, j});
+  return pairs;
+}
+
+difference one_side_only(diff_kind kind, const QString& system) {
+  difference d;
+  d.kind = kind;
+  d.system = system;
+  return d;
+}
+
 std::vector<difference> compare_system_sets(const std::vector<system_snapshot>& a,
                                             const std::vector<system_snapshot>& b, diff_scope scope,
                                             const read_back_form& read_back) {
-  std::vector<difference> out;
-  std::vector<bool> paired(b.size(), false);
-  auto name = [](const system_snapshot& s) { return s.records.sys[sysdata::name].trimmed(); };
-  auto one_side = [&out](diff_kind kind, const system_snapshot& s) {
-    difference d;
-    d.kind = kind;
-    d.system = s.records.sys[sysdata::name];
-    out.push_back(d);
+  const auto names = [](const std::vector<system_snapshot>& side) {
+    QStringList n;
+    for (const system_snapshot& s : side) n << s.records.sys[sysdata::name];
+    return n;
   };
-  for (const system_snapshot& sa : a) {
-    std::size_t j = 0;
-    while (j < b.size() && (paired[j] || name(b[j]) != name(sa))) ++j;
-    if (j == b.size()) {
-      one_side(diff_kind::only_in_a, sa);
-      continue;
+  std::vector<difference> out;
+  for (const system_pair& p : pair_by_name(names(a), names(b))) {
+    if (p.b < 0) {
+      out.push_back(one_side_only(diff_kind::only_in_a, a[std::size_t(p.a)].records.sys[sysdata::name]));
+    } else if (p.a < 0) {
+      out.push_back(one_side_only(diff_kind::only_in_b, b[std::size_t(p.b)].records.sys[sysdata::name]));
+    } else {
+      const auto pair = compare_systems(a[std::size_t(p.a)], b[std::size_t(p.b)], scope, read_back);
+      out.insert(out.end(), pair.begin(), pair.end());
     }
-    paired[j] = true;
-    const auto pair = compare_systems(sa, b[j], scope, read_back);
-    out.insert(out.end(), pair.begin(), pair.end());
   }
-  for (std::size_t j = 0; j < b.size(); ++j)
-    if (!paired[j]) one_side(diff_kind::only_in_b, b[j]);
   return out;
 }
 

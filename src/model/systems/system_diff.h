@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Comparing systems: two systems, or two sets of systems paired by name, give
 // a list of differences by system, group, channel and field.
@@ -79,12 +80,23 @@ struct difference {
 std::vector<difference> compare_systems(const system_snapshot& a, const system_snapshot& b, diff_scope scope,
                                         const read_back_form& read_back = {});
 
-// Pairs systems by name (the first unpaired system of the same name, blanks
-// around names ignored), compares each pair, and lists the systems found on
-// one side only: those of A in A's order, then those of B.
+// How two sets of systems pair up by their names: each system of A takes the
+// first unpaired system of B of the same name (blanks around names ignored).
+// In A's order, a system of A without a partner included, then B's unpaired
+// systems; an index of -1 stands for no partner.
+struct system_pair {
+  int a = -1;
+  int b = -1;
+};
+std::vector<system_pair> pair_by_name(const QStringList& a, const QStringList& b);
+
+// Compares the pairs of pair_by_name and lists the systems found on one side only.
 std::vector<difference> compare_system_sets(const std::vector<system_snapshot>& a,
                                             const std::vector<system_snapshot>& b, diff_scope scope,
                                             const read_back_form& read_back = {});
+
+// The line of a system found on one side only.
+difference one_side_only(diff_kind kind, const QString& system);
 
 // One line for a difference, for example
 // FIRE EMS / group 2 "Dispatch" / channel 5 (154.4300): Name "Engine 1" != "Engine 2"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/systems/system_tools.h"
 
 #include <algorithm>
@@ -126,22 +127,20 @@ void fill_created_system(system_slot& slot, const creator_choice& choice, int k)
   }
 }
 
-bool create_systems(scanner_model& model, const creator_choice& choice, QString* error) {
+result<> create_systems(scanner_model& model, const creator_choice& choice) {
   const std::vector<int> open = model.systems();
   for (int n : open) model.remove_system(n);
   for (int n : open) model.clear_slot(n);
   const QChar kind = creator_kind(choice.type);
   const int groups = std::clamp(choice.groups, 1, groups_for_kind(kind));
-  bool stored = true;
+  result<> created;
   for (int k = 1; k <= std::min(choice.systems, max_slots); ++k) {
     fill_created_system(model.slot(k), choice, k);
-    if (!create_empty_store(model.store_path(k), choice.channels, groups, kind) && stored) {
-      stored = false;
-      if (error) *error = model.store_path(k);
-    }
+    // The system is made all the same: the editor shows it empty and writes its store when it is saved.
+    created.add(create_empty_store(model.store_path(k), choice.channels, groups, kind));
     model.add_system(k);
   }
-  return stored;
+  return created;
 }
 
 }  // namespace kav

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tools over many systems at once: the settings written into every system,
 // and the System Creator that replaces the open systems by new, empty ones.
@@ -5,6 +6,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "model/base/result.h"
 #include "model/data/records.h"
 
 class QObject;
@@ -55,7 +57,7 @@ void store_creator_choice(settings_store& store, const creator_choice& choice);
 // The records of new system k (1-based) of a creation.
 void fill_created_system(system_slot& slot, const creator_choice& choice, int k);
 // Removes every system, then builds and registers systems 1..choice.systems, each with an
-// empty channel store. Returns false when a store could not be written (*error says why).
-bool create_systems(scanner_model& model, const creator_choice& choice, QString* error = nullptr);
+// empty channel store; a store that could not be written is a problem (its system is made all the same).
+result<> create_systems(scanner_model& model, const creator_choice& choice);
 
 }  // namespace kav

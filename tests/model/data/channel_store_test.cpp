@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -11,14 +12,15 @@ using kav::test::test_home;
 using kav::test::write_bytes;
 
 namespace {
-QStringList lines_of(const QString& path) { return read_lines(path).value_or(QStringList()); }
+QStringList lines_of(const QString& path) { return read_lines(path).value; }
 QString count_line(QChar k, const QString& v, int n) { return QString(k) + QString(",\"%1\"").arg(v).repeated(n); }
 }  // namespace
 
 TEST(system_slots, free_slot_search_and_new_systems) {
   test_home h;
   EXPECT_EQ(h.model.find_free_slot(), 1);
-  for (int n = 1; n <= 200; ++n) h.model.create_new_system("New System ", 10, n, sys_class::conventional);
+  for (int n = 1; n <= 200; ++n)
+    EXPECT_TRUE(h.model.create_new_system("New System ", 10, n, sys_class::conventional).ok());
   EXPECT_EQ(h.model.find_free_slot(), 0);
   h.model.remove_system(57);
   h.model.clear_slot(57);
@@ -39,7 +41,7 @@ TEST(system_slots, free_slot_search_and_new_systems) {
 
 TEST(system_slots, clearing_a_race_slot_leaves_no_car_names) {
   test_home h;
-  h.model.create_new_system("Race ", 5, 1, sys_class::race);
+  EXPECT_TRUE(h.model.create_new_system("Race ", 5, 1, sys_class::race).ok());
   h.model.slot(1).groups[77][groupdata::name] = "Car77";
   EXPECT_EQ(h.model.slot(1).groups[1][groupdata::name], "Car1");
   EXPECT_EQ(h.model.slot(1).sys[sysdata::type], "12");
@@ -50,7 +52,7 @@ TEST(system_slots, clearing_a_race_slot_leaves_no_car_names) {
 
 TEST(system_slots, clear_everything_purges_and_resets) {
   test_home h;
-  h.model.create_new_system("X", 10, 4, sys_class::conventional);
+  EXPECT_TRUE(h.model.create_new_system("X", 10, 4, sys_class::conventional).ok());
   h.model.set_qkey_status(QString(100, u'1').replace(3, 1, u'0'));
   write_bytes(h.paths.temp_file("lotemp.dat"), "x");
   h.model.clear_everything();
@@ -65,32 +67,36 @@ TEST(system_slots, working_folders_of_two_instances_are_separate) {
   app_paths first(home.path()), second(home.path());
   EXPECT_NE(first.temp(), second.temp());
   scanner_model a(first), b(second);
-  a.create_new_system("A", 10, 1, sys_class::conventional);
+  EXPECT_TRUE(a.create_new_system("A", 10, 1, sys_class::conventional).ok());
   b.clear_everything();
   EXPECT_TRUE(QFile::exists(a.store_path(1)));
 }
 
 TEST(channel_store, new_conventional_and_race_stores) {
   test_home h;
-  h.model.create_new_system("C", 10, 1, sys_class::conventional);
+  EXPECT_TRUE(h.model.create_new_system("C", 10, 1, sys_class::conventional).ok());
   QStringList lines = lines_of(h.model.store_path(1));
   ASSERT_EQ(lines.size(), 22);
   EXPECT_EQ(lines[0], count_line(u'C', "20", 20));
   EXPECT_EQ(lines[1], count_line(u'C', "1", 10) + QString(",\"0\"").repeated(10));
   EXPECT_EQ(lines[2], "CHN" + QString(",\"\"").repeated(12));
   const auto loaded = load_store(h.model.store_path(1), u'C');
-  ASSERT_EQ(loaded.status, store_load::loaded);
-  EXPECT_TRUE(loaded.grid.groups[9].visible);
-  EXPECT_FALSE(loaded.grid.groups[10].visible);
-  EXPECT_EQ(loaded.grid.groups[0].rows.size(), 20u);
+  ASSERT_TRUE(loaded.ok());
+  EXPECT_TRUE(loaded.value.groups[9].visible);
+  EXPECT_FALSE(loaded.value.groups[10].visible);
+  EXPECT_EQ(loaded.value.groups[0].rows.size(), 20u);
 
-  h.model.create_new_system("R", 5, 2, sys_class::race);
+  EXPECT_TRUE(h.model.create_new_system("R", 5, 2, sys_class::race).ok());
   lines = lines_of(h.model.store_path(2));
   EXPECT_EQ(lines[0], count_line(u'R', "20", 99));
   EXPECT_EQ(lines.size(), 2 + 99);
-  EXPECT_EQ(read_store_counts(h.model.store_path(2)).lines.size(), 99u);
-  EXPECT_EQ(load_store(h.model.store_path(2), u'C').status, store_load::wrong_kind);
-  EXPECT_EQ(load_store(h.path("none.txt"), u'C').status, store_load::missing);
+  EXPECT_EQ(read_store_counts(h.model.store_path(2)).value.lines.size(), 99u);
+  const auto wrong_kind = load_store(h.model.store_path(2), u'C');
+  ASSERT_EQ(wrong_kind.problems.size(), 1u);
+  EXPECT_EQ(wrong_kind.message(), h.model.store_path(2) + ": not a channel store of kind C");
+  const auto missing = load_store(h.path("none.txt"), u'C');
+  ASSERT_EQ(missing.problems.size(), 1u);
+  EXPECT_EQ(missing.problems[0].where, h.path("none.txt"));
 }
 
 TEST(channel_store, written_line_counts_follow_the_last_filled_row) {
@@ -100,25 +106,25 @@ TEST(channel_store, written_line_counts_follow_the_last_filled_row) {
   grid.groups[0].rows[2][0] = "155.0000";
   grid.groups[1].rows.assign(250, QStringList(12, QString("1")));  // more than 200 filled rows
   grid.groups[3].visible = false;
-  ASSERT_TRUE(write_store(h.path("s.txt"), grid));
-  const store_counts c = read_store_counts(h.path("s.txt"));
+  ASSERT_TRUE(write_store(h.path("s.txt"), grid).ok());
+  const store_counts c = read_store_counts(h.path("s.txt")).value;
   EXPECT_EQ(c.rows[0], 50);
   EXPECT_EQ(c.lines[0], 35);
   EXPECT_EQ(c.lines[1], 200);
   EXPECT_EQ(c.lines[2], 1);
   EXPECT_EQ(c.lines[3], 0);
 
-  const QStringList g2 = read_group_lines(h.path("s.txt"), 2);
+  const QStringList g2 = read_group_lines(h.path("s.txt"), 2).value;
   ASSERT_EQ(g2.size(), 200);
   EXPECT_TRUE(g2[0].startsWith("CHN,\"1\""));
-  const QStringList g1 = read_group_lines(h.path("s.txt"), 1);
+  const QStringList g1 = read_group_lines(h.path("s.txt"), 1).value;
   ASSERT_EQ(g1.size(), 35);
   EXPECT_EQ(g1[1], "CHN" + QString(",\"\"").repeated(12)) << "gaps stay gaps";
 
   const auto back = load_store(h.path("s.txt"), u'C');
-  ASSERT_EQ(back.status, store_load::loaded);
-  EXPECT_EQ(back.grid.groups[0].rows[34][0], "154.0000");
-  EXPECT_FALSE(back.grid.groups[3].visible);
+  ASSERT_TRUE(back.ok());
+  EXPECT_EQ(back.value.groups[0].rows[34][0], "154.0000");
+  EXPECT_FALSE(back.value.groups[3].visible);
 }
 
 TEST(channel_store, quoted_comma_survives_value_loading) {
@@ -126,8 +132,8 @@ TEST(channel_store, quoted_comma_survives_value_loading) {
   write_bytes(h.path("s.txt"), "T" + QByteArray(",10").repeated(20) + "\r\nT,1" + QByteArray(",0").repeated(19) +
                                    "\r\nCHN,\"123\",\"a,b\",\"Off\",,,,\"c\"\r\n");
   const auto r = load_store(h.path("s.txt"), u'T');
-  ASSERT_EQ(r.status, store_load::loaded);
-  EXPECT_EQ(r.grid.groups[0].rows[0], (QStringList{"123", "a,b", "Off", "", "", "", "c"}));
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.value.groups[0].rows[0], (QStringList{"123", "a,b", "Off", "", "", "", "c"}));
 }
 
 TEST(channel_store, a_damaged_line_spoils_no_other_line) {
@@ -143,10 +149,10 @@ TEST(channel_store, a_damaged_line_spoils_no_other_line) {
     write_bytes(h.path("s.txt"), counts + "\r\n" + line + "\r\nCHN,\"2\",\"b\",\"Off\",\"Off\",\"Auto\",\"\",\"\"\r\n" +
                                      "CHN,\"3\",\"c\",\"On\",\"On\",\"5\",\"\",\"\"\r\n");
     const auto r = load_store(h.path("s.txt"), u'T');
-    ASSERT_EQ(r.status, store_load::loaded);
-    EXPECT_EQ(r.grid.groups[0].rows[0][0], "1") << line.toStdString();
-    EXPECT_EQ(r.grid.groups[0].rows[1], (QStringList{"2", "b", "Off", "Off", "Auto", "", ""})) << line.toStdString();
-    EXPECT_EQ(r.grid.groups[1].rows[0], (QStringList{"3", "c", "On", "On", "5", "", ""})) << line.toStdString();
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.value.groups[0].rows[0][0], "1") << line.toStdString();
+    EXPECT_EQ(r.value.groups[0].rows[1], (QStringList{"2", "b", "Off", "Off", "Auto", "", ""})) << line.toStdString();
+    EXPECT_EQ(r.value.groups[1].rows[0], (QStringList{"3", "c", "On", "On", "5", "", ""})) << line.toStdString();
   }
 }
 
@@ -165,17 +171,17 @@ TEST(channel_store, damaged_stores_load_without_crash) {
     write_bytes(h.path("d.txt"), bytes);
     for (QChar k : {u'C', u'R', u'T'}) {
       const auto r = load_store(h.path("d.txt"), k);
-      for (const auto& g : r.grid.groups) EXPECT_LE(g.rows.size(), 200u);
+      for (const auto& g : r.value.groups) EXPECT_LE(g.rows.size(), 200u);
     }
-    read_group_lines(h.path("d.txt"), 5);
-    read_store_counts(h.path("d.txt"));
+    EXPECT_TRUE(read_group_lines(h.path("d.txt"), 5).ok());
+    EXPECT_TRUE(read_store_counts(h.path("d.txt")).ok());
   }
 }
 
 TEST(channel_store, copy_replaces_the_target) {
   test_home h;
-  h.model.create_new_system("A", 3, 1, sys_class::conventional);
-  h.model.create_new_system("B", 7, 2, sys_class::trunk);
-  ASSERT_TRUE(copy_store(h.model.store_path(1), h.model.store_path(2)));
+  EXPECT_TRUE(h.model.create_new_system("A", 3, 1, sys_class::conventional).ok());
+  EXPECT_TRUE(h.model.create_new_system("B", 7, 2, sys_class::trunk).ok());
+  ASSERT_TRUE(copy_store(h.model.store_path(1), h.model.store_path(2)).ok());
   EXPECT_EQ(test::file_bytes(h.model.store_path(1)), test::file_bytes(h.model.store_path(2)));
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -42,7 +43,9 @@ TEST(model_signals, each_change_is_announced_once) {
       {"add a free slot", [](scanner_model& m) { m.add_system(5); }, {"added 5"}},
       {"add a slot in use", [](scanner_model& m) { m.add_system(2); }, {}},
       {"add slot 0", [](scanner_model& m) { m.add_system(0); }, {}},
-      {"create a system", [](scanner_model& m) { m.create_new_system("N", 10, 7, sys_class::race); }, {"added 7"}},
+      {"create a system",
+       [](scanner_model& m) { EXPECT_TRUE(m.create_new_system("N", 10, 7, sys_class::race).ok()); },
+       {"added 7"}},
       {"remove", [](scanner_model& m) { m.remove_system(2); }, {"removed 2"}},
       {"remove a free slot", [](scanner_model& m) { m.remove_system(9); }, {}},
       {"new order",
@@ -79,7 +82,7 @@ TEST(model_signals, each_change_is_announced_once) {
        {"qkeys", "cleared", "qkeys"}},
       {"an edit", [](scanner_model& m) { m.edit(2)->sys[sysdata::name] = QStringLiteral("E"); }, {"changed 2"}},
       {"an edit of a free slot", [](scanner_model& m) { m.edit(4)->sys[sysdata::name] = QStringLiteral("E"); }, {}},
-      {"paste a system", [](scanner_model& m) { paste_system(m, 2); }, {"added 3"}},
+      {"paste a system", [](scanner_model& m) { EXPECT_TRUE(paste_system(m, 2).ok()); }, {"added 3"}},
       {"quick keys into names",
        [](scanner_model& m) {
          m.slot(2).sys[sysdata::quick_key] = QStringLiteral("5");
@@ -89,8 +92,8 @@ TEST(model_signals, each_change_is_announced_once) {
   };
   for (const auto& c : cases) {
     test_home h;
-    h.model.create_new_system("S", 10, 1, sys_class::conventional);
-    h.model.create_new_system("S", 10, 2, sys_class::conventional);
+    EXPECT_TRUE(h.model.create_new_system("S", 10, 1, sys_class::conventional).ok());
+    EXPECT_TRUE(h.model.create_new_system("S", 10, 2, sys_class::conventional).ok());
     signal_log log(h.model);
     c.act(h.model);
     EXPECT_EQ(log.lines, c.expected) << c.what;
@@ -99,7 +102,7 @@ TEST(model_signals, each_change_is_announced_once) {
 
 TEST(model_signals, an_edit_names_its_origin) {
   test_home h;
-  h.model.create_new_system("S", 10, 1, sys_class::conventional);
+  EXPECT_TRUE(h.model.create_new_system("S", 10, 1, sys_class::conventional).ok());
   signal_log log(h.model);
   QObject editor;
   h.model.notify_changed(1, &editor);
@@ -111,7 +114,7 @@ TEST(model_signals, an_edit_names_its_origin) {
 // A scoped edit is announced once, when it ends, with its origin: the views see the whole change.
 TEST(model_signals, a_scoped_edit_is_announced_once_when_it_ends) {
   test_home h;
-  h.model.create_new_system("S", 10, 1, sys_class::conventional);
+  ASSERT_TRUE(h.model.create_new_system("S", 10, 1, sys_class::conventional).ok());
   signal_log log(h.model);
   QString seen;
   QObject::connect(&h.model, &scanner_model::system_changed, [&](int n, const QObject*) {
@@ -134,17 +137,17 @@ TEST(model_signals, a_scoped_edit_is_announced_once_when_it_ends) {
 // reacts to "added" sees the whole system.
 TEST(model_signals, systems_arrive_complete) {
   test_home h;
-  h.model.create_new_system("Fire ", 10, 1, sys_class::conventional);
-  ASSERT_TRUE(write_system_file(h.model, 1, h.path("fire.mem"), true).ok);
+  EXPECT_TRUE(h.model.create_new_system("Fire ", 10, 1, sys_class::conventional).ok());
+  ASSERT_TRUE(write_system_file(h.model, 1, h.path("fire.mem"), true).ok());
   h.model.slot(1).file_name = h.path("fire.mem");
-  write_profile(h.model, h.path("p.pfl"), "0", h.path("data"));
+  ASSERT_TRUE(write_profile(h.model, h.path("p.pfl"), "0", h.path("data")).ok());
   QStringList names;
   QObject::connect(&h.model, &scanner_model::system_added, [&](int n) { names << h.model.slot(n).sys[sysdata::name]; });
   signal_log log(h.model);
-  add_system_from_file(h.model, h.path("fire.mem"));
+  EXPECT_EQ(add_system_from_file(h.model, h.path("fire.mem")).value, 2);
   EXPECT_EQ(log.lines, QStringList{"added 2"});
   log.lines.clear();
-  read_profile(h.model, h.path("p.pfl"));
+  EXPECT_TRUE(read_profile(h.model, h.path("p.pfl")).ok());
   EXPECT_EQ(log.lines, (QStringList{"cleared", "added 1"}));
   EXPECT_EQ(names, (QStringList{"Fire 1", "Fire 1"}));
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -64,10 +65,10 @@ TEST(import_step, fills_records_store_and_register) {
   EXPECT_EQ(s.trkfr[1][1], "0851.0125");
   EXPECT_EQ(s.trkfr[1][3], "7");
   const auto load = load_store(home.model.store_path(5), u'C');
-  ASSERT_EQ(load.status, store_load::loaded);
-  EXPECT_EQ(load.grid.groups[1].rows[2], conv("0154.4300", "C3"));
-  EXPECT_EQ(channel_grid::stored_lines(load.grid.groups[0]), 3);
-  EXPECT_FALSE(load.grid.groups[2].visible);
+  ASSERT_TRUE(load.ok());
+  EXPECT_EQ(load.value.groups[1].rows[2], conv("0154.4300", "C3"));
+  EXPECT_EQ(channel_grid::stored_lines(load.value.groups[0]), 3);
+  EXPECT_FALSE(load.value.groups[2].visible);
 }
 
 // Every record left out is named, with where it came from; the rest is kept.
@@ -78,23 +79,26 @@ TEST(import_step, lists_what_it_leaves_out) {
     QStringList where;
     const char* message;    // part of the first problem's text
     std::vector<int> kept;  // channels stored per group
+    int left_out;           // channels not stored
   };
   const row rows[] = {
-      {"nothing wrong", [](import_system&) {}, {}, "", {2, 2}},
+      {"nothing wrong", [](import_system&) {}, {}, "", {2, 2}, 0},
       {"channel before any group",
        [](import_system& d) {
          d.loose_channels.push_back({conv("0154.0000", "Early"), "line 3"});
        },
        {"line 3"},
        "channel \"Early\" not imported: it comes before any group",
-       {2, 2}},
+       {2, 2},
+       1},
       {"talk group in a conventional system",
        [](import_system& d) {
          d.groups[1].channels.push_back({trunk("100", "Tg"), "line 9"});
        },
        {"line 9"},
        "talk-group ID \"Tg\" not imported: the system is conventional",
-       {2, 2}},
+       {2, 2},
+       1},
       {"channel in a trunk system",
        [](import_system& d) {
          d.type_code = "3";
@@ -103,14 +107,16 @@ TEST(import_step, lists_what_it_leaves_out) {
        },
        {"b"},
        "channel \"Conv\" not imported: the system is a trunk system",
-       {1, 1}},
+       {1, 1},
+       1},
       {"wrong number of values",
        [](import_system& d) {
          d.groups[0].channels.push_back({{"1", "2", "3"}, "line 4"});
        },
        {"line 4"},
        "3 values where a channel line holds 12",
-       {2, 2}},
+       {2, 2},
+       1},
       {"group past the twentieth",
        [](import_system& d) {
          for (int g = 3; g <= 21; ++g) d.groups.push_back({QStringLiteral("G%1").arg(g), {}, {}});
@@ -118,7 +124,8 @@ TEST(import_step, lists_what_it_leaves_out) {
        },
        {"line 99"},
        "group 21 \"G21\" is past the 20th",
-       {2, 2}},
+       {2, 2},
+       1},
       {"group past the 99th",
        [](import_system& d) {
          for (int g = 3; g <= 100; ++g)
@@ -126,22 +133,25 @@ TEST(import_step, lists_what_it_leaves_out) {
        },
        {"line 100"},
        "group \"G100\" not imported: a system holds at most 99 groups (0 channels)",
-       {2, 2}},
+       {2, 2},
+       0},
       {"more than 200 channels in a group",
        [](import_system& d) {
          for (int c = 0; c < 201; ++c)
            d.groups[0].channels.push_back({conv("0154.0000", "More"), QStringLiteral("m%1").arg(c)});
        },
-       {"m198", "m199", "m200"},
-       "channel \"More\" not imported: group \"G1\" already holds 200 channels",
-       {200, 2}},
+       {"m198"},
+       "channel \"More\" and 2 after it (to m200) not imported: group \"G1\" already holds 200 channels",
+       {200, 2},
+       3},
       {"more than 200 trunk frequencies",
        [](import_system& d) {
          for (int f = 0; f < 201; ++f) d.trunk_frequencies.push_back({"0851.0000", "1", QStringLiteral("f%1").arg(f)});
        },
        {"f200"},
        "trunk frequency 0851.0000 not imported: a system holds at most 200",
-       {2, 2}},
+       {2, 2},
+       0},
       {"parser problems come first",
        [](import_system& d) {
          d.problems.push_back({"line 1", "unknown system type \"X\""});
@@ -149,7 +159,8 @@ TEST(import_step, lists_what_it_leaves_out) {
        },
        {"line 1", "line 2"},
        "unknown system type",
-       {2, 2}},
+       {2, 2},
+       1},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
@@ -164,9 +175,11 @@ TEST(import_step, lists_what_it_leaves_out) {
           << result.problems.front().text().toStdString();
       EXPECT_TRUE(result.problems.front().text().startsWith(result.problems.front().where + ": "));
     }
-    const auto counts = read_store_counts(home.model.store_path(1));
+    const auto counts = read_store_counts(home.model.store_path(1)).value;
     ASSERT_EQ(counts.lines.size(), 20u);
     for (std::size_t g = 0; g < r.kept.size(); ++g) EXPECT_EQ(counts.lines[g], r.kept[g]) << g;
+    EXPECT_EQ(result.channels, r.kept[0] + r.kept[1]);
+    EXPECT_EQ(result.left_out, r.left_out);
     EXPECT_TRUE(result.added);
   }
 }
@@ -178,7 +191,7 @@ TEST(import_step, without_a_system_record_nothing_is_registered) {
   const auto r = import_into_slot(home.model, 1, d);
   EXPECT_FALSE(r.added);
   EXPECT_TRUE(home.model.systems().empty());
-  EXPECT_EQ(read_store_counts(home.model.store_path(1)).lines.at(0), 1);
+  EXPECT_EQ(read_store_counts(home.model.store_path(1)).value.lines.at(0), 1);
 }
 
 TEST(import_step, a_store_that_cannot_be_written_is_a_problem) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -15,11 +16,11 @@ using kav::test::write_bytes;
 
 namespace {
 
-QStringList lines_of(const QString& path) { return read_lines(path).value_or(QStringList()); }
+QStringList lines_of(const QString& path) { return read_lines(path).value; }
 
 void add_named(scanner_model& m, const QString& name) {
   const int n = m.find_free_slot();
-  m.create_new_system(QStringLiteral("S"), 10, n, sys_class::conventional);
+  EXPECT_TRUE(m.create_new_system(QStringLiteral("S"), 10, n, sys_class::conventional).ok());
   m.slot(n).sys[sysdata::name] = name;
 }
 
@@ -46,7 +47,8 @@ TEST(quick_save, duplicates_are_numbered_and_paths_remembered) {
   const auto r = quick_save_all(h.model, data, false);
   const QStringList expected{data + "/FIRE_EMS.mem", data + "/FIRE_EMS_1.mem", data + "/Police.mem",
                              data + "/FIRE_EMS_1_2.mem", data + "/unknown.mem"};
-  EXPECT_EQ(r.paths, expected);
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(r.value.paths, expected);
   for (int i = 0; i < 5; ++i) {
     EXPECT_TRUE(QFile::exists(expected[i]));
     EXPECT_EQ(h.model.slot(i + 1).file_name, expected[i]);
@@ -54,7 +56,7 @@ TEST(quick_save, duplicates_are_numbered_and_paths_remembered) {
   }
   // A second run writes to the remembered paths.
   h.model.slot(3).sys[sysdata::name] = "Renamed";
-  EXPECT_EQ(quick_save_all(h.model, data, false).paths[2], data + "/Police.mem");
+  EXPECT_EQ(quick_save_all(h.model, data, false).value.paths[2], data + "/Police.mem");
 }
 
 TEST(quick_save, silent_mode_writes_a_dated_backup_and_keeps_file_names) {
@@ -64,10 +66,33 @@ TEST(quick_save, silent_mode_writes_a_dated_backup_and_keeps_file_names) {
   const QDateTime when(QDate(2026, 12, 15), QTime(14, 30, 5));
   EXPECT_EQ(backup_folder_name(when), "D15_T14_30_05");
   const auto r = quick_save_all(h.model, h.path("data"), true, when);
-  EXPECT_EQ(r.paths, QStringList{h.paths.backup() + "/D15_T14_30_05/Police.mem"});
-  EXPECT_TRUE(QFile::exists(r.paths[0]));
+  EXPECT_EQ(r.value.paths, QStringList{h.paths.backup() + "/D15_T14_30_05/Police.mem"});
+  EXPECT_EQ(r.value.backup_folder, h.paths.backup() + "/D15_T14_30_05");
+  EXPECT_TRUE(QFile::exists(r.value.paths[0]));
   EXPECT_EQ(h.model.slot(1).file_name, h.path("mine.mem"));
   EXPECT_FALSE(QFile::exists(h.path("mine.mem")));
+}
+
+// Every system not saved is a problem: the user's message, or for the silent backup the file and the reason.
+TEST(quick_save, systems_not_saved_are_problems) {
+  test_home h;
+  add_named(h.model, "Police");
+  add_named(h.model, "Fire");
+  for (const bool silent : {false, true}) {
+    result<quick_saved> r;
+    {
+      const test::file_size_limit disk_full(0);
+      r = quick_save_all(h.model, h.path("data"), silent);
+    }
+    ASSERT_EQ(r.problems.size(), 2u) << silent;
+    if (silent) {
+      EXPECT_EQ(r.problems[1].where, r.value.paths[1]);
+      EXPECT_EQ(r.problems[1].what, "File too large");
+    } else {
+      EXPECT_TRUE(r.problems[1].what.startsWith(h.path("data/Fire.mem") + " NOT SAVED! Error while saving:"))
+          << r.problems[1].what.toStdString();
+    }
+  }
 }
 
 TEST(backups, housekeeping_empties_a_folder_of_21_backups_and_keeps_what_sends_erased) {
@@ -103,23 +128,23 @@ TEST(profile, browser_order_method_and_temp_profile) {
 TEST(profile, save_and_reopen_restores_systems_folder_and_quick_keys) {
   test_home h;
   for (const char* name : {"One", "Two", "Three"}) add_named(h.model, name);
-  quick_save_all(h.model, h.path("data"), false);
+  ASSERT_TRUE(quick_save_all(h.model, h.path("data"), false).ok());
   h.model.set_order({3, 1, 2});
   h.model.set_qkey_status(QString(50, u'0') + QString(50, u'2'));
   const QString pfl = h.path("data/my.pfl");
-  ASSERT_TRUE(write_profile(h.model, pfl, "0", h.path("data")));
+  ASSERT_TRUE(write_profile(h.model, pfl, "0", h.path("data")).ok());
 
   // A missing file is reported and uses up its slot; a line without .mem is skipped.
   QStringList lines = lines_of(pfl);
   lines.insert(2, h.path("gone.mem"));
   lines.insert(3, "notes.txt");
-  save_lines(pfl, lines);
+  ASSERT_TRUE(save_lines(pfl, lines).ok());
 
   const auto r = read_profile(h.model, pfl);
-  EXPECT_TRUE(r.found);
-  EXPECT_EQ(r.data_dir, h.path("data"));
-  EXPECT_EQ(r.messages, QStringList{"Not found: " + h.path("gone.mem")});
-  EXPECT_EQ(r.filled, (std::vector<int>{1, 3, 4}));
+  EXPECT_TRUE(r.value.found);
+  EXPECT_EQ(r.value.data_dir, h.path("data"));
+  EXPECT_EQ(r.texts(), QStringList{"Not found: " + h.path("gone.mem")});
+  EXPECT_EQ(r.value.filled, (std::vector<int>{1, 3, 4}));
   EXPECT_EQ(h.model.systems(), (std::vector<int>{1, 3, 4}));
   EXPECT_EQ(h.model.slot(1).sys[sysdata::name], "Three");
   EXPECT_EQ(h.model.slot(3).sys[sysdata::name], "One");
@@ -138,9 +163,11 @@ TEST(profile, damaged_profiles_do_not_crash) {
     write_bytes(h.path("d.pfl"), bytes);
     const auto r = read_profile(h.model, h.path("d.pfl"));
     EXPECT_EQ(h.model.qkey_status().size(), 100);
-    EXPECT_LE(r.messages.size(), 200);
+    EXPECT_LE(r.problems.size(), 200u);
   }
-  EXPECT_FALSE(read_profile(h.model, h.path("none.pfl")).found);
+  const auto none = read_profile(h.model, h.path("none.pfl"));
+  EXPECT_FALSE(none.value.found);
+  EXPECT_EQ(none.texts(), QStringList{"Not found: " + h.path("none.pfl")});
 }
 
 TEST(profile, a_path_the_code_page_cannot_hold_is_refused_when_saving) {
@@ -159,12 +186,12 @@ TEST(profile, a_path_the_code_page_cannot_hold_is_refused_when_saving) {
   for (const auto& c : cases) {
     QFile::remove(pfl);
     h.model.slot(1).file_name = c.file;
-    QString error;
     const bool ok = c.refused.isEmpty();
-    EXPECT_EQ(write_profile(h.model, pfl, "0", c.data_dir, &error), ok) << c.file.toStdString();
+    const auto written = write_profile(h.model, pfl, "0", c.data_dir);
+    EXPECT_EQ(written.ok(), ok) << c.file.toStdString();
     EXPECT_EQ(QFile::exists(pfl), ok);
     if (ok) EXPECT_EQ(profile_system_lines(pfl), QStringList{c.file});
-    else EXPECT_TRUE(error.startsWith(c.refused + ": ")) << error.toStdString();
+    else EXPECT_TRUE(written.message().startsWith(c.refused + ": ")) << written.message().toStdString();
   }
 }
 
@@ -175,9 +202,9 @@ TEST(profile, entries_that_are_no_files_and_profiles_that_are_no_text_are_report
   write_bytes(h.path("p.pfl"),
               ("KAV396 PRF V1.01\r\n" + h.path("folder.mem") + "\r\n" + h.path("pipe.mem") + "\r\n").toUtf8());
   auto r = read_profile(h.model, h.path("p.pfl"));
-  ASSERT_EQ(r.messages.size(), 2);
-  EXPECT_EQ(r.messages[0], h.path("folder.mem") + ": is a folder, not a system file");
-  EXPECT_TRUE(r.messages[1].startsWith(h.path("pipe.mem") + ": is not a plain file")) << r.messages[1].toStdString();
+  ASSERT_EQ(r.texts().size(), 2);
+  EXPECT_EQ(r.texts()[0], h.path("folder.mem") + ": is a folder, not a system file");
+  EXPECT_TRUE(r.texts()[1].startsWith(h.path("pipe.mem") + ": is not a plain file")) << r.message().toStdString();
 
   const QString text = "KAV396 PRF V1.01\r\n/a/x.mem\r\n";
   const QByteArray not_profiles[] = {
@@ -189,9 +216,9 @@ TEST(profile, entries_that_are_no_files_and_profiles_that_are_no_text_are_report
   for (const QByteArray& bytes : not_profiles) {
     write_bytes(h.path("bad.pfl"), bytes);
     r = read_profile(h.model, h.path("bad.pfl"));
-    EXPECT_FALSE(r.found);
-    ASSERT_EQ(r.messages.size(), 1);
-    EXPECT_TRUE(r.messages[0].contains("not a profile")) << r.messages[0].toStdString();
+    EXPECT_FALSE(r.value.found);
+    ASSERT_EQ(r.texts().size(), 1);
+    EXPECT_TRUE(r.texts()[0].contains("not a profile")) << r.message().toStdString();
     EXPECT_TRUE(profile_system_lines(h.path("bad.pfl")).isEmpty());
   }
 }

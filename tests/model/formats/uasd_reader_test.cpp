@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -28,9 +29,7 @@ QString counts_line(QChar kind, std::vector<int> counts) {
   return line;
 }
 
-QStringList store_lines(const test_home& home, int slot) {
-  return read_lines(home.model.store_path(slot)).value_or(QStringList());
-}
+QStringList store_lines(const test_home& home, int slot) { return read_lines(home.model.store_path(slot)).value; }
 
 // Imports text written to a file of the home folder into slot 1.
 uasd_result import_text(test_home& home, const QByteArray& text, int slot = 1) {
@@ -42,11 +41,11 @@ uasd_result import_text(test_home& home, const QByteArray& text, int slot = 1) {
 // Every stored line must be loadable without shifting: each group's lines
 // start with "CHN" and carry the layout's number of values.
 void expect_store_consistent(const test_home& home, int slot, QChar kind) {
-  const auto counts = read_store_counts(home.model.store_path(slot));
+  const auto counts = read_store_counts(home.model.store_path(slot)).value;
   const auto load = load_store(home.model.store_path(slot), kind);
-  ASSERT_EQ(load.status, store_load::loaded);
+  ASSERT_TRUE(load.ok());
   for (int g = 1; g <= conv_groups; ++g) {
-    const QStringList lines = read_group_lines(home.model.store_path(slot), g);
+    const QStringList lines = read_group_lines(home.model.store_path(slot), g).value;
     ASSERT_EQ(lines.size(), counts.lines[g - 1]) << g;
     for (const auto& l : lines) {
       EXPECT_TRUE(l.startsWith(QStringLiteral("CHN,"))) << l.left(40).toStdString();
@@ -84,13 +83,13 @@ TEST(uasd_reader, conventional_file) {
   EXPECT_EQ(lines[1], counts_line(u'C', {2}));
 
   const auto load = load_store(home.model.store_path(3), u'C');
-  ASSERT_EQ(load.status, store_load::loaded);
+  ASSERT_TRUE(load.ok());
   const QStringList first{"0154.4300", "Disp North", "Off", "67.0", "", "Off", "Off", "Auto", "", "Auto", "", ""};
   const QStringList second{"0460.0250", "Disp South", "On", "023", "", "On", "On", "5", "", "NFM", "", ""};
-  EXPECT_EQ(load.grid.groups[0].rows[0], first);
-  EXPECT_EQ(load.grid.groups[0].rows[1], second);
-  EXPECT_EQ(load.grid.groups[0].rows.size(), 200u);
-  EXPECT_FALSE(load.grid.groups[1].visible);
+  EXPECT_EQ(load.value.groups[0].rows[0], first);
+  EXPECT_EQ(load.value.groups[0].rows[1], second);
+  EXPECT_EQ(load.value.groups[0].rows.size(), 200u);
+  EXPECT_FALSE(load.value.groups[1].visible);
 }
 
 TEST(uasd_reader, trunk_file_with_talk_groups_and_frequencies) {
@@ -117,10 +116,10 @@ TEST(uasd_reader, trunk_file_with_talk_groups_and_frequencies) {
   EXPECT_EQ(lines[0], rows_line(u'T'));
   EXPECT_EQ(lines[1], counts_line(u'T', {2, 1}));
   const auto load = load_store(home.model.store_path(1), u'T');
-  ASSERT_EQ(load.status, store_load::loaded);
-  EXPECT_EQ(load.grid.groups[0].rows[0], (QStringList{"1201", "SO Dispatch", "Off", "Off", "Auto", "", ""}));
-  EXPECT_EQ(load.grid.groups[0].rows[1], (QStringList{"1203", "SO Tac", "On", "On", "3", "", ""}));
-  EXPECT_EQ(load.grid.groups[1].rows[0], (QStringList{"2101", "Fire Main", "Off", "Off", "Auto", "", ""}));
+  ASSERT_TRUE(load.ok());
+  EXPECT_EQ(load.value.groups[0].rows[0], (QStringList{"1201", "SO Dispatch", "Off", "Off", "Auto", "", ""}));
+  EXPECT_EQ(load.value.groups[0].rows[1], (QStringList{"1203", "SO Tac", "On", "On", "3", "", ""}));
+  EXPECT_EQ(load.value.groups[1].rows[0], (QStringList{"2101", "Fire Main", "Off", "Off", "Auto", "", ""}));
   expect_store_consistent(home, 1, u'T');
 }
 
@@ -133,7 +132,7 @@ TEST(uasd_reader, race_file_becomes_conventional) {
   EXPECT_EQ(home.model.slot(1).sys[sysdata::quick_key], "");  // quick key "0" leaves the field empty
   EXPECT_EQ(store_lines(home, 1).value(0), rows_line(u'C'));
   const auto load = load_store(home.model.store_path(1), u'C');
-  EXPECT_EQ(load.grid.groups[0].rows[0].value(3), "");  // tone NONE
+  EXPECT_EQ(load.value.groups[0].rows[0].value(3), "");  // tone NONE
 }
 
 TEST(uasd_reader, type_words) {
@@ -214,8 +213,9 @@ TEST(uasd_reader, unusual_content_keeps_the_store_loadable) {
        "SystemCT,CNV,\"Po\"lice\",1\nCGroup,\"G\nChannel,\"Bob\"s,\"01544300\",,\"FM\",\"C670\"\n",
        u'C',
        {1}},
-      {"missing fields", "SystemCT\nCGroup\nChannel,\nTGID,\nLCN,\nChannel\n", u'T', {1}},
-      {"unknown type", "SystemCT,XYZ,Odd,1\nTGroup,G\nTGID,T,100\n", u'T', {1}},
+      // A missing or unknown type word makes a conventional system.
+      {"missing fields", "SystemCT\nCGroup\nChannel,\nTGID,\nLCN,\nChannel\n", u'C', {1}},
+      {"unknown type", "SystemCT,XYZ,Odd,1\nTGroup,G\nTGID,T,100\n", u'C', {0}},
       {"empty file", "", u'T', {}},
   };
   for (const auto& r : rows) {
@@ -234,8 +234,8 @@ TEST(uasd_reader, unusual_content_values) {
   EXPECT_EQ(s.sys[sysdata::name], "Police");
   EXPECT_EQ(s.groups[1][groupdata::name], "G");
   const auto load = load_store(home.model.store_path(1), u'C');
-  EXPECT_EQ(load.grid.groups[0].rows[0].mid(0, 4), (QStringList{"0154.4300", "Bobs", "Off", "67.0"}));
-  EXPECT_EQ(load.grid.groups[0].rows[0][9], "FM");
+  EXPECT_EQ(load.value.groups[0].rows[0].mid(0, 4), (QStringList{"0154.4300", "Bobs", "Off", "67.0"}));
+  EXPECT_EQ(load.value.groups[0].rows[0][9], "FM");
 
   // Groups past the twentieth are named, within the 99 group records.
   test_home many;
@@ -255,7 +255,7 @@ TEST(uasd_reader, unusual_content_values) {
 
 TEST(uasd_reader, slot_is_cleared_first) {
   test_home home;
-  home.model.create_new_system(QStringLiteral("Race "), 5, 1, sys_class::race);
+  EXPECT_TRUE(home.model.create_new_system(QStringLiteral("Race "), 5, 1, sys_class::race).ok());
   home.model.slot(1).groups[50][groupdata::name] = QStringLiteral("Car50");
   home.model.slot(1).trkfr[7][4] = QStringLiteral("kept?");
   home.model.slot(1).file_name = QStringLiteral("/x/old.mem");
@@ -305,8 +305,8 @@ TEST(uasd_reader, long_lines_and_bom) {
   EXPECT_EQ(home.model.slot(1).groups[1][groupdata::name], QString(16, u'N'));
   expect_store_consistent(home, 1, u'C');
   const auto load = load_store(home.model.store_path(1), u'C');
-  EXPECT_EQ(load.grid.groups[0].rows[0][0], "0154.4300");
-  EXPECT_EQ(load.grid.groups[0].rows[0][1], QString(16, u'N'));
+  EXPECT_EQ(load.value.groups[0].rows[0][0], "0154.4300");
+  EXPECT_EQ(load.value.groups[0].rows[0][1], QString(16, u'N'));
 }
 
 TEST(uasd_reader, uasd_names) {
@@ -331,7 +331,7 @@ TEST(uasd_reader, batch_fills_free_slots_in_name_order) {
   }
   EXPECT_EQ(home.model.current_system, 3);
   EXPECT_EQ(home.model.slot(3).sys[sysdata::sys_class], "2");
-  EXPECT_EQ(load_store(home.model.store_path(2), u'C').grid.groups[0].rows[0][3], "100.0");
+  EXPECT_EQ(load_store(home.model.store_path(2), u'C').value.groups[0].rows[0][3], "100.0");
 }
 
 TEST(uasd_reader, batch_stops_when_no_slot_is_free) {
@@ -378,16 +378,18 @@ TEST(uasd_reader, problems_name_their_lines) {
   QStringList texts;
   for (const auto& p : r.problems) texts << p.text();
   EXPECT_EQ(texts, (QStringList{
-                       "line 1: unknown system type \"XYZ\"",
+                       "line 1: unknown system type \"XYZ\"; the system is taken as conventional",
                        "line 6: trunk frequency \"0851x\" not understood",
                        "line 2: channel \"Early\" not imported: it comes before any group",
-                       "line 5: channel \"Conv\" not imported: the system is a trunk system",
+                       "line 4: talk-group ID \"T\" not imported: the system is conventional",
                    }));
   EXPECT_TRUE(r.added);
-  // The first two were taken with a changed value, the others left out.
+  EXPECT_EQ(home.model.slot(1).sys[sysdata::type], "0");
+  EXPECT_EQ(home.model.slot(1).sys[sysdata::sys_class], "1");
+  // Only the trunk frequency was taken with a changed value; the type word and the others were left out.
   std::vector<bool> dropped;
   for (const auto& p : r.problems) dropped.push_back(p.dropped);
-  EXPECT_EQ(dropped, (std::vector<bool>{false, false, true, true}));
+  EXPECT_EQ(dropped, (std::vector<bool>{true, false, true, true}));
 
   test_home clean;
   EXPECT_TRUE(import_uasd(clean.model, 1, fixture(QStringLiteral("uasd/police.usd"))).problems.empty());

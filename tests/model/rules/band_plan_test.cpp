@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include "model/base/text_file.h"
@@ -143,15 +144,15 @@ TEST(band_plan, only_ten_lines_are_read) {
 TEST(band_plan, save_writes_one_line_per_rule) {
   test::test_home home;
   const QString path = home.path("bplan.dat");
-  ASSERT_TRUE(fixture_plan().save(path));
+  ASSERT_TRUE(fixture_plan().save(path).ok());
   EXPECT_EQ(file_bytes(path), file_bytes(fixture("band_plan/bplan.dat")));
 
-  ASSERT_TRUE(band_plan().save(path));
+  ASSERT_TRUE(band_plan().save(path).ok());
   QByteArray empty;
   for (int i = 0; i < band_rule_count; ++i) empty += ",,,,\r\n";
   EXPECT_EQ(file_bytes(path), empty);
 
-  EXPECT_FALSE(band_plan().save(home.dir.path()));  // a folder cannot be replaced by the file
+  EXPECT_FALSE(band_plan().save(home.dir.path()).ok());  // a folder cannot be replaced by the file
 }
 
 TEST(band_plan, window_lines_show_the_rules) {
@@ -206,7 +207,7 @@ TEST(band_plan, window_apply_normalises_orders_and_unticks) {
 
   // The written lines read back as the window showed them.
   test::test_home home;
-  ASSERT_TRUE(save_lines(home.path("bplan.dat"), file));
+  ASSERT_TRUE(save_lines(home.path("bplan.dat"), file).ok());
   band_plan reread;
   reread.load(home.path("bplan.dat"));
   EXPECT_EQ(reread.window_lines(), lines);

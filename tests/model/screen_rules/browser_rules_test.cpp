@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/screen_rules/browser_rules.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +77,7 @@ struct browser_fixture : ::testing::Test {
 
   int add(const QString& name, const QString& qkey, const QString& cls = QStringLiteral("1"), int used = 10) {
     const int n = model.find_free_slot();
-    model.create_new_system(QStringLiteral("New System "), used, n, cls);
+    EXPECT_TRUE(model.create_new_system(QStringLiteral("New System "), used, n, cls).ok());
     model.slot(n).sys[sysdata::name] = name;
     model.slot(n).sys[sysdata::quick_key] = qkey;
     return n;
@@ -225,7 +226,7 @@ TEST_F(browser_fixture, copy_and_paste_group) {
   grid.groups[1].rows[0][0] = QStringLiteral("154.4300");
   grid.groups[1].rows[2][0] = QStringLiteral("155.0000");
   grid.groups[1].rows[2][1] = QStringLiteral("Dispatch");
-  ASSERT_TRUE(write_store(model.store_path(conv), grid));
+  ASSERT_TRUE(write_store(model.store_path(conv), grid).ok());
   model.slot(conv).groups[2][groupdata::name] = QStringLiteral("Fire");
   model.slot(conv).groups[2][groupdata::quick_key] = QStringLiteral("4");
   const group_clip clip = copy_group(model, conv, 2);
@@ -266,15 +267,15 @@ TEST_F(browser_fixture, paste_system_copies_everything_into_lowest_free_slot) {
   const int b = add("Other", "");
   model.remove_system(b);
   model.clear_slot(b);
-  const int c = paste_system(model, a);
+  const int c = paste_system(model, a).value;
   EXPECT_EQ(c, b);
   EXPECT_TRUE(model.in_use(c));
   EXPECT_EQ(model.slot(c).sys, model.slot(a).sys);
   EXPECT_EQ(model.slot(c).trkfr[7][4], "carried");
   EXPECT_TRUE(model.slot(c).file_name.isEmpty());
   EXPECT_EQ(test::file_bytes(model.store_path(c)), test::file_bytes(model.store_path(a)));
-  EXPECT_EQ(paste_system(model, 0), 0);
-  EXPECT_EQ(paste_system(model, 150), 0);  // not open
+  EXPECT_EQ(paste_system(model, 0).value, 0);
+  EXPECT_EQ(paste_system(model, 150).value, 0);  // not open
 }
 
 TEST_F(browser_fixture, paste_system_with_all_slots_taken) {
@@ -282,7 +283,7 @@ TEST_F(browser_fixture, paste_system_with_all_slots_taken) {
     model.fill_new_system(QStringLiteral("S"), 10, n, sys_class::conventional);
     model.add_system(n);
   }
-  EXPECT_EQ(paste_system(model, 5), 0);
+  EXPECT_EQ(paste_system(model, 5).value, 0);
   EXPECT_EQ(model.systems().size(), std::size_t(max_slots));
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/screen_rules/qkey_rules.h"
 
 #include <gtest/gtest.h>

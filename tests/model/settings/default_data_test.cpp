@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include "model/settings/default_data.h"
@@ -26,7 +27,7 @@ TEST(default_data, round_trip) {
   default_data d;
   d.use = {true, false, true, true, false, false, true, false};
   d.value = {0, 1, 2, 2, 1, 0, 1, 2};
-  ASSERT_TRUE(d.write(defdata(home)));
+  ASSERT_TRUE(d.write(defdata(home)).ok());
   EXPECT_EQ(file_bytes(defdata(home)),
             "1\r\n0\r\n1\r\n1\r\n0\r\n0\r\n1\r\n0\r\n0\r\n1\r\n2\r\n2\r\n1\r\n0\r\n1\r\n2\r\n");
   EXPECT_EQ(default_data::read(defdata(home)), d);
@@ -71,7 +72,7 @@ TEST(default_data, damaged_files_do_not_crash) {
     write_bytes(defdata(home), bytes);
     const auto d = default_data::read(defdata(home));
     for (int v : d.value) EXPECT_TRUE(v >= 0 && v <= 2);
-    ASSERT_TRUE(d.write(defdata(home)));
+    ASSERT_TRUE(d.write(defdata(home)).ok());
     EXPECT_EQ(default_data::read(defdata(home)), d);
   }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include "model/settings/link_settings.h"
@@ -14,7 +15,7 @@ QString com_ini(const test_home& home) { return home.paths.file(QStringLiteral("
 
 TEST(link_settings, missing_file_gives_port_1_at_115200) {
   test_home home;
-  const auto s = link_settings::read(com_ini(home));
+  const auto s = link_settings::read(com_ini(home)).value;
   EXPECT_EQ(s.port, 1);
   EXPECT_EQ(s.baud, 115200);
   EXPECT_EQ(s.usbc, 0);
@@ -27,15 +28,15 @@ TEST(link_settings, write_then_read) {
   s.port = 4;
   s.baud = 57600;
   s.usbc = 1;
-  ASSERT_TRUE(s.write(com_ini(home)));
+  ASSERT_TRUE(s.write(com_ini(home)).ok());
   EXPECT_EQ(file_bytes(com_ini(home)), "[com]\r\nport=4\r\nbaud=57600\r\nusbc=1\r\ndevice=\r\n");
-  EXPECT_EQ(link_settings::read(com_ini(home)), s);
+  EXPECT_EQ(link_settings::read(com_ini(home)).value, s);
 
   s.device = QStringLiteral("/dev/pts/7");
   s.port = 2;
-  ASSERT_TRUE(s.write(com_ini(home)));
+  ASSERT_TRUE(s.write(com_ini(home)).ok());
   EXPECT_EQ(file_bytes(com_ini(home)), "[com]\r\nport=2\r\nbaud=57600\r\nusbc=1\r\ndevice=/dev/pts/7\r\n");
-  EXPECT_EQ(link_settings::read(com_ini(home)), s);
+  EXPECT_EQ(link_settings::read(com_ini(home)).value, s);
 }
 
 TEST(link_settings, reads_files_of_other_writers) {
@@ -62,7 +63,7 @@ TEST(link_settings, reads_files_of_other_writers) {
   for (const auto& r : rows) {
     test_home home;
     write_bytes(com_ini(home), r.file);
-    const auto s = link_settings::read(com_ini(home));
+    const auto s = link_settings::read(com_ini(home)).value;
     EXPECT_EQ(s.port, r.port) << r.file;
     EXPECT_EQ(s.baud, r.baud) << r.file;
     EXPECT_EQ(s.usbc, r.usbc) << r.file;
@@ -73,16 +74,16 @@ TEST(link_settings, reads_files_of_other_writers) {
 TEST(link_settings, refused_values_are_named) {
   test_home home;
   write_bytes(com_ini(home), "[com]\nport=25\nbaud=12345\n");
-  QStringList refused;
-  const auto s = link_settings::read(com_ini(home), &refused);
-  EXPECT_EQ(s, link_settings{});
-  EXPECT_EQ(refused, (QStringList{"com246.ini: port=25 is not a port number from 1 to 19; port 1 is used",
-                                  "com246.ini: baud=12345 is not a line speed of the scanner (9600, 19200, 38400, "
-                                  "57600, 115200); 115200 is used"}));
+  const auto s = link_settings::read(com_ini(home));
+  EXPECT_EQ(s.value, link_settings{});
+  EXPECT_FALSE(s.dropped_any());  // each is replaced by its default
+  EXPECT_EQ(s.texts(), (QStringList{"com246.ini: port=25 is not a port number from 1 to 19; port 1 is used",
+                                    "com246.ini: baud=12345 is not a line speed of the scanner (9600, 19200, 38400, "
+                                    "57600, 115200); 115200 is used"}));
   write_bytes(com_ini(home), "[com]\nport=3\nbaud=38400\n");
-  refused.clear();
-  EXPECT_EQ(link_settings::read(com_ini(home), &refused).port, 3);
-  EXPECT_TRUE(refused.isEmpty());
+  const auto good = link_settings::read(com_ini(home));
+  EXPECT_EQ(good.value.port, 3);
+  EXPECT_TRUE(good.ok());
 }
 
 TEST(link_settings, write_keeps_other_lines) {
@@ -90,10 +91,10 @@ TEST(link_settings, write_keeps_other_lines) {
   write_bytes(com_ini(home), "; mine\r\n[com]\r\nBaud=4800\r\nextra=1\r\n\r\n[later]\r\nport=12\r\n");
   link_settings s;
   s.port = 8;
-  ASSERT_TRUE(s.write(com_ini(home)));
+  ASSERT_TRUE(s.write(com_ini(home)).ok());
   EXPECT_EQ(file_bytes(com_ini(home)),
             "; mine\r\n[com]\r\nbaud=115200\r\nextra=1\r\nport=8\r\nusbc=0\r\ndevice=\r\n\r\n[later]\r\nport=12\r\n");
-  EXPECT_EQ(link_settings::read(com_ini(home)).port, 8);
+  EXPECT_EQ(link_settings::read(com_ini(home)).value.port, 8);
 }
 
 TEST(link_settings, damaged_files_do_not_crash) {
@@ -109,10 +110,10 @@ TEST(link_settings, damaged_files_do_not_crash) {
   for (const auto& bytes : files) {
     test_home home;
     write_bytes(com_ini(home), bytes);
-    const auto s = link_settings::read(com_ini(home));
+    const auto s = link_settings::read(com_ini(home)).value;
     EXPECT_GE(s.port, 1);
     EXPECT_LE(s.device.size(), 254);  // entries are read with a 255-character buffer
-    EXPECT_TRUE(s.write(com_ini(home)));
-    EXPECT_EQ(link_settings::read(com_ini(home)), s);
+    EXPECT_TRUE(s.write(com_ini(home)).ok());
+    EXPECT_EQ(link_settings::read(com_ini(home)).value, s);
   }
 }

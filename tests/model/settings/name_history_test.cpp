@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include "model/settings/name_history.h"
@@ -25,7 +26,7 @@ TEST(name_history, reads_sorted_up_to_the_limit_and_suggests_by_prefix) {
   EXPECT_FALSE(h.add("Police "));
   EXPECT_FALSE(h.add("   "));
   EXPECT_EQ(h.names()[1], "EMS");
-  ASSERT_TRUE(h.save(home.path("out.txt")));
+  ASSERT_TRUE(h.save(home.path("out.txt")).ok());
   EXPECT_EQ(test::file_bytes(home.path("out.txt")), "Ambulance\r\nEMS\r\nFire 1\r\nFire 2\r\nPolice\r\n");
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -60,7 +61,7 @@ TEST(settings_store, put_appends_x_and_get_removes_it) {
     s.put(QStringLiteral("loadlast"), QStringLiteral("1"));
     s.put(QStringLiteral("lastprofile"), QString());
     s.put_sub(QStringLiteral("sort"), QStringLiteral("freq_asc"), QStringLiteral("5"));
-    EXPECT_TRUE(s.sync());
+    EXPECT_TRUE(s.sync().ok());
   }
   EXPECT_EQ(stored(home, QStringLiteral("loadlast")), "1x");
   EXPECT_EQ(stored(home, QStringLiteral("lastprofile")), "x");
@@ -103,7 +104,7 @@ TEST(settings_store, values_round_trip_as_plain_text) {
     settings_store s(ini_path(home));
     int i = 0;
     for (const auto& v : values) s.put(QStringLiteral("v%1").arg(i++), v);
-    ASSERT_TRUE(s.sync());
+    ASSERT_TRUE(s.sync().ok());
   }
   settings_store s(ini_path(home));
   int i = 0;
@@ -132,9 +133,9 @@ TEST(settings_store, unusable_store_gives_defaults) {
   settings_store s(blocked);
   EXPECT_EQ(read_setting(s, u"winstate"), "2");
   s.put(QStringLiteral("winstate"), QStringLiteral("0"));
-  QString error;
-  EXPECT_FALSE(s.sync(&error));
-  EXPECT_TRUE(error.startsWith("cannot write " + blocked + ": ")) << error.toStdString();
+  const auto written = s.sync();
+  ASSERT_EQ(written.problems.size(), 1u);
+  EXPECT_EQ(written.problems[0].where, blocked);
   EXPECT_TRUE(QFileInfo(blocked).isDir());
 
   // Junk bytes: whatever the parser makes of them, no crash and defaults for our keys.
@@ -152,20 +153,20 @@ TEST(settings_store, a_write_cut_short_is_reported_and_keeps_the_old_file) {
   {
     settings_store s(ini_path(home));
     s.put(QStringLiteral("loadlast"), QStringLiteral("1"));
-    ASSERT_TRUE(s.sync());
+    ASSERT_TRUE(s.sync().ok());
   }
   const QByteArray before = kav::test::file_bytes(ini_path(home));
   settings_store s(ini_path(home));
   s.put(QStringLiteral("lastprofile"), QString(8000, u'p'));
-  QString error;
+  result<> written;
   {
     const kav::test::file_size_limit disk_full(4096);
-    EXPECT_FALSE(s.sync(&error));
+    written = s.sync();
   }
-  EXPECT_EQ(error, "cannot write " + ini_path(home) + ": the new text could not be written completely");
+  EXPECT_EQ(written.message(), ini_path(home) + ": the new text could not be written completely");
   EXPECT_EQ(kav::test::file_bytes(ini_path(home)), before);
   // The next write succeeds and leaves no scratch file behind.
-  ASSERT_TRUE(s.sync());
+  ASSERT_TRUE(s.sync().ok());
   EXPECT_EQ(s.get(QStringLiteral("lastprofile"), QStringLiteral("x")), QString(8000, u'p'));
   EXPECT_EQ(QDir(home.dir.path()).entryList({"settings.ini*"}, QDir::Files | QDir::Hidden),
             QStringList{"settings.ini"});
@@ -291,7 +292,7 @@ TEST(settings_store, option_flags_defaults_and_round_trip) {
   for (int i = 0; i < option_flag_count; ++i) f.on[i] = (i * 7) % 3 == 0;
   f.on[firmware_check_flag] = true;
   f.save(s);
-  ASSERT_TRUE(s.sync());
+  ASSERT_TRUE(s.sync().ok());
   EXPECT_EQ(stored(home, QStringLiteral("softie/softoption0")), "1x");
   EXPECT_EQ(stored(home, QStringLiteral("softie/softoption100")), "0x");
   EXPECT_EQ(stored(home, QStringLiteral("softie/softoption18")), "0x");
@@ -362,12 +363,12 @@ TEST(settings_store, a_write_keeps_what_another_program_wrote_since_this_one_rea
     settings_store cli(ini_path(home));
     cli.put(QStringLiteral("firmwarescanner"), QStringLiteral("1.00.02"));
     cli.put(QStringLiteral("com_updqkeys"), QStringLiteral("1"));
-    ASSERT_TRUE(cli.sync());
+    ASSERT_TRUE(cli.sync().ok());
   }
   window.put(QStringLiteral("com_updqkeys"), QStringLiteral("0"));
-  ASSERT_TRUE(window.sync());
+  ASSERT_TRUE(window.sync().ok());
   // Read from the file's text: this process's QSettings could answer from its memory.
-  const QStringList lines = read_lines(ini_path(home)).value_or(QStringList{});
+  const QStringList lines = read_lines(ini_path(home)).value;
   EXPECT_TRUE(lines.contains("Tevor\\DAZAVI230LT\\settings\\firmwarescanner=1.00.02x"))
       << lines.join('\n').toStdString();
   // Values this program put are its own, the later write's.
@@ -389,10 +390,10 @@ TEST(settings_store, a_write_waits_for_another_programs_write) {
   });
   QElapsedTimer clock;
   clock.start();
-  const bool written = s.sync();
+  const auto written = s.sync();
   const qint64 waited = clock.elapsed();
   release.join();
-  EXPECT_TRUE(written);
+  EXPECT_TRUE(written.ok()) << written.message().toStdString();
   EXPECT_GE(waited, 250);
-  EXPECT_TRUE(read_lines(ini_path(home)).value_or(QStringList{}).contains("Tevor\\DAZAVI230LT\\settings\\loadlast=1x"));
+  EXPECT_TRUE(read_lines(ini_path(home)).value.contains("Tevor\\DAZAVI230LT\\settings\\loadlast=1x"));
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -320,14 +321,14 @@ TEST(system_diff, text_names_the_sides) {
 
 TEST(system_diff, snapshots_of_model_slots) {
   test::test_home h;
-  h.model.create_new_system("Sys ", 2, 1, sys_class::conventional);
-  h.model.create_new_system("Sys ", 2, 2, sys_class::conventional);
+  EXPECT_TRUE(h.model.create_new_system("Sys ", 2, 1, sys_class::conventional).ok());
+  EXPECT_TRUE(h.model.create_new_system("Sys ", 2, 2, sys_class::conventional).ok());
   h.model.slot(2).sys[sysdata::name] = "Sys 1";
   EXPECT_TRUE(compare_systems(take_snapshot(h.model, 1), take_snapshot(h.model, 2), diff_scope::file).empty());
 
-  channel_grid grid = load_store(h.model.store_path(2), u'C').grid;
+  channel_grid grid = load_store(h.model.store_path(2), u'C').value;
   grid.groups[1].rows[0][0] = "0154.4300";
-  ASSERT_TRUE(write_store(h.model.store_path(2), grid));
+  ASSERT_TRUE(write_store(h.model.store_path(2), grid).ok());
   EXPECT_EQ(texts(compare_systems(take_snapshot(h.model, 1), take_snapshot(h.model, 2), diff_scope::scanner)),
             std::vector<std::string>{"Sys 1 / group 2 \"Group2\" / channel 1 (0154.4300): only in B"});
 

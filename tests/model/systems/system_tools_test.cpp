@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include "model/data/channel_store.h"
@@ -121,28 +122,39 @@ TEST(system_tools, creating_replaces_the_open_systems) {
   std::vector<int> removed, added;
   QObject::connect(&home.model, &scanner_model::system_removed, [&](int n) { removed.push_back(n); });
   QObject::connect(&home.model, &scanner_model::system_added, [&](int n) { added.push_back(n); });
-  ASSERT_TRUE(create_systems(home.model, {"Base", 12, 5, 50, 3}));
+  ASSERT_TRUE(create_systems(home.model, {"Base", 12, 5, 50, 3}).ok());
   EXPECT_EQ(removed, std::vector<int>{9});
   EXPECT_EQ(added, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(home.model.systems(), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(home.model.slot(9).sys[sysdata::name], "");
   EXPECT_EQ(home.model.slot(3).sys[sysdata::name], "Base3");
-  const store_counts counts = read_store_counts(home.model.store_path(1));
+  const store_counts counts = read_store_counts(home.model.store_path(1)).value;
   EXPECT_EQ(counts.kind, u'R');
   ASSERT_EQ(counts.rows.size(), 99u);
   EXPECT_EQ(counts.rows[0], 50);
   EXPECT_EQ(counts.rows[98], 50);
   const auto loaded = load_store(home.model.store_path(1), u'R');
-  ASSERT_EQ(loaded.status, store_load::loaded);
+  ASSERT_TRUE(loaded.ok());
   int visible = 0;
-  for (const auto& g : loaded.grid.groups) visible += g.visible ? 1 : 0;
+  for (const auto& g : loaded.value.groups) visible += g.visible ? 1 : 0;
   EXPECT_EQ(visible, 5);
-  EXPECT_EQ(loaded.grid.groups[0].rows.size(), 50u);
+  EXPECT_EQ(loaded.value.groups[0].rows.size(), 50u);
 
   // A conventional store has 20 groups, so no more than 20 are in use.
-  ASSERT_TRUE(create_systems(home.model, {"C", 0, 30, 10, 1}));
+  ASSERT_TRUE(create_systems(home.model, {"C", 0, 30, 10, 1}).ok());
   EXPECT_EQ(home.model.systems(), std::vector<int>{1});
   EXPECT_EQ(home.model.slot(1).groups[20][groupdata::in_use], "1");
   EXPECT_EQ(home.model.slot(1).groups[21][groupdata::in_use], "0");
-  EXPECT_EQ(read_store_counts(home.model.store_path(1)).kind, u'C');
+  EXPECT_EQ(read_store_counts(home.model.store_path(1)).value.kind, u'C');
+
+  // Stores that cannot be written are each a problem; the systems are made all the same.
+  result<> full;
+  {
+    const test::file_size_limit disk_full(0);
+    full = create_systems(home.model, {"D", 0, 2, 10, 2});
+  }
+  ASSERT_EQ(full.problems.size(), 2u);
+  EXPECT_EQ(full.problems[0].where, home.model.store_path(1));
+  EXPECT_EQ(full.problems[1].where, home.model.store_path(2));
+  EXPECT_EQ(home.model.systems(), (std::vector<int>{1, 2}));
 }

@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+// Writing the settings from a window: the main window at exit, the setup and
+// the scanner windows when they store a choice.
 namespace kav {
 
 class settings_store;
