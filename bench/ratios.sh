@@ -69,10 +69,13 @@ for kind in real cpu; do
     "$(seconds_of write_sync_rename $kind)" 1.5
 done
 
-strace -f -c -e trace=fdatasync,fsync -o "$work/strace" "$kavctl" --home "$home" diff "$work/all.pfl" "$work/all.pfl" \
+# Each sync with the file it was for, so a count above 0 says which files were synced.
+strace -f -y -e trace=fdatasync,fsync -o "$work/strace" "$kavctl" --home "$home" diff "$work/all.pfl" "$work/all.pfl" \
   >/dev/null 2>&1 || true
-syncs=$(awk '$NF == "total" {print $4}' "$work/strace")
-echo "disk syncs while opening 2 x 200 systems (kavctl diff): ${syncs:-0}  goal 0  $([ "${syncs:-0}" = 0 ] && echo ok || echo OVER)"
+syncs=$(grep -c 'sync(' "$work/strace" || true)
+synced=$(grep -o 'sync([0-9]*<[^>]*>' "$work/strace" | sed 's/^.*<//; s/>$//; s/-[0-9a-z]*\.lock$/-*.lock/' | sort | uniq -c |
+  awk '{ listed = listed (NR > 1 ? ", " : "") $1 " x " $2 } END { printf "%s", listed }')
+echo "disk syncs while opening 2 x 200 systems (kavctl diff): ${syncs}${synced:+ ($synced)}  goal 0  $([ "$syncs" = 0 ] && echo ok || echo OVER)"
 
 one=$files/system1.mem
 report "200 x kavctl info FILE / 200 x cat FILE" \
