@@ -128,6 +128,7 @@ bool file_commands::write_current(const QString& path) {
     return false;
   }
   ws_.model().edit(n)->file_name = w.value;
+  ws_.model().set_partial(n, false);  // saved as it is: the user has taken it on
   return true;
 }
 

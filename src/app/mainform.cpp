@@ -244,6 +244,13 @@ QWidget* mainform::current_page() const { return pages_->currentWidget(); }
 void mainform::show_page(QWidget* page) {
   if (!page || pages_->indexOf(page) < 0) return;
   pages_->setCurrentWidget(page);
+  // The configuration page stands alone; any other page (a read or a click
+  // showing a system) is the system editor's view, with the browser beside it.
+  const bool configuration = close_call_ && page == close_call_;
+  if (!configuration) system_page_ = page;
+  browser_->setVisible(!configuration);
+  menus_.system_editor->setChecked(!configuration);
+  menus_.configuration_editor->setChecked(configuration);
   // The shown editor's own menus stand in the menu bar before "View".
   const bool table = page == editors_->table_window();
   QList<QMenu*> menus{editors_->general_menu()};
@@ -262,21 +269,14 @@ void mainform::show_page(QWidget* page) {
   }
 }
 
-void mainform::show_system_editor_view() {
-  browser_->show();
-  menus_.system_editor->setChecked(true);
-  menus_.configuration_editor->setChecked(false);
-}
+void mainform::show_system_editor_view() { show_page(system_page_ ? system_page_ : start_); }
 
 void mainform::show_configuration_editor_view() {
-  browser_->hide();
   if (!close_call_) {
     close_call_ = scanner_->close_call_page(pages_);
     pages_->addWidget(close_call_);
   }
   show_page(close_call_);
-  menus_.configuration_editor->setChecked(true);
-  menus_.system_editor->setChecked(false);
 }
 
 int mainform::pane_width_twips() const { return px_to_twips(browser_->width(), logicalDpiX()); }

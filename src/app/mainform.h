@@ -98,6 +98,7 @@ class mainform : public QMainWindow {
   QStackedWidget* pages_ = nullptr;
   start_page* start_ = nullptr;
   close_call_window* close_call_ = nullptr;
+  QWidget* system_page_ = nullptr;  // the page View › System Editor returns to
   QLabel* firmware_line_ = nullptr;
   QPointer<rr_form1_conv> importer_;
   QPointer<fcclook> fcc_window_;

@@ -85,12 +85,24 @@ void scanner_commands::close_window() {
 
 void scanner_commands::send(const std::vector<int>& slot_list, comm_session::clear_mode clear) {
   if (!session_ || guarded_ || session_->state() != comm_session::phase::connected) return;
+  // Whatever would stop the send is found while the window is still
+  // connected, so a refusal leaves it usable; the erase is asked for here,
+  // before any backup is read.
+  session_->check_send(slot_list, clear, [this, slot_list, clear](bool go) {
+    if (go) start_sequence(slot_list, clear, !session_->rows_to_erase(slot_list, clear).empty());
+  });
+}
+
+void scanner_commands::start_sequence(const std::vector<int>& slot_list, comm_session::clear_mode clear,
+                                      bool erase_agreed) {
   guarded_send_request request;
   request.slot_list = slot_list;
   request.clear = clear;
   request.backup = read_setting(ws_.settings(), u"com_backupsend") != u"0";
   request.verify = window_ && window_->verify_send()->isChecked();
-  guarded_ = std::make_unique<guarded_send>(*port_, ws_.model(), timing_, session_->options(), questions_);
+  // A yes to the erase is not asked for twice; anything else is still asked.
+  link_questions& questions = erase_agreed ? static_cast<link_questions&>(erase_agreed_) : questions_;
+  guarded_ = std::make_unique<guarded_send>(*port_, ws_.model(), timing_, session_->options(), questions);
   guarded_send* sequence = guarded_.get();
   connect(sequence, &guarded_send::session_started, this,
           [this](comm_session* s) { remember_firmware(*s, ws_.settings()); });

@@ -53,11 +53,17 @@ class scanner_commands : public QObject {
   // The running or last send sequence of the open window; null before a send.
   guarded_send* sequence() const { return guarded_.get(); }
 
-  // The one way a send starts: the window's session leaves program mode, then
-  // the backup of what will be erased, the send and the read back follow.
+  // The one way a send starts: the window's session checks what would stop
+  // it and asks for the erase, then leaves program mode; the backup of what
+  // will be erased, the send and the read back follow.
   void send(const std::vector<int>& slot_list, comm_session::clear_mode clear);
 
  private:
+  // The erase question, answered yes when the send was checked.
+  struct agreed_questions : link_questions {
+    bool confirm(const QString&, const QString&) override { return true; }
+  };
+  void start_sequence(const std::vector<int>& slot_list, comm_session::clear_mode clear, bool erase_agreed);
   void open_window(bool reading);
   void window_closed();
   scanner_port& port();
@@ -66,6 +72,7 @@ class scanner_commands : public QObject {
 
   workspace& ws_;
   dialog_questions questions_{ws_};
+  agreed_questions erase_agreed_;
   system_browser& browser_;
   editor_host& editors_;
   QWidget* main_window_;

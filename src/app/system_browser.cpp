@@ -31,6 +31,10 @@ namespace {
 constexpr int key_role = Qt::UserRole;
 constexpr int settings_slot = 9999;
 
+// A system that came in only in part: italic, in a warning colour, and said on hover.
+const QColor partial_colour(176, 0, 0);
+const QString partial_tip = QStringLiteral("Read in part: save or delete this system to clear the mark");
+
 QString key_of(const QTreeWidgetItem* item) { return item ? item->data(0, key_role).toString() : QString(); }
 
 int type_code(const system_slot& s) { return s.sys[sysdata::type].toInt(); }
@@ -138,6 +142,9 @@ system_browser::system_browser(workspace& ws, editor_host& editors, QWidget* par
   connect(&model, &scanner_model::system_removed, this, &system_browser::remove_system_node);
   connect(&model, &scanner_model::order_changed, this, &system_browser::follow_order);
   connect(&model, &scanner_model::cleared, this, &system_browser::remove_all);
+  connect(&model, &scanner_model::partial_changed, this, [this](int slot) {
+    if (QTreeWidgetItem* item = item_of(system_key(slot))) relabel(item);
+  });
   for (int n : model.systems()) add_system_node(n);
   update_menu();
 }
@@ -292,6 +299,11 @@ QString system_browser::node_text(const QString& key) const {
   return item ? item->text(0) : QString();
 }
 
+bool system_browser::marked_partial(int slot) const {
+  const QTreeWidgetItem* item = item_of(system_key(slot));
+  return item && item->font(0).italic() && item->toolTip(0) == partial_tip;
+}
+
 QStringList system_browser::system_keys() const {
   QStringList keys;
   for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
@@ -330,6 +342,12 @@ void system_browser::relabel(QTreeWidgetItem* top) {
   const QString name = system_name(slot);
   top->setText(0, labels_on_ ? system_label(name, s.sys[sysdata::quick_key], label_room(900), width) : name);
   top->setIcon(0, system_icon(type_code(s)));
+  const bool partial = ws_.model().partial(slot);
+  QFont font = top->font(0);
+  font.setItalic(partial);
+  top->setFont(0, font);
+  top->setForeground(0, partial ? QBrush(partial_colour) : QBrush());
+  top->setToolTip(0, partial ? partial_tip : QString());
   for (int c = 0; c < top->childCount(); ++c) {
     QTreeWidgetItem* child = top->child(c);
     const group_record& g = s.groups[group_of_key(key_of(child))];

@@ -47,6 +47,8 @@ class system_browser : public QWidget {
   void rebuild_labels();
   // Node text of a key; empty when there is none.
   QString node_text(const QString& key) const;
+  // The system's node carries the mark of a system that came in only in part.
+  bool marked_partial(int slot) const;
   QStringList system_keys() const;  // root system nodes, in tree order
   QStringList group_keys(int slot) const;
   int node_count() const;

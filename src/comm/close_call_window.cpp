@@ -18,6 +18,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "comm/status_line.h"
 #include "comm/save_settings.h"
 #include "link/scanner_port.h"
 #include "link/serial_port.h"
@@ -89,7 +90,6 @@ close_call_window::close_call_window(workspace& ws, scanner_port& port, const li
   ui_.progress->setRange(0, 100);
   ui_.progress->hide();
   ui_.status = new QLabel(this);
-  ui_.status->setWordWrap(true);
 
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {ui_.read, ui_.send, ui_.open, ui_.save}) buttons->addWidget(b);
@@ -98,7 +98,7 @@ close_call_window::close_call_window(workspace& ws, scanner_port& port, const li
   layout->addWidget(ui_.tabs);
   layout->addLayout(buttons);
   layout->addWidget(ui_.progress);
-  layout->addWidget(ui_.status);
+  layout->addWidget(scrolling_status(ui_.status, this));
   layout->addStretch();
 
   connect(ui_.read, &QPushButton::clicked, this, &close_call_window::read_from_scanner);
@@ -399,8 +399,8 @@ void close_call_window::finished() {
   for (QWidget* w : std::initializer_list<QWidget*>{ui_.tabs, ui_.read, ui_.send, ui_.open, ui_.save})
     w->setEnabled(true);
   unsetCursor();
-  // A connection failure has had its own message; refused commands are named here.
-  if (!exchange_->rejected().isEmpty()) ws_.dialogs().message(ui_.status->text());
+  // A connection failure has had its own message; refused commands and values not kept are named here.
+  if (!exchange_->rejected().isEmpty() || !exchange_->not_kept().isEmpty()) ws_.dialogs().message(ui_.status->text());
 }
 
 void close_call_window::open_file() {

@@ -2,6 +2,7 @@
 #include "comm/com396.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "comm/com396_rules.h"
 #include "comm/save_settings.h"
@@ -39,6 +41,17 @@ QTreeWidget* make_list(const QStringList& columns, QWidget* parent) {
   list->setColumnWidth(1, 140);
   list->setColumnWidth(2, 150);
   return list;
+}
+
+// The send's outcome per system, where a system the read back found different is not complete.
+transfer_report as_held(const guarded_send_result& result) {
+  transfer_report report = result.report;
+  for (transfer_outcome& o : report.systems) {
+    const bool differs = std::any_of(result.differences.begin(), result.differences.end(),
+                                     [&o](const difference& d) { return d.system.trimmed() == o.name.trimmed(); });
+    if (differs && o.how == transfer_outcome::state::complete) o.how = transfer_outcome::state::partial;
+  }
+  return report;
 }
 
 QPushButton* small_button(const QString& caption, QWidget* parent) {
@@ -142,9 +155,12 @@ void com396::build() {
   connect(switch_off_, &QCheckBox::toggled, this, [this](bool on) {
     if (session_) session_->options().switch_off = on;
   });
+  cancel_button_ = small_button(QStringLiteral("Cancel"), this);
+  connect(cancel_button_, &QPushButton::clicked, this, &QDialog::close);
   connect_row->addWidget(connect_button_);
   connect_row->addWidget(switch_off_);
   connect_row->addStretch();
+  connect_row->addWidget(cancel_button_);
   top->addLayout(connect_row);
   status_ = new QLabel(QStringLiteral("Status:"), this);
   top->addWidget(status_);
@@ -256,7 +272,7 @@ void com396::show_send_result(const guarded_send_result& result) {
                                         : QStringLiteral("The erased systems are kept in ")) +
         result.backup_folder);
   if (!result.stopped.isEmpty()) add(result.stopped);
-  if (session_ && result.connected) show_outcome();
+  if (result.connected) show_outcome(as_held(result));
   if (result.verify_asked && result.stopped.isEmpty()) {
     if (!result.verify_failure.isEmpty()) add(QStringLiteral("Not verified: ") + result.verify_failure);
     for (const QString& line : result.difference_lines) add(QStringLiteral("Difference: ") + line);
@@ -294,6 +310,12 @@ void com396::connect_session() {
                             });
   session_links_ << connect(s, &comm_session::list_row_removed, this,
                             [this](int row) { delete scanner_list_->topLevelItem(row - 1); });
+  session_links_ << connect(s, &comm_session::erase_rows_chosen, this, [this](const std::vector<int>& rows) {
+    for (int i = 0; i < scanner_list_->topLevelItemCount(); ++i) {
+      const bool erased = std::find(rows.begin(), rows.end(), i + 1) != rows.end();
+      scanner_list_->topLevelItem(i)->setCheckState(0, erased ? Qt::Checked : Qt::Unchecked);
+    }
+  });
   session_links_ << connect(s, &comm_session::list_ready, this, [this] {
     read_button_->setStyleSheet(QStringLiteral("QPushButton { background: #7fdc7f; }"));
     update_buttons();
@@ -416,12 +438,31 @@ void com396::send_clicked() {
   const comm_session::clear_mode clear = clear_first_->isChecked()      ? comm_session::clear_mode::all
                                          : overwrite_same_->isChecked() ? comm_session::clear_mode::same_names
                                                                         : comm_session::clear_mode::none;
+  const std::vector<int> slot_list = ticked_slots();
+  if (!partial_systems_confirmed(slot_list, clear)) return;
   problems_->clear();
-  emit send_requested(ticked_slots(), clear);
+  emit send_requested(slot_list, clear);
 }
 
-void com396::show_outcome() {
-  const transfer_report& report = session_->report();
+bool com396::partial_systems_confirmed(const std::vector<int>& slot_list, comm_session::clear_mode clear) {
+  if (clear == comm_session::clear_mode::none) return true;
+  QStringList names;
+  for (int slot : slot_list)
+    if (ws_.model().partial(slot)) names.append(u'"' + ws_.model().slot(slot).sys[sysdata::name] + u'"');
+  if (names.isEmpty()) return true;
+  const QString erased = clear == comm_session::clear_mode::all
+                             ? QStringLiteral("\"Clear All Systems First\" erases every system in the scanner")
+                             : QStringLiteral(
+                                   "\"Overwrite Systems with same name\" erases the scanner's system of "
+                                   "the same name");
+  const QString text = QStringLiteral(
+                           "Read in part: %1.\n%2 and sends back only the part that was read.\n\n"
+                           "Send anyway?")
+                           .arg(names.join(QStringLiteral(", ")), erased);
+  return ws_.dialogs().ask(text, windowTitle(), dialog_buttons::yes_no, dialog_icon::warning) == answer::yes;
+}
+
+void com396::show_outcome(const transfer_report& report) {
   if (report.systems.empty()) return;
   const bool read = purpose_ == purpose::read;
   const QString holdings =
@@ -435,9 +476,20 @@ void com396::show_outcome() {
 void com396::session_closed() {
   update_buttons();
   if (handed_over_) return;  // the send sequence reports when it is over
-  show_outcome();
+  show_outcome(session_->report());
   // With failures the window stays open, so the list of them can be read.
   if (user_closes_ || session_->report().ok()) {
+    // The window goes with the list: what a stopped read left is said once it has gone.
+    if (user_closes_ && purpose_ == purpose::read && !session_->report().ok()) {
+      user_dialogs* dialogs = &ws_.dialogs();
+      const QString text = QStringLiteral("The read was stopped. The program holds now: ") +
+                           session_->report().holdings(QStringLiteral("read in full"), QStringLiteral("read in part"),
+                                                       QStringLiteral("not read"));
+      const QString title = windowTitle();
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(), [dialogs, text, title] { dialogs->message(text, title); },
+          Qt::QueuedConnection);
+    }
     done(QDialog::Accepted);
     return;
   }

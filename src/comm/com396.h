@@ -59,6 +59,8 @@ class com396 : public QDialog {
   QPushButton* send_button() const { return send_button_; }
   QPushButton* delete_button() const { return delete_button_; }
   QPushButton* delete_all_button() const { return delete_all_button_; }
+  // Stops what runs (program mode is left) and closes the window, as closing it does.
+  QPushButton* cancel_button() const { return cancel_button_; }
   // Every failure of the read or send, then what came of each system.
   QListWidget* problem_list() const { return problems_; }
 
@@ -99,7 +101,10 @@ class com396 : public QDialog {
   void session_closed();
   // Lists why the scanner's list may miss systems, in place of what an earlier list said.
   void show_list_shortfall();
-  void show_outcome();
+  // What the scanner (after a send) or the program (after a read) holds now of each system.
+  void show_outcome(const transfer_report& report);
+  // Before a send that erases: a system that came in only in part would replace a whole one. True to go on.
+  bool partial_systems_confirmed(const std::vector<int>& slot_list, comm_session::clear_mode clear);
 
   QPointer<comm_session> session_;
   QList<QMetaObject::Connection> session_links_;
@@ -132,6 +137,7 @@ class com396 : public QDialog {
   QPushButton* send_button_ = nullptr;
   QPushButton* delete_button_ = nullptr;
   QPushButton* delete_all_button_ = nullptr;
+  QPushButton* cancel_button_ = nullptr;
   QListWidget* problems_ = nullptr;
 
   QTimer memory_timer_;

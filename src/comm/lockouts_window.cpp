@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "comm/status_line.h"
 #include "model/user_dialogs.h"
 
 namespace kav {
@@ -50,7 +51,6 @@ lockouts_window::lockouts_window(scanner_port& port, const link_timing& timing, 
   // Enter belongs to the frequency box, not to a default button.
   for (QPushButton* b : {add_, select_all_, unselect_all_, read_, send_, add_to_scanner_}) b->setAutoDefault(false);
   status_ = new QLabel(this);
-  status_->setWordWrap(true);
 
   connect(add_, &QPushButton::clicked, this, &lockouts_window::add_typed);
   connect(add_box_, &QLineEdit::returnPressed, this, &lockouts_window::add_typed);
@@ -80,7 +80,7 @@ lockouts_window::lockouts_window(scanner_port& port, const link_timing& timing, 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(add_row);
   layout->addLayout(middle, 1);
-  layout->addWidget(status_);
+  layout->addWidget(scrolling_status(status_, this));
 }
 
 lockouts_window::~lockouts_window() {

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "comm/status_line.h"
 #include "model/data/scanner_model.h"
 #include "model/user_dialogs.h"
 
@@ -67,7 +68,6 @@ qkeys_window::qkeys_window(scanner_model& model, bool exchange_buttons, scanner_
   ok_ = new QPushButton(QStringLiteral("Ok"), this);
   cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
   status_ = new QLabel(this);
-  status_->setWordWrap(true);
 
   connect(on_, &QPushButton::clicked, this, [this] { tick_all(true); });
   connect(off_, &QPushButton::clicked, this, [this] { tick_all(false); });
@@ -101,7 +101,7 @@ qkeys_window::qkeys_window(scanner_model& model, bool exchange_buttons, scanner_
   layout->addWidget(preset);
   layout->addWidget(assigned_caption_);
   layout->addWidget(assigned_, 1);
-  layout->addWidget(status_);
+  layout->addWidget(scrolling_status(status_, this));
   layout->addLayout(buttons);
 
   show_status();

@@ -11,7 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIntValidator>
+#include <QRegularExpressionValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,7 +29,6 @@
 namespace kav {
 namespace {
 
-const int dialog_speeds[] = {9600, 19200, 38400, 57600};
 constexpr int fallback_speed = 57600;  // shown for a speed the list lacks
 
 const char* const instruction_lines[] = {
@@ -72,10 +71,12 @@ rs232_setup_dialog::rs232_setup_dialog(workspace& ws, scanner_port& port, const 
   other_ = new QRadioButton(QStringLiteral("other:"), comport);
   port_group_->addButton(other_, 0);
   other_box_ = new QLineEdit(comport);
-  other_box_->setMaxLength(3);
-  other_box_->setValidator(new QIntValidator(0, 999, other_box_));
-  other_box_->setToolTip(QStringLiteral("enter comport number 9 - 19"));
-  other_box_->setFixedWidth(other_box_->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
+  // A port number, or the path of a device the port numbers do not reach
+  // (a pseudo-terminal, an adapter's /dev/serial/by-id name).
+  other_box_->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral(R"(\d{0,3}|/\S*)")), other_box_));
+  other_box_->setToolTip(QStringLiteral("enter comport number 9 - 19, or a device such as /dev/pts/3"));
+  other_box_->setMinimumWidth(other_box_->fontMetrics().horizontalAdvance(QStringLiteral("/dev/ttyUSB10")) + 12);
   other_box_->installEventFilter(this);
   auto* other_row = new QHBoxLayout;
   other_row->addWidget(other_);
@@ -90,7 +91,7 @@ rs232_setup_dialog::rs232_setup_dialog(workspace& ws, scanner_port& port, const 
   auto* baud_box = new QGroupBox(this);
   auto* baud_row = new QHBoxLayout(baud_box);
   speeds_ = new QComboBox(baud_box);
-  for (int s : dialog_speeds) speeds_->addItem(QString::number(s), s);
+  for (int s : line_speeds) speeds_->addItem(QString::number(s), s);
   baud_row->addWidget(new QLabel(QStringLiteral("Baudrate:"), baud_box));
   baud_row->addWidget(speeds_);
   baud_row->addStretch();
@@ -118,12 +119,8 @@ rs232_setup_dialog::rs232_setup_dialog(workspace& ws, scanner_port& port, const 
   });
   fixed_name_ = new QCheckBox(
       QStringLiteral("Keep to this device by its fixed name when adapters are plugged in another order"), device_box);
-  stored_device_note_ = new QLabel(device_box);
-  stored_device_note_->setWordWrap(true);
-  stored_device_note_->hide();
   device_layout->addWidget(device_list_);
   device_layout->addWidget(fixed_name_);
-  device_layout->addWidget(stored_device_note_);
 
   instructions_ = new QLabel(this);
   QStringList lines;
@@ -199,11 +196,11 @@ void rs232_setup_dialog::show_settings(int port, int baud, const QString& device
       }
     }
   }
-  // A device set by hand (a pseudo-terminal, say) is not among those listed.
-  stored_device_note_->setVisible(!device.isEmpty() && !listed);
-  stored_device_note_->setText(
-      QStringLiteral("com246.ini names the device %1; Ok stores the port chosen here instead.").arg(device));
-  if (port >= 1 && port <= option_ports) {
+  // A device set by hand (a pseudo-terminal, say) is not among those listed: "other:" shows it.
+  if (!device.isEmpty() && !listed) {
+    other_->setChecked(true);
+    other_box_->setText(device);
+  } else if (port >= 1 && port <= option_ports) {
     port_button(port)->setChecked(true);
     other_box_->clear();
   } else {
@@ -231,18 +228,24 @@ void rs232_setup_dialog::port_chosen() {
 int rs232_setup_dialog::chosen_port() const {
   const int id = port_group_->checkedId();
   if (id > 0) return id;
-  if (id < 0) return 0;
+  if (id < 0 || !typed_device().isEmpty()) return 0;
   return std::clamp(other_box_->text().toInt(), 1, max_port_number);
+}
+
+QString rs232_setup_dialog::typed_device() const {
+  const QString text = other_box_->text().trimmed();
+  return other_->isChecked() && text.startsWith(u'/') ? text : QString();
 }
 
 int rs232_setup_dialog::chosen_baud() const { return speeds_->currentData().toInt(); }
 
 void rs232_setup_dialog::save() {
   link_settings s = ws_.link;
-  s.port = chosen_port();
+  const QString typed = typed_device();
+  if (typed.isEmpty()) s.port = chosen_port();  // a device path keeps the port number for when it is cleared
   s.baud = chosen_baud();
   s.usbc = 0;
-  s.device = fixed_name_->isChecked() ? fixed_name_of(s.port) : QString();
+  s.device = !typed.isEmpty() ? typed : fixed_name_->isChecked() ? fixed_name_of(s.port) : QString();
   ws_.link = s;
   const QString path = ws_.paths().file(QStringLiteral("com246.ini"));
   if (!s.write(path).ok()) {
@@ -255,15 +258,16 @@ void rs232_setup_dialog::save() {
 void rs232_setup_dialog::detect() {
   if (detector_) return;
   scan_ports();
-  detector_ = std::make_unique<scanner_detector>(port_, timing_, paths_of(devices_));
+  detector_ = std::make_unique<scanner_detector>(port_, timing_, paths_of(devices_),
+                                                 QStringList{typed_device(), ws_.link.device});
   for (QPushButton* b : {ok_, cancel_, device_manager_, detect_}) b->setEnabled(false);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   connect(detector_.get(), &scanner_detector::detected, this, [this](int port, int baud, const QString& text) {
-    ws_.link.port = port;
+    if (port > 0) ws_.link.port = port;
     ws_.link.baud = baud;
-    ws_.link.device.clear();
+    ws_.link.device = port > 0 ? QString() : detector_->found_device();
     detection_over();
-    show_settings(port, baud, {});
+    show_settings(ws_.link.port, baud, ws_.link.device);
     ws_.dialogs().message(text, product::label);
   });
   connect(detector_.get(), &scanner_detector::not_detected, this, [this](const QString& text) {

@@ -42,15 +42,16 @@ class rs232_setup_dialog : public QDialog {
   QTreeWidget* device_list() const { return device_list_; }
   QCheckBox* fixed_name_box() const { return fixed_name_; }
   QLabel* instructions() const { return instructions_; }
-  // Says which device of com246.ini "Ok" replaces; hidden when it is one of the listed devices.
-  QLabel* stored_device_note() const { return stored_device_note_; }
   QPushButton* ok_button() const { return ok_; }
   QPushButton* cancel_button() const { return cancel_; }
   QPushButton* device_manager_button() const { return device_manager_; }
   QPushButton* detect_button() const { return detect_; }
 
-  // The port of the selected option, "other:" cut to 1..19; 0 when none is selected.
+  // The port of the selected option, "other:" cut to 1..19; 0 when none is
+  // selected or "other:" holds a device path.
   int chosen_port() const;
+  // The device path in "other:" when it is selected; empty otherwise.
+  QString typed_device() const;
   int chosen_baud() const;
   bool detecting() const { return detector_ != nullptr; }
 
@@ -80,7 +81,6 @@ class rs232_setup_dialog : public QDialog {
   QTreeWidget* device_list_ = nullptr;
   QCheckBox* fixed_name_ = nullptr;
   QLabel* instructions_ = nullptr;
-  QLabel* stored_device_note_ = nullptr;
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;
   QPushButton* device_manager_ = nullptr;

@@ -176,7 +176,10 @@ void csv_mapper_window::open_file() {
 
 bool csv_mapper_window::load(const QString& path) {
   auto table = read_csv_file(path, {mapper_max_lines, csv_limits{}.max_bytes});
-  if (!table.ok()) return false;
+  if (!table.ok()) {
+    ws_.dialogs().message(table.message());
+    return false;
+  }
   const kav::problem_list notes = csv_reading_notes(table.value, QFileInfo(path).fileName());
   mapper_load loaded = mapper_from_table(std::move(table.value));
   if (loaded.too_large) ws_.dialogs().message(QString::fromUtf16(too_large_text));

@@ -44,8 +44,8 @@ void export_csv_dialog::ok() {
     return;
   }
   const std::optional<int> group = active_->isChecked() ? std::optional<int>(document_.current_group()) : std::nullopt;
-  if (!save_lines(export_file_name(chosen), export_csv_lines(document_.grid(), group)).ok()) {
-    ws_.dialogs().message(QString::fromUtf16(no_access_text));
+  if (const auto saved = save_lines(export_file_name(chosen), export_csv_lines(document_.grid(), group)); !saved.ok()) {
+    ws_.dialogs().message(QString::fromUtf16(no_access_text) + u'\n' + saved.message());
     reject();
     return;
   }

@@ -104,6 +104,34 @@ std::vector<int> comm_session::rows_named_like(const std::vector<int>& slot_list
   return rows_with_names(list_.entries(), names);
 }
 
+std::vector<int> comm_session::rows_to_erase(const std::vector<int>& slot_list, clear_mode clear) const {
+  if (clear == clear_mode::all) return all_rows(list_.entries());
+  if (clear == clear_mode::same_names) return rows_named_like(slot_list);
+  return {};
+}
+
+void comm_session::check_send(const std::vector<int>& slot_list, clear_mode clear, std::function<void(bool)> done) {
+  if (phase_ != phase::connected) return done(false);
+  if (slot_list.empty()) {
+    emit message(QStringLiteral("No systems selected."));
+    return done(false);
+  }
+  set_phase(phase::sending);  // the controls wait for the check
+  io_.query(QStringLiteral("MDL"), timing_.mdl_query, [this, slot_list, clear, done](const QString& reply) {
+    set_phase(phase::connected);
+    if (!reply.contains(QStringLiteral("230"))) {
+      emit message(QStringLiteral("Wrong Scanner Model"));
+      return done(false);
+    }
+    const std::vector<int> rows = rows_to_erase(slot_list, clear);
+    if (!rows.empty() && !eraser_.confirm(rows)) {
+      emit status(QStringLiteral("Send cancelled: nothing was erased"));
+      return done(false);
+    }
+    done(true);
+  });
+}
+
 void comm_session::program_query(const QString& command, link_io::reply_fn done) {
   io_.query(QStringLiteral("PRG"), timing_.program_pause, [this, command, done = std::move(done)](const QString&) {
     io_.query(command, timing_.program_pause, done);

@@ -90,6 +90,13 @@ class comm_session : public QObject {
   void send_after_backup(const std::vector<int>& slot_list, clear_mode clear, std::vector<scanner_entry> backed_up);
   // The rows whose names equal the names of the slots' systems (blanks trimmed, case kept).
   std::vector<int> rows_named_like(const std::vector<int>& slot_list) const;
+  // The rows a send of the slots erases first: every row, the rows named like them, or none.
+  std::vector<int> rows_to_erase(const std::vector<int>& slot_list, clear_mode clear) const;
+  // What would stop a send, checked while connected and before anything is
+  // erased: systems chosen, the scanner's model, and the erase question when
+  // the send erases. `done` gets true to go on; otherwise the session stays
+  // connected and a message or the status line has said why.
+  void check_send(const std::vector<int>& slot_list, clear_mode clear, std::function<void(bool go)> done);
   // The scanner's system quick-key status as the list walk's "QSL" reported
   // it (100 characters); empty when the reply held none.
   const QString& scanner_qkey_status() const { return list_.qkey_status(); }
@@ -116,6 +123,8 @@ class comm_session : public QObject {
   void list_row(int row, const QString& name, const QString& label);
   void list_row_removed(int row);
   void list_ready();
+  // The list rows an erase will take, shown ticked while the user is asked.
+  void erase_rows_chosen(const std::vector<int>& rows);
   void channel_name_read(const QString& name);  // for the name history
   void stalled();                               // requests are no longer repeated
   void finished();                              // a read or send ended; the session closes by itself

@@ -8,8 +8,12 @@ const std::vector<int>& detection_rates() {
   return rates;
 }
 
-scanner_detector::scanner_detector(scanner_port& port, const link_timing& timing, QStringList devices, QObject* parent)
-    : QObject(parent), port_(port), io_(port, timing), devices_(std::move(devices)) {}
+scanner_detector::scanner_detector(scanner_port& port, const link_timing& timing, QStringList devices,
+                                   QStringList named, QObject* parent)
+    : QObject(parent), port_(port), io_(port, timing), devices_(std::move(devices)), named_(std::move(named)) {
+  named_.removeAll(QString());
+  named_.removeDuplicates();
+}
 
 std::vector<bool> scanner_detector::scan() {
   std::vector<bool> result(max_port_number, false);
@@ -26,27 +30,33 @@ void scanner_detector::detect(const QString& log_path, const QString& product_la
   product_ = product_label;
   last_reply_.clear();
   const std::vector<bool> found = scan();
+  found_device_.clear();
   log_.open(log_path);
-  available_.clear();
+  candidates_.clear();
+  for (const QString& device : named_) {
+    log_.line(QStringLiteral("device %1").arg(device));
+    candidates_.push_back({0, device});
+  }
   for (int n = 1; n <= max_port_number; ++n) {
     log_.line(QStringLiteral("comport#%1 Status: %2")
                   .arg(n)
                   .arg(found[n - 1] ? QStringLiteral("Available") : QStringLiteral("Not Available")));
-    if (found[n - 1]) available_.push_back(n);
+    if (found[n - 1]) candidates_.push_back({n, devices_.value(n - 1)});
   }
   next_port(0);
 }
 
 void scanner_detector::next_port(std::size_t port_pos) {
-  if (port_pos > 0) log_.close();  // only the first available port is logged
-  if (port_pos >= available_.size()) {
+  if (port_pos > 0) log_.close();  // only the first device tried is logged
+  if (port_pos >= candidates_.size()) {
     log_.close();
     emit not_detected(last_reply_ +
                       QStringLiteral(" Software has not detected your scanner, please check scanner is switched ON "
                                      "and connected. Read instructions how to setup scanner communication."));
     return;
   }
-  log_.line(QStringLiteral("comport: %1").arg(available_[port_pos]));
+  const candidate& c = candidates_[port_pos];
+  log_.line(c.port > 0 ? QStringLiteral("comport: %1").arg(c.port) : QStringLiteral("device: ") + c.device);
   probe(port_pos, 0);
 }
 
@@ -55,21 +65,23 @@ void scanner_detector::probe(std::size_t port_pos, std::size_t rate_pos) {
     next_port(port_pos + 1);
     return;
   }
-  const int number = available_[port_pos];
+  const int number = candidates_[port_pos].port;
+  const QString device = candidates_[port_pos].device;
   const int rate = detection_rates()[rate_pos];
-  if (!port_.open(devices_.value(number - 1), rate).ok()) {
+  if (!port_.open(device, rate).ok()) {
     probe(port_pos, rate_pos + 1);
     return;
   }
   const int pause = io_.timing().detect_pause;
   io_.send(QStringLiteral("MDL"));
-  io_.pause(pause, [this, pause, port_pos, rate_pos, number, rate] {
-    io_.query(QStringLiteral("MDL"), pause, [this, port_pos, rate_pos, number, rate](const QString& reply) {
+  io_.pause(pause, [this, pause, port_pos, rate_pos, number, device, rate] {
+    io_.query(QStringLiteral("MDL"), pause, [this, port_pos, rate_pos, number, device, rate](const QString& reply) {
       last_reply_ = reply;
       last_reply_.remove(u'\r');
       if (reply.contains(QStringLiteral("USC")) && reply.contains(QStringLiteral("230"))) {
         port_.close();
         log_.close();
+        found_device_ = device;
         emit detected(number, rate, product_ + QStringLiteral(" has succesfully detected your scanner!"));
         return;
       }

@@ -22,14 +22,20 @@ class scanner_detector : public QObject {
   Q_OBJECT
  public:
   // `devices[n - 1]` is the device of port number n (empty when there is none).
-  scanner_detector(scanner_port& port, const link_timing& timing, QStringList devices, QObject* parent = nullptr);
+  // `named` are devices given by their path (com246.ini, typed by the user):
+  // detection tries them before the numbered ports.
+  scanner_detector(scanner_port& port, const link_timing& timing, QStringList devices, QStringList named = {},
+                   QObject* parent = nullptr);
 
   // Opens and closes every port; true for those that opened. Index 0 is port 1.
   std::vector<bool> scan();
-  // Scans, then probes the available ports; writes the log to `log_path`.
+  // Scans, then probes the named devices and the available ports; writes the log to `log_path`.
   void detect(const QString& log_path, const QString& product_label);
+  // The device of the last success.
+  const QString& found_device() const { return found_device_; }
 
  signals:
+  // `port` is 0 when the scanner answered on one of the named devices.
   void detected(int port, int baud, const QString& message);
   void not_detected(const QString& message);
 
@@ -40,7 +46,13 @@ class scanner_detector : public QObject {
   scanner_port& port_;
   link_io io_;
   QStringList devices_;
-  std::vector<int> available_;  // port numbers
+  QStringList named_;
+  struct candidate {
+    int port;  // 0: a named device
+    QString device;
+  };
+  std::vector<candidate> candidates_;  // in the order they are probed
+  QString found_device_;
   trace_file log_;
   QString product_;
   QString last_reply_;

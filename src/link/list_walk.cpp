@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/list_walk.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
+#include <memory>
 #include <numeric>
 
 #include "link/comm_session.h"
@@ -93,15 +95,40 @@ void list_walk::after_version(int first, const QString& ver) {
   comm_session& s = session_;
   emit s.firmware(shown_reply(single_value(ver)));
   if (first == 0) {
-    emit s.message(QStringLiteral("No communication:\n- check scanner is switched ON\n- check cable is "
-                                  "properly connected\n- check a baudrate is selected in the scanner\n\n"
-                                  "Select %1 _ Rs232 setup to setup serial communication parameters.\n")
-                       .arg(s.options_.model));
-    if (s.sender_.abandon_waiting(QStringLiteral("no communication"))) return;
-    s.set_phase(comm_session::phase::idle);
+    // The scanner answered the model query, which has the longest pause: ask
+    // once more and wait, to tell a slow scanner from one that is not there.
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    s.io_.send_and_wait(QStringLiteral("SIH"), QStringLiteral("SIH"), s.timing_.watchdog,
+                        [this, clock](const QString& reply, bool complete) {
+                          const comm_session& s = session_;
+                          if (complete && number_after(reply, QStringLiteral("SIH")) != 0)
+                            not_connected(QStringLiteral("The scanner answers too slowly: its reply came after %1 ms, "
+                                                         "but the program waits %2 ms for it.\n"
+                                                         "- check cable and adapter are properly connected\n"
+                                                         "- check the scanner is not busy with another program\n")
+                                              .arg(clock->elapsed())
+                                              .arg(s.timing_.program_pause),
+                                          QStringLiteral("The scanner answers too slowly."));
+                          else
+                            not_connected(QStringLiteral("No communication:\n- check scanner is switched ON\n- check "
+                                                         "cable is properly connected\n- check a baudrate is selected "
+                                                         "in the scanner\n\nSelect %1 _ Rs232 setup to setup serial "
+                                                         "communication parameters.\n")
+                                              .arg(s.options_.model),
+                                          QStringLiteral("No communication."));
+                        });
     return;
   }
   walk(first);
+}
+
+void list_walk::not_connected(const QString& text, const QString& status) {
+  comm_session& s = session_;
+  emit s.message(text);
+  emit s.status(status);
+  if (s.sender_.abandon_waiting(status)) return;
+  s.set_phase(comm_session::phase::idle);
 }
 
 void list_walk::walk(int first) {
@@ -127,6 +154,7 @@ void list_walk::on_system_reply(const QString& reply) {
   if (reply.contains(QStringLiteral("SIN,ERR"))) {
     if (entries_.empty()) {
       emit s.connect_caption(QStringLiteral("Connected"));
+      emit s.status(QStringLiteral("OK: the scanner holds no systems."));
       done();
     } else {
       qgl_phase(1);

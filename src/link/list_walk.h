@@ -58,6 +58,8 @@ class list_walk {
   void preamble();
   // The firmware text arrived; `first` is the index of the scanner's first system (0: no reply).
   void after_version(int first, const QString& ver);
+  // The preamble got no index: the message says why, the status line in short; the session waits idle.
+  void not_connected(const QString& text, const QString& status);
   void walk(int first);
   void request_system(int index, int delay);
   void on_system_reply(const QString& reply);

@@ -362,7 +362,12 @@ QString scanner_memory::reply_setting(const QString& word, const QStringList& f)
     const QStringList values = settings.value(key, factory_setting(key));
     return join(word, values);
   }
-  settings[key] = f.mid(first_value);
+  // A field sent empty leaves the value the scanner holds.
+  const QStringList held = settings.value(key, factory_setting(key));
+  QStringList values = f.mid(first_value);
+  for (qsizetype i = 0; i < values.size() && i < held.size(); ++i)
+    if (values[i].isEmpty()) values[i] = held[i];
+  settings[key] = values;
   return join(word, {"OK"});
 }
 

@@ -291,7 +291,8 @@ bool apply_csp(scanner_settings& s, int row, const QString& reply) {
   if (split_reply(reply).size() != 9) return false;
   auto r = [&](int n) { return line_field(reply, n, 8); };
   search_range& range = s.ranges[row - 1];
-  range.tag = r(1);
+  // A name cleared with a blank reads back empty.
+  range.tag = r(1).trimmed().isEmpty() ? QString() : r(1);
   range.start = frequency_from_wire(r(2));
   range.end = frequency_from_wire(r(3));
   if (const int step = step_from_wire(r(4)); step >= 0) range.step = step;

@@ -4,10 +4,12 @@
 namespace kav {
 namespace {
 
-QString outcome(const QString& done, const QStringList& rejected) {
-  return rejected.isEmpty()
-             ? done
-             : done + QStringLiteral("; not accepted by the scanner: ") + rejected.join(QStringLiteral(" "));
+QString outcome(const QString& done, const QStringList& rejected, const QStringList& not_kept = {}) {
+  QString text = done;
+  if (!rejected.isEmpty()) text += QStringLiteral("; not accepted by the scanner: ") + rejected.join(u' ');
+  if (!not_kept.isEmpty())
+    text += QStringLiteral("; the scanner holds otherwise: ") + not_kept.join(QStringLiteral("; "));
+  return text;
 }
 
 }  // namespace
@@ -66,6 +68,7 @@ void settings_exchange::read_steps() {
 bool settings_exchange::send(const scanner_settings& s) {
   if (busy()) return false;
   settings_ = tidy_for_send(s);
+  not_kept_.clear();
   return begin(0, [this] {
     emit status(QStringLiteral("Sending settings to scanner"));
     send_steps();
@@ -83,17 +86,61 @@ void settings_exchange::send_steps() {
   if (const QString pri = pri_command(s); !pri.isEmpty()) steps.push_back({pri, brief});
   for (int row = 1; row <= range_count; ++row)
     if (const QString csp = csp_command(s, row); !csp.isEmpty()) steps.push_back({csp, q});
+  // Each range sent is read back, so a value the scanner did not take is named
+  // rather than reported as sent.
+  for (int row = 1; row <= range_count; ++row)
+    if (!csp_command(s, row).isEmpty()) steps.push_back(read_back(row, true));
   const int count = int(steps.size());
   for (int i = 0; i < count; ++i) steps[i].progress = (i + 1) * 95 / count;
-  run(std::move(steps), [this, brief] {
-    io_.pause(brief, [this, brief] {
-      io_.flush();
-      leave(brief, [this] {
-        emit progress(100);
-        finish(rejected().isEmpty(), outcome(QStringLiteral("Settings sent"), rejected()));
+  run(std::move(steps), [this, q, brief] {
+    // The scanner keeps the name it holds for a name sent empty: a blank clears it.
+    std::vector<step> again;
+    for (int row : names_to_blank_) {
+      scanner_settings blank = settings_;
+      blank.ranges[std::size_t(row - 1)].tag = QStringLiteral(" ");
+      again.push_back({csp_command(blank, row), q});
+      again.push_back(read_back(row, false));
+    }
+    names_to_blank_.clear();
+    run(std::move(again), [this, brief] {
+      io_.pause(brief, [this, brief] {
+        io_.flush();
+        leave(brief, [this] {
+          emit progress(100);
+          finish(rejected().isEmpty() && not_kept_.isEmpty(),
+                 outcome(QStringLiteral("Settings sent"), rejected(), not_kept_));
+        });
       });
     });
   });
+}
+
+wide_exchange::step settings_exchange::read_back(int row, bool may_blank) {
+  const QString command = QStringLiteral("CSP,") + QString::number(range_number(row));
+  return step{
+      command, io_.timing().settings_pause, [this, row, may_blank, command](const QString& reply) {
+        scanner_settings held = settings_;
+        if (!apply_csp(held, row, reply)) return reject(command);
+        const QString sent = csp_command(settings_, row);
+        const QString got = csp_command(held, row);
+        if (got == sent) return;
+        search_range& range = held.ranges[std::size_t(row - 1)];
+        const QString kept_name = range.tag;
+        range.tag.clear();
+        if (may_blank && settings_.ranges[std::size_t(row - 1)].tag.isEmpty() && csp_command(held, row) == sent) {
+          names_to_blank_.push_back(row);
+          return;
+        }
+        // Fields 2.. of a range command: name, start, end, then the rest.
+        const QStringList a = sent.split(u','), b = got.split(u',');
+        QStringList fields;
+        if (a.value(2) != b.value(2))
+          fields.append(a.value(2).isEmpty() ? QStringLiteral("name not cleared, still \"%1\"").arg(kept_name)
+                                             : QStringLiteral("name \"%1\"").arg(kept_name));
+        if (a.mid(3, 2) != b.mid(3, 2)) fields.append(QStringLiteral("limits %1 - %2").arg(range.start, range.end));
+        if (a.mid(5) != b.mid(5)) fields.append(QStringLiteral("other values"));
+        not_kept_.append(QStringLiteral("search range %1: %2").arg(row).arg(fields.join(QStringLiteral(", "))));
+      }};
 }
 
 }  // namespace kav

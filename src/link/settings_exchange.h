@@ -14,8 +14,11 @@ class settings_exchange : public wide_exchange {
   // Reads the scanner's settings over `current`: what the scanner does not
   // answer keeps its value. False when an operation runs already.
   bool read(const scanner_settings& current);
-  // Tidies the values (tidy_for_send) and sends them. False when busy.
+  // Tidies the values (tidy_for_send) and sends them, then reads the search
+  // ranges back. False when busy.
   bool send(const scanner_settings& s);
+  // After a send: the search ranges the scanner holds otherwise than sent, one line each.
+  const QStringList& not_kept() const { return not_kept_; }
 
   // After a read: the settings read; after a send: the tidied values that were
   // sent (the window shows them, for example the exchanged range limits).
@@ -28,8 +31,13 @@ class settings_exchange : public wide_exchange {
  private:
   void read_steps();
   void send_steps();
+  // Reads a sent range back and compares; `may_blank`: a name the scanner
+  // kept for an empty one is sent again as a blank instead of being reported.
+  step read_back(int row, bool may_blank);
 
   scanner_settings settings_;
+  QStringList not_kept_;
+  std::vector<int> names_to_blank_;
 };
 
 }  // namespace kav

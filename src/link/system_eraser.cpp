@@ -8,13 +8,20 @@
 
 namespace kav {
 
-void system_eraser::start(const std::vector<int>& rows, bool for_send) {
+bool system_eraser::confirm(const std::vector<int>& rows) {
   comm_session& s = session_;
   std::vector<scanner_entry>& entries = s.list_.entries();
   for (std::size_t i = 0; i < entries.size(); ++i)
     entries[i].ticked = std::find(rows.begin(), rows.end(), int(i) + 1) != rows.end();
-  if (!s.questions_.confirm(QStringLiteral("Warning"),
-                            QStringLiteral("This will erase the selected System(s), Select YES to continue."))) {
+  emit s.erase_rows_chosen(rows);
+  return s.questions_.confirm(QStringLiteral("Warning"),
+                              QStringLiteral("This will erase the selected System(s), Select YES to continue."));
+}
+
+void system_eraser::start(const std::vector<int>& rows, bool for_send) {
+  comm_session& s = session_;
+  std::vector<scanner_entry>& entries = s.list_.entries();
+  if (!confirm(rows)) {
     if (for_send) s.sender_.decline(QString());
     else s.set_phase(comm_session::phase::connected);
     return;

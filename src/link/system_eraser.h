@@ -17,6 +17,8 @@ class system_eraser {
   // Erases the systems of the given list rows (1-based) once the questions
   // say yes; `for_send` when a send waits for the erase.
   void start(const std::vector<int>& rows, bool for_send);
+  // Marks the rows and asks whether they may be erased.
+  bool confirm(const std::vector<int>& rows);
 
  private:
   void step();

@@ -74,7 +74,8 @@ void system_reader::queue_step() {
   current_ = &targets_.back();
   s.report_.systems.push_back({slot, entry_->name, transfer_outcome::state::complete});
   s.read_trace_.line(QStringLiteral("readtimer readpointer: row %1 slot %2").arg(row).arg(slot));
-  emit s.progress(int(queue_pos_), int(queue_rows_.size()));
+  system_records_ = 0;
+  report_progress();
   group_no_ = 0;
   id_head_ = -1;
   if (!entry_->qkeys_failure.isEmpty())
@@ -84,8 +85,20 @@ void system_reader::queue_step() {
   else group_walk();
 }
 
+void system_reader::report_progress() {
+  // How big a system is shows only at its end: each channel moves the bar by
+  // a step that shrinks as the system grows, so the bar moves with every
+  // channel and reaches a system's share only once the system is read.
+  constexpr int per_system = 1000;
+  constexpr int half_way = 100;  // channels at which a system shows half read
+  const int done = std::max(int(queue_pos_) - 1, 0);
+  const int within = per_system * system_records_ / (system_records_ + half_way);
+  emit session_.progress(done * per_system + within, int(queue_rows_.size()) * per_system);
+}
+
 void system_reader::end() {
   comm_session& s = session_;
+  emit s.progress(1, 1);
   s.read_trace_.line(QStringLiteral("end progmode"));
   emit s.list_cleared();
   s.io_.cancel();
@@ -230,6 +243,8 @@ void system_reader::on_walk_reply(const QString& reply) {
     case walk_step::channel:
     case walk_step::id: {
       ++channel_count_;
+      ++system_records_;
+      report_progress();
       emit s.activity(channel_count_);
       next_channel_ = number_or(reply_field(reply, trunk ? 8 : 12), -1);
       const QString line = trunk ? id_line_from_reply(reply) : channel_line_from_reply(reply);
@@ -409,6 +424,8 @@ void system_reader::transfer() {
       }
     }
     model.add_system(t->slot);
+    const transfer_outcome* outcome = session_.report_.outcome_for_slot(t->slot);
+    model.set_partial(t->slot, outcome && outcome->how != transfer_outcome::state::complete);
     slot_list.push_back(t->slot);
   }
   targets_.clear();

@@ -49,6 +49,7 @@ class system_reader {
   enum class walk_step { group, channel, id };
 
   void queue_step();
+  void report_progress();
   void end();
   void trunk_frequency_walk();
   void group_walk();
@@ -73,6 +74,7 @@ class system_reader {
   walk_step step_kind_ = walk_step::group;
   int group_no_ = 0;
   int channel_count_ = 0;
+  int system_records_ = 0;  // channels or IDs of the current system read so far
   int next_group_ = 0;
   int next_channel_ = -1;
   int id_head_ = -1;

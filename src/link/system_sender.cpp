@@ -83,11 +83,9 @@ std::optional<std::vector<int>> system_sender::rows_to_erase(
     stop_before_erasing({system_problem(QString(), s.list_.shortfall())});
     return std::nullopt;
   }
-  if (clear == clear_mode::all) {
-    rows = all_rows(entries);
-  } else {
+  rows = s.rows_to_erase(send_slots_, clear);
+  if (clear == clear_mode::same_names) {
     overwrite_trace_.open(s.model_.paths().temp_file(QStringLiteral("overwrite.log")));
-    rows = s.rows_named_like(send_slots_);
     for (int row : rows)
       overwrite_trace_.line(QStringLiteral("same name: row %1 %2").arg(row).arg(entries[row - 1].name));
     overwrite_trace_.close();

@@ -81,8 +81,7 @@ void print_commands::output(const std::vector<report_document>& docs, const std:
                                                  QStringLiteral("PDF files|*.pdf"));
     if (path.isEmpty()) return;
     const result<int> written = write_pdf(path, name, docs);
-    if (!written.ok())
-      ws_.dialogs().message(print_problem_text(groups.front(), printer_error, written.problems.front().what));
+    if (!written.ok()) ws_.dialogs().message(print_problem_text(groups.front(), printer_error, written.message()));
     return;
   }
   QPrinter printer(QPrinter::HighResolution);

@@ -8,12 +8,14 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QTest>
 #include <QTimer>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QTreeWidget>
+#include <functional>
 
 #include "app/scanner_commands.h"
 #include "app_fixture.h"
@@ -124,6 +126,69 @@ TEST_F(scanner_commands_test, read_selected_adds_to_the_browser) {
   EXPECT_EQ(read_setting(ws->settings(), u"firmwarescanner"), scanner.memory.firmware);
 }
 
+// A read stopped with Cancel says what it left; the browser marks the system
+// read in part until it is saved, and an erasing send of it asks first.
+TEST_F(scanner_commands_test, a_stopped_read_is_said_and_marked_until_saved) {
+  scanner_system("County", {1});
+  scanner_system("Sheriff", {10, 10, 10, 10});
+  com396* w = open(window->menus().read_data);
+  ASSERT_NE(w, nullptr);
+  scanner.reply_delay_ms = 5;
+  w->read_all()->setChecked(true);
+  w->read_button()->click();
+  ASSERT_TRUE(wait_for([&] { return scanner.received().filter("CIN").size() > 5; }, 5000));
+  w->cancel_button()->click();
+  ASSERT_TRUE(wait_gone());
+  ASSERT_TRUE(wait_for([&] { return !script.messages.isEmpty(); }, 2000));
+  EXPECT_EQ(
+      script.messages,
+      QStringList{"The read was stopped. The program holds now: read in full: \"County\"; read in part: \"Sheriff\""});
+  EXPECT_FALSE(model().partial(1));
+  EXPECT_TRUE(model().partial(2));
+  EXPECT_FALSE(browser().marked_partial(1));
+  EXPECT_TRUE(browser().marked_partial(2));
+
+  // "Overwrite" of the partial system: asked first; No sends nothing.
+  scanner.reply_delay_ms = 0;
+  script.answers = {answer::no};
+  w = open(window->menus().send_data);
+  ASSERT_NE(w, nullptr);
+  scanner.clear_received();
+  w->send_selected()->setChecked(true);
+  w->tick_slot(2, true);
+  w->overwrite_same()->setChecked(true);
+  w->send_button()->click();
+  ASSERT_EQ(script.asked.size(), 1);
+  EXPECT_TRUE(script.asked[0].startsWith("Read in part: \"Sheriff\".\n\"Overwrite Systems with same name\" erases"))
+      << script.asked[0].toStdString();
+  QTest::qWait(50);
+  EXPECT_TRUE(scanner.received().filter(QRegularExpression("^(DSY|CSY)")).isEmpty());
+  EXPECT_EQ(window->scanner().session()->state(), comm_session::phase::connected);
+  window->scanner().close_window();
+  ASSERT_TRUE(wait_gone());
+
+  // Saved, it is the user's system: the mark goes.
+  browser().show_system(2);
+  commands().save_system();
+  EXPECT_FALSE(model().partial(2));
+  EXPECT_FALSE(browser().marked_partial(2));
+}
+
+TEST_F(scanner_commands_test, a_read_from_the_configuration_editor_view_returns_to_the_system_editor) {
+  scanner_system("County", {1});
+  window->menus().configuration_editor->trigger();
+  ASSERT_TRUE(browser().isHidden());
+  com396* w = open(window->menus().read_data);
+  ASSERT_NE(w, nullptr);
+  w->read_all()->setChecked(true);
+  w->read_button()->click();
+  ASSERT_TRUE(wait_gone());
+  EXPECT_FALSE(browser().isHidden());
+  EXPECT_NE(window->current_page(), window->close_call());
+  EXPECT_TRUE(window->menus().system_editor->isChecked());
+  EXPECT_FALSE(window->menus().configuration_editor->isChecked());
+}
+
 TEST_F(scanner_commands_test, send_takes_what_the_editors_hold) {
   ASSERT_TRUE(window->menus().send_data->isEnabled());
   browser().show_system(1);
@@ -194,6 +259,9 @@ struct guarded_window_test : scanner_commands_test {
     w->clear_first()->setChecked(clear_all);
     w->verify_send()->setChecked(verify);
     w->send_button()->click();
+    return sequence_done();
+  }
+  bool sequence_done() {
     return wait_for(
         [&] {
           const guarded_send* seq = window->scanner().sequence();
@@ -242,6 +310,7 @@ TEST_F(guarded_window_test, backup_setting_off_erases_without_a_backup) {
 }
 
 TEST_F(guarded_window_test, failed_backup_erases_nothing_and_says_why) {
+  script.answers = {answer::yes};  // the erase is agreed to before the backup is read
   scanner.force("CIN", "CIN,ERR", 1);
   ASSERT_TRUE(send(true, true));
   EXPECT_TRUE(scanner.received().filter(QRegularExpression("^DSY")).isEmpty());
@@ -297,6 +366,85 @@ TEST_F(guarded_window_test, verify_lists_what_the_scanner_keeps_otherwise) {
   EXPECT_TRUE(found[0].endsWith(" / channel 1 (154.4300): Name \"Disp\" != \"Dispx\"")) << found[0].toStdString();
   EXPECT_FALSE(listed().contains("verified"));
   EXPECT_EQ(w->status_line()->text(), "The send is incomplete or differs: see the list below.");
+}
+
+// No to the erase question: asked before any backup is read, nothing is
+// erased or read, the window says so and stays connected for another try.
+TEST_F(guarded_window_test, no_to_the_erase_reads_nothing_and_leaves_the_window_connected) {
+  script.answers = {answer::no};
+  w = open(window->menus().send_data);
+  ASSERT_NE(w, nullptr);
+  scanner.clear_received();
+  w->send_all()->setChecked(true);
+  w->clear_first()->setChecked(true);
+  w->verify_send()->setChecked(true);
+  w->send_button()->click();
+  ASSERT_TRUE(wait_for([&] { return w->status_line()->text() == "Send cancelled: nothing was erased"; }));
+  EXPECT_EQ(script.asked, QStringList{"This will erase the selected System(s), Select YES to continue."});
+  EXPECT_EQ(window->scanner().sequence(), nullptr);
+  EXPECT_EQ(scanner.received(), QStringList{"MDL"});  // no backup read, no erase, program mode kept
+  EXPECT_TRUE(QDir(home() + "/backup").entryList({"before-send *"}, QDir::Dirs).isEmpty());
+  EXPECT_TRUE(listed().filter("erased").isEmpty()) << listed().join('\n').toStdString();
+  EXPECT_EQ(window->scanner().session()->state(), comm_session::phase::connected);
+  EXPECT_TRUE(w->send_button()->isEnabled());
+
+  // Yes on the next try: the erase goes ahead without a second question.
+  script.answers = {answer::yes};
+  w->send_button()->click();
+  ASSERT_TRUE(sequence_done());
+  EXPECT_EQ(script.asked.size(), 2);
+  EXPECT_EQ(scanner_names(), QStringList{model().slot(1).sys[sysdata::name]});
+}
+
+// A send refused before anything is erased leaves the window connected and usable.
+TEST_F(guarded_window_test, a_refused_send_leaves_the_window_connected) {
+  const struct {
+    const char* name;
+    bool none_ticked;
+    const char* message;
+  } cases[] = {{"nothing ticked", true, "No systems selected."}, {"another model", false, "Wrong Scanner Model"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    script.messages.clear();
+    w = open(window->menus().send_data);
+    ASSERT_NE(w, nullptr);
+    scanner.clear_received();
+    if (!c.none_ticked) scanner.force("MDL", "MDL,BC246T");
+    (c.none_ticked ? w->send_selected() : w->send_all())->setChecked(true);
+    w->send_button()->click();
+    ASSERT_TRUE(wait_for([&] { return !script.messages.isEmpty(); }));
+    EXPECT_EQ(script.messages, QStringList{c.message});
+    EXPECT_EQ(window->scanner().sequence(), nullptr);
+    EXPECT_FALSE(scanner.received().contains("EPG"));
+    EXPECT_EQ(window->scanner().session()->state(), comm_session::phase::connected);
+    EXPECT_TRUE(w->send_button()->isEnabled());
+    window->scanner().close_window();
+    ASSERT_TRUE(wait_gone());
+  }
+}
+
+// The last line says what the scanner holds: a system the read back found
+// different, or with a channel refused, is not "complete".
+TEST_F(guarded_window_test, the_summary_is_not_complete_after_a_difference_or_a_refusal) {
+  const struct {
+    const char* name;
+    std::function<void(fake_scanner&)> misbehave;
+  } cases[] = {
+      {"refused channel", [](fake_scanner& f) { f.force_nth("CIN", 0, "CIN,ERR"); }},  // the first CIN of all
+      {"difference", [](fake_scanner& f) { f.memory.stored_names.insert("Disp", "Dispx"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    scanner.memory.stored_names.clear();
+    c.misbehave(scanner);
+    ASSERT_TRUE(send(false, true));
+    const QString name = model().slot(1).sys[sysdata::name];
+    EXPECT_TRUE(listed().contains("Of the systems sent, the scanner holds now: in part: \"" + name + "\""))
+        << listed().join('\n').toStdString();
+    EXPECT_TRUE(listed().filter("holds now: complete").isEmpty()) << listed().join('\n').toStdString();
+    window->scanner().close_window();
+    ASSERT_TRUE(wait_gone());
+  }
 }
 
 }  // namespace

@@ -4,23 +4,26 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 #include "model/user_dialogs.h"
 
 namespace kav::test {
 
 struct scripted_dialogs : user_dialogs {
-  std::deque<answer> answers;  // for ask(); an empty script answers cancel
-  std::deque<QString> files;   // for open_file, save_file and choose_folder; empty script: cancelled
-  QStringList asked;           // texts of ask()
-  QStringList titles;          // titles of ask()
-  QStringList messages;        // texts of message()
-  QStringList file_titles;     // titles of the file dialogs, "folder" for the folder chooser
-  QStringList file_folders;    // the folder each file dialog starts in
+  std::deque<answer> answers;    // for ask(); an empty script answers cancel
+  std::deque<QString> files;     // for open_file, save_file and choose_folder; empty script: cancelled
+  QStringList asked;             // texts of ask()
+  QStringList titles;            // titles of ask()
+  QStringList messages;          // texts of message()
+  QStringList file_titles;       // titles of the file dialogs, "folder" for the folder chooser
+  QStringList file_folders;      // the folder each file dialog starts in
+  std::function<void()> on_ask;  // runs while a question is open, before it is answered
 
   answer ask(const QString& text, const QString& title, dialog_buttons, dialog_icon) override {
     asked << text;
     titles << title;
+    if (on_ask) on_ask();
     if (answers.empty()) return answer::cancel;
     const answer a = answers.front();
     answers.pop_front();

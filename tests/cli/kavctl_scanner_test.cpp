@@ -92,7 +92,7 @@ TEST_F(kavctl_scanner, a_refusing_scanner_is_reported_and_the_command_ends_with_
     const run_result r = run(c.args + QStringList{"--device", sim.device});
     EXPECT_EQ(r.code, 1) << c.sim.join(' ').toStdString() << "\n" << r.err.toStdString();
     EXPECT_LT(clock.elapsed(), 60000);
-    EXPECT_FALSE(r.err.contains(QRegularExpression("progress \\d+/\\d+\\S")))
+    EXPECT_FALSE(r.err.contains(QRegularExpression("progress \\d+/\\d+[^\\d\\s]")))
         << r.err.toStdString();  // a line end after it
     for (const QString& text : c.says)
       EXPECT_TRUE(r.err.contains(text)) << text.toStdString() << "\n" << r.err.toStdString();

@@ -1,20 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "app/scripted_dialogs.h"
 #include "comm/close_call_window.h"
 #include "link/fake_scanner.h"
 #include "model/workspace.h"
+#include "status_line_check.h"
 #include "support/test_home.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -206,7 +210,7 @@ TEST_F(close_call_window_test, edit_and_send_reaches_the_scanner) {
   EXPECT_EQ(m["CSG"], QStringList{"0010000000"});
   EXPECT_EQ(m["SCO"], (QStringList{"AUTO", "WFM", "0", "2", "0", "0", "0", "0", "99"}));
   EXPECT_EQ(m["CSP1"], (QStringList{"Biz", "04500000", "04600000", "1000", "NFM", "0", "0", "0"}));
-  EXPECT_EQ(m["CSP0"], (QStringList{"", "08510125", "08690000", "AUTO", "AUTO", "0", "5", "0"}));
+  EXPECT_EQ(m["CSP0"], (QStringList{" ", "08510125", "08690000", "AUTO", "AUTO", "0", "5", "0"}));
   EXPECT_EQ(m["CSP2"][0], "R2");  // the scanner keeps its old range
   // No priority mode chosen: none is sent.
   for (const QString& line : scanner->received()) EXPECT_FALSE(line.startsWith("PRI")) << line.toStdString();
@@ -215,6 +219,43 @@ TEST_F(close_call_window_test, edit_and_send_reaches_the_scanner) {
   EXPECT_EQ(range(1).end->text(), "460.0000");
   EXPECT_EQ(ui().opening_message[1]->text(), "_");
   EXPECT_FALSE(scanner->is_open());
+}
+
+// The scanner keeps the name it holds when the name comes empty: the ranges
+// are read back, a name kept is sent again as a blank, and a name the scanner
+// keeps even then is said.
+TEST_F(close_call_window_test, a_cleared_search_name_is_cleared_or_said_to_be_kept) {
+  const QString kept_reply = "CSP,R1,01500000,01600000,AUTO,AUTO,0,0,0";
+  const struct {
+    const char* name;
+    bool stubborn;  // the scanner keeps the name whatever comes
+    const char* status;
+  } cases[] = {
+      {"cleared", false, "Settings sent"},
+      {"kept", true, "Settings sent; the scanner holds otherwise: search range 1: name not cleared, still \"R1\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    script.messages.clear();
+    scanner->memory.settings["CSP1"] = QStringList{"R1", "01500000", "01600000", "0", "FM", "0", "2", "0"};
+    scanner->clear_received();
+    if (c.stubborn)
+      for (const QString& reply : {QString("CSP,OK"), kept_reply, QString("CSP,OK"), kept_reply})
+        scanner->force("CSP", reply);
+    range(1).start->setText("150");
+    range(1).end->setText("160");
+    range(1).tag->clear();
+    ASSERT_TRUE(click(ui().send));
+    EXPECT_EQ(scanner->received().filter(QRegularExpression("^CSP,1")),
+              (QStringList{"CSP,1,,01500000,01600000,AUTO,AUTO,0,0,0", "CSP,1",
+                           "CSP,1, ,01500000,01600000,AUTO,AUTO,0,0,0", "CSP,1"}));
+    EXPECT_EQ(ui().status->text(), c.status);
+    EXPECT_EQ(script.messages, c.stubborn ? QStringList{c.status} : QStringList{});
+    EXPECT_EQ(range(1).tag->text(), "");
+    if (!c.stubborn) {
+      EXPECT_EQ(scanner->memory.settings["CSP1"].value(0), " ");
+    }
+  }
 }
 
 TEST_F(close_call_window_test, refused_setting_is_named) {
@@ -226,6 +267,18 @@ TEST_F(close_call_window_test, refused_setting_is_named) {
   EXPECT_TRUE(script.messages[0].contains("not accepted by the scanner: CLC,2,0,A,00000"))
       << script.messages[0].toStdString();
   EXPECT_EQ(ui().status->text(), script.messages[0]);
+}
+
+// A long list of what the scanner did not take stays on one line that scrolls sideways.
+TEST_F(close_call_window_test, a_long_status_scrolls_sideways_instead_of_wrapping) {
+  window->resize(320, 400);
+  window->show();
+  for (const char* word : {"SCO", "CLC", "CNT", "CSG", "OMS", "BLT", "BSV", "KBP"})
+    scanner->force(word, QString(word) + ",NG");
+  ASSERT_TRUE(click(ui().send));
+  QApplication::processEvents();
+  ASSERT_TRUE(scrolls_sideways(ui().status));
+  EXPECT_GT(status_area(ui().status)->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(close_call_window_test, closing_during_a_read_leaves_program_mode) {

@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
+#include <functional>
 
 #include "app/scripted_dialogs.h"
 #include "comm/com396.h"
@@ -158,6 +160,51 @@ TEST_F(com396_test, a_scanner_that_is_not_there_is_said_so) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !script.messages.isEmpty(); }, 2000));
   EXPECT_EQ(script.messages, QStringList{"No USC230 detected. Check scanner is connected and switched on."});
   EXPECT_FALSE(window->isVisible());
+}
+
+// After a connect that ends without a list, the status line says why instead of "WAIT reading ...".
+TEST_F(com396_test, a_connect_without_a_list_says_why_on_the_status_line) {
+  const struct {
+    const char* name;
+    int delay_ms;  // of every reply
+    bool forced_silence;
+    const char* message_start;  // empty: no message
+    const char* status;
+  } cases[] = {
+      {"answers 150 ms late", 150, false, "The scanner answers too slowly: its reply came after ",
+       "The scanner answers too slowly."},
+      {"does not answer after the model query", 0, true, "No communication:\n", "No communication."},
+      {"holds no systems", 0, false, "", "OK: the scanner holds no systems."},
+  };
+  // Pauses in the proportions of the scanner's own: the model query waits longest.
+  timing.mdl_query = 400;
+  timing.program_pause = timing.ver_query = timing.qsl_query = 100;
+  timing.watchdog = timing.max_pause = 1000;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    script.messages.clear();
+    scanner.reply_delay_ms = c.delay_ms;
+    scanner.clear_received();
+    scanner.silent_after = c.forced_silence ? 1 : -1;  // counted in the lines received
+    make(com396::purpose::read);
+    session->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->status_line()->text() == c.status; }, 5000))
+        << window->status_line()->text().toStdString();
+    QTest::qWait(10);  // the message is queued
+    if (*c.message_start) {
+      ASSERT_EQ(script.messages.size(), 1);
+      EXPECT_TRUE(script.messages[0].startsWith(c.message_start)) << script.messages[0].toStdString();
+      EXPECT_EQ(session->state(), comm_session::phase::idle);
+      EXPECT_TRUE(window->connect_button()->isEnabled());
+    } else {
+      EXPECT_TRUE(script.messages.isEmpty());
+      EXPECT_EQ(session->state(), comm_session::phase::connected);
+    }
+    EXPECT_EQ(window->status_line()->text(), c.status);
+    window.reset();
+    session->close();
+    ASSERT_TRUE(wait_closed());
+  }
 }
 
 TEST_F(com396_test, read_replaces_or_adds_the_chosen_systems) {
@@ -398,6 +445,48 @@ TEST_F(com396_test, closing_during_a_read_leaves_program_mode_and_keeps_what_was
   EXPECT_FALSE(scanner.memory.program_mode());
   ASSERT_EQ(ws.model().systems().size(), 2u);
   EXPECT_EQ(session->report().systems.at(1).how, transfer_outcome::state::partial);
+}
+
+// The progress bar moves with every channel read and is full only at the end of the last system.
+TEST_F(com396_test, a_read_moves_its_progress_with_every_channel) {
+  scanner_system("Fire", {30});
+  scanner_system("Marine", {10, 10});
+  ASSERT_TRUE(open(com396::purpose::read));
+  std::vector<int> values;
+  int channels_when_full = -1;
+  QObject::connect(session.get(), &comm_session::progress, [&](int value, int maximum) {
+    const int per_mille = value * 1000 / std::max(maximum, 1);
+    if (per_mille == 1000 && channels_when_full < 0) channels_when_full = int(scanner.received().filter("CIN").size());
+    if (values.empty() || values.back() != per_mille) values.push_back(per_mille);
+  });
+  window->read_all()->setChecked(true);
+  QTest::mouseClick(window->read_button(), Qt::LeftButton);
+  ASSERT_TRUE(wait_closed());
+  EXPECT_GE(values.size(), 50u);  // one step per channel at least
+  EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+  EXPECT_EQ(channels_when_full, 50);
+  EXPECT_EQ(window->progress_bar()->value(), window->progress_bar()->maximum());
+}
+
+// While the erase question is open, the scanner list shows ticked exactly the systems it would erase.
+TEST_F(com396_test, the_erase_question_shows_what_it_erases_ticked) {
+  program_system(1, "Marine", {ch1});
+  scanner_system("Fire", {1});
+  scanner_system("Marine", {1});
+  scanner_system("Police", {1});
+  script.answers = {answer::no};
+  QStringList ticked_at_question;
+  script.on_ask = [&] {
+    for (int row : window->ticked_rows()) ticked_at_question << window->scanner_list()->topLevelItem(row - 1)->text(1);
+  };
+  ASSERT_TRUE(open(com396::purpose::send));
+  window->scanner_list()->topLevelItem(0)->setCheckState(0, Qt::Checked);  // ticked by hand, not erased
+  window->send_all()->setChecked(true);
+  window->overwrite_same()->setChecked(true);
+  QTest::mouseClick(window->send_button(), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !script.asked.isEmpty(); }, 2000));
+  EXPECT_EQ(script.asked, QStringList{erase_question});
+  EXPECT_EQ(ticked_at_question, QStringList{"Marine"});
 }
 
 TEST_F(com396_test, delete_ticked_systems_after_asking) {

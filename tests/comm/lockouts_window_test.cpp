@@ -9,6 +9,7 @@
 
 #include "comm/lockouts_window.h"
 #include "comm_fixture.h"
+#include "status_line_check.h"
 
 namespace kav::test {
 namespace {
@@ -106,6 +107,7 @@ TEST_F(lockouts_window_test, failures_are_shown) {
   EXPECT_TRUE(window.status_line()->text().contains("not accepted by the scanner: LOF,01624000"))
       << window.status_line()->text().toStdString();
   EXPECT_FALSE(window.status_line()->styleSheet().isEmpty());
+  EXPECT_TRUE(scrolls_sideways(window.status_line()));
 }
 
 TEST_F(lockouts_window_test, closing_leaves_program_mode) {

@@ -11,6 +11,7 @@
 
 #include "comm/qkeys_window.h"
 #include "comm_fixture.h"
+#include "status_line_check.h"
 
 namespace kav::test {
 namespace {
@@ -121,6 +122,7 @@ TEST_F(qkeys_window_test, a_silent_scanner_changes_nothing) {
   fake.force("QSL", "QSL,NG");
   click_and_wait(*w, w->read_button());
   EXPECT_EQ(w->status_line()->text(), "No answer to QSL");
+  EXPECT_TRUE(scrolls_sideways(w->status_line()));
   EXPECT_EQ(model.qkey_status(), scanner_model::default_qkey_status());
 }
 

@@ -38,8 +38,11 @@ TEST_F(rs232_setup, shows_the_settings_in_force_and_which_ports_open) {
     int port, baud;
     int option;  // 0: "other:"
     const char *other, *speed;
-  } cases[] = {
-      {3, 19200, 3, "", "19200"}, {8, 9600, 8, "", "9600"}, {12, 38400, 0, "12", "38400"}, {1, 115200, 1, "", "57600"}};
+  } cases[] = {{3, 19200, 3, "", "19200"},
+               {8, 9600, 8, "", "9600"},
+               {12, 38400, 0, "12", "38400"},
+               {1, 115200, 1, "", "115200"},
+               {2, 4800, 2, "", "57600"}};
   for (const auto& c : cases) {
     ws.link.port = c.port;
     ws.link.baud = c.baud;
@@ -96,11 +99,18 @@ TEST_F(rs232_setup, ok_writes_com246_ini_and_puts_the_settings_in_force) {
   }
 }
 
-TEST_F(rs232_setup, a_speed_the_list_lacks_is_stored_as_57600) {
-  ws.link.baud = 115200;
+TEST_F(rs232_setup, every_speed_of_the_scanner_is_kept_and_others_are_stored_as_57600) {
+  const struct { int baud, stored; } cases[] = {{115200, 115200}, {57600, 57600}, {4800, 57600}};
+  for (const auto& c : cases) {
+    ws.link.baud = c.baud;
+    rs232_setup_dialog dialog(ws, fake, link_timing::zero(), devices);
+    dialog.ok_button()->click();
+    EXPECT_EQ(link_settings::read(ini()).value.baud, c.stored) << c.baud;
+  }
   rs232_setup_dialog dialog(ws, fake, link_timing::zero(), devices);
-  dialog.ok_button()->click();
-  EXPECT_EQ(link_settings::read(ini()).value.baud, 57600);
+  QStringList listed;
+  for (int i = 0; i < dialog.speed_list()->count(); ++i) listed << dialog.speed_list()->itemText(i);
+  EXPECT_EQ(listed, (QStringList{"9600", "19200", "38400", "57600", "115200"}));
 }
 
 TEST_F(rs232_setup, the_fixed_name_keeps_an_adapter_whatever_its_port) {
@@ -125,18 +135,46 @@ TEST_F(rs232_setup, the_fixed_name_keeps_an_adapter_whatever_its_port) {
   EXPECT_EQ(link_settings::read(ini()).value.port, 2);
 }
 
-TEST_F(rs232_setup, a_device_set_by_hand_is_named_before_ok_replaces_it) {
-  ws.link.device = "/dev/pts/7";
-  ws.link.port = 2;
+TEST_F(rs232_setup, other_takes_a_device_path_and_shows_the_one_set_by_hand) {
+  const struct {
+    const char* typed;
+    const char* device;  // stored by Ok
+    int port;
+  } cases[] = {{"/dev/pts/7", "/dev/pts/7", 2},
+               {"/dev/serial/by-id/usb-FTDI_FT232R-if00", "/dev/serial/by-id/usb-FTDI_FT232R-if00", 2},
+               {"12", "", 12}};
+  for (const auto& c : cases) {
+    ws.link = {};
+    ws.link.port = 2;
+    rs232_setup_dialog dialog(ws, fake, link_timing::zero(), devices);
+    dialog.other_button()->click();
+    dialog.other_box()->clear();
+    QTest::keyClicks(dialog.other_box(), c.typed);
+    EXPECT_EQ(dialog.other_box()->text(), c.typed);
+    dialog.ok_button()->click();
+    EXPECT_EQ(link_settings::read(ini()).value.device, c.device) << c.typed;
+    EXPECT_EQ(link_settings::read(ini()).value.port, c.port) << c.typed;
+    EXPECT_EQ(ws.link.device, c.device) << c.typed;
+  }
+  // Letters that are no path are not taken.
   rs232_setup_dialog dialog(ws, fake, link_timing::zero(), devices);
-  EXPECT_TRUE(dialog.stored_device_note()->isVisibleTo(&dialog));
-  EXPECT_TRUE(dialog.stored_device_note()->text().contains("/dev/pts/7"));
-  EXPECT_TRUE(dialog.port_button(2)->isChecked());
-  dialog.ok_button()->click();
+  dialog.other_button()->click();
+  dialog.other_box()->clear();
+  QTest::keyClicks(dialog.other_box(), "ttyS");
+  EXPECT_EQ(dialog.other_box()->text(), "");
+
+  // com246.ini's device shows in "other:"; Ok keeps it, a port option replaces it.
+  ws.link.device = "/dev/pts/7";
+  rs232_setup_dialog shown(ws, fake, link_timing::zero(), devices);
+  EXPECT_TRUE(shown.other_button()->isChecked());
+  EXPECT_EQ(shown.other_box()->text(), "/dev/pts/7");
+  shown.ok_button()->click();
+  EXPECT_EQ(link_settings::read(ini()).value.device, "/dev/pts/7");
+  rs232_setup_dialog replaced(ws, fake, link_timing::zero(), devices);
+  replaced.port_button(2)->click();
+  replaced.ok_button()->click();
   EXPECT_EQ(link_settings::read(ini()).value.device, "");
   EXPECT_EQ(link_settings::read(ini()).value.port, 2);
-  rs232_setup_dialog again(ws, fake, link_timing::zero(), devices);
-  EXPECT_FALSE(again.stored_device_note()->isVisibleTo(&again));
 }
 
 TEST_F(rs232_setup, cancel_and_enter_in_the_port_box_change_nothing) {
@@ -166,6 +204,35 @@ TEST_F(rs232_setup, detection_finds_the_scanner_and_shows_its_port_and_speed) {
   EXPECT_FALSE(dialog.instructions()->isVisibleTo(&dialog));
   EXPECT_FALSE(QFile::exists(ini()));  // only "Ok" writes it
   EXPECT_TRUE(QFile::exists(ws.paths().file("comdetect.txt")));
+}
+
+// A scanner on a device the port numbers do not reach: the one of com246.ini, or one typed in "other:".
+TEST_F(rs232_setup, detection_tries_the_device_named_or_typed) {
+  fake.device = "/dev/pts/9";
+  fake.baud = 115200;
+  for (const bool typed : {false, true}) {
+    ws.link = {};
+    ws.link.port = 2;
+    ws.link.baud = 9600;
+    if (!typed) ws.link.device = "/dev/pts/9";
+    script.messages.clear();
+    rs232_setup_dialog dialog(ws, fake, link_timing::zero(), devices);
+    if (typed) {
+      dialog.other_button()->click();
+      QTest::keyClicks(dialog.other_box(), "/dev/pts/9");
+    }
+    dialog.detect_button()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.detecting(); }, 5000));
+    EXPECT_EQ(script.messages, QStringList{"KAV230 LT has succesfully detected your scanner!"}) << typed;
+    EXPECT_EQ(ws.link.device, "/dev/pts/9") << typed;
+    EXPECT_EQ(ws.link.baud, 115200) << typed;
+    EXPECT_TRUE(dialog.other_button()->isChecked()) << typed;
+    EXPECT_EQ(dialog.other_box()->text(), "/dev/pts/9") << typed;
+    EXPECT_EQ(dialog.speed_list()->currentText(), "115200") << typed;
+    dialog.ok_button()->click();
+    EXPECT_EQ(link_settings::read(ini()).value.device, "/dev/pts/9") << typed;
+    EXPECT_EQ(link_settings::read(ini()).value.baud, 115200) << typed;
+  }
 }
 
 TEST_F(rs232_setup, detection_without_scanner_shows_the_instructions) {

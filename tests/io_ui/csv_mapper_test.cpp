@@ -188,6 +188,18 @@ TEST_F(csv_mapper_test, a_file_of_more_than_14500_lines_is_told_and_its_start_lo
   EXPECT_TRUE(script.messages.isEmpty());
 }
 
+TEST_F(csv_mapper_test, a_file_that_cannot_be_read_is_said_and_the_grid_kept) {
+  csv_mapper_window& mapper = open_mapper();
+  ASSERT_TRUE(mapper.load(QStringLiteral(KAV_TEST_DATA "/csv/plain.csv")));
+  const int rows = mapper.grid_view()->grid().rows();
+  const QString missing = home() + "/gone.csv";
+  script.files.push_back(missing);
+  mapper.open_file();
+  ASSERT_EQ(script.messages.size(), 1);
+  EXPECT_TRUE(script.messages.front().contains(missing)) << script.messages.front().toStdString();
+  EXPECT_EQ(mapper.grid_view()->grid().rows(), rows);
+}
+
 TEST_F(csv_mapper_test, a_quote_left_open_spoils_only_its_own_line) {
   const QString path = home() + "/u.csv";
   write_bytes(path, "154.4300,\"Dispatch,67.0,FM\n155.1000,Tac,,NFM\n460.0250,Fire,023,AM\n");

@@ -52,7 +52,10 @@ TEST_F(export_csv_test, a_file_that_cannot_be_written_is_told_and_cancel_writes_
   script.files.push_back(home() + "/no such folder/x.csv");
   ASSERT_TRUE(with_modal<export_csv_dialog>(editor_entry("&Export CSV Data"),
                                             [&](export_csv_dialog& d) { button(d, "Ok")->click(); }));
-  EXPECT_EQ(script.messages, QStringList{"No access to file or file used by other software"});
+  ASSERT_EQ(script.messages.size(), 1);
+  EXPECT_TRUE(script.messages.front().startsWith("No access to file or file used by other software\n" + home() +
+                                                 "/no such folder/x.csv: "))
+      << script.messages.front().toStdString();
   EXPECT_FALSE(QFileInfo::exists(home() + "/no such folder/x.csv"));
 
   // The save dialog cancelled: the dialog closes and nothing is written.

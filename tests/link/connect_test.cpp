@@ -82,12 +82,12 @@ TEST_F(connect_test, failures_before_the_list) {
        "Serial port is not available or used by other software.",
        comm_session::phase::idle,
        {}},
-      {"no first index",
-       [](fake_scanner& f) { f.force("SIH", ""); },
+      {"no first index, asked twice",
+       [](fake_scanner& f) { f.force("SIH", "", 2); },
        "No communication:\n- check scanner is switched ON\n- check cable is properly connected\n- check a baudrate "
        "is selected in the scanner\n\nSelect USC230 _ Rs232 setup to setup serial communication parameters.\n",
        comm_session::phase::idle,
-       {"MDL", "KEY,H,P", "PRG", "SCT", "PRG", "SIH", "PRG", "MEM", "VER"}},
+       {"MDL", "KEY,H,P", "PRG", "SCT", "PRG", "SIH", "PRG", "MEM", "VER", "SIH"}},
   };
   for (auto& c : cases) {
     fake_scanner fake;

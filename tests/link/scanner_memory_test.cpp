@@ -110,6 +110,8 @@ TEST(scanner_memory, settings_lockouts_and_system_quick_keys) {
       {"CSP,3,01080000,01360000", "CSP,OK\r"},
       {"CSP,3", "CSP,01080000,01360000\r"},
       {"CSP,4", "CSP,Range 4,02160000,02250000,AUTO,AUTO,0,2,0\r"},
+      {"CSP,4,,02170000", "CSP,OK\r"},  // a field sent empty keeps its value
+      {"CSP,4", "CSP,Range 4,02170000\r"},
       {"BLT", "BLT,IF\r"},
       {"CSG", "CSG,1111111111\r"},
       {"XYZ1", "ERR\r"},

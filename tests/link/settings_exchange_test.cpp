@@ -170,6 +170,9 @@ TEST_F(settings_link, send_sends_these_lines_in_order) {
       "CSP,1,Biz_ _UHF_,04500000,04600000,750,FM,1,4,0",
       "CSP,4,Air,01180000,01370000,833,AM,0,0,1",
       "CSP,0,Ten,08510125,08690000,625,NFM,1,5,1",
+      "CSP,1",  // the ranges sent, read back
+      "CSP,4",
+      "CSP,0",
       "EPG",
   };
   EXPECT_EQ(scanner.received(), expected);
@@ -190,6 +193,7 @@ TEST_F(settings_link, send_then_read_gives_the_same_settings) {
   // Sending what was read writes the scanner's settings unchanged.
   back.contrast = sample().contrast;  // the scanner has no query for the contrast
   scanner.memory.settings.clear();
+  factory_settings(scanner.memory);  // fields sent empty keep what the scanner holds
   ASSERT_TRUE(send(back));
   EXPECT_EQ(scanner.memory.settings, stored);
 

@@ -68,7 +68,8 @@ TEST_F(print_fixture, a_file_that_cannot_be_written_is_reported_with_the_group) 
   dialogs.files = {h.path("no/such/folder/x.pdf")};
   commands.current_group(conv, 1, 20, print_target::pdf);
   ASSERT_EQ(dialogs.messages.size(), 1);
-  EXPECT_TRUE(dialogs.messages[0].startsWith("Problem in printerroutine bank: 1 Err = 482 Error: "))
+  EXPECT_TRUE(dialogs.messages[0].startsWith(
+      "Problem in printerroutine bank: 1 Err = 482 Error: " + h.path("no/such/folder/x.pdf") + ": "))
       << dialogs.messages[0].toStdString();
 }
 

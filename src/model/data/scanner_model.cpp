@@ -19,7 +19,14 @@ system_edit::~system_edit() {
   if (model_) model_->notify_changed(n_, origin_);
 }
 
-scanner_model::scanner_model(const app_paths& paths) : paths_(paths), slots_(max_slots + 1) {}
+scanner_model::scanner_model(const app_paths& paths)
+    : paths_(paths), slots_(max_slots + 1), partial_(std::size_t(max_slots) + 1, false) {}
+
+void scanner_model::set_partial(int n, bool on) {
+  if (n < 1 || n > max_slots || partial_[std::size_t(n)] == on) return;
+  partial_[std::size_t(n)] = on;
+  emit partial_changed(n);
+}
 
 system_slot& scanner_model::slot(int n) {
   auto& made = slots_[std::size_t(n)];
@@ -50,6 +57,7 @@ void scanner_model::add_system(int n) {
 void scanner_model::remove_system(int n) {
   if (!in_use(n)) return;
   order_.erase(std::remove(order_.begin(), order_.end(), n), order_.end());
+  partial_[std::size_t(n)] = false;  // deleted: nothing is left to mark
   emit system_removed(n);
 }
 
@@ -76,6 +84,7 @@ void scanner_model::clear_slot(int n) {
   if (n < 1 || n > max_slots) return;
   QFile::remove(store_path(n));
   if (slots_[n]) slots_[n]->clear();
+  set_partial(n, false);
   notify_changed(n);
 }
 
@@ -117,6 +126,7 @@ void scanner_model::clear_everything() {
   order_.clear();
   for (auto& s : slots_)
     if (s) s->clear();
+  std::fill(partial_.begin(), partial_.end(), false);
   current_system = 0;
   current_group = 0;
   emit cleared();

@@ -81,6 +81,11 @@ class scanner_model : public QObject {
   // Sets field 5 of every group from the line counts of the slot's store.
   void sync_groups_in_use(int n, const std::vector<int>& line_counts);
 
+  // A system that came in only in part (a read that failed or was stopped)
+  // stays marked until it is saved or deleted, so no one takes it for whole.
+  bool partial(int n) const { return n >= 1 && n <= max_slots && partial_[std::size_t(n)]; }
+  void set_partial(int n, bool on);
+
   const QString& qkey_status() const { return qkey_status_; }  // 100 characters
   void set_qkey_status(const QString& status);
 
@@ -95,6 +100,7 @@ class scanner_model : public QObject {
   void system_removed(int n);
   void order_changed();
   void qkey_status_changed();
+  void partial_changed(int n);
   // Every system is gone (the slots are empty, the register too).
   void cleared();
 
@@ -103,6 +109,7 @@ class scanner_model : public QObject {
   // 0..200; slot 0 is never a system. Made on first use: most runs touch few of them.
   std::vector<std::unique_ptr<system_slot>> slots_;
   std::vector<int> order_;
+  std::vector<bool> partial_;  // by slot
   QString qkey_status_ = default_qkey_status();
 };
 

@@ -178,6 +178,7 @@ result<quick_saved> quick_save_all(scanner_model& model, const QString& data_dir
       system_slot& s = model.slot(systems[i].slot);
       s.file_name = w.value;
       s.quick_saved = QStringLiteral("1");
+      if (w.ok()) model.set_partial(systems[i].slot, false);
     }
   }
   return out;
