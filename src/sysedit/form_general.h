@@ -106,9 +106,12 @@ class form_general : public QWidget {
   void default_path_requested();
   // A control of the loaded system took input that is not written back yet.
   void input_changed(int slot);
+  // F3: the frequency lookup, with the trunk-frequency box's text (there is none in this build).
+  void fcc_lookup_requested(const QString& frequency);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:

@@ -27,7 +27,7 @@ const QString quick_saved_key = QStringLiteral("quick_saved");
 
 result<> write_recovery_file(const QString& folder, const QString& name, const QByteArray& bytes) {
   if (!QDir().mkpath(folder)) return result<>::failed(folder, QStringLiteral("cannot be created"));
-  return save_working_file(folder + u'/' + name, bytes);
+  return write_scratch_file(folder + u'/' + name, bytes);
 }
 
 result<> write_recovery_list(const QString& folder, const recovery_list& list) {

@@ -4,6 +4,7 @@
 // frequencies. Reading accepts every earlier version and upgrades it.
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "model/base/result.h"
 
@@ -29,16 +30,26 @@ result<> read_system_file(scanner_model& model, int slot, const QString& path);
 // written, both in the program's emergency folder.
 result<QString> write_system_file(const scanner_model& model, int slot, const QString& path, bool silent);
 
+// Writes several systems as write_system_file writes each, but every file is
+// written before any is synced and renamed (see save_files). One result per
+// system, in order.
+struct system_to_write {
+  int slot = 0;
+  QString path;
+};
+std::vector<result<QString>> write_system_files(const scanner_model& model, const std::vector<system_to_write>& systems,
+                                                bool silent);
+
 // The file bytes a system would be written as; a problem when its channel
 // store exists but cannot be read.
 result<QByteArray> system_file_bytes(const scanner_model& model, int slot);
-// The same for records and channel store lines held elsewhere (what an editor
-// holds and has not written back yet).
-QByteArray system_file_bytes(const system_slot& records, const QStringList& store);
-// The lines of the slot's channel store: its file, or for a slot that never had
-// one, an empty store with the groups its records mark in use; a problem when
-// the store exists but cannot be read.
-result<QStringList> stored_channel_lines(const scanner_model& model, int slot);
+// The same for records and a channel store held elsewhere (what an editor
+// holds and has not written back yet); the store's lines may end in any way.
+QByteArray system_file_bytes(const system_slot& records, QByteArrayView store);
+// The slot's channel store as it is written: its file as it stands, or for a
+// slot that never had one, an empty store with the groups its records mark in
+// use; a problem when the store exists but cannot be read.
+result<QByteArray> stored_channel_bytes(const scanner_model& model, int slot);
 
 // Finds a free slot, reads the file into it, stores the path as its file
 // name, normalises the type code and registers the slot; the value is the

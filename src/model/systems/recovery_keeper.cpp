@@ -5,6 +5,7 @@
 #include <QFile>
 #include <algorithm>
 
+#include "model/base/text_file.h"
 #include "model/data/channel_store.h"
 #include "model/data/scanner_model.h"
 #include "model/formats/recovery_copy.h"
@@ -44,7 +45,7 @@ recovery_keeper::recovery_keeper(scanner_model& model, std::chrono::milliseconds
     load_params(written_back, params);
     write_params(params, written_back, written_back.trs, written_back.trkfr);
     const result<QByteArray> as_is = image(n);
-    const result<QStringList> store = stored_channel_lines(model_, n);
+    const result<QByteArray> store = stored_channel_bytes(model_, n);
     // A store that cannot be read is no known state: the system counts as changed once touched.
     if (as_is.ok() && store.ok()) untouched_[n] = {as_is.value, system_file_bytes(written_back, store.value)};
   }
@@ -96,8 +97,8 @@ result<QByteArray> recovery_keeper::image(int n) const {
     input_->records(n, records);
     tables = input_->tables(n);
   }
-  if (tables) return system_file_bytes(records, store_lines(*tables));
-  const result<QStringList> store = stored_channel_lines(model_, n);
+  if (tables) return system_file_bytes(records, crlf_bytes(store_lines(*tables)));
+  const result<QByteArray> store = stored_channel_bytes(model_, n);
   if (!store.ok()) return result<QByteArray>::failed(store);
   return system_file_bytes(records, store.value);
 }
