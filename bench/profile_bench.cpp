@@ -9,9 +9,11 @@
 #include <QTemporaryDir>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "model/base/app_paths.h"
+#include "model/base/text_file.h"
 #include "model/data/channel_store.h"
 #include "model/data/scanner_model.h"
 #include "model/formats/profile.h"
@@ -101,6 +103,36 @@ void plain_copy_of_the_files(benchmark::State& state) {
   }
 }
 BENCHMARK(plain_copy_of_the_files)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The least an open can cost: the same bytes read, decoded and cut into lines.
+void read_decode_split(benchmark::State& state) {
+  fixture& f = data();
+  for (auto _ : state)
+    for (const QString& file : f.files) benchmark::DoNotOptimize(kav::read_lines(file));
+}
+BENCHMARK(read_decode_split)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The least a quick save can cost: each file's bytes written, synced and renamed in turn.
+void write_sync_rename(benchmark::State& state) {
+  fixture& f = data();
+  std::vector<QByteArray> contents;
+  for (const QString& file : f.files) contents.push_back(kav::read_bytes(file).value);
+  const QString target = f.dir.path() + "/plain";
+  for (auto _ : state) {
+    state.PauseTiming();
+    QDir(target).removeRecursively();
+    QDir().mkpath(target);
+    state.ResumeTiming();
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+      const QString path = target + QString("/system%1.mem").arg(i);
+      QFile out(path + ".new");
+      if (!out.open(QIODevice::WriteOnly) || out.write(contents[i]) != contents[i].size() || !out.flush() ||
+          ::fdatasync(out.handle()) != 0 || !out.rename(path))
+        state.SkipWithError("a plain save failed");
+    }
+  }
+}
+BENCHMARK(write_sync_rename)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void quick_save_all(benchmark::State& state) {
   fixture& f = data();

@@ -69,7 +69,7 @@ const table_rows& group() {
 const table_range all_cells{1, 1, 200, 12};
 
 void bm_insert_line(benchmark::State& s) {
-  on_copies(s, group(), [](table_rows& r) { return kav::insert_line(r, conv, {5, 1, 7, 1}).changed; });
+  on_copies(s, group(), [](table_rows& r) { return kav::insert_line(r, conv, {5, 1, 7, 1}).value.changed; });
 }
 void bm_remove_selected_lines(benchmark::State& s) {
   on_copies(s, group(), [](table_rows& r) { return kav::remove_selected_lines(r, conv, {5, 1, 7, 1}).changed; });

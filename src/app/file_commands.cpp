@@ -47,7 +47,8 @@ file_commands::file_commands(workspace& ws, system_browser& browser, editor_host
     : QObject(parent), ws_(ws), browser_(browser), editors_(editors) {}
 
 int file_commands::current() const {
-  const int n = ws_.model().current_system;
+  // The system the editors show, whatever else set the model's current system.
+  const int n = browser_.shown_system();
   return n >= 1 && n <= max_slots && ws_.model().in_use(n) ? n : 0;
 }
 
@@ -184,11 +185,7 @@ void file_commands::close_system() {
 }
 
 void file_commands::close_all_systems() {
-  quick_save(true);
-  const answer a = ws_.dialogs().ask(QStringLiteral("Quick Save System Files First?"), warning_title,
-                                     dialog_buttons::yes_no_cancel, dialog_icon::error);
-  if (a == answer::cancel) return;
-  if (a == answer::yes) quick_save(false);
+  if (!offer_quick_save()) return;
   wait_cursor busy;
   ws_.model().clear_everything();
   emit editors_hidden();

@@ -43,6 +43,9 @@ class file_commands : public QObject {
   void quick_save_all_systems();
   // Writes every open system: silent into a new backup folder, else to its own file.
   void quick_save(bool silent);
+  // Before the open systems are removed: a silent backup, then "Quick Save System Files First?".
+  // False when the user cancels, and nothing may be removed.
+  bool offer_quick_save();
   void clear_all_backups();
 
  signals:

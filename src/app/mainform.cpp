@@ -89,6 +89,8 @@ void mainform::build_window() {
   scanner_ = new scanner_commands(ws_, *browser_, *editors_, this);
   csv_ = new csv_tools(ws_, editors_->document(), this);
   csv_->add_entries(editors_->table_editor()->editor_menus().at(1));  // the editor's Tools menu
+  // An imported system is the one the editors show and the file commands act on.
+  connect(csv_, &csv_tools::system_created, browser_, &system_browser::show_system);
   connect(commands_, &file_commands::caption_changed, this, [this](const QString& caption) {
     setWindowTitle(caption);
     menus_.close_profile->setEnabled(!ws_.profile_path.isEmpty());
@@ -111,13 +113,14 @@ void mainform::build_window() {
   connect(editors_, &editor_host::labels_changed, browser_, &system_browser::mark_refresh);
   connect(editors_, &editor_host::default_path_requested, this, &mainform::default_path);
   form_freq* table = editors_->table_editor();
+  auto* overviews = new qview_commands(ws_, *browser_, *editors_, this);
   table->set_frame_actions({menus_.open_system, menus_.save_system, menus_.read_data, menus_.send_data, menus_.manual,
-                            menus_.system_editor, editors_->print_group_action(), menus_.overview_per_system});
+                            menus_.system_editor, editors_->print_group_action(), overviews->editor_overview_action()});
   // Undo and redo act on whichever page a step was made from, the parameters editor's too.
   addActions({table->undo_action(), table->redo_action()});
   connect(table, &form_freq::software_options_requested, this, &mainform::software_options);
   connect(table, &form_freq::fcc_lookup_requested, this, &mainform::fcc_lookup);
-  auto* overviews = new qview_commands(ws_, *browser_, *editors_, this);
+  connect(editors_->general_editor(), &form_general::fcc_lookup_requested, this, &mainform::fcc_lookup);
   connect(browser_, &system_browser::overview_requested, overviews, &qview_commands::overview_per_system);
   connect(browser_, &system_browser::overview_per_key_requested, overviews, &qview_commands::overview_per_key);
   connect(editors_->general_editor(), &form_general::overview_requested, overviews,
@@ -378,6 +381,7 @@ void mainform::radio_reference() {
     importer_ = new rr_form1_conv(ws_, this);
     importer_->setAttribute(Qt::WA_DeleteOnClose);
     importer_->set_url_opener(open_url_);
+    connect(importer_, &rr_form1_conv::system_created, browser_, &system_browser::show_system);
   }
   importer_->show();
   importer_->raise();
@@ -399,6 +403,8 @@ void mainform::fcc_lookup(const QString& frequency) {
 void mainform::create_systems() {
   system_creator_dialog dialog(load_creator_choice(ws_.settings()), ws_.dialogs(), this);
   if (dialog.exec() != QDialog::Accepted) return;
+  // The new systems replace the open ones, edits and all.
+  if (!commands_->offer_quick_save()) return;
   const creator_choice choice = dialog.choice();
   store_creator_choice(ws_.settings(), choice);
   if (const auto created = kav::create_systems(ws_.model(), choice); !created.ok())

@@ -40,6 +40,15 @@ void file_commands::quick_save(bool silent) {
 
 void file_commands::quick_save_all_systems() { quick_save(false); }
 
+bool file_commands::offer_quick_save() {
+  quick_save(true);
+  const answer a = ws_.dialogs().ask(QStringLiteral("Quick Save System Files First?"), QStringLiteral("Warning"),
+                                     dialog_buttons::yes_no_cancel, dialog_icon::error);
+  if (a == answer::cancel) return false;
+  if (a == answer::yes) quick_save(false);
+  return true;
+}
+
 void file_commands::open_profile() {
   read_profile(ws_.dialogs().open_file(QStringLiteral("Open Profile"), ws_.data_dir, profile_filter));
 }

@@ -7,6 +7,7 @@
 // editors through the model as they are made.
 #include <QObject>
 
+class QAction;
 class QWidget;
 
 namespace kav {
@@ -24,12 +25,19 @@ class qview_commands : public QObject {
   void overview_per_system();
   // The groups per system quick key.
   void overview_per_key();
+  // The channel editor's "QuickKey Overview": the group keys of the shown system only.
+  void overview_of_shown_system();
+  QAction* editor_overview_action() const { return editor_overview_; }
 
  private:
+  // The layout viewer over all systems, or over the groups of `only_slot` with the selector hidden.
+  void layout_viewer(int only_slot);
+
   workspace& ws_;
   system_browser& browser_;
   editor_host& editors_;
   QWidget* window_;
+  QAction* editor_overview_;
 };
 
 }  // namespace kav

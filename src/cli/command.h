@@ -8,6 +8,7 @@
 #include <QTextStream>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace kav {
@@ -54,6 +55,13 @@ std::unique_ptr<QCoreApplication> make_application(int& argc, char** argv);
 // "kavctl COMMAND: cannot write ...". A device or pipe as output is taken as it is.
 bool can_write_into(const QString& folder, const QString& command, io& io);
 bool can_write_file(const QString& path, const QString& command, io& io);
+
+// Names and summaries of commands that another program runs.
+using listing = std::function<std::vector<std::pair<QString, QString>>()>;
+
+// Runs the command that the arguments name, from this program's registry; its
+// exit code. `elsewhere` adds to the overview of every command.
+int run_command(int argc, char** argv, const listing& elsewhere = {});
 
 // Exit codes.
 constexpr int ok = 0;

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// kavctl convert IN -o OUT.mem: any accepted system file or a UASD file,
-// written as a current system file. What a UASD import left out is listed,
+// kavctl convert IN -o OUT.mem...: any accepted system file or a UASD file,
+// written as a current system file; several in one run. What a UASD import left out is listed,
 // and then the exit code is 1.
+#include <QDir>
+#include <QFileInfo>
+
 #include "cli/command.h"
 #include "cli/system_loader.h"
+#include "model/data/scanner_model.h"
 #include "model/formats/system_file.h"
 #include "model/workspace.h"
 
@@ -17,27 +21,44 @@ class convert_command : public command {
     return QStringLiteral("Write a system file of any version, or a UASD file, as a current system file.");
   }
   void describe(QCommandLineParser& p) const override {
-    p.addPositionalArgument(QStringLiteral("IN"), QStringLiteral("The .mem or .usd file to read."));
+    p.addPositionalArgument(QStringLiteral("IN..."), QStringLiteral("The .mem or .usd files to read."));
     p.addOption({{QStringLiteral("o"), QStringLiteral("output")},
-                 QStringLiteral("The system file to write."),
+                 QStringLiteral("The system file to write, once for each IN in their order; or, for several IN, "
+                                "one existing folder that gets each as NAME.mem."),
                  QStringLiteral("OUT.mem")});
   }
 
   int run(workspace& ws, const QCommandLineParser& args, io& io) const override {
-    const QString out = args.value(QStringLiteral("output"));
-    if (args.positionalArguments().size() != 1 || out.isEmpty()) {
+    const QStringList ins = args.positionalArguments();
+    QStringList outs = args.values(QStringLiteral("output"));
+    if (ins.size() > 1 && outs.size() == 1 && QFileInfo(outs.front()).isDir()) {
+      const QDir folder(outs.front());
+      outs.clear();
+      for (const QString& in : ins) outs << folder.filePath(QFileInfo(in).completeBaseName() + QStringLiteral(".mem"));
+    }
+    if (ins.isEmpty() || ins.size() != outs.size() || outs.contains(QString())) {
       io.err << "kavctl convert: give one input file and -o OUT.mem\n";
       return usage_error;
     }
-    const loaded_system loaded = load_system(ws.model(), args.positionalArguments().front());
+    int code = ok;
+    for (qsizetype i = 0; i < ins.size(); ++i)
+      if (!convert(ws.model(), ins[i], outs[i], io)) code = failed;
+    return code;
+  }
+
+ private:
+  // Converts one file; false when it was not written or a UASD import left something out.
+  static bool convert(scanner_model& model, const QString& in, const QString& out, io& io) {
+    const loaded_system loaded = load_system(model, in);
     if (loaded.slot == 0) {
       io.err << "kavctl convert: " << loaded.error << "; nothing written\n";
-      return failed;
+      return false;
     }
-    const auto written = write_system_file(ws.model(), loaded.slot, out, true);
+    const auto written = write_system_file(model, loaded.slot, out, true);
+    unload_system(model, loaded.slot);
     if (!written.ok()) {
       io.err << "kavctl convert: " << written.value << " could not be written: " << written.what() << '\n';
-      return failed;
+      return false;
     }
     bool dropped = false;
     for (const auto& p : loaded.problems) {
@@ -45,7 +66,7 @@ class convert_command : public command {
       dropped = dropped || p.dropped;
     }
     io.err << "Wrote " << written.value << '\n';
-    return dropped ? failed : ok;
+    return !dropped;
   }
 };
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// kavctl info FILE: a readable summary of a system file or a UASD file.
+// kavctl info FILE...: a readable summary of each system file or UASD file.
 #include "cli/command.h"
 #include "cli/system_loader.h"
 #include "model/base/fields.h"
@@ -30,21 +30,34 @@ class info_command : public command {
   QString name() const override { return QStringLiteral("info"); }
   QString summary() const override { return QStringLiteral("Summarise a system file (.mem) or a UASD file (.usd)."); }
   void describe(QCommandLineParser& p) const override {
-    p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The .mem or .usd file."));
+    p.addPositionalArgument(QStringLiteral("FILE..."),
+                            QStringLiteral("The .mem or .usd files; with more than one, each summary opens with "
+                                           "its file's name and a blank line ends it."));
   }
 
   int run(workspace& ws, const QCommandLineParser& args, io& io) const override {
-    if (args.positionalArguments().size() != 1) {
-      io.err << "kavctl info: give exactly one FILE\n";
+    const QStringList paths = args.positionalArguments();
+    if (paths.isEmpty()) {
+      io.err << "kavctl info: give one or more FILEs\n";
       return usage_error;
     }
-    const QString path = args.positionalArguments().front();
-    scanner_model& model = ws.model();
+    int code = ok;
+    for (const QString& path : paths) {
+      if (!summarise(ws.model(), path, paths.size() > 1, io)) code = failed;
+      io.out.flush();
+    }
+    return code;
+  }
+
+ private:
+  // Prints one file's summary; false when it could not be read. The slot is freed for the next file.
+  static bool summarise(scanner_model& model, const QString& path, bool named, io& io) {
     const loaded_system loaded = load_system(model, path);
     if (loaded.slot == 0) {
       io.err << "kavctl info: " << loaded.error << '\n';
-      return failed;
+      return false;
     }
+    if (named) io.out << "File:        " << path << '\n';
     const system_slot& s = model.slot(loaded.slot);
     const QString cls = s.sys[sysdata::sys_class];
     bool numeric = false;
@@ -75,11 +88,13 @@ class info_command : public command {
     for (int r = 1; r <= trkfr_rows; ++r)
       if (!s.trkfr[r][1].isEmpty()) ++rows;
     io.out << "Trunk frequencies: " << rows << '\n';
+    if (named) io.out << '\n';
+    unload_system(model, loaded.slot);
     if (!grid.ok()) {
       io.err << "kavctl info: the channels could not be read: " << grid.message() << '\n';
-      return failed;
+      return false;
     }
-    return ok;
+    return true;
   }
 };
 

@@ -1,93 +1,69 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// kavctl: the command-line tool. Works on the same files and the same
-// scanner as the window.
-#include <QCoreApplication>
-#include <QTextStream>
-#include <algorithm>
-#include <csignal>
+// kavctl: the command-line tool. Works on the same files and the same scanner
+// as the window. The file commands run here; a command that needs the serial
+// line, the web or page layout runs in a helper program that takes this
+// process's place, so a file command starts without loading those libraries.
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
 
 #include "cli/command.h"
-#include "model/screen_rules/frame_rules.h"
-#include "model/workspace.h"
 
 namespace {
 
-using kav::cli::registry;
+struct helper {
+  const char* program;
+  std::vector<const char*> commands;
+};
 
-void print_overview(QTextStream& s) {
-  s << "Usage: kavctl [--home DIR] COMMAND [options]\n"
-    << "       kavctl --help | --version\n\n"
-    << "Commands of KAV230 LT, the programming tool for the USC230 scanner:\n";
-  std::vector<const kav::cli::command*> sorted;
-  for (const auto& c : registry()) sorted.push_back(c.get());
-  std::sort(sorted.begin(), sorted.end(), [](auto a, auto b) { return a->name() < b->name(); });
-  for (const auto* c : sorted) s << "  " << c->name().leftJustified(12) << c->summary() << '\n';
-  s << "\nkavctl COMMAND --help shows the options of a command.\n"
-    << "--home DIR (or KAV230_HOME) sets the program folder; the default is the per-user data folder.\n";
+const std::vector<helper>& helpers() {
+  static const std::vector<helper> all{
+      {"kavctl-scanner", {"detect", "list", "lockouts", "poweroff", "quickkeys", "read", "send", "settings"}},
+      {"kavctl-rr", {"rr"}},
+      {"kavctl-print", {"print"}},
+  };
+  return all;
+}
+
+// Beside kavctl in the build tree; in the helper folder once installed.
+std::filesystem::path helper_path(const char* program) {
+  std::error_code failure;
+  const std::filesystem::path here = std::filesystem::read_symlink("/proc/self/exe", failure).parent_path();
+  const std::filesystem::path beside = here / program;
+  if (std::filesystem::exists(beside, failure)) return beside;
+  return here / KAVCTL_HELPER_DIR / program;
+}
+
+// The commands of every helper program, as each lists them.
+std::vector<std::pair<QString, QString>> helper_commands() {
+  std::vector<std::pair<QString, QString>> listed;
+  for (const helper& h : helpers()) {
+    QProcess p;
+    p.start(QString::fromStdString(helper_path(h.program).string()), {QStringLiteral("--commands")});
+    p.waitForFinished();
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+      listed.emplace_back(line.section(u'\t', 0, 0), line.section(u'\t', 1));
+  }
+  return listed;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A write past the file-size limit then fails with its reason instead of ending the program.
-  std::signal(SIGXFSZ, SIG_IGN);
-  const std::unique_ptr<QCoreApplication> app = kav::cli::make_application(argc, argv);
-  QCoreApplication::setApplicationName(QStringLiteral("kavctl"));
-  QCoreApplication::setApplicationVersion(kav::product::version);
-  QTextStream out(stdout), err(stderr);
-  kav::cli::io io{out, err};
-
-  QStringList args = app->arguments();
+  QStringList args;
+  for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
   const int index = kav::cli::command_index(args);
-  if (index < 0) {
-    if (args.contains(QStringLiteral("--version")) || args.contains(QStringLiteral("-v"))) {
-      out << "kavctl " << kav::product::version << '\n';
-      return kav::cli::ok;
-    }
-    const bool asked = args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
-    print_overview(asked ? out : err);
-    return asked ? kav::cli::ok : kav::cli::usage_error;
-  }
-  const QString name = args.takeAt(index);
-  const kav::cli::command* command = nullptr;
-  for (const auto& c : registry())
-    if (c->name() == name) command = c.get();
-  if (!command) {
-    err << "kavctl: unknown command \"" << name << "\"\n\n";
-    print_overview(err);
-    return kav::cli::usage_error;
-  }
-
-  QCommandLineParser parser;
-  parser.setApplicationDescription(command->summary());
-  parser.addHelpOption();
-  const QCommandLineOption home({QStringLiteral("home")}, QStringLiteral("Program folder to use."),
-                                QStringLiteral("DIR"));
-  parser.addOption(home);
-  command->describe(parser);
-  if (!parser.parse(args)) {
-    err << "kavctl " << name << ": " << parser.errorText() << '\n';
-    return kav::cli::usage_error;
-  }
-  if (parser.isSet(QStringLiteral("help"))) {
-    // The usage line names the command instead of the program's path.
-    out << parser.helpText().replace(args.first() + QStringLiteral(" [options]"),
-                                     QStringLiteral("kavctl ") + name + QStringLiteral(" [options]"));
-    return kav::cli::ok;
-  }
-  // kavctl asks nobody: its flags decide beforehand, and what the model tells goes to stderr.
-  kav::unattended_dialogs dialogs(err);
-  kav::workspace ws(dialogs, parser.value(home));
-  if (!ws.paths().problem().isEmpty()) {
-    err << "kavctl: " << ws.paths().problem() << "; nothing done\n";
+  for (const helper& h : helpers()) {
+    if (index < 0 || std::find(h.commands.begin(), h.commands.end(), args[index]) == h.commands.end()) continue;
+    const std::string path = helper_path(h.program).string();
+    ::execv(path.c_str(), argv);
+    std::fprintf(stderr, "kavctl: cannot start %s: %s\n", path.c_str(), std::strerror(errno));
     return kav::cli::failed;
   }
-  int code = command->run(ws, parser, io);
-  // What a command stored in the settings (the scanner's firmware) is written once, here.
-  if (const auto written = ws.settings().sync(); !written.ok()) {
-    err << "kavctl " << name << ": cannot write " << written.message() << '\n';
-    if (code == kav::cli::ok) code = kav::cli::failed;
-  }
-  ws.model().clear_everything();
-  return code;
+  return kav::cli::run_command(argc, argv, helper_commands);
 }

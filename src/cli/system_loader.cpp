@@ -28,8 +28,7 @@ loaded_system load_system(scanner_model& model, const QString& path) {
     }
     const uasd_result r = import_uasd(model, slot, path);
     if (r.store_failed) {
-      model.remove_system(slot);
-      model.clear_slot(slot);
+      unload_system(model, slot);
       result.error = store_failed_text(model, path);
       return result;
     }
@@ -46,6 +45,11 @@ loaded_system load_system(scanner_model& model, const QString& path) {
   result.error = added.message();
   result.slot = added.value;
   return result;
+}
+
+void unload_system(scanner_model& model, int slot) {
+  model.remove_system(slot);
+  model.clear_slot(slot);
 }
 
 }  // namespace kav::cli

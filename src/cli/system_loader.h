@@ -18,5 +18,8 @@ struct loaded_system {
 
 loaded_system load_system(scanner_model& model, const QString& path);
 
+// Frees the slot of a loaded system and its channel store, so a run over many files needs one slot.
+void unload_system(scanner_model& model, int slot);
+
 }  // namespace cli
 }  // namespace kav

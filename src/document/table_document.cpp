@@ -390,9 +390,13 @@ bool table_document::add_car() {
   const int g = int(free - grid_.groups.begin());
   const int values = column_count(mode_);
   return edit(tr("Add Car"), [&](const system_tables& t) {
+    // A car deleted before leaves its table behind: the new car starts empty.
+    auto& rows = t.grid.groups[g].rows;
+    rows.assign(rows.empty() ? 20 : rows.size(), QStringList(values));
     t.grid.groups[g].visible = true;
-    if (t.grid.groups[g].rows.empty()) t.grid.groups[g].rows.assign(20, QStringList(values));
     t.groups[g + 1][groupdata::name] = new_car_name;
+    t.groups[g + 1][groupdata::quick_key].clear();
+    t.groups[g + 1][groupdata::lockout] = QStringLiteral("0");
     t.groups[g + 1][groupdata::in_use] = QStringLiteral("1");
   });
 }

@@ -85,7 +85,8 @@ void car_strip::load(const values& v) {
   number_->setText(f.number);
   driver_->setText(f.driver);
   lockout_->setChecked(v.lockout);
-  qkey_->setCurrentIndex(v.quick_key >= 1 && v.quick_key <= 9 ? v.quick_key : 0);
+  // Position 10 is key "0".
+  qkey_->setCurrentIndex(v.quick_key >= 1 && v.quick_key < qkey_->count() ? v.quick_key : 0);
   loading_ = false;
   changed_ = false;
 }

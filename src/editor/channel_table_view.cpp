@@ -114,12 +114,15 @@ table_range channel_table_view::selection_range() const {
   const QList<int> cols = selected_columns();
   if (at.row == 0) return {};
   if (rows.isEmpty() || cols.isEmpty()) return {at.row, at.column, at.row, at.column};
-  // The current cell is the corner the selection started from.
+  // The current cell is the corner the selection started from; a selection
+  // that does not start there (Select All) is taken whole, from its top left.
+  const auto span = [](int at, const QList<int>& list) {
+    if (at == list.last() && at != list.first()) return std::pair{at, list.first()};
+    return std::pair{at == list.first() ? at : list.first(), list.last()};
+  };
   table_range r;
-  r.top = at.row;
-  r.bottom = at.row == rows.first() ? rows.last() : rows.first();
-  r.left = at.column;
-  r.right = at.column == cols.first() ? cols.last() : cols.first();
+  std::tie(r.top, r.bottom) = span(at.row, rows);
+  std::tie(r.left, r.right) = span(at.column, cols);
   return r;
 }
 
@@ -364,7 +367,11 @@ void channel_table_view::keyPressEvent(QKeyEvent* event) {
       close_box(false);
       emit escape_pressed();
       return;
-    case Qt::Key_Delete: set_selected(QString(), tr("Delete")); return;
+    case Qt::Key_Delete:
+      // Shift+Del is the Edit menu's "Clear Selected Lines", as its caption says.
+      if (mods & Qt::ShiftModifier) emit clear_lines_requested();
+      else set_selected(QString(), tr("Delete"));
+      return;
     case Qt::Key_Tab:
     case Qt::Key_Backtab: tab_move(event->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier)); return;
     case Qt::Key_F2: {

@@ -62,6 +62,7 @@ class channel_table_view : public QTableView {
   void sort_requested(int column);  // double-click on several rows of the Frequency/ID or Name column
   void fcc_lookup_requested();
   void escape_pressed();
+  void clear_lines_requested();  // Shift+Del
   // A text was typed straight into a CTCSS/DCS cell.
   void tone_typed(const QString& text);
 

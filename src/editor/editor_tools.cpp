@@ -93,6 +93,7 @@ void editor_tools::open_find(bool replace) {
 void editor_tools::find(int column, const QString& text) {
   found_.clear();
   found_column_ = column;
+  found_slot_ = document_.slot();
   view_.table_model()->set_found({}, column);
   view_.go_to({1, 1});
   if (text.isEmpty()) return;
@@ -105,6 +106,8 @@ void editor_tools::find(int column, const QString& text) {
 }
 
 void editor_tools::show_found(int table) {
+  // The matches belong to the system they were found in.
+  if (document_.slot() != found_slot_) found_.clear();
   QList<int> rows;
   QItemSelection selection;
   for (const found_cell& hit : found_) {
@@ -121,7 +124,9 @@ void editor_tools::show_found(int table) {
 void editor_tools::step_find(int column, const QString& text) {
   const group_table& table = document_.grid().groups[document_.current_group()];
   search_row_ = next_search_row(search_row_, int(table.rows.size()));
-  if (row_matches(table, search_row_, column, text)) view_.go_to({search_row_, column});
+  if (!row_matches(table, search_row_, column, text)) return;
+  view_.go_to({search_row_, column});
+  view_.table_model()->set_found({search_row_}, column);
 }
 
 void editor_tools::replace(int column, const QString& find, const QString& replace) {

@@ -55,6 +55,7 @@ class editor_tools : public QObject {
   int search_row_ = 0;
   std::vector<found_cell> found_;
   int found_column_ = 1;
+  int found_slot_ = 0;
 };
 
 }  // namespace kav

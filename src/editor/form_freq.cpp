@@ -107,6 +107,7 @@ form_freq::form_freq(workspace& ws, table_document& document, QWidget* parent)
     if (option(15)) tones_->suggest(t);
   });
   connect(view_, &channel_table_view::escape_pressed, tones_, &QWidget::hide);
+  connect(view_, &channel_table_view::clear_lines_requested, this, [this] { commands_->clear_selected_lines(); });
   connect(tones_, &tone_suggestion_panel::picked, this,
           [this](const QString& v) { view_->set_selected(v, tr("Tone")); });
   connect(tabs_, &group_tab_bar::tab_clicked, this, &form_freq::show_group);
@@ -433,6 +434,7 @@ void form_freq::sorteercar() {
   view_->close_box(false);
   document_.sort_cars(false);
   document_.show_group(0);
+  emit group_shown(0);  // the browser highlights the car shown
 }
 
 // ---- defaults and band plan -------------------------------------------------------------

@@ -95,7 +95,13 @@ void table_commands::clear_selected_lines() {
 }
 
 void table_commands::insert_line() {
-  run(tr("Insert Empty Line"), [this](table_rows& r, table_range s) { return kav::insert_line(r, mode(), s); });
+  problem_report refused;
+  run(tr("Insert Empty Line"), [&](table_rows& r, table_range s) {
+    const auto inserted = kav::insert_line(r, mode(), s);
+    refused.add(inserted);
+    return inserted.value;
+  });
+  if (!refused.ok()) ws_.dialogs().message(refused.message());
 }
 
 void table_commands::remove_selected_lines() {
@@ -183,16 +189,17 @@ void table_commands::duplicates(bool all, bool remove) {
   if (const system_slot* rec = document_.record())
     for (int g = 1; g <= conv_groups; ++g) names.append(rec->groups[g][groupdata::name]);
   const QStringList reports = all ? find_duplicates_all(grid, names) : find_duplicates(grid.groups[current].rows);
-  if (reports.isEmpty()) {
-    ws_.dialogs().message(QStringLiteral("No duplicates found."));
-    return;
-  }
-  const QString file = ws_.paths().file(QStringLiteral("dupl.txt"));
-  if (const auto saved = save_lines(file, reports); !saved.ok())
-    ws_.dialogs().message(not_saved_message(file, saved.what()));
-  for (const QString& report : reports)
+  // The file holds this search's reports up to the one the user cancelled at, none when nothing was found.
+  QStringList shown;
+  for (const QString& report : reports) {
+    shown << report;
     if (ws_.dialogs().ask(report, QString(), dialog_buttons::ok_cancel, dialog_icon::information) == answer::cancel)
       break;
+  }
+  const QString file = ws_.paths().file(QStringLiteral("dupl.txt"));
+  if (const auto saved = save_lines(file, shown); !saved.ok())
+    ws_.dialogs().message(not_saved_message(file, saved.what()));
+  if (reports.isEmpty()) ws_.dialogs().message(QStringLiteral("No duplicates found."));
 }
 
 // ---- band plan and default data ------------------------------------------------------------

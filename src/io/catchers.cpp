@@ -89,11 +89,13 @@ QStringList catcher_lines(const QString& text) {
   clean.reserve(text.size());
   for (QChar c : text) {
     const char16_t u = c.unicode();
-    if (u == u'\r' || u == u'\n' || (u >= 32 && u < 126)) clean += c;
+    // A tab separates the columns of a table copied from a web page: it counts as a blank.
+    if (u == u'\t') clean += u' ';
+    else if (u == u'\r' || u == u'\n' || (u >= 32 && u < 126)) clean += c;
   }
   QStringList lines;
   for (const auto& line : clean.split(QRegularExpression(QStringLiteral("[\r\n]")), Qt::SkipEmptyParts))
-    if (line != u" ") lines.append(line);
+    if (!line.trimmed().isEmpty()) lines.append(line);
   return lines;
 }
 

@@ -100,6 +100,10 @@ void client::set_account(const QString& user, const QString& password) {
 }
 
 result<> client::set_ca_file(const QString& path) {
+  if (path.isEmpty()) {
+    extra_cas_.clear();
+    return {};
+  }
   const auto certificates = QSslCertificate::fromPath(path, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
   if (certificates.isEmpty())
     return result<>::failed(path, QStringLiteral("No certificate could be read from %1.").arg(path));

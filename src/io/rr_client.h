@@ -95,7 +95,8 @@ class client : public QObject {
   void set_account(const QString& user, const QString& password);
   // Certificate authorities (PEM) trusted besides the system's, for a service
   // with its own certificate; a problem (the file, and what to tell the user)
-  // when none can be read.
+  // when none can be read, and the ones trusted before stay. An empty path
+  // trusts the system's authorities only.
   result<> set_ca_file(const QString& path);
   void set_time_limit(int ms) { time_limit_ms_ = ms; }
 

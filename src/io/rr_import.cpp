@@ -130,9 +130,14 @@ import_system plan_system(const preview& p, const system_choice& choice) {
 }
 
 import_result create_system(scanner_model& model, const preview& p, const system_choice& choice) {
+  import_result none;
+  // A failed request leaves nothing to take: an empty system would only look like an import.
+  if (std::none_of(p.entries.begin(), p.entries.end(), [](const preview_entry& e) { return e.ticked; })) {
+    none.problems.push_back({QString(), QStringLiteral("no frequency was fetched or ticked; nothing was created")});
+    return none;
+  }
   const int slot = model.find_free_slot();
   if (slot == 0) {
-    import_result none;
     none.problems.push_back({QString(), QStringLiteral("no free system slot; nothing was created")});
     return none;
   }

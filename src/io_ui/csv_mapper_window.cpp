@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
@@ -307,6 +308,7 @@ bool csv_mapper_window::create_system() {
                   .arg(groups == 1 ? QStringLiteral("group") : QStringLiteral("groups"))
                   .arg(result.channels),
               result.problems);
+  emit system_created(slot);
   return true;
 }
 
@@ -324,10 +326,12 @@ QStringList csv_mapper_window::status_texts() const {
 }
 
 void csv_mapper_window::place_from_settings() {
-  const window_geometry g = read_geometry(ws_.settings(), u"csv");
   const double dpi = logicalDpiX();
-  if (g.width > 1000 && g.height > 1000) resize(twips_to_px(g.width, dpi), twips_to_px(g.height, dpi));
-  if (g.left > 0 && g.top > 0) move(twips_to_px(g.left, dpi), twips_to_px(g.top, dpi));
+  const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+  const window_geometry g = place_csv_mapper(read_geometry(ws_.settings(), u"csv"), px_to_twips(screen.width(), dpi),
+                                             px_to_twips(screen.height(), dpi));
+  resize(twips_to_px(g.width, dpi), twips_to_px(g.height, dpi));
+  move(twips_to_px(g.left, dpi), twips_to_px(g.top, dpi));
 }
 
 void csv_mapper_window::closeEvent(QCloseEvent* event) {

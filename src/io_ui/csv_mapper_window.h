@@ -60,6 +60,10 @@ class csv_mapper_window : public QMainWindow {
   QLineEdit* find_box() const { return find_; }
   QLineEdit* by_box() const { return by_; }
 
+ signals:
+  // A system was made from the file: the one the browser and the editors show next.
+  void system_created(int slot);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 

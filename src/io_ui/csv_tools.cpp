@@ -28,6 +28,7 @@ void csv_tools::open_mapper() {
   if (!mapper_) {
     mapper_ = new csv_mapper_window(ws_, &document_, window_);
     mapper_->setWindowFlag(Qt::Window);
+    connect(mapper_, &csv_mapper_window::system_created, this, &csv_tools::system_created);
   }
   mapper_->show();
   mapper_->raise();

@@ -35,6 +35,10 @@ class csv_tools : public QObject {
   csv_mapper_window* mapper() const;
   trunk_catcher* trunk() const;
 
+ signals:
+  // The mapper made a system.
+  void system_created(int slot);
+
  private:
   workspace& ws_;
   table_document& document_;

@@ -125,6 +125,8 @@ bool frequency_catcher::export_to_table() {
       reject();
     return false;
   }
+  // Nothing chosen writes nothing: the group is not cut to the starting channel either.
+  if (selected_->count() == 0) return false;
   QStringList frequencies;
   for (int i = 0; i < selected_->count(); ++i) frequencies << selected_->item(i)->text();
   const int start = start_->text().toInt();

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "io_ui/rr_settings_page.h"
 #include "model/user_dialogs.h"
 #include "model/workspace.h"
 
@@ -188,6 +189,8 @@ void rr_form1_conv::build() {
   freq_layout->addWidget(frequencies_);
   freq_layout->addLayout(freq_buttons);
   tabs_->addTab(freq_page, QStringLiteral("Frequencies:"));
+  settings_page_ = new rr_settings_page(settings_, client_, ws_.settings(), ws_.dialogs(), tabs_);
+  tabs_->addTab(settings_page_, QStringLiteral("Settings:"));
 
   system_name_ = new QLineEdit(this);
   quick_key_ = new QComboBox(this);

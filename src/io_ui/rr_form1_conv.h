@@ -23,6 +23,7 @@ class QTreeWidget;
 
 namespace kav {
 
+class rr_settings_page;
 class workspace;
 
 class rr_form1_conv : public QWidget {
@@ -58,6 +59,7 @@ class rr_form1_conv : public QWidget {
   QLabel* status_line() const { return status_; }
   QLabel* link_line() const { return link_; }
   bool preview_finished() const { return preview_finished_; }
+  rr_settings_page* settings_page() const { return settings_page_; }
 
  signals:
   void system_created(int slot);
@@ -99,6 +101,7 @@ class rr_form1_conv : public QWidget {
   bool preview_finished_ = false;
   bool create_after_preview_ = false;
 
+  rr_settings_page* settings_page_ = nullptr;
   QLineEdit* user_ = nullptr;
   QLineEdit* password_ = nullptr;
   QPushButton* connect_ = nullptr;

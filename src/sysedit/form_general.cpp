@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -546,6 +547,15 @@ void form_general::set_parameters_for_all() {
 void form_general::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   qkey_timer_->start();
+}
+
+void form_general::keyPressEvent(QKeyEvent* event) {
+  // The boxes leave F3 to the page, wherever the focus is.
+  if (event->key() == Qt::Key_F3) {
+    emit fcc_lookup_requested(QString());
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 bool form_general::eventFilter(QObject* watched, QEvent* event) {

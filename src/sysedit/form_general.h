@@ -101,9 +101,12 @@ class form_general : public QWidget {
   void status_requested();    // "Status": the System Quickkeys window
   void overview_requested();  // "QKey OverView"
   void default_path_requested();
+  // F3: the frequency lookup, with the trunk-frequency box's text (there is none in this build).
+  void fcc_lookup_requested(const QString& frequency);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:

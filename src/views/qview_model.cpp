@@ -38,6 +38,8 @@ void qview_model::set_scope(const qkey_scope& scope) {
 
 void qview_model::revert() { write(committed_, tr("Cancel QuickKey Moves")); }
 
+void qview_model::commit() { committed_ = lists_; }
+
 qkey_lists qview_model::read_lists() const {
   qkey_lists lists;
   switch (scope_.what) {

@@ -34,8 +34,10 @@ class qview_model : public QAbstractItemModel {
   void set_scope(const qkey_scope& scope);
   const qkey_scope& scope() const { return scope_; }
 
-  // Puts back the keys of the items shown as they were when the scope was set.
+  // Puts back the keys of the items shown as they were when the scope was set or last committed.
   void revert() override;
+  // The keys shown now are what a revert goes back to.
+  void commit();
 
   QModelIndex list_index(int list) const { return index(list, 0); }
   // The list an index stands in (a list row or one of its items); -1 for none.

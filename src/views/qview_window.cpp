@@ -35,7 +35,8 @@ qview_window::qview_window(table_document& document, QWidget* parent)
 
   auto* layout = new QVBoxLayout(this);
   auto* select_row = new QHBoxLayout;
-  select_row->addWidget(new QLabel(QStringLiteral("Select:"), this));
+  auto* caption = new QLabel(QStringLiteral("Select:"), this);
+  select_row->addWidget(caption);
   selector_ = new QComboBox(this);
   selector_->addItem(QStringLiteral("All Systems QuickKeys"));
   scopes_.push_back({qkey_scope::kind::systems});
@@ -46,9 +47,12 @@ qview_window::qview_window(table_document& document, QWidget* parent)
     scopes_.push_back({qkey_scope::kind::groups_of_system, n});
   }
   select_row->addWidget(selector_, 1);
-  layout->addWidget(separator(this));
+  QFrame* above = separator(this);
+  QFrame* below = separator(this);
+  layout->addWidget(above);
   layout->addLayout(select_row);
-  layout->addWidget(separator(this));
+  layout->addWidget(below);
+  selector_parts_ = {selector_, caption, above, below};
 
   lists_ = new qview_lists(*model_, this);
   layout->addWidget(lists_, 1);
@@ -69,6 +73,8 @@ qview_window::qview_window(table_document& document, QWidget* parent)
     const int entry = selector_->currentIndex();
     if (entry < 0 || entry >= int(scopes_.size())) return;
     const qkey_scope& scope = scopes_[entry];
+    // What is printed is kept: a Cancel afterwards does not undo it.
+    model_->commit();
     emit print_requested(scope.what == qkey_scope::kind::groups_of_system ? scope.slot : 0);
   });
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
@@ -83,6 +89,13 @@ void qview_window::choose(int entry) {
   model_->set_scope(scope);
   // System quick key 0 is not offered.
   lists_->set_list_hidden(0, scope.what == qkey_scope::kind::systems);
+}
+
+void qview_window::show_only(int slot) {
+  for (int entry = 0; entry < int(scopes_.size()); ++entry)
+    if (scopes_[entry].what == qkey_scope::kind::groups_of_system && scopes_[entry].slot == slot)
+      selector_->setCurrentIndex(entry);
+  for (QWidget* part : selector_parts_) part->hide();
 }
 
 void qview_window::reject() {

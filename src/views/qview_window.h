@@ -30,9 +30,11 @@ class qview_window : public QDialog {
   QPushButton* print_button() const { return print_; }
 
   void reject() override;
+  // Opened from the channel editor: the groups of one system, without the selector.
+  void show_only(int slot);
 
  signals:
-  // "Print": the moves are written already; the view shown is printed (slot 0: all systems).
+  // "Print": the view shown is committed and printed (slot 0: all systems).
   void print_requested(int slot);
 
  protected:
@@ -44,6 +46,7 @@ class qview_window : public QDialog {
   qview_model* model_ = nullptr;
   qview_lists* lists_ = nullptr;
   QComboBox* selector_ = nullptr;
+  QList<QWidget*> selector_parts_;  // the selector, its caption and its two lines
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;
   QPushButton* print_ = nullptr;

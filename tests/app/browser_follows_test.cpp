@@ -10,6 +10,7 @@
 
 #include "app/browser_menu.h"
 #include "app_fixture.h"
+#include "editor/car_strip.h"
 #include "editor/form_freq.h"
 #include "editor/group_header_strip.h"
 #include "editor/group_tab_bar.h"
@@ -134,6 +135,34 @@ TEST_F(browser_follows_test, car_nodes_follow_add_delete_and_sort) {
   EXPECT_TRUE(browser().node_text(group_key(n, 4)).startsWith("101 bob"));
 }
 
+// Quick key "0" of a car survives an edit; a car added where one was deleted starts empty; after
+// Sort Car# the browser highlights the car the editor shows.
+TEST_F(browser_follows_test, cars_keep_key_zero_start_empty_and_stay_highlighted_after_sort) {
+  const int n = race_with_cars();
+  model().slot(n).groups[1][groupdata::quick_key] = "10";
+  model().notify_changed(n);
+  ASSERT_TRUE(browser().select_key(group_key(n, 1)));
+  EXPECT_EQ(table().car_panel()->quick_key_box()->currentText(), "0");
+  table().car_panel()->driver_box()->setText("Karl");
+  QTest::keyClick(table().car_panel()->driver_box(), Qt::Key_Return);
+  EXPECT_TRUE(model().slot(n).groups[1][groupdata::name].endsWith("Karl"));
+  EXPECT_EQ(model().slot(n).groups[1][groupdata::quick_key], "10");
+
+  ASSERT_TRUE(browser().select_key(group_key(n, 2)));
+  script.answers = {answer::yes};
+  table().delete_car();
+  table().add_car();
+  int added = 0;
+  for (int g = 1; g <= race_groups; ++g)
+    if (model().slot(n).groups[g][groupdata::name] == "001 New Car") added = g;
+  ASSERT_NE(added, 0);
+  EXPECT_EQ(table().document().grid().groups[std::size_t(added - 1)].rows.at(0).at(0), "");
+
+  ASSERT_TRUE(browser().select_key(group_key(n, 3)));
+  table().sorteercar();
+  EXPECT_EQ(current_key(), group_key(n, table().document().current_group() + 1));
+}
+
 TEST_F(browser_follows_test, the_highlight_follows_the_group_tabs) {
   ASSERT_TRUE(browser().select_key(group_key(1, 1)));
   table().tab_bar()->click(2);
@@ -206,6 +235,22 @@ TEST_F(browser_follows_test, sort_car_by_driver_and_number) {
   menu().sort_car_number->trigger();
   EXPECT_EQ(car_texts(n), (QStringList{"  7 Anna", "  7 Zed", " 12 Carl", "101 bob"}));
   EXPECT_EQ(table().document().grid().groups[1].rows[0][0], "152.0000");
+}
+
+// A name too long for the pane keeps a blank before its "Q:" tag, in system and group labels.
+TEST_F(browser_follows_test, long_names_do_not_run_into_their_quick_key_tags) {
+  window->resize(900, 600);
+  window->show();
+  window->set_pane_width_twips(1000);
+  const QString name = "Sheriff Dispatch";  // as long as a name may be
+  const int n = add_system(name, "4");
+  model().slot(n).groups[1][groupdata::name] = name;
+  model().slot(n).groups[1][groupdata::quick_key] = "2";
+  model().notify_changed(n);
+  browser().rebuild_labels();
+  EXPECT_EQ(browser().node_text(system_key(n)), name + " Q:3");
+  EXPECT_TRUE(browser().node_text(group_key(n, 1)).startsWith(name + " Q:2"))
+      << browser().node_text(group_key(n, 1)).toStdString();
 }
 
 TEST_F(browser_follows_test, typing_a_name_renames_the_node_at_once) {

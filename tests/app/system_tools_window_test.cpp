@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,6 +9,7 @@
 #include <QTreeWidget>
 
 #include "app/editor_host.h"
+#include "document/table_document.h"
 #include "app_fixture.h"
 #include "editor/editor_tools.h"
 #include "editor/group_setup_dialog.h"
@@ -25,6 +27,7 @@ using system_tools_window_test = app_fixture;
 
 TEST_F(system_tools_window_test, creator_replaces_the_systems_in_the_browser) {
   add_system("Old one");
+  script.answers = {answer::no, answer::no};  // no quick save before either creation
   when_open<system_creator_dialog>(
       [](system_creator_dialog* d) {
         EXPECT_EQ(d->name_box()->text(), "test");
@@ -75,10 +78,42 @@ TEST_F(system_tools_window_test, creator_replaces_the_systems_in_the_browser) {
   });
   window->menus().create_systems->trigger();
   EXPECT_EQ(model().systems(), std::vector<int>{1});
-  // The node carries the system's name, as every label the browser rebuilds does.
-  EXPECT_TRUE(browser().node_text(browser().system_keys().front()).startsWith("Base1"));
-  EXPECT_EQ(model().slot(1).sys[sysdata::name], "Base1");
+  // One system keeps the name as typed, in the node and in the record the labels are rebuilt from.
+  const auto node = [this] { return browser().node_text(browser().system_keys().front()); };
+  EXPECT_TRUE(node().startsWith("Base") && !node().contains("Base1")) << node().toStdString();
+  browser().rebuild_labels();
+  EXPECT_TRUE(node().startsWith("Base") && !node().contains("Base1")) << node().toStdString();
+  EXPECT_EQ(model().slot(1).sys[sysdata::name], "Base");
   EXPECT_EQ(model().slot(1).sys[sysdata::sys_class], "1");
+}
+
+// The creator replaces the open systems: it offers the quick save first. Cancel keeps every system with
+// the edit the user made; Yes writes the edit to the system's file before the systems go.
+TEST_F(system_tools_window_test, creator_asks_before_it_removes_open_systems) {
+  const int n = add_system("Kept");
+  ASSERT_TRUE(browser().select_key(group_key(n, 1)));
+  table_document& document = window->editors().document();
+  document.edit(QStringLiteral("typing"), [](const system_tables& t) { t.grid.groups[0].rows[0][0] = "151.0000"; });
+  const auto create = [this](answer a) {
+    script.asked.clear();
+    script.answers = {a};
+    when_open<system_creator_dialog>([](system_creator_dialog* d) {
+      d->name_box()->setText("Base");
+      d->create_button()->click();
+    });
+    window->menus().create_systems->trigger();
+    EXPECT_EQ(script.asked, QStringList{"Quick Save System Files First?"});
+  };
+  create(answer::cancel);
+  EXPECT_EQ(model().systems(), (std::vector<int>{1, n}));
+  EXPECT_EQ(browser().shown_system(), n);
+  EXPECT_EQ(document.grid().groups[0].rows[0][0], "151.0000");
+
+  create(answer::yes);
+  EXPECT_EQ(model().systems(), std::vector<int>{1});
+  QFile saved(ws->data_dir + "/Kept.mem");
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(saved.readAll().contains("151.0000"));
 }
 
 TEST_F(system_tools_window_test, settings_for_all_systems_reach_every_record_and_the_editor) {

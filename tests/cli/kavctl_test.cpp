@@ -113,6 +113,80 @@ TEST_F(kavctl, convert_lists_what_a_uasd_import_left_out) {
   EXPECT_TRUE(QFile::exists(path("odd.mem")));
 }
 
+TEST_F(kavctl, info_and_convert_take_many_files_in_one_run) {
+  const QStringList ins{fixture("mem/v101_conv.mem"), fixture("uasd/police.usd"), path("missing.mem"),
+                        fixture("mem/v102_race.mem")};
+  auto r = run(QStringList{"info"} + ins);
+  EXPECT_EQ(r.code, 1) << "one file is missing";
+  EXPECT_TRUE(r.err.contains("Not found: " + path("missing.mem")));
+  QString expected;
+  for (const QString& in : ins) {
+    if (!QFileInfo::exists(in)) continue;
+    const auto one = run({"info", in});
+    ASSERT_EQ(one.code, 0) << in.toStdString();
+    expected += "File:        " + in + "\n" + one.out + "\n";
+  }
+  EXPECT_EQ(r.out, expected);
+
+  QDir().mkpath(path("out"));
+  r = run({"convert", ins[0], ins[1], ins[3], "-o", path("out")});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  r = run({"convert", ins[0], "-o", path("a.mem"), ins[1], "-o", path("b.mem"), ins[3], "-o", path("c.mem")});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const struct {
+    const char *out, *single;
+  } written[] = {{"out/v101_conv.mem", "a.mem"}, {"out/police.mem", "b.mem"}, {"out/v102_race.mem", "c.mem"}};
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(run({"convert", ins[i == 2 ? 3 : i], "-o", path("one.mem")}).code, 0);
+    EXPECT_EQ(file_bytes(path(written[i].out)), file_bytes(path("one.mem"))) << written[i].out;
+    EXPECT_EQ(file_bytes(path(written[i].single)), file_bytes(path("one.mem"))) << written[i].single;
+  }
+  EXPECT_EQ(run({"convert", ins[0], ins[1], "-o", path("a.mem")}).code, 2) << "two inputs, one file";
+}
+
+TEST_F(kavctl, a_channel_named_with_the_trunk_frequency_tag_stays_a_channel) {
+  ASSERT_EQ(run({"convert", fixture("mem/v101_conv.mem"), "-o", path("good.mem")}).code, 0);
+  QByteArray bytes = file_bytes(path("good.mem"));
+  ASSERT_TRUE(bytes.contains("\"Dispatch\""));
+  bytes.replace("\"Dispatch\"", "\"TRKFR test\"");
+  write_bytes(path("tag.mem"), bytes);
+  const auto info = run({"info", path("tag.mem")});
+  EXPECT_TRUE(info.out.contains("Group1            2 channels")) << info.out.toStdString();
+  EXPECT_TRUE(info.out.contains("Trunk frequencies: 200")) << info.out.toStdString();
+  ASSERT_EQ(run({"convert", path("tag.mem"), "-o", path("tag2.mem")}).code, 0);
+  EXPECT_EQ(file_bytes(path("tag2.mem")), bytes);
+}
+
+// A file command starts without the libraries of the scanner link, the web and page layout; the
+// commands that need them still run, from their helper programs.
+TEST_F(kavctl, file_commands_load_only_what_they_need) {
+  write_bytes(path("p.pfl"), "KAV396 PRF V1.01\r\n");
+  kav::test::run_options traced;
+  traced.environment.insert("LD_DEBUG", "libs");
+  const QStringList file_commands[] = {{"info", fixture("mem/v101_conv.mem")},
+                                       {"convert", fixture("uasd/police.usd"), "-o", path("p.mem")},
+                                       {"profile", path("p.pfl")},
+                                       {"diff", fixture("mem/v101_conv.mem"), fixture("mem/v101_conv.mem")},
+                                       {"csv", "export", fixture("mem/v101_conv.mem"), "-o", path("p.csv")},
+                                       {"--version"}};
+  for (const QStringList& args : file_commands) {
+    const auto r = kav::test::run_kavctl(args, home.path(), traced);
+    EXPECT_EQ(r.code, 0) << args.join(' ').toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("libQt6Core.so")) << "the loader's trace is read";
+    for (const char* library : {"libQt6Gui", "libQt6Network", "libQt6SerialPort", "libQt6PrintSupport"})
+      EXPECT_FALSE(r.err.contains(library)) << args.join(' ').toStdString() << " loads " << library;
+  }
+  const auto help = run({"--help"});
+  for (const char* c : {"info", "convert", "profile", "diff", "csv", "print", "rr", "read", "send", "detect", "list",
+                        "lockouts", "poweroff", "quickkeys", "settings"})
+    EXPECT_TRUE(help.out.contains(QString("\n  %1 ").arg(c))) << c;
+  for (const char* c : {"print", "rr", "read", "settings"}) {
+    const auto r = run({c, "--help"});
+    EXPECT_EQ(r.code, 0) << c;
+    EXPECT_TRUE(r.out.startsWith(QString("Usage: kavctl %1 [options]").arg(c))) << r.out.toStdString();
+  }
+}
+
 TEST_F(kavctl, convert_of_a_uasd_file_with_a_damaged_type_word_lists_what_it_could_not_place) {
   QByteArray p25 = file_bytes(fixture("uasd/county_p25.usd"));
   write_bytes(path("damaged.usd"), p25.replace("SystemCT,MP25,", "SystemCT,MP#5,"));

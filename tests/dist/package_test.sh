@@ -33,6 +33,7 @@ for dep in libqt6widgets6 libqt6serialport6 libqt6core6 qt6-qpa-plugins libqt6sv
   expect dependency "^ Depends: (.*[ ,])?$dep([ ,(]|$)" "$info"
 done
 expected_files=(usr/bin/kav230lt usr/bin/kavctl usr/bin/kav_scanner_sim
+                usr/libexec/kav230lt/kavctl-scanner usr/libexec/kav230lt/kavctl-rr usr/libexec/kav230lt/kavctl-print
                 usr/share/applications/org.kav230lt.kav230lt.desktop
                 usr/share/icons/hicolor/scalable/apps/org.kav230lt.kav230lt.svg
                 usr/share/metainfo/org.kav230lt.kav230lt.metainfo.xml

@@ -3,10 +3,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -18,7 +20,9 @@
 #include "editor/cell_edit_box.h"
 #include "editor/channel_table_view.h"
 #include "editor/edit_strip.h"
+#include "editor/editor_tools.h"
 #include "editor/editor_status_bar.h"
+#include "editor/find_dialog.h"
 #include "editor/form_freq.h"
 #include "editor/group_header_strip.h"
 #include "editor/group_tab_bar.h"
@@ -951,7 +955,7 @@ TEST_F(editor_fixture, duplicates_are_reported_one_by_one_and_written) {
   EXPECT_EQ(dialogs.questions.size(), 1);  // Cancel after the first
   const auto lines = read_lines(ws.paths().file("dupl.txt"));
   ASSERT_TRUE(lines.ok());
-  ASSERT_EQ(lines.value.size(), 3);
+  ASSERT_EQ(lines.value.size(), 1);  // only what the user saw before Cancel
   EXPECT_EQ("|" + lines.value.first(), dialogs.questions.first());
   EXPECT_TRUE(lines.value.first().startsWith("Duplicate Channel Found: 1 and 3")) << lines.value.first().toStdString();
 
@@ -962,4 +966,98 @@ TEST_F(editor_fixture, duplicates_are_reported_one_by_one_and_written) {
   EXPECT_EQ(cells()->cell(5, 1), "");
   find_action(form->editor_menus()[0], "in Current Group")->trigger();
   EXPECT_EQ(dialogs.messages.last(), "No duplicates found.");
+  // The file is rewritten by every search: none found leaves it empty.
+  const auto none = read_lines(ws.paths().file("dupl.txt"));
+  ASSERT_TRUE(none.ok());
+  EXPECT_TRUE(none.value.isEmpty());
+}
+
+// A full group takes only the empty lines that fit and says so; no channel is pushed past row 200.
+TEST_F(editor_fixture, insert_empty_lines_in_a_full_group_loses_no_channel) {
+  new_system(1, "1");
+  form->document().edit("Fill", [](const system_tables& t) {
+    auto& rows = t.grid.groups[0].rows;
+    rows.assign(199, QStringList(conv_values));
+    for (int r = 0; r < 199; ++r) rows[r][0] = QString::number(150 + r * 0.0125, 'f', 4);
+  });
+  const QString last = cells()->cell(199, 1);
+  view()->select_range({10, 1, 12, 1});
+  find_action(form->editor_menus(), "&Insert Empty Line")->trigger();
+  EXPECT_EQ(dialogs.messages, QStringList{"Only 1 of 3 empty lines inserted: the group holds 200 channels at most."});
+  ASSERT_EQ(cells()->rowCount(), 200);
+  EXPECT_EQ(cells()->cell(10, 1), "");
+  EXPECT_EQ(cells()->cell(200, 1), last);
+
+  dialogs.messages.clear();
+  view()->select_range({10, 1, 12, 1});
+  find_action(form->editor_menus(), "&Insert Empty Line")->trigger();
+  EXPECT_EQ(dialogs.messages,
+            QStringList{"No empty line inserted: the group holds 200 channels at most and its last row is in use."});
+  EXPECT_EQ(cells()->rowCount(), 200);
+  EXPECT_EQ(cells()->cell(200, 1), last);
+}
+
+// Select All with the cursor inside the table: Copy and Cut take every selected row, not those up to the cursor.
+TEST_F(editor_fixture, select_all_then_copy_or_cut_takes_the_whole_selection) {
+  new_system(1, "1");
+  for (int r = 1; r <= 6; ++r) put(r, 1, QString::number(150 + r) + ".0000");
+  for (const char* command : {"&Copy", "Cu&t"}) {
+    SCOPED_TRACE(command);
+    QApplication::clipboard()->clear();
+    select(4, 1);
+    QTest::keyClick(view(), Qt::Key_A, Qt::ControlModifier);
+    find_action(form->editor_menus(), command)->trigger();
+    const QString copied = QApplication::clipboard()->text();
+    for (int r = 1; r <= 6; ++r) EXPECT_TRUE(copied.contains(QString::number(150 + r) + ".0000")) << r;
+  }
+  for (int r = 1; r <= 6; ++r) EXPECT_EQ(cells()->cell(r, 1), "") << r;
+}
+
+// Shift+Del clears the selected lines, every field, as the menu entry says.
+TEST_F(editor_fixture, shift_del_clears_the_selected_lines) {
+  new_system(1, "1");
+  for (int r = 1; r <= 3; ++r) {
+    put(r, 1, QString::number(150 + r) + ".0000");
+    put(r, 2, "Name");
+  }
+  view()->select_range({2, 1, 3, 1});
+  QTest::keyClick(view(), Qt::Key_Delete, Qt::ShiftModifier);
+  EXPECT_EQ(cells()->cell(1, 2), "Name");
+  for (int r = 2; r <= 3; ++r) {
+    EXPECT_EQ(cells()->cell(r, 1), "") << r;
+    EXPECT_EQ(cells()->cell(r, 2), "") << r;
+  }
+}
+
+namespace {
+
+bool found_green(const group_table_model* cells, int row, int column) {
+  return cells->data(cells->index(row - 1, column - 1), Qt::BackgroundRole).value<QBrush>().color() ==
+         QColor(0xc0, 0xff, 0xc0);
+}
+
+}  // namespace
+
+// Enter in Find colours the match it steps to; Find's marks stay with the system they were found in.
+TEST_F(editor_fixture, find_marks_the_match_and_only_in_its_own_system) {
+  new_system(1, "1");
+  put(2, 1, "151.0000");
+  form->tools()->open_find(false);
+  find_dialog* find = form->tools()->find_window();
+  ASSERT_NE(find, nullptr);
+  find->frequency_choice()->setChecked(true);
+  find->current_choice()->setChecked(true);
+  find->find_box()->setText("151");
+  QTest::keyClick(find->find_box(), Qt::Key_Return);  // row 1: no match
+  EXPECT_FALSE(found_green(cells(), 1, 1));
+  QTest::keyClick(find->find_box(), Qt::Key_Return);  // row 2
+  EXPECT_EQ(view()->current_cell().row, 2);
+  EXPECT_TRUE(found_green(cells(), 2, 1));
+
+  find->find_button()->click();
+  EXPECT_TRUE(found_green(cells(), 2, 1));
+  form->write_back();
+  new_system(2, "1");
+  put(2, 1, "152.0000");
+  EXPECT_FALSE(found_green(cells(), 2, 1));
 }

@@ -60,7 +60,10 @@ TEST(catchers, export_to_table) {
 }
 
 TEST(catchers, lines_of_a_pasted_text) {
-  EXPECT_EQ(catcher_lines("one\r\n\r\n \ttwo\x01\n \nth\xE9ree~\rfour"), (QStringList{"one", " two", "three", "four"}));
+  EXPECT_EQ(catcher_lines("one\r\n\r\n \ttwo\x01\n \nth\xE9ree~\rfour"),
+            (QStringList{"one", "  two", "three", "four"}));
+  // Tabs between the columns of a web table are blanks; a line of tabs alone is an empty line.
+  EXPECT_EQ(catcher_lines("2048\t800\tDFD Dispatch\r\n\t\t\r\n"), QStringList{"2048 800 DFD Dispatch"});
   EXPECT_TRUE(catcher_lines("").isEmpty());
 }
 

@@ -112,6 +112,21 @@ TEST(rr_import, no_free_slot_creates_nothing) {
   EXPECT_FALSE(r.problems.empty());
 }
 
+// A request that failed fetched nothing, and frequencies all unticked give no channel: no system either.
+TEST(rr_import, no_frequency_to_take_creates_nothing) {
+  rr::preview unticked = one_frequency_each(2);
+  for (auto& e : unticked.entries) e.ticked = false;
+  const std::pair<const char*, rr::preview> cases[] = {{"nothing fetched", rr::preview{}}, {"unticked", unticked}};
+  for (const auto& [what, p] : cases) {
+    test_home home;
+    const import_result r = rr::create_system(home.model, p, {QStringLiteral("NewHaven"), {}, {}});
+    EXPECT_FALSE(r.added) << what;
+    EXPECT_TRUE(home.model.systems().empty()) << what;
+    ASSERT_EQ(r.problems.size(), 1u) << what;
+    EXPECT_EQ(r.problems[0].text(), QStringLiteral("no frequency was fetched or ticked; nothing was created")) << what;
+  }
+}
+
 struct rr_import_service : ::testing::Test {
   fake_rr_service service;
   rr::client client;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
+#include <QUndoStack>
 
 #include "io_ui/csv_grid_view.h"
 #include "io_ui/frequency_catcher.h"
@@ -80,6 +81,22 @@ TEST_F(catchers_window_test, frequency_catcher_asks_before_leaving_without_a_cho
   EXPECT_EQ(editor().document().grid().groups[0].rows[0][1], "kept");
 }
 
+// With both lists empty nothing is chosen: the group keeps every row, whatever the starting channel.
+TEST_F(catchers_window_test, frequency_catcher_with_nothing_chosen_writes_nothing) {
+  set_rows(0, std::vector<QStringList>(20, QStringList{"151.0000", "kept"}));
+  const int steps = editor().document().undo_stack()->count();
+  for (const char* start : {"1", "5"}) {
+    ASSERT_TRUE(with_modal<frequency_catcher>(editor_entry("Web/Trunk &Catcher"), [&](frequency_catcher& c) {
+      c.start_box()->setText(QString::fromLatin1(start));
+      EXPECT_FALSE(c.export_to_table()) << start;
+      EXPECT_TRUE(c.isVisible()) << start;
+    }));
+    EXPECT_EQ(editor().document().grid().groups[0].rows.size(), 20u) << start;
+    EXPECT_EQ(editor().document().undo_stack()->count(), steps) << start;
+  }
+  EXPECT_TRUE(script.asked.isEmpty());
+}
+
 TEST_F(catchers_window_test, trunk_catcher_splits_filters_and_copies) {
   editor().switch_trunk();
   editor_entry("Web/Trunk &Catcher")->trigger();
@@ -129,6 +146,21 @@ TEST_F(catchers_window_test, trunk_catcher_splits_filters_and_copies) {
   button(c, "Clear")->click();
   EXPECT_TRUE(c.import_button()->isEnabled());
   EXPECT_TRUE(c.lines().isEmpty());
+}
+
+// A table copied from a web page separates its columns with tabs: the IDs stay apart.
+TEST_F(catchers_window_test, trunk_catcher_takes_tabs_as_blanks) {
+  editor().switch_trunk();
+  editor_entry("Web/Trunk &Catcher")->trigger();
+  trunk_catcher& c = *window->csv().trunk();
+  QGuiApplication::clipboard()->setText("2048\t800\tDFD Dispatch\r\n2064\t810\tEMS\r\n");
+  button(c, "&Import From Clipboard")->click();
+  const text_grid& grid = c.grid_view()->grid();
+  EXPECT_EQ(c.lines().size(), 2);
+  EXPECT_EQ(grid.cell(1, 1), "2048");
+  EXPECT_EQ(grid.cell(1, 2), "800");
+  EXPECT_EQ(grid.cell(2, 1), "2064");
+  c.close();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScreen>
 
 #include "io/csv_mapper.h"
 #include "io_ui/csv_grid_view.h"
@@ -48,6 +49,19 @@ TEST_F(csv_mapper_test, import_menu_and_editor_menu_open_one_mapper) {
   EXPECT_EQ(mapper.grid_view()->model()->headerData(0, Qt::Horizontal).toString(), "1");
   EXPECT_EQ(mapper.status_texts(),
             (QStringList{"Selection: 1 Rows x 1 Cols", "Row:1", "RowSel:1", "Col:1", "ColSel:1"}));
+}
+
+// A stored place off the screen is not taken, and a width and a height are each taken on their own.
+TEST_F(csv_mapper_test, the_stored_place_is_checked_against_the_screen) {
+  write_geometry(ws->settings(), u"csv", {999999, 200, 500, 9000});
+  csv_mapper_window& mapper = open_mapper();
+  const double dpi = mapper.logicalDpiX();
+  const QRect screen = mapper.screen()->availableGeometry();
+  EXPECT_LT(mapper.x(), screen.right());
+  EXPECT_NEAR(mapper.x(), twips_to_px(100, dpi), 2);
+  EXPECT_NEAR(mapper.y(), twips_to_px(200, dpi), 2);
+  EXPECT_NEAR(mapper.width(), twips_to_px(window_geometry{}.width, dpi), 2);
+  EXPECT_NEAR(mapper.height(), twips_to_px(9000, dpi), 2);
 }
 
 TEST_F(csv_mapper_test, a_loaded_file_is_guessed_and_pasted_into_the_current_group) {

@@ -13,6 +13,7 @@
 #include "editor/form_freq.h"
 #include "io/fcc_lookup.h"
 #include "model/rules/channel_table_rules.h"
+#include "sysedit/form_general.h"
 
 namespace kav::test {
 namespace {
@@ -57,6 +58,18 @@ TEST_F(fcc_window_test, f3_opens_the_window_and_looks_the_frequency_up) {
   ASSERT_TRUE(window->close());
   EXPECT_EQ(ws->settings().get(QStringLiteral("fccstate"), QStringLiteral("x")),
             QString::number(fcc_states().indexOf(QStringLiteral("TX"))));
+}
+
+// F3 in the system parameters editor opens the window too; with no frequency to take, nothing is looked up.
+TEST_F(fcc_window_test, f3_in_the_parameters_editor_opens_the_window) {
+  ASSERT_TRUE(browser().select_key(system_key(1)));
+  ASSERT_EQ(window->fcc_window(), nullptr);
+  QTest::keyClick(window->editors().general_editor()->name_box(), Qt::Key_F3);
+  fcclook* w = window->fcc_window();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->frequency_box()->text(), QString());
+  EXPECT_TRUE(opened.isEmpty());
 }
 
 TEST_F(fcc_window_test, go_sends_the_chosen_state_and_the_frequency_as_typed_and_the_state_is_kept) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "io_ui/rr_form1_conv.h"
+#include "io_ui/rr_settings_page.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -165,6 +166,13 @@ TEST_F(rr_window_test, a_county_walked_to_from_the_menu_becomes_a_system_in_the_
   EXPECT_TRUE(browser().node_text(browser().system_keys().last()).contains(QStringLiteral("LakeCounty")))
       << browser().node_text(browser().system_keys().last()).toStdString();
   EXPECT_EQ(browser().system_keys().size(), systems_before + 1);
+  // It is the system the editors show and Save System As writes.
+  EXPECT_EQ(browser().shown_system(), slot);
+  EXPECT_EQ(window->editors().loaded(), slot);
+  const QString saved = home() + "/saved.mem";
+  script.files = {saved};
+  window->menus().save_system_as->trigger();
+  EXPECT_TRUE(file_bytes(saved).contains("\"LakeCounty\""));
   EXPECT_EQ(w->quick_key_list()->itemText(4), QStringLiteral("3"));
   EXPECT_EQ(w->quick_key_list()->currentIndex(), 4);
   EXPECT_EQ(w->status_line()->text(), QStringLiteral("System LakeCounty created"));
@@ -239,6 +247,69 @@ TEST_F(rr_window_test, a_refused_account_is_told_and_connect_can_be_pressed_agai
   w->close();
   ASSERT_TRUE(ws->settings().sync().ok());
   EXPECT_FALSE(file_bytes(home() + "/settings.ini").contains("wrong"));
+}
+
+TEST_F(rr_window_test, a_failed_request_creates_no_system) {
+  service.set_answer(QStringLiteral("ctid=1"), {"", 500, "Internal Server Error"});
+  rr_form1_conv* w = open_importer();
+  sign_in(w, "pw");
+  ASSERT_TRUE(wait_for([&] { return w->state_list()->count() == 3; }));
+  w->state_list()->setCurrentIndex(1);
+  ASSERT_TRUE(wait_for([&] { return w->state_agency_list()->count() == 3; }));
+  w->county_list()->setCurrentIndex(1);
+  ASSERT_TRUE(wait_for([&] { return !script.messages.isEmpty(); }));
+  script.messages.clear();
+  const std::vector<int> before = model().systems();
+  w->system_name_box()->setText(QStringLiteral("NewHaven"));
+  w->create_button()->click();
+  ASSERT_TRUE(wait_for([&] { return !script.messages.isEmpty(); }));
+  EXPECT_EQ(model().systems(), before);
+  EXPECT_EQ(w->status_line()->text(), QStringLiteral("No system was created"));
+  EXPECT_EQ(script.messages, QStringList{"no frequency was fetched or ticked; nothing was created"});
+}
+
+// The service's address and its certificate file are set in the window, each checked before it is taken.
+TEST_F(rr_window_test, settings_set_the_address_and_certificate_file_checked) {
+  ws->settings().put(QStringLiteral("url"), QStringLiteral("https://127.0.0.1:1"));
+  ws->settings().put(QStringLiteral("cafile"), QString());
+  rr_form1_conv* w = open_importer();
+  rr_settings_page* page = w->settings_page();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(w->tabs()->tabText(w->tabs()->indexOf(page)), QStringLiteral("Settings:"));
+  EXPECT_EQ(page->address_box()->text(), QStringLiteral("https://127.0.0.1:1"));
+
+  const QString not_a_certificate = home() + "/settings.ini";
+  struct refused {
+    QString address, file, told;
+  };
+  const refused cases[] = {
+      {"http://service.example", fake_rr_service::ca_file(), "Plain http"},
+      {"nowhere", fake_rr_service::ca_file(), "is no address of a service"},
+      {service.base_url(), not_a_certificate, "No certificate could be read from " + not_a_certificate},
+  };
+  for (const refused& c : cases) {
+    script.messages.clear();
+    page->address_box()->setText(c.address);
+    page->ca_file_box()->setText(c.file);
+    page->apply_button()->click();
+    ASSERT_EQ(script.messages.size(), 1) << c.address.toStdString();
+    EXPECT_TRUE(script.messages[0].contains(c.told)) << script.messages[0].toStdString();
+    EXPECT_EQ(ws->settings().get(QStringLiteral("url"), QStringLiteral("x")), QStringLiteral("https://127.0.0.1:1"));
+  }
+
+  script.messages.clear();
+  script.files = {fake_rr_service::ca_file()};
+  page->browse_button()->click();
+  EXPECT_EQ(page->ca_file_box()->text(), fake_rr_service::ca_file());
+  page->address_box()->setText(" " + service.base_url() + " ");
+  ASSERT_TRUE(page->apply());
+  EXPECT_TRUE(script.messages.isEmpty());
+  EXPECT_EQ(ws->settings().get(QStringLiteral("url"), QStringLiteral("x")), service.base_url());
+  EXPECT_EQ(ws->settings().get(QStringLiteral("cafile"), QStringLiteral("x")), fake_rr_service::ca_file());
+  // The next request goes to the service set, and its certificate is trusted.
+  sign_in(w, "pw");
+  ASSERT_TRUE(wait_for([&] { return w->state_list()->count() == 3; }));
+  snapshot(w, "9_settings");
 }
 
 TEST_F(rr_window_test, cancelling_or_closing_during_a_request_creates_nothing) {

@@ -8,11 +8,13 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 
 #include "comm/qkeys_window.h"
 #include "qview_fixture.h"
+#include "editor/form_freq.h"
 #include "sysedit/form_general.h"
 #include "views/qview_lists.h"
 #include "views/qview_window.h"
@@ -161,6 +163,41 @@ TEST_F(qview_test, cancel_puts_back_only_the_moves_since_the_last_switch) {
   EXPECT_EQ(model().slot(county).groups[1][groupdata::quick_key], "5");
   EXPECT_EQ(model().slot(county).sys[sysdata::quick_key], "4");
   EXPECT_TRUE(browser().node_text(system_key(county)).endsWith("Q:3"));
+}
+
+// "Print" keeps what it printed: a Cancel afterwards undoes only the moves made after it.
+TEST_F(qview_test, print_then_cancel_keeps_the_printed_moves) {
+  const int county = add_system("County", "4");
+  with_dialog<qview_window>([&] { open_overview(); },
+                            [&](qview_window& w) {
+                              QObject::disconnect(&w, &qview_window::print_requested, nullptr, nullptr);
+                              ASSERT_TRUE(drag(w.model(), 3, {0}, 8));
+                              w.print_button()->click();
+                              w.cancel_button()->click();
+                            });
+  EXPECT_EQ(model().slot(county).sys[sysdata::quick_key], "9");
+}
+
+// The channel editor's quick-key button shows the shown system's groups, without the selector.
+TEST_F(qview_test, the_editor_button_opens_the_shown_systems_groups) {
+  const int county = add_system("County", "4");
+  set_group(county, 1, "Fire", "1");
+  ASSERT_TRUE(browser().select_key(group_key(county, 1)));
+  QAction* button = nullptr;
+  for (QToolBar* bar : window->editors().table_editor()->toolbars())
+    for (QAction* a : bar->actions())
+      if (a->toolTip() == "QuickKey Overview") button = a;
+  ASSERT_NE(button, nullptr);
+  const bool opened = with_dialog<qview_window>([&] { button->trigger(); },
+                                                [&](qview_window& w) {
+                                                  EXPECT_EQ(w.model().scope().what, qkey_scope::kind::groups_of_system);
+                                                  EXPECT_EQ(w.model().scope().slot, county);
+                                                  EXPECT_FALSE(w.selector()->isVisibleTo(&w));
+                                                  EXPECT_FALSE(child_with_text<QLabel>(&w, "Select:")->isVisibleTo(&w));
+                                                  EXPECT_EQ(texts(w.model(), 0), QStringList{"Fire"});
+                                                });
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(browser().shown_system(), county);
 }
 
 TEST_F(qview_test, lists_and_captions_of_each_view) {

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -92,16 +93,23 @@ QString app_paths::file(const QString& name) const { return home_ + u'/' + name;
 QString app_paths::temp_file(const QString& name) const { return temp_ + u'/' + name; }
 
 void app_paths::purge_temp() const {
-  const auto remove_numbered = [this](const char* stem, int first, int last, const char* ext) {
-    for (int i = first; i <= last; ++i)
-      QFile::remove(temp_file(QString::fromLatin1(stem) + QString::number(i) + QString::fromLatin1(ext)));
-  };
-  remove_numbered("temp", 1, 200, ".txt");
-  remove_numbered("newtemp", 1, 200, ".txt");
-  remove_numbered("upl", 1, 20, ".txt");
-  remove_numbered("kav250c", 0, 9, ".tmp");
-  remove_numbered("kav250t", 0, 9, ".tmp");
-  QFile::remove(temp_file(QStringLiteral("lotemp.dat")));
+  // The names this instance may have made there; a folder just made is empty and costs one listing.
+  static const QSet<QString> working_files = [] {
+    QSet<QString> names{QStringLiteral("lotemp.dat")};
+    const auto add_numbered = [&names](const char* stem, int first, int last, const char* ext) {
+      for (int i = first; i <= last; ++i)
+        names.insert(QString::fromLatin1(stem) + QString::number(i) + QString::fromLatin1(ext));
+    };
+    add_numbered("temp", 1, 200, ".txt");
+    add_numbered("newtemp", 1, 200, ".txt");
+    add_numbered("upl", 1, 20, ".txt");
+    add_numbered("kav250c", 0, 9, ".tmp");
+    add_numbered("kav250t", 0, 9, ".tmp");
+    return names;
+  }();
+  const QDir dir(temp_);
+  for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+    if (working_files.contains(name)) QFile::remove(dir.filePath(name));
 }
 
 }  // namespace kav

@@ -122,7 +122,7 @@ result<> write_store(const QString& path, const channel_grid& grid) {
       out.append(quoted_line(QStringLiteral("CHN"), v.mid(0, values)));
     }
   }
-  return save_lines(path, out);
+  return write_scratch_file(path, crlf_bytes(out));
 }
 
 result<> create_empty_store(const QString& path, int rows, int used, QChar kind) {
@@ -132,13 +132,16 @@ result<> create_empty_store(const QString& path, int rows, int used, QChar kind)
   QStringList out{count_line(kind, row_values), count_line(kind, in_use)};
   const QString empty_line = quoted_line(QStringLiteral("CHN"), empty_values(kind));
   for (int g = 0; g < groups; ++g) out.append(empty_line);
-  return save_lines(path, out);
+  return write_scratch_file(path, crlf_bytes(out));
 }
 
 result<> copy_store(const QString& from, const QString& to) {
-  const auto lines = read_lines(from);
-  if (!lines.ok()) return result<>::failed(from, QStringLiteral("cannot read ") + from);
-  return save_lines(to, lines.value);
+  const auto bytes = read_bytes(from);
+  if (!bytes.ok()) return result<>::failed(from, QStringLiteral("cannot read ") + from);
+  // The lines are copied as bytes: the store already holds the file's text.
+  QByteArray copy;
+  append_crlf_lines(copy, bytes.value);
+  return write_scratch_file(to, copy);
 }
 
 result<store_counts> read_store_counts(const QString& path) {

@@ -28,6 +28,18 @@ void scanner_model::set_partial(int n, bool on) {
   emit partial_changed(n);
 }
 
+system_slot& scanner_model::slot(int n) {
+  auto& made = slots_[std::size_t(n)];
+  if (!made) made = std::make_unique<system_slot>();
+  return *made;
+}
+
+const system_slot& scanner_model::slot(int n) const {
+  static const system_slot never_used;
+  const auto& made = slots_[std::size_t(n)];
+  return made ? *made : never_used;
+}
+
 QString scanner_model::store_path(int n) const { return paths_.temp_file(QStringLiteral("temp%1.txt").arg(n)); }
 
 bool scanner_model::in_use(int n) const { return std::find(order_.begin(), order_.end(), n) != order_.end(); }
@@ -71,13 +83,13 @@ int scanner_model::find_free_slot() const {
 void scanner_model::clear_slot(int n) {
   if (n < 1 || n > max_slots) return;
   QFile::remove(store_path(n));
-  slots_[n].clear();
+  if (slots_[n]) slots_[n]->clear();
   set_partial(n, false);
   notify_changed(n);
 }
 
 void scanner_model::fill_new_system(const QString& stem, int used, int n, const QString& cls) {
-  system_slot& s = slots_[n];
+  system_slot& s = slot(n);
   const bool race = cls == sys_class::race;
   const QString type = race                      ? QStringLiteral("12")
                        : cls == sys_class::trunk ? QStringLiteral("3")
@@ -112,7 +124,8 @@ void scanner_model::clear_everything() {
   const bool status_reset = qkey_status_ != default_qkey_status();
   qkey_status_ = default_qkey_status();
   order_.clear();
-  for (auto& s : slots_) s.clear();
+  for (auto& s : slots_)
+    if (s) s->clear();
   std::fill(partial_.begin(), partial_.end(), false);
   current_system = 0;
   current_group = 0;
@@ -127,7 +140,7 @@ void scanner_model::set_qkey_status(const QString& status) {
 }
 
 void scanner_model::sync_groups_in_use(int n, const std::vector<int>& line_counts) {
-  auto& groups = slots_[n].groups;
+  auto& groups = slot(n).groups;
   for (std::size_t g = 0; g < line_counts.size() && g + 1 < groups.size(); ++g)
     groups[g + 1][groupdata::in_use] = line_counts[g] > 0 ? QStringLiteral("1") : QStringLiteral("0");
   notify_changed(n);

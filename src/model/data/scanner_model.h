@@ -44,8 +44,9 @@ class scanner_model : public QObject {
   explicit scanner_model(const app_paths& paths);
 
   const app_paths& paths() const { return paths_; }
-  system_slot& slot(int n) { return slots_[n]; }
-  const system_slot& slot(int n) const { return slots_[n]; }
+  // A slot is made when first changed; one never used reads as empty.
+  system_slot& slot(int n);
+  const system_slot& slot(int n) const;
   // Changes slot n's records; the change is announced when the edit ends.
   // `origin` lets a view know its own write-back.
   [[nodiscard]] system_edit edit(int n, const QObject* origin = nullptr) { return {*this, n, origin}; }
@@ -105,7 +106,8 @@ class scanner_model : public QObject {
 
  private:
   const app_paths& paths_;
-  std::vector<system_slot> slots_;  // 0..200; slot 0 is never a system
+  // 0..200; slot 0 is never a system. Made on first use: most runs touch few of them.
+  std::vector<std::unique_ptr<system_slot>> slots_;
   std::vector<int> order_;
   std::vector<bool> partial_;  // by slot
   QString qkey_status_ = default_qkey_status();

@@ -143,7 +143,7 @@ import_result import_into_slot(scanner_model& model, int slot, const import_syst
     for (int& r : rows) r = std::min(r + data.spare_rows, max_lines_per_group);
     store[0] = count_line(kind, rows);
   }
-  const auto stored = save_lines(model.store_path(slot), store);
+  const auto stored = write_scratch_file(model.store_path(slot), crlf_bytes(store));
   result.store_failed = !stored.ok();
   result.store_error = stored.what();
   if (result.store_failed)

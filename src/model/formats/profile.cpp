@@ -179,18 +179,24 @@ result<quick_saved> quick_save_all(scanner_model& model, const QString& data_dir
     QDir().mkpath(data_dir);
     folder = data_dir;
   }
+  std::vector<system_to_write> systems;
   for (int n : model.systems()) {
-    system_slot& s = model.slot(n);
+    const system_slot& s = model.slot(n);
     QString path = silent ? QString() : s.file_name;
     if (path.isEmpty()) path = folder + u'/' + file_name_from_system_name(s.sys[sysdata::name]);
     path = numbered_path(path, paths);
-    const auto w = write_system_file(model, n, path, silent);
+    systems.push_back({n, path});
     paths << path;
+  }
+  const std::vector<result<QString>> written = write_system_files(model, systems, silent);
+  for (std::size_t i = 0; i < systems.size(); ++i) {
+    const result<QString>& w = written[i];
     out.add(w);
     if (!silent) {
+      system_slot& s = model.slot(systems[i].slot);
       s.file_name = w.value;
       s.quick_saved = QStringLiteral("1");
-      if (w.ok()) model.set_partial(n, false);
+      if (w.ok()) model.set_partial(systems[i].slot, false);
     }
   }
   return out;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "model/base/cp1252.h"
 #include "model/base/fields.h"
 #include "model/base/text_file.h"
 #include "model/data/channel_store.h"
@@ -126,33 +127,34 @@ result<QByteArray> system_file_bytes(const scanner_model& model, int slot) {
   const int groups = race ? race_groups : conv_groups;
   for (int g = 1; g <= groups; ++g)
     lines << quoted_line(QStringLiteral("GROUPDATA#"), record_values(s.groups[g], 1, groupdata::count));
+  QByteArray bytes = crlf_bytes(lines);
   // Only a slot that never had a store is written with an empty one: a store
-  // that exists but cannot be read would lose its channels.
+  // that exists but cannot be read would lose its channels. The store is
+  // copied as it stands: it already holds the file's text.
   const QString store_path = model.store_path(slot);
-  if (!QFileInfo::exists(store_path)) lines << empty_store_lines(s, kind);
-  else if (const auto store = read_lines(store_path); store.ok()) lines << store.value;
+  if (!QFileInfo::exists(store_path)) bytes += crlf_bytes(empty_store_lines(s, kind));
+  else if (const auto store = read_bytes(store_path); store.ok()) append_crlf_lines(bytes, store.value);
   else return result<QByteArray>::failed(store);
   if (!race) {
+    lines.clear();
     for (int r = 1; r <= trkfr_rows; ++r)
       lines << quoted_line(QStringLiteral("TRKFR#") + QString::number(r), record_values(s.trkfr[r], 1, trkfr::count));
+    bytes += crlf_bytes(lines);
   }
-  return crlf_bytes(lines);
+  return bytes;
 }
 
-result<QString> write_system_file(const scanner_model& model, int slot, const QString& path, bool silent) {
-  result<QString> out(path);
-  const QString& written = out.value;
-  if (path.size() == 4 && path.startsWith(u'.')) out.value = QDir::current().filePath(QStringLiteral("dar246") + path);
-  const auto bytes = system_file_bytes(model, slot);
-  if (!bytes.ok()) {
-    out.add(silent ? written : QString(), silent ? bytes.message() : not_saved_message(written, bytes.message()));
-    return out;
-  }
-  const auto saved = save_file(written, bytes.value);
-  if (saved.ok()) return out;
+namespace {
+
+// Says why a system could not be saved: when silent, the path and the system's
+// reason; otherwise the message for the user, once the failure is logged and
+// the emergency copy written.
+void report_failed_save(const scanner_model& model, int slot, const file_to_save& file, const result<>& saved,
+                        bool silent, result<QString>& out) {
+  const QString& written = file.path;
   if (silent) {
     out.add(written, saved.what());
-    return out;
+    return;
   }
   const int code = failure_code(written);
   QString message = written + QStringLiteral(" NOT SAVED! Error while saving:") + QString::number(code);
@@ -161,26 +163,60 @@ result<QString> write_system_file(const scanner_model& model, int slot, const QS
         code == 76 ? QStringLiteral(" Selected Path/Folder does not exist.") : QStringLiteral(" Bad Filename/number.");
   message += u'\n' + saved.what();
   // The backup is only announced once it is written.
-  if (const auto backup = log_failure(model, slot, written, code, bytes.value); !backup.ok())
+  if (const auto backup = log_failure(model, slot, written, code, file.content); !backup.ok())
     message += QStringLiteral("\nThe backup file could not be saved either: ") + backup.message();
   else if (code == 76 || code == 52)
     message += QStringLiteral("\nA backup file was saved in ") + QDir::toNativeSeparators(model.paths().emergency()) +
                QStringLiteral(" .");
   out.add({}, message);
-  return out;
+}
+
+}  // namespace
+
+std::vector<result<QString>> write_system_files(const scanner_model& model, const std::vector<system_to_write>& systems,
+                                                bool silent) {
+  std::vector<result<QString>> results;
+  results.reserve(systems.size());
+  std::vector<file_to_save> files;
+  std::vector<std::size_t> system_of_file;
+  for (std::size_t i = 0; i < systems.size(); ++i) {
+    const QString& path = systems[i].path;
+    result<QString>& out = results.emplace_back(path);
+    if (path.size() == 4 && path.startsWith(u'.'))
+      out.value = QDir::current().filePath(QStringLiteral("dar246") + path);
+    auto bytes = system_file_bytes(model, systems[i].slot);
+    if (!bytes.ok()) {
+      out.add(silent ? out.value : QString(), silent ? bytes.message() : not_saved_message(out.value, bytes.message()));
+      continue;
+    }
+    files.push_back({out.value, std::move(bytes.value)});
+    system_of_file.push_back(i);
+  }
+  const std::vector<result<>> saved = save_files(files);
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    const std::size_t i = system_of_file[k];
+    if (!saved[k].ok()) report_failed_save(model, systems[i].slot, files[k], saved[k], silent, results[i]);
+  }
+  return results;
+}
+
+result<QString> write_system_file(const scanner_model& model, int slot, const QString& path, bool silent) {
+  return std::move(write_system_files(model, {{slot, path}}, silent).front());
 }
 
 result<> read_system_file(scanner_model& model, int slot, const QString& path) {
   const QFileInfo info(path);
   if (info.exists() && !info.isFile()) return result<>::failed({}, not_a_file_text(path));
-  const auto text = read_text(path);
-  if (!text.ok()) return result<>::failed({}, not_found_text(path));
-  value_reader in(text.value);
-  const version v = version_of(in.rest_of_line());
+  const auto bytes = read_bytes(path);
+  if (!bytes.ok()) return result<>::failed({}, not_found_text(path));
+  // One pass over the bytes: only the record lines are decoded; the channel
+  // section of a current file goes to the store as it stands.
+  byte_lines in(bytes.value);
+  const version v = version_of(from_cp1252(in.next()));
   if (v.level < 0) return result<>::failed(path, QString::fromUtf16(incompatible_text));
   // Each record is one line: a value too many or too few spoils that record only.
   const auto read_record = [&in](auto& record, int fields) {
-    value_reader line(in.rest_of_line());
+    value_reader line(from_cp1252(in.next()));
     line.next();
     for (int f = 1; f <= fields; ++f) record[f] = line.next();
   };
@@ -190,26 +226,34 @@ result<> read_system_file(scanner_model& model, int slot, const QString& path) {
   const int groups = v.race_layout ? race_groups : conv_groups;
   for (int g = 1; g <= groups; ++g) read_record(s.groups[g], groupdata::count);
 
-  QStringList store;
-  QString held;
+  QByteArray store;
+  store.reserve(bytes.value.size() - in.position());
+  QByteArrayView held;
   QChar kind = u'C';
   while (!in.at_end()) {
-    QString line = in.rest_of_line();
-    if (line.contains(u"TRKFR")) {
+    const QByteArrayView line = in.next();
+    // The section ends at the first trunk-frequency line; a channel may hold the letters anywhere else.
+    if (line.startsWith("TRKFR")) {
       held = line;
       break;
     }
-    const QStringView head = QStringView(line).left(2);
-    if (head == u"R,") s.sys[sysdata::type] = QStringLiteral("12");
-    if (head == u"C," || head == u"T," || head == u"R,") kind = head[0];
-    if (v.level == 1 && line.contains(u"CHN,")) line = upgrade_channel_line(line, kind);
-    else if (v.level == 0 && line.contains(u"CHN,")) line += QStringLiteral(",\"\"");
-    store << line;
+    const QByteArrayView head = line.first(std::min<qsizetype>(2, line.size()));
+    if (head == "R,") s.sys[sysdata::type] = QStringLiteral("12");
+    if (head == "C," || head == "T," || head == "R,") kind = QChar(head[0]);
+    const bool old_channel = v.level < 2 && line.contains("CHN,");
+    if (v.level == 1 && old_channel) {
+      store.append(to_cp1252(upgrade_channel_line(from_cp1252(line), kind)));
+    } else {
+      store.append(line);
+      if (old_channel) store.append(",\"\"");
+    }
+    store.append("\r\n");
   }
-  if (!save_lines(model.store_path(slot), store).ok()) return result<>::failed({}, store_failed_text(model, path));
+  if (!write_scratch_file(model.store_path(slot), store).ok())
+    return result<>::failed({}, store_failed_text(model, path));
 
   if (v.trkfr_fields > 0 && !held.isEmpty()) {
-    const QStringList p = split_reply(held);
+    const QStringList p = split_reply(from_cp1252(held));
     for (int f = 1; f <= v.trkfr_fields; ++f) s.trkfr[1][f] = strip_quotes(piece(p, f));
     for (int r = 2; r <= trkfr_rows && !in.at_end(); ++r) read_record(s.trkfr[r], v.trkfr_fields);
   }

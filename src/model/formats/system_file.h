@@ -3,6 +3,7 @@
 // The system file (".mem"): one system's records, channel store and trunk
 // frequencies. Reading accepts every earlier version and upgrades it.
 #include <QString>
+#include <vector>
 
 #include "model/base/result.h"
 
@@ -26,6 +27,16 @@ result<> read_system_file(scanner_model& model, int slot, const QString& path);
 // user, after a record was appended to the failure log and an emergency copy
 // written, both in the program's emergency folder.
 result<QString> write_system_file(const scanner_model& model, int slot, const QString& path, bool silent);
+
+// Writes several systems as write_system_file writes each, but every file is
+// written before any is synced and renamed (see save_files). One result per
+// system, in order.
+struct system_to_write {
+  int slot = 0;
+  QString path;
+};
+std::vector<result<QString>> write_system_files(const scanner_model& model, const std::vector<system_to_write>& systems,
+                                                bool silent);
 
 // The file bytes a system would be written as; a problem when its channel
 // store exists but cannot be read.

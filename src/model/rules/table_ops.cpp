@@ -170,17 +170,35 @@ table_range normalised(table_range r) {
 
 // ---- rows ---------------------------------------------------------------------------
 
-table_edit insert_line(table_rows& rows, table_mode mode, table_range sel) {
-  table_edit edit{false, sel};
-  if (sel.bottom < sel.top || sel.top < 1 || sel.top > int(rows.size())) return edit;
-  const int k = std::min(sel.bottom, int(rows.size())) - sel.top + 1;
-  if (int(rows.size()) < max_lines_per_group)
-    for (int i = 0; i < k; ++i) rows.push_back(empty_row(mode));
+result<table_edit> insert_line(table_rows& rows, table_mode mode, table_range sel) {
+  result<table_edit> out(table_edit{false, sel});
+  const int count = int(rows.size());
+  if (sel.bottom < sel.top || sel.top < 1 || sel.top > count) return out;
+  const int wanted = std::min(sel.bottom, count) - sel.top + 1;
+  // Blank rows at the end, below the selection's top, may be pushed out; a channel never is.
+  int blank_tail = 0;
+  while (blank_tail < count - sel.top + 1 &&
+         std::all_of(rows[count - blank_tail - 1].begin(), rows[count - blank_tail - 1].end(),
+                     [](const QString& v) { return v.isEmpty(); }))
+    ++blank_tail;
+  const int k = std::min(wanted, std::max(max_lines_per_group - count, 0) + blank_tail);
+  if (k < wanted)
+    out.add(QString(), k == 0 ? QStringLiteral("No empty line inserted: the group holds %1 "
+                                               "channels at most and its last row is in use.")
+                                    .arg(max_lines_per_group)
+                              : QStringLiteral("Only %1 of %2 empty lines inserted: the group holds "
+                                               "%3 channels at most.")
+                                    .arg(k)
+                                    .arg(wanted)
+                                    .arg(max_lines_per_group));
+  if (k == 0) return out;
+  const int grow = std::min(k, std::max(max_lines_per_group - count, 0));
+  for (int i = 0; i < grow; ++i) rows.push_back(empty_row(mode));
   const int last = int(rows.size());
   for (int r = last - k; r >= sel.top; --r) rows[r + k - 1] = rows[r - 1];
   for (int r = sel.top; r < sel.top + k; ++r) rows[r - 1] = empty_row(mode);
-  edit.changed = true;
-  return edit;
+  out.value.changed = true;
+  return out;
 }
 
 table_edit remove_selected_lines(table_rows& rows, table_mode mode, table_range sel) {

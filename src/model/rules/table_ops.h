@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "model/base/result.h"
 #include "model/data/channel_store.h"
 #include "model/rules/channel_table_rules.h"
 
@@ -41,10 +42,12 @@ using table_rows = std::vector<QStringList>;
 
 // ---- rows ---------------------------------------------------------------------------
 
-// Insert Empty Line: the k selected rows move down by k and are emptied; a group
-// below 200 channels grows by k rows, a full one loses its last k rows.
-// Nothing happens when the selection runs upwards.
-table_edit insert_line(table_rows& rows, table_mode mode, table_range sel);
+// Insert Empty Line: the k selected rows move down by k and are emptied; the group
+// grows by k rows up to 200. No channel is pushed past row 200: only blank rows
+// at the end may fall off, and when fewer than k lines fit, only those are
+// inserted and the problem says how many. Nothing happens when the selection
+// runs upwards.
+result<table_edit> insert_line(table_rows& rows, table_mode mode, table_range sel);
 // Remove Selected Lines: the rows below close the gap, the freed rows at the
 // end are emptied; the row count stays.
 table_edit remove_selected_lines(table_rows& rows, table_mode mode, table_range sel);

@@ -41,7 +41,8 @@ int group_of_key(const QString& key) {
 
 int label_blanks(int room, const QString& name, const text_width& width) {
   const int blank = std::max(1, width(QStringLiteral(" ")));
-  return std::max(0, (room - width(name) - width(q_text)) / blank);
+  // A name too long for the room still keeps one blank before its tag.
+  return std::max(1, (room - width(name) - width(q_text)) / blank);
 }
 
 std::optional<int> system_quick_key(const QString& field) {
@@ -69,7 +70,9 @@ QString group_label_suffix(const group_record& group) {
 
 QString group_label(const group_record& group, int room, const text_width& width) {
   const QString& name = group[groupdata::name];
-  return name + QString(label_blanks(room, name, width), u' ') + group_label_suffix(group);
+  const QString suffix = group_label_suffix(group);
+  if (suffix.isEmpty()) return name;
+  return name + QString(label_blanks(room, name, width), u' ') + suffix;
 }
 
 std::vector<int> order_by_name(const scanner_model& model) {

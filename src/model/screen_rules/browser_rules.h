@@ -31,7 +31,7 @@ int group_of_key(const QString& key);
 // Measures a text in the tree's font; same unit as the widths passed below.
 using text_width = std::function<int(const QString&)>;
 
-// As many blanks as fit in `room` after `name` and the "Q:" text; never negative.
+// As many blanks as fit in `room` after `name` and the "Q:" text; at least one.
 int label_blanks(int room, const QString& name, const text_width& width);
 
 // System node text: the name, or with a quick key the name padded with blanks
@@ -40,6 +40,7 @@ QString system_label(const QString& name, const QString& quick_key_field, int ro
 
 // The end of a group label: "Q:3/L", "L", "Q:3" or nothing, then "/E" for a group without data.
 QString group_label_suffix(const group_record& group);
+// The group name, padded as a system label before a suffix; the bare name when there is none.
 QString group_label(const group_record& group, int room, const text_width& width);
 
 // The digit shown for a system quick key field (key + 1); no value without a key.

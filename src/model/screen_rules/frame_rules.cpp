@@ -35,6 +35,13 @@ window_placement place_window(int stored_state, const window_geometry& stored, i
   return p;
 }
 
+window_geometry place_csv_mapper(const window_geometry& stored, int screen_w, int screen_h) {
+  const window_geometry d;
+  const auto inside = [](int v, int screen) { return v > 0 && v < screen - 1000; };
+  return {inside(stored.left, screen_w) ? stored.left : d.left, inside(stored.top, screen_h) ? stored.top : d.top,
+          stored.width > 1000 ? stored.width : d.width, stored.height > 1000 ? stored.height : d.height};
+}
+
 QString with_mem_extension(const QString& path) {
   if (path.contains(u".mem") || path.contains(u".MEM")) return path;
   return path + QStringLiteral(".mem");

@@ -38,6 +38,11 @@ struct window_placement {
 window_placement place_window(int stored_state, const window_geometry& stored, int screen_width_twips,
                               int screen_height_twips);
 
+// The CSV mapper's stored place, each value on its own: a left or top only
+// inside (0, screen - 1000), a width or height only above 1000; any other
+// value keeps its default.
+window_geometry place_csv_mapper(const window_geometry& stored, int screen_width_twips, int screen_height_twips);
+
 // A chosen save name without ".mem"/".MEM" gets ".mem" appended.
 QString with_mem_extension(const QString& path);
 // A chosen save name without ".pfl"/".PFL" gets ".pfl" appended.

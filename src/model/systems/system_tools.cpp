@@ -106,7 +106,8 @@ void fill_created_system(system_slot& slot, const creator_choice& choice, int k)
   const QChar kind = creator_kind(choice.type);
   const int groups = std::clamp(choice.groups, 1, groups_for_kind(kind));
   system_record& s = slot.sys;
-  s[sysdata::name] = choice.name + QString::number(k);
+  // One system keeps the name as typed; several are told apart by their number.
+  s[sysdata::name] = choice.systems == 1 ? choice.name : choice.name + QString::number(k);
   s[sysdata::quick_key] = QString::number(k % 100);
   s[sysdata::hold_time] = QStringLiteral("2");
   s[sysdata::delay] = QStringLiteral("2");

@@ -184,14 +184,47 @@ TEST(system_file, refused_markers_and_missing_files) {
   EXPECT_EQ(add_system_from_file(h.model, h.path("none.mem")).value, 0);
 }
 
-TEST(system_file, a_line_holding_trkfr_ends_the_channel_section) {
+TEST(system_file, only_a_line_that_begins_with_trkfr_ends_the_channel_section) {
   test_home h;
   fill_conventional(h.model, 1);
-  QByteArray bytes = system_file_bytes(h.model, 1).value;
-  bytes.replace("\"Disp\"", "\"xTRKFRx\"");
-  write_bytes(h.path("t.mem"), bytes);
-  ASSERT_TRUE(read_system_file(h.model, 2, h.path("t.mem")).ok());
-  EXPECT_EQ(lines_of(h.model.store_path(2)).size(), 2) << "only the count lines before it";
+  const QByteArray store = file_bytes(h.model.store_path(1));
+  for (const char* name : {"TRKFR test", "xTRKFRx", "TRKFR#1"}) {
+    QByteArray bytes = system_file_bytes(h.model, 1).value;
+    bytes.replace("\"Tac\"", QByteArray("\"") + name + '"');
+    write_bytes(h.path("t.mem"), bytes);
+    h.model.clear_slot(2);
+    ASSERT_TRUE(read_system_file(h.model, 2, h.path("t.mem")).ok()) << name;
+    QByteArray expected_store = store;
+    expected_store.replace("\"Tac\"", QByteArray("\"") + name + '"');
+    EXPECT_EQ(file_bytes(h.model.store_path(2)), expected_store) << name;
+    EXPECT_EQ(h.model.slot(2).trkfr, h.model.slot(1).trkfr) << name;
+    EXPECT_EQ(system_file_bytes(h.model, 2).value, bytes) << name;
+  }
+}
+
+TEST(system_file, any_line_ends_give_the_same_system_as_cr_lf) {
+  test_home h;
+  fill_conventional(h.model, 1);
+  const QByteArray crlf = system_file_bytes(h.model, 1).value;
+  const QByteArray store = file_bytes(h.model.store_path(1));
+  for (const char* end : {"\n", "\r"}) {
+    QByteArray bytes = crlf;
+    bytes.replace("\r\n", end);
+    write_bytes(h.path("ends.mem"), bytes.chopped(1));  // the last line end missing too
+    h.model.clear_slot(2);
+    ASSERT_TRUE(read_system_file(h.model, 2, h.path("ends.mem")).ok());
+    EXPECT_EQ(file_bytes(h.model.store_path(2)), store) << int(end[0]);
+    EXPECT_EQ(system_file_bytes(h.model, 2).value, crlf) << int(end[0]);
+  }
+}
+
+TEST(system_file, channels_that_cannot_be_stored_are_reported) {
+  test_home h;
+  fill_conventional(h.model, 1);
+  write_bytes(h.path("f.mem"), system_file_bytes(h.model, 1).value);
+  const kav::test::file_size_limit disk_full(100);
+  EXPECT_EQ(read_system_file(h.model, 2, h.path("f.mem")).texts(),
+            QStringList{store_failed_text(h.model, h.path("f.mem"))});
 }
 
 TEST(system_file, failed_save_keeps_the_old_file_logs_and_leaves_an_emergency_copy) {

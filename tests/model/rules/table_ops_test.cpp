@@ -50,32 +50,54 @@ QStringList blanks(int n) { return QStringList(n); }
 
 }  // namespace
 
-TEST(table_ops, insert_line_moves_rows_down_and_grows_below_200) {
+TEST(table_ops, insert_line_moves_rows_down_and_grows_up_to_200) {
   struct insert_case {
     int rows;
+    int blank_tail;  // blank rows after the numbered ones
     table_range sel;
     QStringList expected;
     bool changed;
+    const char* problem;
   };
   const insert_case cases[] = {
-      // A full group loses its last three channels.
-      {200, {5, 1, 7, 1}, numbers(1, 4) + blanks(3) + numbers(5, 197), true},
-      {20, {5, 2, 7, 3}, numbers(1, 4) + blanks(3) + numbers(5, 20), true},
-      {199, {199, 1, 201, 1}, numbers(1, 198) + blanks(1) + numbers(199, 199), true},
-      {199, {198, 1, 199, 1}, numbers(1, 197) + blanks(2) + numbers(198, 199), true},  // 201 rows, row 201 not stored
-      {3, {1, 1, 1, 1}, blanks(1) + numbers(1, 3), true},
-      {20, {7, 1, 5, 1}, numbers(1, 20), false},  // dragged upwards
-      {3, {4, 1, 4, 1}, numbers(1, 3), false},
+      {20, 0, {5, 2, 7, 3}, numbers(1, 4) + blanks(3) + numbers(5, 20), true, ""},
+      {199, 0, {199, 1, 201, 1}, numbers(1, 198) + blanks(1) + numbers(199, 199), true, ""},
+      {3, 0, {1, 1, 1, 1}, blanks(1) + numbers(1, 3), true, ""},
+      {20, 0, {7, 1, 5, 1}, numbers(1, 20), false, ""},  // dragged upwards
+      {3, 0, {4, 1, 4, 1}, numbers(1, 3), false, ""},
+      // No channel goes past row 200: what fits is inserted and the problem says so.
+      {199,
+       0,
+       {198, 1, 199, 1},
+       numbers(1, 197) + blanks(1) + numbers(198, 199),
+       true,
+       "Only 1 of 2 empty lines inserted: the group holds 200 channels at most."},
+      {197,
+       2,
+       {5, 1, 9, 1},
+       numbers(1, 4) + blanks(3) + numbers(5, 197),
+       true,
+       "Only 3 of 5 empty lines inserted: the group holds 200 channels at most."},
+      {200,
+       0,
+       {5, 1, 7, 1},
+       numbers(1, 200),
+       false,
+       "No empty line inserted: the group holds 200 channels at most and its last row is in use."},
+      // Blank rows at the end make room.
+      {197, 3, {5, 1, 7, 1}, numbers(1, 4) + blanks(3) + numbers(5, 197), true, ""},
   };
   for (const auto& c : cases) {
     table_rows rows = numbered(c.rows);
-    const table_edit e = insert_line(rows, table_mode::conventional, c.sel);
+    rows.resize(std::size_t(c.rows + c.blank_tail), QStringList(column_count(table_mode::conventional)));
+    const auto e = insert_line(rows, table_mode::conventional, c.sel);
     EXPECT_EQ(keys(rows), c.expected) << c.rows << " rows, from " << c.sel.top;
-    EXPECT_EQ(e.changed, c.changed);
-    EXPECT_EQ(e.selection, c.sel);
+    EXPECT_EQ(e.value.changed, c.changed) << c.rows;
+    EXPECT_EQ(e.value.selection, c.sel);
+    EXPECT_EQ(e.what(), QString::fromLatin1(c.problem)) << c.rows;
   }
   table_rows rows = numbered(4);
-  insert_line(rows, table_mode::conventional, {2, 1, 2, 1});
+  (void)insert_line(rows, table_mode::conventional, {2, 1, 2, 1});
   EXPECT_EQ(rows[1], QStringList(12)) << "every field of an inserted row is empty";
   EXPECT_EQ(rows[2].back(), "c2");
 }

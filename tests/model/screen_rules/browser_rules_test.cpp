@@ -39,9 +39,9 @@ TEST(browser_labels, system_label_pads_to_the_quick_key) {
     int room;
     const char* label;
   } cases[] = {
-      {"Fire", "4", 12, "Fire      Q:3"},                                // 12 - 4 - 2 = 6 blanks
-      {"Fire", "1", 8, "Fire  Q:0"},      {"Fire", "10", 6, "FireQ:9"},  // no room: no blanks
-      {"Fire", "0", 12, "Fire"},          {"Fire", "", 12, "Fire"},     {"Fire", "x", 12, "Fire"},
+      {"Fire", "4", 12, "Fire      Q:3"},                                 // 12 - 4 - 2 = 6 blanks
+      {"Fire", "1", 8, "Fire  Q:0"},      {"Fire", "10", 6, "Fire Q:9"},  // no room: one blank all the same
+      {"Fire", "0", 12, "Fire"},          {"Fire", "", 12, "Fire"},      {"Fire", "x", 12, "Fire"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(system_label(c.name, c.key, c.room, unit_width), QString::fromLatin1(c.label)) << c.name << c.key;
@@ -69,6 +69,9 @@ TEST(browser_labels, group_suffix) {
   g[groupdata::name] = QStringLiteral("Tac");
   g[groupdata::has_data] = QStringLiteral("0");
   EXPECT_EQ(group_label(g, 10, unit_width), "Tac     /E");
+  EXPECT_EQ(group_label(g, 2, unit_width), "Tac /E");  // no room: one blank all the same
+  g[groupdata::has_data] = QStringLiteral("1");
+  EXPECT_EQ(group_label(g, 10, unit_width), "Tac");
 }
 
 struct browser_fixture : ::testing::Test {

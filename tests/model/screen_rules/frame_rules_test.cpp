@@ -56,6 +56,26 @@ TEST(frame_geometry, window_placement) {
   }
 }
 
+TEST(frame_geometry, csv_mapper_placement_takes_each_value_on_its_own) {
+  struct {
+    window_geometry stored;
+    window_geometry want;
+  } cases[] = {
+      {{2000, 1500, 9000, 7000}, {2000, 1500, 9000, 7000}},
+      {{0, 1500, 900, 7000}, {100, 1500, 11640, 7000}},
+      {{2000, -1, 9000, 1000}, {2000, 100, 9000, 8100}},
+      {{27000, 15000, 9000, 7000}, {100, 100, 9000, 7000}},  // off the 28000 x 16000 screen
+      {{26999, 14999, 9000, 7000}, {26999, 14999, 9000, 7000}},
+  };
+  for (const auto& c : cases) {
+    const window_geometry g = place_csv_mapper(c.stored, 28000, 16000);
+    EXPECT_EQ(g.left, c.want.left) << c.stored.left;
+    EXPECT_EQ(g.top, c.want.top) << c.stored.top;
+    EXPECT_EQ(g.width, c.want.width) << c.stored.width;
+    EXPECT_EQ(g.height, c.want.height) << c.stored.height;
+  }
+}
+
 TEST(frame_files, extensions) {
   struct {
     const char* in;

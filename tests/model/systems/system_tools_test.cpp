@@ -143,6 +143,7 @@ TEST(system_tools, creating_replaces_the_open_systems) {
   // A conventional store has 20 groups, so no more than 20 are in use.
   ASSERT_TRUE(create_systems(home.model, {"C", 0, 30, 10, 1}).ok());
   EXPECT_EQ(home.model.systems(), std::vector<int>{1});
+  EXPECT_EQ(home.model.slot(1).sys[sysdata::name], "C");  // one system: no number after the name
   EXPECT_EQ(home.model.slot(1).groups[20][groupdata::in_use], "1");
   EXPECT_EQ(home.model.slot(1).groups[21][groupdata::in_use], "0");
   EXPECT_EQ(read_store_counts(home.model.store_path(1)).value.kind, u'C');
