@@ -54,10 +54,16 @@ void whole_scanner::end() {
   emit finished();
 }
 
-void whole_scanner::watch(wide_exchange& exchange) {
+template <class exchange_type>
+exchange_type& whole_scanner::start_part(part p, std::unique_ptr<exchange_type>& slot) {
+  set_part(p);
+  slot = std::make_unique<exchange_type>(port_, timing_);
+  exchange_type& exchange = *slot;
+  exchange.set_target(options_.device, options_.baud);
   connect(&exchange, &wide_exchange::progress, this, &whole_scanner::part_progress);
   connect(&exchange, &wide_exchange::status, this, &whole_scanner::status);
   connect(&exchange, &wide_exchange::message, this, &whole_scanner::message);
+  return exchange;
 }
 
 void whole_scanner::stop() {
@@ -152,11 +158,7 @@ void whole_scanner::systems_read() {
 }
 
 void whole_scanner::read_settings() {
-  set_part(part::settings);
-  settings_exchange_ = std::make_unique<settings_exchange>(port_, timing_);
-  settings_exchange& exchange = *settings_exchange_;
-  exchange.set_target(options_.device, options_.baud);
-  watch(exchange);
+  settings_exchange& exchange = start_part(part::settings, settings_exchange_);
   connect(&exchange, &settings_exchange::firmware_read, this, [this](const QString& text) { firmware_ = text; });
   connect(&exchange, &wide_exchange::finished, this, [this, &exchange](bool ok) {
     if (!ok && exchange.rejected().isEmpty()) fail(QStringLiteral("The settings could not be read."));
@@ -176,11 +178,7 @@ void whole_scanner::read_settings() {
 }
 
 void whole_scanner::read_lockouts() {
-  set_part(part::lockouts);
-  lockout_exchange_ = std::make_unique<lockout_exchange>(port_, timing_);
-  lockout_exchange& exchange = *lockout_exchange_;
-  exchange.set_target(options_.device, options_.baud);
-  watch(exchange);
+  lockout_exchange& exchange = start_part(part::lockouts, lockout_exchange_);
   connect(&exchange, &wide_exchange::finished, this, [this, &exchange](bool ok) {
     if (!ok) fail(QStringLiteral("The global lockout list could not be read."));
     else {
@@ -301,11 +299,7 @@ void whole_scanner::send_systems() {
 }
 
 void whole_scanner::send_settings() {
-  set_part(part::settings);
-  settings_exchange_ = std::make_unique<settings_exchange>(port_, timing_);
-  settings_exchange& exchange = *settings_exchange_;
-  exchange.set_target(options_.device, options_.baud);
-  watch(exchange);
+  settings_exchange& exchange = start_part(part::settings, settings_exchange_);
   const auto give_up = [this](const QString& why) {
     fail(why);
     result_.holdings = {QStringLiteral("The systems are restored."),
@@ -351,11 +345,7 @@ void whole_scanner::check_settings() {
 }
 
 void whole_scanner::send_lockouts() {
-  set_part(part::lockouts);
-  lockout_exchange_ = std::make_unique<lockout_exchange>(port_, timing_);
-  lockout_exchange& exchange = *lockout_exchange_;
-  exchange.set_target(options_.device, options_.baud);
-  watch(exchange);
+  lockout_exchange& exchange = start_part(part::lockouts, lockout_exchange_);
   // First the scanner's own list, each marked to leave it; then the backup's, to be locked.
   connect(&exchange, &wide_exchange::finished, this, [this, &exchange](bool ok) {
     disconnect(&exchange, &wide_exchange::finished, this, nullptr);

@@ -74,7 +74,9 @@ class whole_scanner : public QObject {
   void part_progress(int percent);
   void fail(const QString& text);
   void end();
-  void watch(wide_exchange& exchange);
+  // Sets the part and makes its exchange, on the device, reporting through this object.
+  template <class exchange_type>
+  exchange_type& start_part(part p, std::unique_ptr<exchange_type>& slot);
 
   void read_systems();
   void systems_read();
