@@ -8,14 +8,10 @@
 #include "link/lockout_exchange.h"
 #include "link/serial_port.h"
 #include "model/base/text_file.h"
-#include "model/rules/value_rules.h"
 #include "model/workspace.h"
 
 namespace kav::cli {
 namespace {
-
-// A frequency argument or line: a number above 0 (the normaliser accepts anything).
-bool frequency_text(const QString& text) { return !text.isEmpty() && leading_value(text) > 0; }
 
 class lockouts_command : public command {
  public:
@@ -54,7 +50,7 @@ class lockouts_command : public command {
       operation = &lockout_exchange::send;
     } else if (action == u"add" && pos.size() >= 2 && !output) {
       for (const QString& f : pos.mid(1)) {
-        if (!frequency_text(f) || !wanted.add_typed(f)) {
+        if (!lockout_frequency_text(f) || !wanted.add_typed(f)) {
           io.err << "kavctl lockouts: not a frequency: " << f << '\n';
           return usage_error;
         }
@@ -117,7 +113,7 @@ class lockouts_command : public command {
       if (line.isEmpty() || line.startsWith(u'#')) continue;
       const bool marked = line.startsWith(u'-');
       if (marked) line = line.mid(1).trimmed();
-      if (!frequency_text(line) || !list.add_typed(line)) {
+      if (!lockout_frequency_text(line) || !list.add_typed(line)) {
         io.err << "kavctl lockouts: " << path << " line " << number << ": not a frequency: " << line << '\n';
         return false;
       }

@@ -23,7 +23,8 @@ struct helper {
 
 const std::vector<helper>& helpers() {
   static const std::vector<helper> all{
-      {"kavctl-scanner", {"detect", "list", "lockouts", "poweroff", "quickkeys", "read", "send", "settings"}},
+      {"kavctl-scanner",
+       {"backup", "detect", "list", "lockouts", "poweroff", "quickkeys", "read", "restore", "send", "settings"}},
       {"kavctl-rr", {"rr"}},
       {"kavctl-print", {"print"}},
   };

@@ -47,6 +47,8 @@ class fake_scanner : public scanner_port {
   void force_nth(const QString& word, int n, const QString& reply, bool line_end = true);
   // The reply for a command word, permanently.
   void force_always(const QString& word, const QString& reply);
+  // The memory answers the word again.
+  void stop_forcing(const QString& word) { always_.remove(word); }
 
   const QStringList& received() const { return received_; }  // every line, without its carriage return
   void clear_received() { received_.clear(); }

@@ -7,7 +7,6 @@
 #include "link/qkey_exchange.h"
 #include "link/read_back.h"
 #include "model/formats/profile.h"
-#include "model/formats/system_file.h"
 
 namespace kav {
 
@@ -237,23 +236,11 @@ void guarded_send::finish_backup() {
     QDir(folder).removeRecursively();
     stop_here(QStringLiteral("The backup could not be written (%1): nothing was erased or sent.").arg(why));
   };
-  QStringList files;
-  for (int slot : scratch_->systems()) {
-    const QString base = file_name_from_system_name(scratch_->slot(slot).sys[sysdata::name]).chopped(4);
-    QString path = folder + u'/' + base + QStringLiteral(".mem");
-    for (int n = 2; files.contains(path); ++n) path = folder + QStringLiteral("/%1_%2.mem").arg(base).arg(n);
-    const auto w = write_system_file(*scratch_, slot, path, true);
-    if (!w.ok()) return give_up(w.message());
-    scratch_->slot(slot).file_name = w.value;
-    files.append(w.value);
-  }
   scratch_->set_qkey_status(session_->scanner_qkey_status());
-  const QString profile = folder + QStringLiteral("/scanner.pfl");
-  if (const auto written = write_profile(*scratch_, profile, QStringLiteral("0"), folder); !written.ok())
-    return give_up(written.message());
-  files.append(profile);
+  const auto files = write_system_folder(*scratch_, folder, QStringLiteral("scanner.pfl"));
+  if (!files.ok()) return give_up(files.message());
   result_.backup_folder = folder;
-  result_.backup_files = files;
+  result_.backup_files = files.value;
   emit status(QStringLiteral("The systems to be erased are kept in ") + folder);
   start_send();
 }

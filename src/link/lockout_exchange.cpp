@@ -23,6 +23,8 @@ QString with_rejected(const QString& text, const QStringList& rejected) {
 
 }  // namespace
 
+bool lockout_frequency_text(const QString& text) { return !text.isEmpty() && leading_value(text) > 0; }
+
 QString lockout_entry::frequency() const { return frequency_from_wire(digits()); }
 
 bool lockout_list::add_typed(const QString& text) {

@@ -17,6 +17,10 @@ struct lockout_entry {
   QString frequency() const;
 };
 
+// Whether a typed frequency or a line of a list names one: a number above 0
+// (add_typed makes something of any text).
+bool lockout_frequency_text(const QString& text);
+
 class lockout_list {
  public:
   // A typed frequency, normalised; false (nothing added) for an empty text.

@@ -81,6 +81,11 @@ const scanner_memory::talk_id* scanner_memory::find_id(int index) const {
   return it == ids_.end() ? nullptr : &it->second;
 }
 
+const scanner_memory::trunk_freq* scanner_memory::find_trunk_frequency(int index) const {
+  auto it = freqs_.find(index);
+  return it == freqs_.end() ? nullptr : &it->second;
+}
+
 int scanner_memory::add_system(const QString& type_word, const QString& name) {
   if (!known_type_word(type_word)) return -1;
   const bool trunk = !conventional_type_word(type_word);

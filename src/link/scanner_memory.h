@@ -63,6 +63,7 @@ class scanner_memory {
   const group* find_group(int index) const;
   const channel* find_channel(int index) const;
   const talk_id* find_id(int index) const;
+  const trunk_freq* find_trunk_frequency(int index) const;
   int used() const { return int(systems_.size() + groups_.size() + channels_.size() + ids_.size() + freqs_.size()); }
   int capacity() const { return capacity_; }
   void set_capacity(int c) { capacity_ = c; }

@@ -426,3 +426,57 @@ TEST_F(wide_commands, poweroff_switches_the_scanner_off) {
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(r.err.contains("kavctl poweroff: the scanner did not confirm POF")) << r.err.toStdString();
 }
+
+TEST_F(wide_commands, whole_scanner_backed_up_and_restored_into_an_empty_one) {
+  // The demo's conventional and race systems: a send writes no trunk
+  // frequencies, so a trunk system would come back without them.
+  simulator demo({"--no-trunk"});
+  ASSERT_FALSE(demo.device.isEmpty()) << "the simulator did not start";
+  // Settings, lockouts and quick keys changed from the scanner's defaults.
+  ASSERT_EQ(run({"settings", "send", fixture("settings/all_ranges.cgf")}, demo.device).code, 0);
+  ASSERT_EQ(run({"lockouts", "add", "162.4", "462.5625"}, demo.device).code, 0);
+  ASSERT_EQ(run({"quickkeys", "send", "1212121212"}, demo.device).code, 0);
+
+  run_result r = run({"backup", "-o", path("first")}, demo.device);
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.out.contains(path("first/scanner.pfl"))) << r.out.toStdString();
+  for (const char* name : {"scanner.cgf", "lockouts.txt", "manifest.txt"})
+    EXPECT_TRUE(QFileInfo(path("first/") + name).isFile()) << name;
+  EXPECT_TRUE(r.err.contains("progress 100%")) << r.err.toStdString();
+
+  simulator empty;
+  ASSERT_FALSE(empty.device.isEmpty()) << "the simulator did not start";
+  r = run({"restore", path("first")}, empty.device);
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.out.contains("restored " + path("first"))) << r.out.toStdString();
+
+  // The restored scanner backs up into the same files (but for when the backup was made).
+  r = run({"backup", "-o", path("second")}, empty.device);
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const QStringList names = QDir(path("first")).entryList(QDir::Files, QDir::Name);
+  EXPECT_EQ(QDir(path("second")).entryList(QDir::Files, QDir::Name), names);
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    QStringList first = kav::read_lines(path("first/") + name).value;
+    QStringList second = kav::read_lines(path("second/") + name).value;
+    // The profile names its own folder; the manifest when it was made.
+    first.replaceInStrings(path("first"), "DIR").removeIf([](const QString& l) { return l.startsWith("made="); });
+    second.replaceInStrings(path("second"), "DIR").removeIf([](const QString& l) { return l.startsWith("made="); });
+    EXPECT_EQ(second.join(u'\n').toStdString(), first.join(u'\n').toStdString());
+  }
+
+  // Restored again over itself: what is erased is kept first, unless --no-backup.
+  r = run({"restore", path("first")}, empty.device);
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.out.contains("erased systems kept in " + path("backup/before-send"))) << r.out.toStdString();
+  r = run({"restore", "--no-backup", path("first")}, empty.device);
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_FALSE(r.out.contains("erased systems kept in")) << r.out.toStdString();
+
+  // A scanner that refuses a setting: the systems are back, and the command says so.
+  simulator refusing({"--empty", "--reply", "CLC=CLC,NG"});
+  r = run({"restore", path("first")}, refusing.device);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("kavctl restore: ")) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("The systems are restored.")) << r.err.toStdString();
+}

@@ -69,6 +69,24 @@ result<> write_profile(const scanner_model& model, const QString& path, const QS
   return save_lines(path, lines);
 }
 
+result<QStringList> write_system_folder(scanner_model& model, const QString& folder, const QString& profile_name) {
+  QStringList files;
+  for (int slot : model.systems()) {
+    const QString base = file_name_from_system_name(model.slot(slot).sys[sysdata::name]).chopped(4);
+    QString path = folder + u'/' + base + QStringLiteral(".mem");
+    for (int n = 2; files.contains(path); ++n) path = folder + QStringLiteral("/%1_%2.mem").arg(base).arg(n);
+    const auto written = write_system_file(model, slot, path, true);
+    if (!written.ok()) return result<QStringList>::failed(written);
+    model.slot(slot).file_name = written.value;
+    files.append(written.value);
+  }
+  const QString profile = folder + u'/' + profile_name;
+  if (const auto written = write_profile(model, profile, QStringLiteral("0"), folder); !written.ok())
+    return result<QStringList>::failed(written);
+  files.append(profile);
+  return files;
+}
+
 result<QStringList> read_profile_lines(const QString& path) {
   // These texts name the file themselves.
   if (QFileInfo::exists(path) && !QFileInfo(path).isFile())

@@ -27,6 +27,12 @@ QStringList profile_lines(const scanner_model& model, const QString& path, const
 result<> write_profile(const scanner_model& model, const QString& path, const QString& save_method,
                        const QString& data_dir);
 
+// Writes every system of the model into `folder` as a system file named
+// after the system ("_2", "_3" ... where names give the same file), then the
+// profile `profile_name` there listing them with the model's quick-key status.
+// The files written, the profile last; the file names are kept in the model.
+result<QStringList> write_system_folder(scanner_model& model, const QString& folder, const QString& profile_name);
+
 // The lines of a profile file, or the problem when it cannot be read or is
 // not a profile at all (binary data, UTF-16 text).
 result<QStringList> read_profile_lines(const QString& path);

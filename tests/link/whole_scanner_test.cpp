@@ -1,0 +1,231 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Backing up the whole scanner into a folder and restoring it, against the
+// in-process fake scanner.
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "link/settings_exchange.h"
+#include "link/settings_file.h"
+#include "link/whole_scanner.h"
+#include "session_fixture.h"
+
+using namespace kav;
+using namespace kav::test;
+
+namespace {
+
+// Everything the scanner holds, one line per record, without the memory's own indexes.
+QStringList snapshot(const scanner_memory& m) {
+  QStringList out;
+  for (int si : m.system_order()) {
+    const scanner_memory::system& s = *m.find_system(si);
+    out << QStringList{"system",     s.type,  s.name,      s.quick_key, s.hold,       s.lockout,
+                       s.attenuator, s.delay, s.data_skip, s.alert,     s.group_qkeys}
+               .join(u'|');
+    std::vector<int> groups = s.groups;
+    if (s.frequency_group >= 0) groups.insert(groups.begin(), s.frequency_group);
+    for (int gi : groups) {
+      const scanner_memory::group& g = *m.find_group(gi);
+      out << QStringList{" group", g.name, g.quick_key, g.lockout, g.frequency_list ? "freqs" : ""}.join(u'|');
+      for (int member : g.members) {
+        if (const auto* c = m.find_channel(member))
+          out << QStringList{"  channel",     c->name,    c->freq,     c->step,       c->mod,  c->tone,
+                             c->tone_lockout, c->lockout, c->priority, c->attenuator, c->alert}
+                     .join(u'|');
+        else if (const auto* t = m.find_id(member))
+          out << QStringList{"  id", t->name, t->id, t->lockout, t->alert, t->level}.join(u'|');
+        else if (const auto* f = m.find_trunk_frequency(member))
+          out << QStringList{"  trunk frequency", f->freq, f->second}.join(u'|');
+      }
+    }
+  }
+  out << "qkeys|" + m.system_qkeys << "lockouts|" + m.lockouts.join(u',');
+  // The settings as the scanner answers for them, set or not.
+  scanner_memory asked = m;
+  QStringList queries{"CLC", "SCO", "CSG", "CNT", "OMS", "BLT", "BSV", "KBP", "PRI"};
+  for (int r = 1; r <= 10; ++r) queries << QStringLiteral("CSP,%1").arg(r);
+  for (const QString& q : queries) out << asked.answer(q).value_or("no answer").trimmed();
+  return out;
+}
+
+// The lines of one snapshot missing from the other, marked "-" and "+".
+QStringList changes(const QStringList& want, const QStringList& got) {
+  QStringList out;
+  for (const QString& l : want)
+    if (!got.contains(l)) out << "- " + l;
+  for (const QString& l : got)
+    if (!want.contains(l)) out << "+ " + l;
+  return out;
+}
+
+struct whole_scanner_test : session_test {
+  whole_scanner_test() {
+    timing.qsl_query = 30;
+    fill();
+  }
+
+  // Systems of every class, settings changed from their defaults, lockouts and
+  // quick keys; each record as a send writes it (a send writes no trunk
+  // frequencies and no ID level, and a channel's step and tone as the program keeps them).
+  void fill() {
+    for (const char* word : {"CNV", "RACE"}) {
+      const int s = scanner.memory.add_system(word, QStringLiteral("Conv ") + word);
+      for (int g = 0; g < 2; ++g) {
+        const int gi = scanner.memory.add_group(s, QStringLiteral("G%1").arg(g + 1));
+        for (int c = 0; c < 2; ++c) {
+          scanner_memory::channel ch;
+          ch.name = QStringLiteral("Ch%1").arg(g * 2 + c + 1);
+          ch.freq = QStringLiteral("%1").arg(1550000 + (g * 2 + c) * 250, 8, 10, QChar(u'0'));
+          ch.tone = "";
+          ch.lockout = c == 0 ? "1" : "0";
+          ch.priority = g == 0 ? "1" : "0";
+          scanner.memory.add_channel(gi, ch);
+        }
+      }
+    }
+    for (const char* word : {"M81S", "M82S", "M92", "EDN", "LTR", "MP25"}) {
+      const int s = scanner.memory.add_system(word, QStringLiteral("Trunk ") + word);
+      const int g = scanner.memory.add_group(s, "Police");
+      scanner.memory.add_id(g, {"Disp", "1234", "1", "0", "0"});
+      scanner.memory.add_id(g, {"Tac", "1250", "0", "1", "0"});
+    }
+    scanner.memory.system_qkeys = QString("0120012001").repeated(10);
+    scanner.memory.lockouts = {"01624000", "04625625", "08510125"};
+    scanner_settings s;
+    ASSERT_TRUE(load_settings_file(fixture("settings/full.cgf"), s).ok());
+    // What a read can bring back: the contrast is never reported (a backup
+    // holds the default), and a letter the display lacks arrives as a blank
+    // that the read trims.
+    s.contrast = scanner_settings{}.contrast;
+    s.opening_message[1] = "World";
+    settings_exchange exchange(scanner, timing);
+    exchange.set_target(scanner.device, scanner.baud);
+    bool ended = false, ok = false;
+    QObject::connect(&exchange, &wide_exchange::finished, [&](bool r) { ended = true, ok = r; });
+    ASSERT_TRUE(exchange.send(s));
+    ASSERT_TRUE(run_until([&] { return ended; }));
+    ASSERT_TRUE(ok);
+    bool closed = false;
+    exchange.close([&] { closed = true; });
+    ASSERT_TRUE(run_until([&] { return closed; }));
+  }
+
+  // Something else in every part, for a restore to replace.
+  void replace_contents() {
+    scanner.memory.clear();
+    add_conventional("Stray", {1});
+    scanner.memory.system_qkeys = QString(100, u'1');
+    scanner.memory.lockouts = {"04000000"};
+    scanner.memory.settings.clear();
+  }
+
+  const whole_scanner_result& run(const std::function<void(whole_scanner&)>& start) {
+    last_progress = 0;
+    whole = std::make_unique<whole_scanner>(scanner, home.paths.home(), timing, options(), questions);
+    QObject::connect(whole.get(), &whole_scanner::progress, [this](int value, int maximum) {
+      EXPECT_LE(value, maximum);
+      EXPECT_GE(value, last_progress) << "progress over all parts only goes forward";
+      last_progress = value;
+    });
+    start(*whole);
+    EXPECT_TRUE(run_until([&] { return whole->current_part() == whole_scanner::part::done; }, 30000));
+    return whole->result();
+  }
+
+  QTemporaryDir folder;
+  std::unique_ptr<whole_scanner> whole;
+  int last_progress = 0;
+};
+
+}  // namespace
+
+TEST_F(whole_scanner_test, backup_empty_restore_gives_the_same_memory) {
+  const QStringList original = snapshot(scanner.memory);
+  const whole_scanner_result& b = run([&](whole_scanner& w) { w.backup(folder.path()); });
+  ASSERT_TRUE(b.ok()) << b.problems.join(u'\n').toStdString();
+  EXPECT_EQ(last_progress, whole_scanner::part_count * 100);
+  EXPECT_EQ(b.files.size(), 8 + 4);  // eight system files, profile, settings, lockouts, manifest
+  const QStringList manifest = read_lines(folder.filePath(whole_scanner::manifest_name)).value;
+  EXPECT_TRUE(manifest.contains("firmware=1.00.02"));
+  EXPECT_TRUE(manifest.contains("systems=8"));
+  EXPECT_TRUE(manifest.contains("lockouts=3"));
+  EXPECT_TRUE(manifest.contains("complete=1"));
+  EXPECT_EQ(read_lines(folder.filePath(whole_scanner::lockouts_name)).value,
+            (QStringList{"0162.4000", "0462.5625", "0851.0125"}));
+  EXPECT_EQ(snapshot(scanner.memory), original) << "a backup changes nothing";
+
+  replace_contents();
+  ASSERT_NE(snapshot(scanner.memory), original);
+  const whole_scanner_result& r = run([&](whole_scanner& w) { w.restore(folder.path(), true); });
+  ASSERT_TRUE(r.ok()) << r.problems.join(u'\n').toStdString();
+  EXPECT_TRUE(r.holdings.isEmpty());
+  EXPECT_EQ(questions.asked, 1);
+  EXPECT_EQ(snapshot(scanner.memory), original)
+      << changes(original, snapshot(scanner.memory)).join(u'\n').toStdString();
+  // The erased system was read first.
+  ASSERT_FALSE(r.backup_folder.isEmpty());
+  EXPECT_TRUE(QFileInfo::exists(r.backup_folder + "/Stray.mem"));
+}
+
+TEST_F(whole_scanner_test, restore_declined_or_without_backup) {
+  ASSERT_TRUE(run([&](whole_scanner& w) { w.backup(folder.path()); }).ok());
+  const QStringList original = snapshot(scanner.memory);
+  replace_contents();
+  const QStringList replaced = snapshot(scanner.memory);
+
+  questions.answer = false;
+  const whole_scanner_result& declined = run([&](whole_scanner& w) { w.restore(folder.path(), true); });
+  EXPECT_FALSE(declined.ok());
+  EXPECT_EQ(snapshot(scanner.memory), replaced);
+
+  questions.answer = true;
+  const whole_scanner_result& r = run([&](whole_scanner& w) { w.restore(folder.path(), false); });
+  ASSERT_TRUE(r.ok()) << r.problems.join(u'\n').toStdString();
+  EXPECT_TRUE(r.backup_folder.isEmpty());
+  EXPECT_EQ(snapshot(scanner.memory), original)
+      << changes(original, snapshot(scanner.memory)).join(u'\n').toStdString();
+}
+
+TEST_F(whole_scanner_test, restore_failing_halfway_says_what_the_scanner_holds) {
+  ASSERT_TRUE(run([&](whole_scanner& w) { w.backup(folder.path()); }).ok());
+  const scanner_memory original = scanner.memory;
+  struct failing_part {
+    const char* word;   // the command the scanner refuses
+    const char* holds;  // the first line of what the scanner holds afterwards
+    bool lockouts_as_before;
+  };
+  for (const failing_part& c : {failing_part{"CLC", "The systems are restored.", true},
+                                failing_part{"LOF", "The systems and the settings are restored.", false}}) {
+    SCOPED_TRACE(c.word);
+    replace_contents();
+    scanner.force_always(c.word, QString(c.word) + ",NG");
+    const whole_scanner_result& r = run([&](whole_scanner& w) { w.restore(folder.path(), true); });
+    scanner.stop_forcing(c.word);
+    EXPECT_FALSE(r.ok());
+    ASSERT_FALSE(r.holdings.isEmpty());
+    EXPECT_EQ(r.holdings.front(), c.holds);
+    EXPECT_FALSE(r.problems.isEmpty());
+    // What the result says holds: the systems are back, the lockouts as the result tells.
+    EXPECT_EQ(system_names(scanner.memory), system_names(original));
+    if (c.lockouts_as_before) EXPECT_EQ(scanner.memory.lockouts, QStringList{"04000000"});
+    else EXPECT_NE(scanner.memory.lockouts, original.lockouts);
+  }
+}
+
+TEST_F(whole_scanner_test, a_damaged_backup_leaves_the_scanner_alone) {
+  ASSERT_TRUE(run([&](whole_scanner& w) { w.backup(folder.path()); }).ok());
+  const QStringList before = snapshot(scanner.memory);
+  for (const QString& name : {whole_scanner::lockouts_name, whole_scanner::profile_name}) {
+    SCOPED_TRACE(name.toStdString());
+    QTemporaryDir copy;
+    for (const QFileInfo& f : QDir(folder.path()).entryInfoList(QDir::Files))
+      ASSERT_TRUE(QFile::copy(f.filePath(), copy.filePath(f.fileName())));
+    ASSERT_TRUE(save_lines(copy.filePath(name), {"not what it should be"}).ok());
+    const int lines_before = int(scanner.received().size());
+    const whole_scanner_result& r = run([&](whole_scanner& w) { w.restore(copy.path(), true); });
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.holdings, QStringList{"The scanner is unchanged: the backup could not be read."});
+    EXPECT_EQ(scanner.received().size(), lines_before) << "nothing was sent";
+    EXPECT_EQ(snapshot(scanner.memory), before);
+  }
+}
