@@ -5,7 +5,6 @@
 // at start-up through the main window's question.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -20,6 +19,7 @@
 #include "model/systems/recovery_keeper.h"
 #include "model/workspace.h"
 #include "set_up.h"
+#include "widget_main.h"
 
 namespace {
 
@@ -106,12 +106,4 @@ BENCHMARK(restore_at_start)->ArgName("per_group")->Arg(1)->Arg(10)->Iterations(5
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return kav::bench::run_with_widgets(argc, argv); }

@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QUndoStack>
@@ -22,6 +21,7 @@
 #include "model/screen_rules/browser_rules.h"
 #include "model/workspace.h"
 #include "set_up.h"
+#include "widget_main.h"
 
 namespace {
 
@@ -154,12 +154,4 @@ BENCHMARK(switch_groups)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return kav::bench::run_with_widgets(argc, argv); }
