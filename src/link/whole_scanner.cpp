@@ -43,14 +43,22 @@ void whole_scanner::fail(const QString& text) {
   emit message(text);
 }
 
+bool whole_scanner::part_failed() const { return result_.problems.size() > keypad_lines_; }
+
 void whole_scanner::end() {
   if (part_ == part::done) return;
-  if (result_.ok()) emit progress(part_count * 100, part_count * 100);
+  // Every part went through, perhaps but for what only the keypad can enter.
+  const bool through = !part_failed() && !result_.interrupted;
+  if (through) emit progress(part_count * 100, part_count * 100);
+  if (keypad_lines_ > 0)
+    result_.holdings.append(
+        QStringLiteral("The trunk frequencies listed are not in the scanner: only its keypad can enter them."));
   set_part(part::done);
   emit status(result_.ok() ? (restoring_ ? QStringLiteral("The scanner is restored.")
                                          : QStringLiteral("The whole scanner is backed up."))
-                           : (restoring_ ? QStringLiteral("The restore did not go through.")
-                                         : QStringLiteral("The backup is incomplete.")));
+              : restoring_ ? (through ? QStringLiteral("The scanner is restored, but for the trunk frequencies listed.")
+                                      : QStringLiteral("The restore did not go through."))
+                           : QStringLiteral("The backup is incomplete."));
   emit finished();
 }
 
@@ -80,6 +88,7 @@ void whole_scanner::stop() {
 void whole_scanner::backup(const QString& folder, const QDateTime& when) {
   if (part_ != part::idle && part_ != part::done) return;
   restoring_ = false;
+  keypad_lines_ = 0;
   stopping_ = false;
   result_ = {};
   folder_ = folder;
@@ -219,6 +228,7 @@ void whole_scanner::restore(const QString& folder, bool keep_erased) {
   if (part_ != part::idle && part_ != part::done) return;
   restoring_ = true;
   keep_erased_ = keep_erased;
+  keypad_lines_ = 0;
   stopping_ = false;
   result_ = {};
   folder_ = folder;
@@ -285,7 +295,8 @@ void whole_scanner::send_systems() {
   if (!r.verify_failure.isEmpty()) result_.problems.append(QStringLiteral("not verified: ") + r.verify_failure);
   result_.problems += r.difference_lines;
   if (r.interrupted) result_.interrupted = true;
-  if (!r.ok() || stopping_) {
+  // What only the scanner's keypad can enter is listed, and the restore goes on without it.
+  if ((!r.ok() && !r.only_keypad_left()) || stopping_) {
     if (!r.sent_in_full())
       result_.holdings.append(
           QStringLiteral("Of the systems of the backup, the scanner holds now ") +
@@ -295,6 +306,7 @@ void whole_scanner::send_systems() {
     if (result_.problems.isEmpty() && !result_.interrupted) result_.problems.append(QStringLiteral("not verified"));
     return end();
   }
+  keypad_lines_ = result_.problems.size();
   send_settings();
 }
 
@@ -310,7 +322,7 @@ void whole_scanner::send_settings() {
     disconnect(&exchange, &wide_exchange::finished, this, nullptr);
     for (const QString& c : exchange.rejected()) fail(QStringLiteral("The scanner did not accept \"%1\".").arg(c));
     for (const QString& line : exchange.not_kept()) fail(line);
-    if (!ok || stopping_ || !result_.problems.isEmpty()) {
+    if (!ok || stopping_ || part_failed()) {
       give_up(QStringLiteral("The settings could not be sent."));
       exchange.close([this] { QMetaObject::invokeMethod(this, &whole_scanner::end, Qt::QueuedConnection); });
       return;
@@ -332,13 +344,13 @@ void whole_scanner::check_settings() {
     for (qsizetype i = 0; ok && i < want.size() && i < got.size(); ++i)
       if (want[i] != got[i] && !want[i].startsWith(u"CSSTR") && !want[i].startsWith(u"CSEND"))
         fail(QStringLiteral("settings: the scanner holds %1, the backup %2").arg(got[i], want[i].section(u'=', 1)));
-    if (!result_.problems.isEmpty())
+    if (part_failed())
       result_.holdings = {QStringLiteral("The systems are restored."),
                           QStringLiteral("The settings are sent, with the differences listed."),
                           QStringLiteral("The global lockout list is as before the restore.")};
     exchange.close([this] {
       QMetaObject::invokeMethod(
-          this, [this] { stopping_ || !result_.problems.isEmpty() ? end() : send_lockouts(); }, Qt::QueuedConnection);
+          this, [this] { stopping_ || part_failed() ? end() : send_lockouts(); }, Qt::QueuedConnection);
     });
   });
   if (!exchange.read(settings_)) fail(QStringLiteral("The settings could not be read back."));
@@ -380,7 +392,7 @@ void whole_scanner::lockouts_sent() {
   };
   if (!missing.isEmpty()) fail(QStringLiteral("global lockouts missing from the scanner: ") + as_frequencies(missing));
   if (!extra.isEmpty()) fail(QStringLiteral("global lockouts the backup does not hold: ") + as_frequencies(extra));
-  if (!result_.problems.isEmpty() || stopping_)
+  if (part_failed() || stopping_)
     result_.holdings = {QStringLiteral("The systems and the settings are restored."),
                         QStringLiteral("The global lockout list is sent, with the differences listed.")};
   exchange.close([this] { QMetaObject::invokeMethod(this, &whole_scanner::end, Qt::QueuedConnection); });
