@@ -47,10 +47,11 @@ void whole_scanner::end() {
   if (part_ == part::done) return;
   if (result_.ok()) emit progress(part_count * 100, part_count * 100);
   set_part(part::done);
-  emit status(result_.ok() ? (restoring_ ? QStringLiteral("The scanner is restored.")
-                                         : QStringLiteral("The whole scanner is backed up."))
-                           : (restoring_ ? QStringLiteral("The restore did not go through.")
-                                         : QStringLiteral("The backup is incomplete.")));
+  emit status(result_.declined ? QStringLiteral("Cancelled: nothing was erased.")
+              : result_.ok()   ? (restoring_ ? QStringLiteral("The scanner is restored.")
+                                             : QStringLiteral("The whole scanner is backed up."))
+                               : (restoring_ ? QStringLiteral("The restore did not go through.")
+                                             : QStringLiteral("The backup is incomplete.")));
   emit finished();
 }
 
@@ -154,6 +155,7 @@ void whole_scanner::systems_read() {
   const auto files = write_system_folder(*scratch_, folder_, profile_name);
   if (!files.ok()) fail(QStringLiteral("cannot write ") + files.message());
   result_.files += files.value;
+  result_.systems = int(scratch_->systems().size());
   read_settings();
 }
 
@@ -185,6 +187,7 @@ void whole_scanner::read_lockouts() {
       QStringList lines;
       for (const lockout_entry& e : exchange.list().entries()) lines.append(e.frequency());
       lockouts_ = lines;
+      result_.lockouts = int(lines.size());
       const QString path = folder_ + u'/' + lockouts_name;
       if (const auto saved = save_lines(path, lines); saved.ok()) result_.files.append(path);
       else fail(QStringLiteral("cannot write ") + saved.message());
@@ -207,8 +210,8 @@ void whole_scanner::write_manifest() {
   const QStringList lines{
       QStringLiteral("made=") + when_.toString(Qt::ISODate),
       QStringLiteral("firmware=") + firmware_,
-      QStringLiteral("systems=%1").arg(scratch_ ? scratch_->systems().size() : 0),
-      QStringLiteral("lockouts=%1").arg(lockouts_.size()),
+      QStringLiteral("systems=%1").arg(result_.systems),
+      QStringLiteral("lockouts=%1").arg(result_.lockouts),
       QStringLiteral("complete=") + (result_.problems.isEmpty() ? u'1' : u'0'),
   };
   if (const auto saved = save_lines(path, lines); saved.ok()) result_.files.append(path);
@@ -248,9 +251,16 @@ void whole_scanner::restore(const QString& folder, bool keep_erased) {
     result_.holdings.append(QStringLiteral("The scanner is unchanged: the backup could not be read."));
     return end();
   }
+  result_.systems = int(profile.value.filled.size());
+  result_.lockouts = int(lockouts_.size());
   session_options options = options_;
   options.send_qkeys = profile.value.qkey_status_read;
-  send_ = std::make_unique<guarded_send>(port_, *scratch_, timing_, options, questions_);
+  erase_count_ = 0;
+  send_ = std::make_unique<guarded_send>(port_, *scratch_, timing_, options, erase_question_);
+  connect(send_.get(), &guarded_send::session_started, this, [this](comm_session* s) {
+    connect(s, &comm_session::erase_rows_chosen, this,
+            [this](const std::vector<int>& rows) { erase_count_ = int(rows.size()); });
+  });
   connect(send_.get(), &guarded_send::status, this, &whole_scanner::status);
   connect(send_.get(), &guarded_send::message, this, &whole_scanner::message);
   connect(send_.get(), &guarded_send::progress, this, [this](int value, int maximum) {
@@ -270,11 +280,31 @@ void whole_scanner::restore(const QString& folder, bool keep_erased) {
   send_->start(request);
 }
 
+bool whole_scanner::erase_question::confirm(const QString& title, const QString&) {
+  whole_scanner& w = whole_;
+  const auto systems = [](int n) { return n == 1 ? QStringLiteral("1 system") : QStringLiteral("%1 systems").arg(n); };
+  const QString kept = w.send_ ? w.send_->result().backup_folder : QString();
+  const QString text =
+      QStringLiteral(
+          "The restore erases the %1 in the scanner's memory and sends the %2 of the backup in their place.\n")
+          .arg(systems(w.erase_count_), systems(w.result_.systems)) +
+      (kept.isEmpty() ? QStringLiteral("The erased systems are not kept.")
+                      : QStringLiteral("The erased systems are kept in %1.").arg(kept)) +
+      QStringLiteral("\n\nErase them and restore the backup?");
+  const bool yes = w.questions_.confirm(title, text);
+  w.result_.declined = !yes;
+  return yes;
+}
+
 // Called when the guarded send has ended.
 void whole_scanner::send_systems() {
   const guarded_send_result& r = send_->result();
   result_.backup_folder = r.backup_folder;
   const QString untouched = QStringLiteral("The settings and the global lockout list are as before the restore.");
+  if (result_.declined) {
+    result_.holdings.append(QStringLiteral("The scanner is unchanged: nothing was erased or sent."));
+    return end();
+  }
   if (!r.stopped.isEmpty()) {
     result_.problems.append(r.stopped);
     result_.holdings.append(QStringLiteral("The scanner is unchanged."));

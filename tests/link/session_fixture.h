@@ -28,8 +28,10 @@ inline link_timing fast_timing() {
 struct yes_no : link_questions {
   bool answer = true;
   int asked = 0;
-  bool confirm(const QString&, const QString&) override {
+  QString last_text;
+  bool confirm(const QString&, const QString& text) override {
     ++asked;
+    last_text = text;
     return answer;
   }
 };

@@ -145,6 +145,8 @@ TEST_F(whole_scanner_test, backup_empty_restore_gives_the_same_memory) {
   ASSERT_TRUE(b.ok()) << b.problems.join(u'\n').toStdString();
   EXPECT_EQ(last_progress, whole_scanner::part_count * 100);
   EXPECT_EQ(b.files.size(), 8 + 4);  // eight system files, profile, settings, lockouts, manifest
+  EXPECT_EQ(b.systems, 8);
+  EXPECT_EQ(b.lockouts, 3);
   const QStringList manifest = read_lines(folder.filePath(whole_scanner::manifest_name)).value;
   EXPECT_TRUE(manifest.contains("firmware=1.00.02"));
   EXPECT_TRUE(manifest.contains("systems=8"));
@@ -165,6 +167,11 @@ TEST_F(whole_scanner_test, backup_empty_restore_gives_the_same_memory) {
   // The erased system was read first.
   ASSERT_FALSE(r.backup_folder.isEmpty());
   EXPECT_TRUE(QFileInfo::exists(r.backup_folder + "/Stray.mem"));
+  // The question says what the scanner loses, what replaces it and where the erased system went.
+  EXPECT_TRUE(questions.last_text.startsWith(
+      "The restore erases the 1 system in the scanner's memory and sends the 8 systems of the backup"))
+      << questions.last_text.toStdString();
+  EXPECT_TRUE(questions.last_text.contains("The erased systems are kept in " + r.backup_folder + "."));
 }
 
 TEST_F(whole_scanner_test, restore_declined_or_without_backup) {
@@ -176,12 +183,15 @@ TEST_F(whole_scanner_test, restore_declined_or_without_backup) {
   questions.answer = false;
   const whole_scanner_result& declined = run([&](whole_scanner& w) { w.restore(folder.path(), true); });
   EXPECT_FALSE(declined.ok());
+  EXPECT_TRUE(declined.declined);
+  EXPECT_EQ(declined.holdings, QStringList{"The scanner is unchanged: nothing was erased or sent."});
   EXPECT_EQ(snapshot(scanner.memory), replaced);
 
   questions.answer = true;
   const whole_scanner_result& r = run([&](whole_scanner& w) { w.restore(folder.path(), false); });
   ASSERT_TRUE(r.ok()) << r.problems.join(u'\n').toStdString();
   EXPECT_TRUE(r.backup_folder.isEmpty());
+  EXPECT_TRUE(questions.last_text.contains("The erased systems are not kept.")) << questions.last_text.toStdString();
   EXPECT_EQ(snapshot(scanner.memory), original)
       << changes(original, snapshot(scanner.memory)).join(u'\n').toStdString();
 }
