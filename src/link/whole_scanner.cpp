@@ -43,15 +43,35 @@ void whole_scanner::fail(const QString& text) {
   emit message(text);
 }
 
+static QString counted(int n, const QString& one, const QString& many) {
+  return n == 1 ? QStringLiteral("1 ") + one : QStringLiteral("%1 ").arg(n) + many;
+}
+
+QString whole_scanner::summary() const {
+  const QString parts =
+      QStringLiteral("%1, the settings and %2")
+          .arg(counted(result_.systems, QStringLiteral("system"), QStringLiteral("systems")),
+               counted(result_.lockouts, QStringLiteral("global lockout"), QStringLiteral("global lockouts")));
+  if (restoring_) {
+    if (result_.declined) return QStringLiteral("Cancelled: nothing was erased.");
+    if (result_.ok())
+      return QStringLiteral("Restored from %1: %2, each read back and found equal.").arg(folder_, parts);
+    return result_.interrupted ? QStringLiteral("The restore was stopped.")
+                               : QStringLiteral("The restore did not go through.");
+  }
+  if (result_.ok()) return QStringLiteral("Backed up into %1: %2.").arg(folder_, parts);
+  if (result_.files.isEmpty()) return QStringLiteral("Nothing was backed up.");
+  return (result_.interrupted ? QStringLiteral("The backup was stopped; what was read before is in %1.")
+                              : QStringLiteral("The backup is incomplete; what could be read is in %1."))
+      .arg(folder_);
+}
+
 void whole_scanner::end() {
   if (part_ == part::done) return;
   if (result_.ok()) emit progress(part_count * 100, part_count * 100);
   set_part(part::done);
-  emit status(result_.declined ? QStringLiteral("Cancelled: nothing was erased.")
-              : result_.ok()   ? (restoring_ ? QStringLiteral("The scanner is restored.")
-                                             : QStringLiteral("The whole scanner is backed up."))
-                               : (restoring_ ? QStringLiteral("The restore did not go through.")
-                                             : QStringLiteral("The backup is incomplete.")));
+  result_.summary = summary();
+  emit status(result_.summary);
   emit finished();
 }
 
@@ -282,7 +302,7 @@ void whole_scanner::restore(const QString& folder, bool keep_erased) {
 
 bool whole_scanner::erase_question::confirm(const QString& title, const QString&) {
   whole_scanner& w = whole_;
-  const auto systems = [](int n) { return n == 1 ? QStringLiteral("1 system") : QStringLiteral("%1 systems").arg(n); };
+  const auto systems = [](int n) { return counted(n, QStringLiteral("system"), QStringLiteral("systems")); };
   const QString kept = w.send_ ? w.send_->result().backup_folder : QString();
   const QString text =
       QStringLiteral(

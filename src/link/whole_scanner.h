@@ -29,6 +29,7 @@ struct whole_scanner_result {
   int lockouts = 0;          // the same for the global lockout list
   bool interrupted = false;  // stop() ended the sequence
   bool declined = false;     // restore: the erase was refused, nothing was erased or sent
+  QString summary;           // one line on what came of it, once over (the last status)
   bool ok() const { return problems.isEmpty() && !interrupted && !declined; }
 };
 
@@ -87,6 +88,7 @@ class whole_scanner : public QObject {
   void set_part(part p);
   void part_progress(int percent);
   void fail(const QString& text);
+  QString summary() const;
   void end();
   // Sets the part and makes its exchange, on the device, reporting through this object.
   template <class exchange_type>

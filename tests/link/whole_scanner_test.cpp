@@ -145,8 +145,7 @@ TEST_F(whole_scanner_test, backup_empty_restore_gives_the_same_memory) {
   ASSERT_TRUE(b.ok()) << b.problems.join(u'\n').toStdString();
   EXPECT_EQ(last_progress, whole_scanner::part_count * 100);
   EXPECT_EQ(b.files.size(), 8 + 4);  // eight system files, profile, settings, lockouts, manifest
-  EXPECT_EQ(b.systems, 8);
-  EXPECT_EQ(b.lockouts, 3);
+  EXPECT_EQ(b.summary, "Backed up into " + folder.path() + ": 8 systems, the settings and 3 global lockouts.");
   const QStringList manifest = read_lines(folder.filePath(whole_scanner::manifest_name)).value;
   EXPECT_TRUE(manifest.contains("firmware=1.00.02"));
   EXPECT_TRUE(manifest.contains("systems=8"));
@@ -161,6 +160,8 @@ TEST_F(whole_scanner_test, backup_empty_restore_gives_the_same_memory) {
   const whole_scanner_result& r = run([&](whole_scanner& w) { w.restore(folder.path(), true); });
   ASSERT_TRUE(r.ok()) << r.problems.join(u'\n').toStdString();
   EXPECT_TRUE(r.holdings.isEmpty());
+  EXPECT_EQ(r.summary, "Restored from " + folder.path() +
+                           ": 8 systems, the settings and 3 global lockouts, each read back and found equal.");
   EXPECT_EQ(questions.asked, 1);
   EXPECT_EQ(snapshot(scanner.memory), original)
       << changes(original, snapshot(scanner.memory)).join(u'\n').toStdString();
@@ -184,6 +185,7 @@ TEST_F(whole_scanner_test, restore_declined_or_without_backup) {
   const whole_scanner_result& declined = run([&](whole_scanner& w) { w.restore(folder.path(), true); });
   EXPECT_FALSE(declined.ok());
   EXPECT_TRUE(declined.declined);
+  EXPECT_EQ(declined.summary, "Cancelled: nothing was erased.");
   EXPECT_EQ(declined.holdings, QStringList{"The scanner is unchanged: nothing was erased or sent."});
   EXPECT_EQ(snapshot(scanner.memory), replaced);
 
