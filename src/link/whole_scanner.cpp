@@ -60,10 +60,13 @@ QString whole_scanner::summary() const {
                                : QStringLiteral("The restore did not go through.");
   }
   if (result_.ok()) return QStringLiteral("Backed up into %1: %2.").arg(folder_, parts);
-  if (result_.files.isEmpty()) return QStringLiteral("Nothing was backed up.");
-  return (result_.interrupted ? QStringLiteral("The backup was stopped; what was read before is in %1.")
-                              : QStringLiteral("The backup is incomplete; what could be read is in %1."))
-      .arg(folder_);
+  if (result_.interrupted)
+    return result_.files.isEmpty()
+               ? QStringLiteral("The backup was stopped: nothing was written.")
+               : QStringLiteral("The backup was stopped; what was read before is in %1.").arg(folder_);
+  return result_.files.isEmpty()
+             ? QStringLiteral("Nothing was backed up.")
+             : QStringLiteral("The backup is incomplete; what could be read is in %1.").arg(folder_);
 }
 
 void whole_scanner::end() {
