@@ -24,7 +24,7 @@ whole_scanner_window::whole_scanner_window(workspace& ws, scanner_port& port, co
       ws_(ws),
       purpose_(p),
       folder_(folder),
-      questions_(ws),
+      questions_(ws, dialog_icon::warning),
       whole_(port, ws.paths().home(), timing, options, questions_) {
   setWindowTitle(p == purpose::backup ? QStringLiteral("Backup Whole Scanner")
                                       : QStringLiteral("Restore Whole Scanner"));
@@ -45,6 +45,10 @@ whole_scanner_window::whole_scanner_window(workspace& ws, scanner_port& port, co
   summary_->setWordWrap(true);
   summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   summary_->hide();
+  kept_ = new QLabel(this);
+  kept_->setWordWrap(true);
+  kept_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  kept_->hide();
   problems_ = new QListWidget(this);
   problems_->setMinimumHeight(120);
   problems_->setWordWrap(true);
@@ -65,6 +69,7 @@ whole_scanner_window::whole_scanner_window(workspace& ws, scanner_port& port, co
   status_area_ = scrolling_status(status_, this);
   layout->addWidget(status_area_);
   layout->addWidget(summary_);
+  layout->addWidget(kept_);
   layout->addWidget(problems_, 1);
   layout->addStretch();
   layout->addLayout(buttons);
@@ -83,6 +88,7 @@ whole_scanner_window::whole_scanner_window(workspace& ws, scanner_port& port, co
 whole_scanner_window::~whole_scanner_window() = default;
 
 void whole_scanner_window::start() {
+  status_->setText(QStringLiteral("Connecting to the scanner..."));
   if (purpose_ == purpose::backup) whole_.backup(folder_);
   else whole_.restore(folder_, read_setting(ws_.settings(), u"com_backupsend") != u"0");
 }
@@ -126,9 +132,13 @@ void whole_scanner_window::ended() {
     if (problems_->findItems(p, Qt::MatchExactly).isEmpty()) add_line(p);
   for (const QString& h : r.holdings) add_line(h, true);
 
-  QString summary = r.summary;
-  if (!r.backup_folder.isEmpty()) summary += QStringLiteral("\nThe scanner's systems are kept in ") + r.backup_folder;
-  summary_->setText(summary);
+  if (r.ok()) part_->setText(QStringLiteral("All %1 parts are done.").arg(whole_scanner::part_count));
+  summary_->setText(r.summary);
+  if (!r.backup_folder.isEmpty()) {
+    kept_->setText(QStringLiteral("The scanner's systems as they were before the restore are kept in ") +
+                   r.backup_folder);
+    kept_->show();
+  }
   const bool failed = !r.ok() && !r.declined;
   summary_->setStyleSheet(failed ? QStringLiteral("font-weight: bold; color: #b00000;")
                                  : QStringLiteral("font-weight: bold;"));
@@ -141,7 +151,7 @@ void whole_scanner_window::ended() {
   // Closed while running: what came of it is said once the window has gone.
   if (failed) {
     user_dialogs* dialogs = &ws_.dialogs();
-    const QString text = (QStringList{summary} + r.holdings).join(u'\n');
+    const QString text = (QStringList{r.summary} + r.holdings).join(u'\n');
     const QString title = windowTitle();
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [dialogs, text, title] { dialogs->message(text, title); }, Qt::QueuedConnection);

@@ -66,6 +66,7 @@ class whole_scanner_window : public QDialog {
   QWidget* status_area_ = nullptr;
   QListWidget* problems_ = nullptr;
   QLabel* summary_ = nullptr;
+  QLabel* kept_ = nullptr;  // where the erased systems went
   QPushButton* stop_ = nullptr;
 };
 

@@ -44,6 +44,7 @@ void whole_scanner::fail(const QString& text) {
 }
 
 static QString counted(int n, const QString& one, const QString& many) {
+  if (n == 0) return QStringLiteral("no ") + many;
   return n == 1 ? QStringLiteral("1 ") + one : QStringLiteral("%1 ").arg(n) + many;
 }
 

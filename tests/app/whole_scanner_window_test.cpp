@@ -123,7 +123,7 @@ TEST_F(whole_scanner_window_test, a_declined_erase_leaves_the_scanner_untouched)
       "The restore erases the 1 system in the scanner's memory and sends the 2 systems of the backup"))
       << script.asked[0].toStdString();
   EXPECT_TRUE(script.asked[0].contains("The erased systems are kept in " + ws->paths().backup()));
-  EXPECT_TRUE(r->summary_line()->text().startsWith("Cancelled: nothing was erased."));
+  EXPECT_EQ(r->summary_line()->text(), "Cancelled: nothing was erased.");
   EXPECT_EQ(lines(r->problem_list(), true), QStringList{"The scanner is unchanged: nothing was erased or sent."});
   EXPECT_EQ(snapshot(scanner.memory), before);
   EXPECT_EQ(r->stop_button()->text(), "Close");
@@ -137,7 +137,7 @@ TEST_F(whole_scanner_window_test, a_failing_part_shows_the_problem_and_what_the_
   script.answers = {answer::yes};
   whole_scanner_window* r = run(window->menus().restore_whole, folder.path());
   ASSERT_NE(r, nullptr);
-  EXPECT_EQ(r->summary_line()->text().section(u'\n', 0, 0), "The restore did not go through.");
+  EXPECT_EQ(r->summary_line()->text(), "The restore did not go through.");
   EXPECT_TRUE(r->summary_line()->styleSheet().contains("color"));
   const QStringList problems = lines(r->problem_list(), false);
   EXPECT_TRUE(problems.contains("The settings could not be sent.")) << problems.join(u'\n').toStdString();
