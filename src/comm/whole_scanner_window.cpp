@@ -50,7 +50,6 @@ whole_scanner_window::whole_scanner_window(workspace& ws, scanner_port& port, co
   kept_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   kept_->hide();
   problems_ = new QListWidget(this);
-  problems_->setMinimumHeight(120);
   problems_->setWordWrap(true);
   problems_->hide();
   stop_ = new QPushButton(QStringLiteral("Stop"), this);
@@ -119,10 +118,12 @@ void whole_scanner_window::add_line(const QString& text, bool emphasised) {
     item->setFont(f);
   }
   problems_->scrollToItem(item);
-  if (problems_->isHidden()) {
-    problems_->show();
-    resize(width(), std::max(height(), sizeHint().height()));
-  }
+  problems_->show();
+  // The list grows with its first ten lines, so a short one leaves no empty space.
+  int rows_height = 0;
+  for (int row = 0; row < std::min(problems_->count(), 10); ++row) rows_height += problems_->sizeHintForRow(row);
+  problems_->setMinimumHeight(rows_height + 2 * problems_->frameWidth());
+  resize(width(), std::max(height(), sizeHint().height()));
 }
 
 void whole_scanner_window::ended() {
@@ -135,8 +136,7 @@ void whole_scanner_window::ended() {
   if (r.ok()) part_->setText(QStringLiteral("All %1 parts are done.").arg(whole_scanner::part_count));
   summary_->setText(r.summary);
   if (!r.backup_folder.isEmpty()) {
-    kept_->setText(QStringLiteral("The scanner's systems as they were before the restore are kept in ") +
-                   r.backup_folder);
+    kept_->setText(QStringLiteral("A copy of the scanner's systems from before the restore is in ") + r.backup_folder);
     kept_->show();
   }
   const bool failed = !r.ok() && !r.declined;

@@ -2,6 +2,7 @@
 #include "link/whole_scanner.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFileInfo>
 
 #include "link/settings_file.h"
@@ -325,8 +326,9 @@ void whole_scanner::send_systems() {
   const guarded_send_result& r = send_->result();
   result_.backup_folder = r.backup_folder;
   const QString untouched = QStringLiteral("The settings and the global lockout list are as before the restore.");
+  const QString unchanged = QStringLiteral("The scanner is unchanged: nothing was erased or sent.");
   if (result_.declined) {
-    result_.holdings.append(QStringLiteral("The scanner is unchanged: nothing was erased or sent."));
+    result_.holdings.append(unchanged);
     return end();
   }
   if (!r.stopped.isEmpty()) {
@@ -340,6 +342,15 @@ void whole_scanner::send_systems() {
   result_.problems += r.difference_lines;
   if (r.interrupted) result_.interrupted = true;
   if (!r.ok() || stopping_) {
+    const bool none_created =
+        std::all_of(r.report.systems.begin(), r.report.systems.end(),
+                    [](const transfer_outcome& o) { return o.how == transfer_outcome::state::none; });
+    if (r.report.erased.isEmpty() && none_created) {
+      // Stopped or refused before the erase: the scanner's own systems are still there.
+      result_.holdings.append(unchanged);
+      if (result_.problems.isEmpty() && !result_.interrupted) result_.problems.append(QStringLiteral("not sent"));
+      return end();
+    }
     if (!r.sent_in_full())
       result_.holdings.append(
           QStringLiteral("Of the systems of the backup, the scanner holds now ") +

@@ -181,6 +181,23 @@ TEST_F(whole_scanner_test, restore_failing_halfway_says_what_the_scanner_holds) 
   }
 }
 
+// Stopped once the erased systems are kept, before the erase: the scanner is said to be as it was, and is.
+TEST_F(whole_scanner_test, a_restore_stopped_before_the_erase_leaves_the_scanner_alone) {
+  ASSERT_TRUE(run([&](whole_scanner& w) { w.backup(folder.path()); }).ok());
+  replace_contents();
+  const QStringList before = snapshot(scanner.memory);
+  const whole_scanner_result& r = run([&](whole_scanner& w) {
+    QObject::connect(&w, &whole_scanner::status, &w, [&w](const QString& text) {
+      if (text.startsWith("The systems to be erased are kept in")) w.stop();
+    });
+    w.restore(folder.path(), true);
+  });
+  EXPECT_TRUE(r.interrupted);
+  EXPECT_EQ(r.holdings, QStringList{"The scanner is unchanged: nothing was erased or sent."});
+  EXPECT_EQ(r.summary, "The restore was stopped.");
+  EXPECT_EQ(snapshot(scanner.memory), before);
+}
+
 TEST_F(whole_scanner_test, a_damaged_backup_leaves_the_scanner_alone) {
   ASSERT_TRUE(run([&](whole_scanner& w) { w.backup(folder.path()); }).ok());
   const QStringList before = snapshot(scanner.memory);
