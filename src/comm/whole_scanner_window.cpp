@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "comm/status_line.h"
@@ -50,7 +51,7 @@ whole_scanner_window::whole_scanner_window(workspace& ws, scanner_port& port, co
   kept_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   kept_->hide();
   problems_ = new QListWidget(this);
-  problems_->setWordWrap(true);
+  problems_->setUniformItemSizes(true);
   problems_->hide();
   stop_ = new QPushButton(QStringLiteral("Stop"), this);
   stop_->setAutoDefault(false);
@@ -72,7 +73,7 @@ whole_scanner_window::whole_scanner_window(workspace& ws, scanner_port& port, co
   layout->addWidget(problems_, 1);
   layout->addStretch();
   layout->addLayout(buttons);
-  setMinimumWidth(560);
+  setMinimumWidth(640);
 
   connect(&whole_, &whole_scanner::part_changed, this, &whole_scanner_window::show_part);
   connect(&whole_, &whole_scanner::progress, this, [this](int value, int maximum) {
@@ -119,11 +120,12 @@ void whole_scanner_window::add_line(const QString& text, bool emphasised) {
   }
   problems_->scrollToItem(item);
   problems_->show();
-  // The list grows with its first ten lines, so a short one leaves no empty space.
-  int rows_height = 0;
-  for (int row = 0; row < std::min(problems_->count(), 10); ++row) rows_height += problems_->sizeHintForRow(row);
-  problems_->setMinimumHeight(rows_height + 2 * problems_->frameWidth());
-  resize(width(), std::max(height(), sizeHint().height()));
+  // The list grows with its first ten lines, so a short one leaves no empty space; room is kept for
+  // the scroll bar a long line brings.
+  const int rows = std::min(problems_->count(), 10);
+  problems_->setMinimumHeight(rows * problems_->sizeHintForRow(0) + 2 * problems_->frameWidth() +
+                              problems_->horizontalScrollBar()->sizeHint().height());
+  resize(width(), std::max(height(), minimumSizeHint().height()));
 }
 
 void whole_scanner_window::ended() {
@@ -146,6 +148,9 @@ void whole_scanner_window::ended() {
   status_area_->hide();  // the summary takes the status line's place
   stop_->setText(QStringLiteral("Close"));
   stop_->setDefault(true);
+  // The summary takes less room than the status line did; with a list, the list's lines set the height.
+  layout()->activate();
+  if (problems_->isHidden()) resize(width(), heightForWidth(width()));
 
   if (!user_closes_) return;
   // Closed while running: what came of it is said once the window has gone.
