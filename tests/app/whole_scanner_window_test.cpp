@@ -9,30 +9,19 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "app/scanner_commands.h"
-#include "app_fixture.h"
 #include "comm/whole_scanner_window.h"
-#include "link/fake_scanner.h"
+#include "scanner_fixture.h"
 #include "support/memory_snapshot.h"
 
 namespace kav::test {
 namespace {
 
-struct whole_scanner_window_test : app_fixture {
-  fake_scanner scanner;
-  link_timing timing = [] {
-    link_timing t = link_timing::zero();
-    t.watchdog = t.assembly_limit = t.read_timeout = t.csy_wait = t.agc_wait = 400;
-    t.max_pause = 50;
-    return t;
-  }();
+struct whole_scanner_window_test : scanner_fixture {
   QTemporaryDir folder;
   QStringList original;  // the scanner as filled
 
   void SetUp() override {
-    app_fixture::SetUp();
-    ws->link.device = scanner.device;
-    window->scanner().use_port(scanner, timing);
+    scanner_fixture::SetUp();
     // A conventional and a trunk system, quick keys, global lockouts and settings off their defaults,
     // each as a send writes it back.
     const int conv = scanner.memory.add_system("CNV", "County");
