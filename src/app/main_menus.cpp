@@ -9,7 +9,7 @@ namespace kav {
 namespace {
 
 QAction* entry(QMenu* menu, const char* caption, bool built = true) {
-  QAction* a = menu->addAction(QString::fromLatin1(caption));
+  QAction* a = menu->addAction(QString::fromUtf8(caption));
   a->setEnabled(built);
   return a;
 }
@@ -64,6 +64,9 @@ main_menus main_menus::build(QMenuBar* bar) {
   m.read_data->setShortcut(QKeySequence(Qt::Key_F5));
   m.send_data = entry(m.scanner, "Send Data");
   m.send_data->setShortcut(QKeySequence(Qt::Key_F6));
+  m.scanner->addSeparator();
+  m.backup_whole = entry(m.scanner, "Backup Whole Scanner\u2026");
+  m.restore_whole = entry(m.scanner, "Restore Whole Scanner\u2026");
   m.virtual_control_separator = m.scanner->addSeparator();
   m.virtual_control = entry(m.scanner, "Virtual Control", false);
   m.virtual_control->setShortcut(QKeySequence(Qt::Key_F12));

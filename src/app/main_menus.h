@@ -44,6 +44,8 @@ struct main_menus {
   QMenu* scanner = nullptr;
   QAction* read_data = nullptr;
   QAction* send_data = nullptr;
+  QAction* backup_whole = nullptr;
+  QAction* restore_whole = nullptr;
   QAction* virtual_control = nullptr;  // hidden with its separator
   QAction* virtual_control_separator = nullptr;
   QAction* comm_setup = nullptr;

@@ -160,6 +160,8 @@ void mainform::connect_menus() {
   connect(m.exit, &QAction::triggered, this, &QWidget::close);
   connect(m.read_data, &QAction::triggered, scanner_, &scanner_commands::read_data);
   connect(m.send_data, &QAction::triggered, scanner_, &scanner_commands::send_data);
+  connect(m.backup_whole, &QAction::triggered, scanner_, &scanner_commands::backup_whole_scanner);
+  connect(m.restore_whole, &QAction::triggered, scanner_, &scanner_commands::restore_whole_scanner);
   connect(m.system_editor, &QAction::triggered, this, &mainform::show_system_editor_view);
   connect(m.configuration_editor, &QAction::triggered, this, &mainform::show_configuration_editor_view);
   connect(m.software_options, &QAction::triggered, this, &mainform::software_options);

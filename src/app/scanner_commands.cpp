@@ -27,6 +27,7 @@ scanner_commands::scanner_commands(workspace& ws, system_browser& browser, edito
 
 scanner_commands::~scanner_commands() {
   delete window_.data();
+  delete whole_window_.data();
   delete close_call_.data();  // it writes to the port when it goes during an exchange
   guarded_.reset();
   session_.reset();
@@ -69,6 +70,31 @@ close_call_window* scanner_commands::close_call_page(QWidget* parent) {
   return close_call_;
 }
 
+void scanner_commands::backup_whole_scanner() { open_whole_window(whole_scanner_window::purpose::backup); }
+void scanner_commands::restore_whole_scanner() { open_whole_window(whole_scanner_window::purpose::restore); }
+
+void scanner_commands::open_whole_window(whole_scanner_window::purpose p) {
+  if (window_ || whole_window_ || !port_free()) return;
+  const QString folder = ws_.dialogs().choose_folder(whole_folder_.isEmpty() ? ws_.data_dir : whole_folder_);
+  if (folder.isEmpty()) return;
+  whole_folder_ = folder;
+  const link_target target = choose_link(ws_.link, {}, serial_devices());
+  session_options options;
+  options.device = target.device;
+  options.baud = target.baud;
+  whole_window_ = new whole_scanner_window(ws_, port(), session_timing(), options, p, folder, main_window_);
+  whole_window_->setAttribute(Qt::WA_DeleteOnClose);
+  whole_window_->show();
+  whole_window_->start();
+}
+
+link_timing scanner_commands::session_timing() const {
+  if (injected_timing_) return timing_;
+  link_timing t;
+  t.read_timeout = read_timeout_ms(read_setting(ws_.settings(), u"readtimeout").toInt());
+  return t;
+}
+
 void scanner_commands::use_port(scanner_port& port, const link_timing& timing) {
   injected_port_ = &port;
   timing_ = timing;
@@ -81,6 +107,7 @@ void scanner_commands::send_data() { open_window(false); }
 
 void scanner_commands::close_window() {
   if (window_) window_->close();
+  if (whole_window_) whole_window_->close();
 }
 
 void scanner_commands::send(const std::vector<int>& slot_list, comm_session::clear_mode clear) {
@@ -136,10 +163,7 @@ void scanner_commands::open_window(bool reading) {
   if (shown >= 1 && shown <= max_slots && ws_.model().in_use(shown)) editors_.write_back(shown);
 
   port_ = &port();
-  if (!injected_timing_) {
-    timing_ = link_timing{};
-    timing_.read_timeout = read_timeout_ms(read_setting(ws_.settings(), u"readtimeout").toInt());
-  }
+  timing_ = session_timing();
   session_options options;
   options.device = device_for_port(ws_.link.port, serial_devices(), ws_.link.device);
   options.baud = ws_.link.baud;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The main window's one door to the scanner: "Read Data", "Send Data" and the
+// The main window's one door to the scanner: "Read Data", "Send Data", the
 // scanner-wide windows (RS232C setup, global lockouts, system quick keys, close
-// call). It owns the port and the timing they all use, writes the editors back
-// before a read or a send, and opens the windows. What a read
-// brings reaches the browser and the editors through the model's signals.
+// call) and the backup and restore of the whole scanner. It owns the port and the timing they all use, writes the
+// editors back before a read or a send, and opens the windows. What a read brings reaches the browser and the editors
+// through the model's signals.
 #include <QObject>
 #include <QPointer>
 #include <memory>
@@ -12,6 +12,7 @@
 
 #include "comm/com396.h"
 #include "comm/dialog_questions.h"
+#include "comm/whole_scanner_window.h"
 #include "link/comm_session.h"
 #include "link/guarded_send.h"
 #include "link/link_timing.h"
@@ -44,11 +45,16 @@ class scanner_commands : public QObject {
   void system_quickkeys();
   // The close call settings page, made on first use as a child of `parent`.
   close_call_window* close_call_page(QWidget* parent);
+  // Each asks for the folder, then opens its window, which starts at once.
+  void backup_whole_scanner();
+  void restore_whole_scanner();
   // Closes an open communication window (its session leaves program mode).
   void close_window();
 
   // The open communication window; null when none.
   com396* window() const { return window_; }
+  // The open backup or restore window of the whole scanner; null when none.
+  whole_scanner_window* whole_window() const { return whole_window_; }
   comm_session* session() const { return session_.get(); }
   // The running or last send sequence of the open window; null before a send.
   guarded_send* sequence() const { return guarded_.get(); }
@@ -65,6 +71,9 @@ class scanner_commands : public QObject {
   };
   void start_sequence(const std::vector<int>& slot_list, comm_session::clear_mode clear, bool erase_agreed);
   void open_window(bool reading);
+  void open_whole_window(whole_scanner_window::purpose p);
+  // The sessions' intervals: the protocol's own with the read time-out of the settings, unless injected.
+  link_timing session_timing() const;
   void window_closed();
   scanner_port& port();
   // The close call page talks to the scanner: no other window may start then.
@@ -87,6 +96,8 @@ class scanner_commands : public QObject {
   std::unique_ptr<comm_session> session_;
   std::unique_ptr<guarded_send> guarded_;
   QPointer<com396> window_;
+  QPointer<whole_scanner_window> whole_window_;
+  QString whole_folder_;  // the folder of the last whole-scanner backup or restore, where the next choice starts
   QPointer<close_call_window> close_call_;
 };
 

@@ -68,16 +68,12 @@ class info_command : public command {
            << "Class:       " << cls << " (" << class_name(cls) << ")\n"
            << "Quick key:   " << quick_key_text(s.sys[sysdata::quick_key]) << '\n';
 
-    const QChar kind = kind_for_class(cls);
-    const auto grid = load_store(model.store_path(loaded.slot), kind);
+    const auto counted = count_channels(model.store_path(loaded.slot), kind_for_class(cls));
     io.out << "Groups in use:\n";
     int in_use = 0;
-    for (std::size_t g = 0; g < grid.value.groups.size(); ++g) {
-      const group_table& table = grid.value.groups[g];
-      if (!table.visible) continue;
-      int channels = 0;
-      for (const auto& row : table.rows)
-        if (!row.isEmpty() && !row[0].isEmpty()) ++channels;
+    for (std::size_t g = 0; g < counted.value.size(); ++g) {
+      const int channels = counted.value[g];
+      if (channels < 0) continue;
       ++in_use;
       io.out << "  " << QString::number(g + 1).rightJustified(2) << "  "
              << s.groups[g + 1][groupdata::name].leftJustified(16) << "  " << channels
@@ -90,8 +86,8 @@ class info_command : public command {
     io.out << "Trunk frequencies: " << rows << '\n';
     if (named) io.out << '\n';
     unload_system(model, loaded.slot);
-    if (!grid.ok()) {
-      io.err << "kavctl info: the channels could not be read: " << grid.message() << '\n';
+    if (!counted.ok()) {
+      io.err << "kavctl info: the channels could not be read: " << counted.message() << '\n';
       return false;
     }
     return true;

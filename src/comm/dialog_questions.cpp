@@ -7,7 +7,7 @@
 namespace kav {
 
 bool dialog_questions::confirm(const QString& title, const QString& text) {
-  return ws_.dialogs().ask(text, title, dialog_buttons::yes_no, dialog_icon::error) == answer::yes;
+  return ws_.dialogs().ask(text, title, dialog_buttons::yes_no, icon_) == answer::yes;
 }
 
 }  // namespace kav

@@ -2,6 +2,7 @@
 #include "link/whole_scanner.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFileInfo>
 
 #include "link/settings_file.h"
@@ -45,6 +46,35 @@ void whole_scanner::fail(const QString& text) {
 
 bool whole_scanner::part_failed() const { return result_.problems.size() > keypad_lines_; }
 
+static QString counted(int n, const QString& one, const QString& many) {
+  if (n == 0) return QStringLiteral("no ") + many;
+  return n == 1 ? QStringLiteral("1 ") + one : QStringLiteral("%1 ").arg(n) + many;
+}
+
+QString whole_scanner::summary() const {
+  const QString parts =
+      QStringLiteral("%1, the settings and %2")
+          .arg(counted(result_.systems, QStringLiteral("system"), QStringLiteral("systems")),
+               counted(result_.lockouts, QStringLiteral("global lockout"), QStringLiteral("global lockouts")));
+  if (restoring_) {
+    if (result_.declined) return QStringLiteral("Cancelled: nothing was erased.");
+    if (result_.ok())
+      return QStringLiteral("Restored from %1: %2, each read back and found equal.").arg(folder_, parts);
+    if (keypad_lines_ > 0 && !part_failed() && !result_.interrupted)
+      return QStringLiteral("Restored from %1: %2, but for the trunk frequencies listed.").arg(folder_, parts);
+    return result_.interrupted ? QStringLiteral("The restore was stopped.")
+                               : QStringLiteral("The restore did not go through.");
+  }
+  if (result_.ok()) return QStringLiteral("Backed up into %1: %2.").arg(folder_, parts);
+  if (result_.interrupted)
+    return result_.files.isEmpty()
+               ? QStringLiteral("The backup was stopped: nothing was written.")
+               : QStringLiteral("The backup was stopped; what was read before is in %1.").arg(folder_);
+  return result_.files.isEmpty()
+             ? QStringLiteral("Nothing was backed up.")
+             : QStringLiteral("The backup is incomplete; what could be read is in %1.").arg(folder_);
+}
+
 void whole_scanner::end() {
   if (part_ == part::done) return;
   // Every part went through, perhaps but for what only the keypad can enter.
@@ -54,11 +84,8 @@ void whole_scanner::end() {
     result_.holdings.append(
         QStringLiteral("The trunk frequencies listed are not in the scanner: only its keypad can enter them."));
   set_part(part::done);
-  emit status(result_.ok() ? (restoring_ ? QStringLiteral("The scanner is restored.")
-                                         : QStringLiteral("The whole scanner is backed up."))
-              : restoring_ ? (through ? QStringLiteral("The scanner is restored, but for the trunk frequencies listed.")
-                                      : QStringLiteral("The restore did not go through."))
-                           : QStringLiteral("The backup is incomplete."));
+  result_.summary = summary();
+  emit status(result_.summary);
   emit finished();
 }
 
@@ -163,6 +190,7 @@ void whole_scanner::systems_read() {
   const auto files = write_system_folder(*scratch_, folder_, profile_name);
   if (!files.ok()) fail(QStringLiteral("cannot write ") + files.message());
   result_.files += files.value;
+  result_.systems = int(scratch_->systems().size());
   read_settings();
 }
 
@@ -194,6 +222,7 @@ void whole_scanner::read_lockouts() {
       QStringList lines;
       for (const lockout_entry& e : exchange.list().entries()) lines.append(e.frequency());
       lockouts_ = lines;
+      result_.lockouts = int(lines.size());
       const QString path = folder_ + u'/' + lockouts_name;
       if (const auto saved = save_lines(path, lines); saved.ok()) result_.files.append(path);
       else fail(QStringLiteral("cannot write ") + saved.message());
@@ -216,8 +245,8 @@ void whole_scanner::write_manifest() {
   const QStringList lines{
       QStringLiteral("made=") + when_.toString(Qt::ISODate),
       QStringLiteral("firmware=") + firmware_,
-      QStringLiteral("systems=%1").arg(scratch_ ? scratch_->systems().size() : 0),
-      QStringLiteral("lockouts=%1").arg(lockouts_.size()),
+      QStringLiteral("systems=%1").arg(result_.systems),
+      QStringLiteral("lockouts=%1").arg(result_.lockouts),
       QStringLiteral("complete=") + (result_.problems.isEmpty() ? u'1' : u'0'),
   };
   if (const auto saved = save_lines(path, lines); saved.ok()) result_.files.append(path);
@@ -258,9 +287,16 @@ void whole_scanner::restore(const QString& folder, bool keep_erased) {
     result_.holdings.append(QStringLiteral("The scanner is unchanged: the backup could not be read."));
     return end();
   }
+  result_.systems = int(profile.value.filled.size());
+  result_.lockouts = int(lockouts_.size());
   session_options options = options_;
   options.send_qkeys = profile.value.qkey_status_read;
-  send_ = std::make_unique<guarded_send>(port_, *scratch_, timing_, options, questions_);
+  erase_count_ = 0;
+  send_ = std::make_unique<guarded_send>(port_, *scratch_, timing_, options, erase_question_);
+  connect(send_.get(), &guarded_send::session_started, this, [this](comm_session* s) {
+    connect(s, &comm_session::erase_rows_chosen, this,
+            [this](const std::vector<int>& rows) { erase_count_ = int(rows.size()); });
+  });
   connect(send_.get(), &guarded_send::status, this, &whole_scanner::status);
   connect(send_.get(), &guarded_send::message, this, &whole_scanner::message);
   connect(send_.get(), &guarded_send::progress, this, [this](int value, int maximum) {
@@ -280,11 +316,32 @@ void whole_scanner::restore(const QString& folder, bool keep_erased) {
   send_->start(request);
 }
 
+bool whole_scanner::erase_question::confirm(const QString& title, const QString&) {
+  whole_scanner& w = whole_;
+  const auto systems = [](int n) { return counted(n, QStringLiteral("system"), QStringLiteral("systems")); };
+  const QString kept = w.send_ ? w.send_->result().backup_folder : QString();
+  const QString text =
+      QStringLiteral(
+          "The restore erases the %1 in the scanner's memory and sends the %2 of the backup in their place.\n")
+          .arg(systems(w.erase_count_), systems(w.result_.systems)) +
+      (kept.isEmpty() ? QStringLiteral("The erased systems are not kept.")
+                      : QStringLiteral("The erased systems are kept in %1.").arg(kept)) +
+      QStringLiteral("\n\nErase them and restore the backup?");
+  const bool yes = w.questions_.confirm(title, text);
+  w.result_.declined = !yes;
+  return yes;
+}
+
 // Called when the guarded send has ended.
 void whole_scanner::send_systems() {
   const guarded_send_result& r = send_->result();
   result_.backup_folder = r.backup_folder;
   const QString untouched = QStringLiteral("The settings and the global lockout list are as before the restore.");
+  const QString unchanged = QStringLiteral("The scanner is unchanged: nothing was erased or sent.");
+  if (result_.declined) {
+    result_.holdings.append(unchanged);
+    return end();
+  }
   if (!r.stopped.isEmpty()) {
     result_.problems.append(r.stopped);
     result_.holdings.append(QStringLiteral("The scanner is unchanged."));
@@ -297,6 +354,15 @@ void whole_scanner::send_systems() {
   if (r.interrupted) result_.interrupted = true;
   // What only the scanner's keypad can enter is listed, and the restore goes on without it.
   if ((!r.ok() && !r.only_keypad_left()) || stopping_) {
+    const bool none_created =
+        std::all_of(r.report.systems.begin(), r.report.systems.end(),
+                    [](const transfer_outcome& o) { return o.how == transfer_outcome::state::none; });
+    if (r.report.erased.isEmpty() && none_created) {
+      // Stopped or refused before the erase: the scanner's own systems are still there.
+      result_.holdings.append(unchanged);
+      if (result_.problems.isEmpty() && !result_.interrupted) result_.problems.append(QStringLiteral("not sent"));
+      return end();
+    }
     if (!r.sent_in_full())
       result_.holdings.append(
           QStringLiteral("Of the systems of the backup, the scanner holds now ") +

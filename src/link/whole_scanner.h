@@ -25,8 +25,12 @@ struct whole_scanner_result {
   QStringList problems;   // every failure and difference, one a line
   // Restore: what the scanner holds after a part failed; empty when all went through.
   QStringList holdings;
+  int systems = 0;           // backup: the systems written; restore: the systems of the backup
+  int lockouts = 0;          // the same for the global lockout list
   bool interrupted = false;  // stop() ended the sequence
-  bool ok() const { return problems.isEmpty() && !interrupted; }
+  bool declined = false;     // restore: the erase was refused, nothing was erased or sent
+  QString summary;           // one line on what came of it, once over (the last status)
+  bool ok() const { return problems.isEmpty() && !interrupted && !declined; }
 };
 
 class whole_scanner : public QObject {
@@ -52,11 +56,12 @@ class whole_scanner : public QObject {
   // Reads every part into `folder` (made when missing).
   void backup(const QString& folder, const QDateTime& when = QDateTime::currentDateTime());
   // Sends every part of `folder`: the scanner's systems are erased first
-  // (after asking, and after reading them into a backup unless `keep_erased`
-  // is false), each part is read back and compared. A part that fails ends
-  // the sequence and the result says what the scanner holds. A trunk
-  // system's frequencies cannot be sent: they are listed as problems, and
-  // the settings and the lockouts are restored all the same.
+  // (after reading them into a backup unless `keep_erased` is false, and
+  // after asking: the question says how many systems the scanner loses and
+  // where they are kept), each part is read back and compared. A part that
+  // fails ends the sequence and the result says what the scanner holds. A
+  // trunk system's frequencies cannot be sent: they are listed as problems,
+  // and the settings and the lockouts are restored all the same.
   void restore(const QString& folder, bool keep_erased);
   // Ends the running part as closing its window does; no later part starts.
   void stop();
@@ -72,11 +77,22 @@ class whole_scanner : public QObject {
   void finished();
 
  private:
+  // The erase of a restore put to the caller's questions in the restore's own words.
+  class erase_question : public link_questions {
+   public:
+    explicit erase_question(whole_scanner& whole) : whole_(whole) {}
+    bool confirm(const QString& title, const QString& text) override;
+
+   private:
+    whole_scanner& whole_;
+  };
+
   void set_part(part p);
   void part_progress(int percent);
   void fail(const QString& text);
   // The running part has a problem of its own (not one carried over from the systems).
   bool part_failed() const;
+  QString summary() const;
   void end();
   // Sets the part and makes its exchange, on the device, reporting through this object.
   template <class exchange_type>
@@ -99,6 +115,8 @@ class whole_scanner : public QObject {
   link_timing timing_;
   session_options options_;
   link_questions& questions_;
+  erase_question erase_question_{*this};
+  int erase_count_ = 0;  // the systems the restore's erase takes, as the send chose them
   refuse_questions reading_only_;
   part part_ = part::idle;
   int progress_ = 0;  // the last figure over all parts

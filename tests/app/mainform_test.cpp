@@ -100,6 +100,8 @@ TEST_F(mainform_test, menu_bar_captions_and_states) {
       {m.close_profile, "Close profile", false, true},  // no profile is open
       {m.read_data, "Read Data", true, true},
       {m.send_data, "Send Data", true, true},
+      {m.backup_whole, "Backup Whole Scanner…", true, true},
+      {m.restore_whole, "Restore Whole Scanner…", true, true},
       {m.virtual_control, "Virtual Control", false, false},
       {m.comm_setup, "RS232 &Communication Setup", true, true},
       {m.search_lockouts, "Search L/O Frequencies", true, true},
@@ -109,7 +111,7 @@ TEST_F(mainform_test, menu_bar_captions_and_states) {
       {m.manual, "Open Software Manual", true, true},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(c.action->text(), QString::fromLatin1(c.caption));
+    EXPECT_EQ(c.action->text(), QString::fromUtf8(c.caption));
     EXPECT_EQ(c.action->isEnabled(), c.enabled) << c.caption;
     EXPECT_EQ(c.action->isVisible(), c.visible) << c.caption;
   }

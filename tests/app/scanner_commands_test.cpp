@@ -18,7 +18,7 @@
 #include <functional>
 
 #include "app/scanner_commands.h"
-#include "app_fixture.h"
+#include "scanner_fixture.h"
 #include "comm/close_call_window.h"
 #include "comm/com396.h"
 #include "comm/lockouts_window.h"
@@ -33,21 +33,7 @@
 namespace kav::test {
 namespace {
 
-struct scanner_commands_test : app_fixture {
-  fake_scanner scanner;
-  link_timing timing = [] {
-    link_timing t = link_timing::zero();
-    t.watchdog = t.assembly_limit = t.read_timeout = t.csy_wait = t.agc_wait = 400;
-    t.max_pause = 50;
-    return t;
-  }();
-
-  void SetUp() override {
-    app_fixture::SetUp();
-    ws->link.device = scanner.device;
-    window->scanner().use_port(scanner, timing);
-  }
-
+struct scanner_commands_test : scanner_fixture {
   void scanner_system(const QString& name, const std::vector<int>& channels) {
     const int s = scanner.memory.add_system("CNV", name);
     int n = 0;

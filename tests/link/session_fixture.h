@@ -9,6 +9,7 @@
 #include "link_fixture.h"
 #include "model/base/text_file.h"
 #include "model/data/records.h"
+#include "support/memory_snapshot.h"
 #include "support/test_home.h"
 
 namespace kav::test {
@@ -28,8 +29,10 @@ inline link_timing fast_timing() {
 struct yes_no : link_questions {
   bool answer = true;
   int asked = 0;
-  bool confirm(const QString&, const QString&) override {
+  QString last_text;
+  bool confirm(const QString&, const QString& text) override {
     ++asked;
+    last_text = text;
     return answer;
   }
 };
@@ -49,13 +52,6 @@ inline int add_conventional_to(scanner_memory& memory, const QString& name, cons
     }
   }
   return s;
-}
-
-// The names of the scanner's systems, in its order.
-inline QStringList system_names(const scanner_memory& memory) {
-  QStringList names;
-  for (int index : memory.system_order()) names.append(memory.find_system(index)->name);
-  return names;
 }
 
 // A system of the model in `slot` (conventional unless told) with group 1 in use, holding the given lines.

@@ -8,55 +8,12 @@
 #include "link/settings_file.h"
 #include "link/whole_scanner.h"
 #include "session_fixture.h"
+#include "support/memory_snapshot.h"
 
 using namespace kav;
 using namespace kav::test;
 
 namespace {
-
-// Everything the scanner holds, one line per record, without the memory's own indexes.
-QStringList snapshot(const scanner_memory& m) {
-  QStringList out;
-  for (int si : m.system_order()) {
-    const scanner_memory::system& s = *m.find_system(si);
-    out << QStringList{"system",     s.type,  s.name,      s.quick_key, s.hold,       s.lockout,
-                       s.attenuator, s.delay, s.data_skip, s.alert,     s.group_qkeys}
-               .join(u'|');
-    std::vector<int> groups = s.groups;
-    if (s.frequency_group >= 0) groups.insert(groups.begin(), s.frequency_group);
-    for (int gi : groups) {
-      const scanner_memory::group& g = *m.find_group(gi);
-      out << QStringList{" group", g.name, g.quick_key, g.lockout, g.frequency_list ? "freqs" : ""}.join(u'|');
-      for (int member : g.members) {
-        if (const auto* c = m.find_channel(member))
-          out << QStringList{"  channel",     c->name,    c->freq,     c->step,       c->mod,  c->tone,
-                             c->tone_lockout, c->lockout, c->priority, c->attenuator, c->alert}
-                     .join(u'|');
-        else if (const auto* t = m.find_id(member))
-          out << QStringList{"  id", t->name, t->id, t->lockout, t->alert, t->level}.join(u'|');
-        else if (const auto* f = m.find_trunk_frequency(member))
-          out << QStringList{"  trunk frequency", f->freq, f->second}.join(u'|');
-      }
-    }
-  }
-  out << "qkeys|" + m.system_qkeys << "lockouts|" + m.lockouts.join(u',');
-  // The settings as the scanner answers for them, set or not.
-  scanner_memory asked = m;
-  QStringList queries{"CLC", "SCO", "CSG", "CNT", "OMS", "BLT", "BSV", "KBP", "PRI"};
-  for (int r = 1; r <= 10; ++r) queries << QStringLiteral("CSP,%1").arg(r);
-  for (const QString& q : queries) out << asked.answer(q).value_or("no answer").trimmed();
-  return out;
-}
-
-// The lines of one snapshot missing from the other, marked "-" and "+".
-QStringList changes(const QStringList& want, const QStringList& got) {
-  QStringList out;
-  for (const QString& l : want)
-    if (!got.contains(l)) out << "- " + l;
-  for (const QString& l : got)
-    if (!want.contains(l)) out << "+ " + l;
-  return out;
-}
 
 struct whole_scanner_test : session_test {
   whole_scanner_test() {
@@ -145,6 +102,7 @@ TEST_F(whole_scanner_test, backup_empty_restore_gives_the_same_memory) {
   ASSERT_TRUE(b.ok()) << b.problems.join(u'\n').toStdString();
   EXPECT_EQ(last_progress, whole_scanner::part_count * 100);
   EXPECT_EQ(b.files.size(), 8 + 4);  // eight system files, profile, settings, lockouts, manifest
+  EXPECT_EQ(b.summary, "Backed up into " + folder.path() + ": 8 systems, the settings and 3 global lockouts.");
   const QStringList manifest = read_lines(folder.filePath(whole_scanner::manifest_name)).value;
   EXPECT_TRUE(manifest.contains("firmware=1.00.02"));
   EXPECT_TRUE(manifest.contains("systems=8"));
@@ -159,12 +117,19 @@ TEST_F(whole_scanner_test, backup_empty_restore_gives_the_same_memory) {
   const whole_scanner_result& r = run([&](whole_scanner& w) { w.restore(folder.path(), true); });
   ASSERT_TRUE(r.ok()) << r.problems.join(u'\n').toStdString();
   EXPECT_TRUE(r.holdings.isEmpty());
+  EXPECT_EQ(r.summary, "Restored from " + folder.path() +
+                           ": 8 systems, the settings and 3 global lockouts, each read back and found equal.");
   EXPECT_EQ(questions.asked, 1);
   EXPECT_EQ(snapshot(scanner.memory), original)
       << changes(original, snapshot(scanner.memory)).join(u'\n').toStdString();
   // The erased system was read first.
   ASSERT_FALSE(r.backup_folder.isEmpty());
   EXPECT_TRUE(QFileInfo::exists(r.backup_folder + "/Stray.mem"));
+  // The question says what the scanner loses, what replaces it and where the erased system went.
+  EXPECT_TRUE(questions.last_text.startsWith(
+      "The restore erases the 1 system in the scanner's memory and sends the 8 systems of the backup"))
+      << questions.last_text.toStdString();
+  EXPECT_TRUE(questions.last_text.contains("The erased systems are kept in " + r.backup_folder + "."));
 }
 
 TEST_F(whole_scanner_test, restore_declined_or_without_backup) {
@@ -176,12 +141,16 @@ TEST_F(whole_scanner_test, restore_declined_or_without_backup) {
   questions.answer = false;
   const whole_scanner_result& declined = run([&](whole_scanner& w) { w.restore(folder.path(), true); });
   EXPECT_FALSE(declined.ok());
+  EXPECT_TRUE(declined.declined);
+  EXPECT_EQ(declined.summary, "Cancelled: nothing was erased.");
+  EXPECT_EQ(declined.holdings, QStringList{"The scanner is unchanged: nothing was erased or sent."});
   EXPECT_EQ(snapshot(scanner.memory), replaced);
 
   questions.answer = true;
   const whole_scanner_result& r = run([&](whole_scanner& w) { w.restore(folder.path(), false); });
   ASSERT_TRUE(r.ok()) << r.problems.join(u'\n').toStdString();
   EXPECT_TRUE(r.backup_folder.isEmpty());
+  EXPECT_TRUE(questions.last_text.contains("The erased systems are not kept.")) << questions.last_text.toStdString();
   EXPECT_EQ(snapshot(scanner.memory), original)
       << changes(original, snapshot(scanner.memory)).join(u'\n').toStdString();
 }
@@ -210,6 +179,23 @@ TEST_F(whole_scanner_test, restore_failing_halfway_says_what_the_scanner_holds) 
     if (c.lockouts_as_before) EXPECT_EQ(scanner.memory.lockouts, QStringList{"04000000"});
     else EXPECT_NE(scanner.memory.lockouts, original.lockouts);
   }
+}
+
+// Stopped once the erased systems are kept, before the erase: the scanner is said to be as it was, and is.
+TEST_F(whole_scanner_test, a_restore_stopped_before_the_erase_leaves_the_scanner_alone) {
+  ASSERT_TRUE(run([&](whole_scanner& w) { w.backup(folder.path()); }).ok());
+  replace_contents();
+  const QStringList before = snapshot(scanner.memory);
+  const whole_scanner_result& r = run([&](whole_scanner& w) {
+    QObject::connect(&w, &whole_scanner::status, &w, [&w](const QString& text) {
+      if (text.startsWith("The systems to be erased are kept in")) w.stop();
+    });
+    w.restore(folder.path(), true);
+  });
+  EXPECT_TRUE(r.interrupted);
+  EXPECT_EQ(r.holdings, QStringList{"The scanner is unchanged: nothing was erased or sent."});
+  EXPECT_EQ(r.summary, "The restore was stopped.");
+  EXPECT_EQ(snapshot(scanner.memory), before);
 }
 
 TEST_F(whole_scanner_test, a_damaged_backup_leaves_the_scanner_alone) {
@@ -244,11 +230,16 @@ TEST_F(whole_scanner_test, trunk_frequencies_are_listed_and_the_rest_is_restored
   const struct {
     const char* refused;  // a setting the scanner refuses
     QStringList holdings;
+    QString summary;
   } cases[] = {
-      {"", {keypad}},
+      {"",
+       {keypad},
+       "Restored from " + folder.path() +
+           ": 9 systems, the settings and 3 global lockouts, but for the trunk frequencies listed."},
       {"CLC",
        {"The systems are restored.",
-        "The settings are sent in part at most; the global lockout list is as before the restore.", keypad}},
+        "The settings are sent in part at most; the global lockout list is as before the restore.", keypad},
+       "The restore did not go through."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.refused);
@@ -263,6 +254,7 @@ TEST_F(whole_scanner_test, trunk_frequencies_are_listed_and_the_rest_is_restored
                            "County: Trunk Frequency 1 Frequency \"0851.0125\" != \"\"",
                            "County: Trunk Frequency 2 Frequency \"0851.2625\" != \"\""}));
     EXPECT_EQ(r.holdings, c.holdings);
+    EXPECT_EQ(r.summary, c.summary);
     if (*c.refused) continue;
     EXPECT_EQ(r.problems.size(), 3);
     EXPECT_EQ(last_progress, whole_scanner::part_count * 100);

@@ -40,6 +40,21 @@ store_counts store_counts_of(const QStringList& lines) {
   return counts;
 }
 
+// The count lines of a store that must be of `expected_kind`: rows clamped to 1..200, lines to 0..200.
+result<store_counts> header_of(const QStringList& file, const QString& path, QChar expected_kind) {
+  value_reader row_counts(file.isEmpty() ? QString() : file.front());
+  const QString kind = row_counts.next();
+  if (kind.size() != 1 || kind[0] != expected_kind)
+    return result<store_counts>::failed(path, QStringLiteral("not a channel store of kind ") + expected_kind);
+  const int groups = groups_for_kind(expected_kind);
+  store_counts counts{expected_kind, std::vector<int>(groups), std::vector<int>(groups)};
+  for (auto& r : counts.rows) r = to_count(row_counts.next(), 1, max_lines_per_group);
+  value_reader line_counts(file.size() > 1 ? file.at(1) : QString());
+  line_counts.next();  // kind letter of line 2
+  for (auto& c : counts.lines) c = to_count(line_counts.next(), 0, max_lines_per_group);
+  return counts;
+}
+
 }  // namespace
 
 QString count_line(QChar kind, const QStringList& values) { return quoted_line(QString(kind), values); }
@@ -71,20 +86,12 @@ result<channel_grid> load_store(const QString& path, QChar expected_kind) {
   const auto read = read_lines(path);
   if (!read.ok()) return result<channel_grid>::failed(read);
   const QStringList& file = read.value;
-  // Every line is read on its own: a value too many or too few spoils that line only.
-  qsizetype next_line = 0;
-  const auto line_reader = [&] { return value_reader(next_line < file.size() ? file.at(next_line++) : QString()); };
-  value_reader row_counts = line_reader();
-  const QString kind = row_counts.next();
-  if (kind.size() != 1 || kind[0] != expected_kind)
-    return result<channel_grid>::failed(path, QStringLiteral("not a channel store of kind ") + expected_kind);
-  const int groups = groups_for_kind(expected_kind);
+  const auto header = header_of(file, path, expected_kind);
+  if (!header.ok()) return result<channel_grid>::failed(header);
+  const std::vector<int>& rows = header.value.rows;
+  const std::vector<int>& lines = header.value.lines;
+  const int groups = int(lines.size());
   const int values = values_for_kind(expected_kind);
-  std::vector<int> rows(groups), lines(groups);
-  for (auto& r : rows) r = to_count(row_counts.next(), 1, max_lines_per_group);
-  value_reader line_counts = line_reader();
-  line_counts.next();  // kind letter of line 2
-  for (auto& c : lines) c = to_count(line_counts.next(), 0, max_lines_per_group);
 
   channel_grid grid;
   grid.kind = expected_kind;
@@ -93,15 +100,36 @@ result<channel_grid> load_store(const QString& path, QChar expected_kind) {
     grid.groups[g].visible = lines[g] > 0;
     grid.groups[g].rows.assign(std::max(rows[g], lines[g]), empty_values(expected_kind));
   }
+  // Every line is read on its own: a value too many or too few spoils that line only.
+  qsizetype next_line = 2;
   for (int g = 0; g < groups; ++g) {
     for (int r = 0; r < lines[g]; ++r) {
-      value_reader in = line_reader();
+      value_reader in(next_line < file.size() ? file.at(next_line++) : QString());
       in.next();  // "CHN"
       QStringList& row = grid.groups[g].rows[r];
       for (int v = 0; v < values; ++v) row[v] = in.next();
     }
   }
   return grid;
+}
+
+result<std::vector<int>> count_channels(const QString& path, QChar expected_kind) {
+  const auto read = read_lines(path);
+  if (!read.ok()) return result<std::vector<int>>::failed(read);
+  const QStringList& file = read.value;
+  const auto header = header_of(file, path, expected_kind);
+  if (!header.ok()) return result<std::vector<int>>::failed(header);
+  std::vector<int> channels;
+  qsizetype next_line = 2;
+  for (const int lines : header.value.lines) {
+    channels.push_back(lines > 0 ? 0 : -1);
+    for (int r = 0; r < lines; ++r) {
+      value_reader in(next_line < file.size() ? file.at(next_line++) : QString());
+      in.next();  // "CHN"
+      if (!in.next().isEmpty()) ++channels.back();
+    }
+  }
+  return channels;
 }
 
 QStringList store_lines(const channel_grid& grid) {

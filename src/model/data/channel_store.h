@@ -39,6 +39,10 @@ QString count_line(QChar kind, const std::vector<int>& values);
 // or its first line does not open with `expected_kind`.
 result<channel_grid> load_store(const QString& path, QChar expected_kind);
 
+// The channels of each group as load_store would find them (rows whose first value is
+// not empty), without building the grid; -1 for a group not in use.
+result<std::vector<int>> count_channels(const QString& path, QChar expected_kind);
+
 // The lines of a store holding a grid (see channel_grid::stored_lines).
 QStringList store_lines(const channel_grid& grid);
 

@@ -142,14 +142,19 @@ QByteArray system_file_bytes(const system_slot& s, QByteArrayView store) {
   const int groups = race ? race_groups : conv_groups;
   for (int g = 1; g <= groups; ++g)
     lines << quoted_line(QStringLiteral("GROUPDATA#"), record_values(s.groups[g], 1, groupdata::count));
-  QByteArray bytes = crlf_bytes(lines);
-  append_crlf_lines(bytes, store);
-  if (!race) {
-    lines.clear();
+  QStringList trunk_lines;
+  if (!race)
     for (int r = 1; r <= trkfr_rows; ++r)
-      lines << quoted_line(QStringLiteral("TRKFR#") + QString::number(r), record_values(s.trkfr[r], 1, trkfr::count));
-    bytes += crlf_bytes(lines);
-  }
+      trunk_lines << quoted_line(QStringLiteral("TRKFR#") + QString::number(r),
+                                 record_values(s.trkfr[r], 1, trkfr::count));
+  const QByteArray head = crlf_bytes(lines);
+  const QByteArray tail = crlf_bytes(trunk_lines);
+  // One allocation for the whole file: growing a buffer of this size copies it and faults in fresh pages.
+  QByteArray bytes;
+  bytes.reserve(head.size() + store.size() + 2 + tail.size());
+  bytes += head;
+  append_crlf_lines(bytes, store);
+  bytes += tail;
   return bytes;
 }
 

@@ -156,6 +156,22 @@ TEST(channel_store, a_damaged_line_spoils_no_other_line) {
   }
 }
 
+TEST(channel_store, channels_are_counted_as_the_loaded_grid_holds_them) {
+  test_home h;
+  // Group 1: a filled, an empty and a filled row; group 2 in use with one empty row; the rest not in use.
+  write_bytes(h.path("s.txt"),
+              "C" + QByteArray(",\"20\"").repeated(20) + "\r\nC,\"3\",\"1\"" + QByteArray(",\"0\"").repeated(18) +
+                  "\r\nCHN,\"A\",\"0151.0000\"\r\nCHN,\"\",\"0152.0000\"\r\nCHN,\"B\"\r\nCHN,\"\"\r\n");
+  const auto counted = count_channels(h.path("s.txt"), u'C');
+  ASSERT_TRUE(counted.ok());
+  std::vector<int> expected(20, -1);
+  expected[0] = 2;
+  expected[1] = 0;
+  EXPECT_EQ(counted.value, expected);
+  EXPECT_FALSE(count_channels(h.path("s.txt"), u'R').ok());
+  EXPECT_FALSE(count_channels(h.path("missing.txt"), u'C').ok());
+}
+
 TEST(channel_store, damaged_stores_load_without_crash) {
   test_home h;
   const QByteArray cases[] = {
@@ -172,6 +188,7 @@ TEST(channel_store, damaged_stores_load_without_crash) {
     for (QChar k : {u'C', u'R', u'T'}) {
       const auto r = load_store(h.path("d.txt"), k);
       for (const auto& g : r.value.groups) EXPECT_LE(g.rows.size(), 200u);
+      for (const int channels : count_channels(h.path("d.txt"), k).value) EXPECT_LE(channels, 200);
     }
     EXPECT_TRUE(read_group_lines(h.path("d.txt"), 5).ok());
     EXPECT_TRUE(read_store_counts(h.path("d.txt")).ok());
