@@ -6,11 +6,14 @@
 //  - read_systems: the read session of every system, as kavctl read runs it,
 //    and its system files and profile written into a folder;
 //  - read_settings, read_lockouts: each exchange, its file written;
-//  - backup: the whole sequence into a folder.
+//  - backup: the whole sequence into a folder;
+//  - backup_against_reads: the three reads and the backup by turns, with
+//    the ratio of their times.
 // bench/backup_ratio.sh prints backup / (the sum of the three reads).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <functional>
@@ -86,88 +89,114 @@ void wait(const std::function<void(std::function<void()> done)>& start) {
   if (!over) loop.exec();
 }
 
-void stop_on(benchmark::State& state, bool failed, const char* what) {
-  if (failed) state.SkipWithError(what);
+// Each pass reads into a fresh folder and says whether all went well; `home`
+// holds the working folders.
+bool read_systems_once(const QString& home) {
+  QTemporaryDir folder;
+  app_paths paths(home);
+  scanner_model model(paths);
+  refuse_questions reading_only;
+  comm_session s(scanner(), model, link_timing::zero(), options(), reading_only);
+  QObject::connect(&s, &comm_session::list_ready, [&] { s.read(all_rows(s.scanner_list()), false); });
+  wait([&](std::function<void()> done) {
+    QObject::connect(&s, &comm_session::closed, done);
+    s.start();
+  });
+  model.set_qkey_status(s.scanner_qkey_status());
+  const auto files = write_system_folder(model, folder.path(), QStringLiteral("scanner.pfl"));
+  return s.report().ok() && !s.scanner_qkey_status().isEmpty() && files.ok() && files.value.size() == systems + 1;
 }
 
-void read_systems(benchmark::State& state) {
-  QTemporaryDir home;
-  for (auto _ : state) {
-    QTemporaryDir folder;
-    app_paths paths(home.path());
-    scanner_model model(paths);
-    refuse_questions reading_only;
-    comm_session s(scanner(), model, link_timing::zero(), options(), reading_only);
-    QObject::connect(&s, &comm_session::list_ready, [&] { s.read(all_rows(s.scanner_list()), false); });
-    wait([&](std::function<void()> done) {
-      QObject::connect(&s, &comm_session::closed, done);
-      s.start();
-    });
-    model.set_qkey_status(s.scanner_qkey_status());
-    const auto files = write_system_folder(model, folder.path(), QStringLiteral("scanner.pfl"));
-    stop_on(state,
-            !s.report().ok() || s.scanner_qkey_status().isEmpty() || !files.ok() || files.value.size() != systems + 1,
-            "the read failed");
-  }
-}
-BENCHMARK(read_systems)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// One exchange of a scanner-wide window on each pass: `start` begins its
-// read; once it has ended, `keep` writes its file into a fresh folder and
-// says whether all went well; then the port is closed.
+// One exchange of a scanner-wide window: `start` begins its read; once it has
+// ended, `keep` writes its file into a fresh folder and says whether all went
+// well; then the port is closed.
 template <class exchange_type>
-void read_wide(benchmark::State& state, const std::function<bool(exchange_type&)>& start,
-               const std::function<bool(exchange_type&, const QTemporaryDir&)>& keep) {
-  for (auto _ : state) {
-    QTemporaryDir folder;
-    exchange_type exchange(scanner(), link_timing::zero());
-    exchange.set_target(scanner().device, scanner().baud);
-    bool ok = false;
-    wait([&](std::function<void()> done) {
-      QObject::connect(&exchange, &wide_exchange::finished, [&, done](bool r) {
-        ok = r && keep(exchange, folder);
-        exchange.close(done);
-      });
-      if (!start(exchange)) done();
+bool read_wide_once(const std::function<bool(exchange_type&)>& start,
+                    const std::function<bool(exchange_type&, const QTemporaryDir&)>& keep) {
+  QTemporaryDir folder;
+  exchange_type exchange(scanner(), link_timing::zero());
+  exchange.set_target(scanner().device, scanner().baud);
+  bool ok = false;
+  wait([&](std::function<void()> done) {
+    QObject::connect(&exchange, &wide_exchange::finished, [&, done](bool r) {
+      ok = r && keep(exchange, folder);
+      exchange.close(done);
     });
-    stop_on(state, !ok, "the read failed");
-  }
+    if (!start(exchange)) done();
+  });
+  return ok;
 }
 
-void read_settings(benchmark::State& state) {
-  read_wide<settings_exchange>(
-      state, [](settings_exchange& e) { return e.read(scanner_settings{}); },
+bool read_settings_once(const QString&) {
+  return read_wide_once<settings_exchange>(
+      [](settings_exchange& e) { return e.read(scanner_settings{}); },
       [](settings_exchange& e, const QTemporaryDir& folder) {
         return save_settings_file(folder.filePath(QStringLiteral("scanner.cgf")), e.settings()).ok();
       });
 }
-BENCHMARK(read_settings)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void read_lockouts(benchmark::State& state) {
-  read_wide<lockout_exchange>(
-      state, [](lockout_exchange& e) { return e.read(); },
+bool read_lockouts_once(const QString&) {
+  return read_wide_once<lockout_exchange>(
+      [](lockout_exchange& e) { return e.read(); },
       [](lockout_exchange& e, const QTemporaryDir& folder) {
         QStringList lines;
         for (const lockout_entry& entry : e.list().entries()) lines.append(entry.frequency());
         return lines.size() == lockouts && save_lines(folder.filePath(QStringLiteral("lockouts.txt")), lines).ok();
       });
 }
-BENCHMARK(read_lockouts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void backup(benchmark::State& state) {
-  QTemporaryDir home;
+bool backup_once(const QString& home) {
+  QTemporaryDir folder;
   refuse_questions nothing_is_erased;
-  for (auto _ : state) {
-    QTemporaryDir folder;
-    whole_scanner whole(scanner(), home.path(), link_timing::zero(), options(), nothing_is_erased);
-    wait([&](std::function<void()> done) {
-      QObject::connect(&whole, &whole_scanner::finished, done);
-      whole.backup(folder.path());
-    });
-    stop_on(state, !whole.result().ok(), "the backup failed");
-  }
+  whole_scanner whole(scanner(), home, link_timing::zero(), options(), nothing_is_erased);
+  wait([&](std::function<void()> done) {
+    QObject::connect(&whole, &whole_scanner::finished, done);
+    whole.backup(folder.path());
+  });
+  return whole.result().ok();
 }
-BENCHMARK(backup)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+template <bool (*pass)(const QString&)>
+void each_alone(benchmark::State& state) {
+  QTemporaryDir home;
+  for (auto _ : state)
+    if (!pass(home.path())) state.SkipWithError("a pass failed");
+}
+BENCHMARK(each_alone<read_systems_once>)->Name("read_systems")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(each_alone<read_settings_once>)->Name("read_settings")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(each_alone<read_lockouts_once>)->Name("read_lockouts")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(each_alone<backup_once>)->Name("backup")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The three reads and the backup by turns, the backup first on every other
+// pass: a change of the machine's load (it is shared) falls on both sides
+// alike. backup_ratio is the backups' real time over the reads'.
+void backup_against_reads(benchmark::State& state) {
+  QTemporaryDir home;
+  QElapsedTimer clock;
+  qint64 reads_ns = 0, backup_ns = 0;
+  bool backup_first = false;
+  for (auto _ : state) {
+    const auto timed = [&](qint64& total, const std::function<bool()>& pass) {
+      clock.start();
+      const bool ok = pass();
+      total += clock.nsecsElapsed();
+      if (!ok) state.SkipWithError("a pass failed");
+    };
+    const auto reads = [&] {
+      return read_systems_once(home.path()) && read_settings_once(home.path()) && read_lockouts_once(home.path());
+    };
+    const auto whole = [&] { return backup_once(home.path()); };
+    if (backup_first) timed(backup_ns, whole);
+    timed(reads_ns, reads);
+    if (!backup_first) timed(backup_ns, whole);
+    backup_first = !backup_first;
+  }
+  const double n = double(state.iterations());
+  state.counters["reads_ms"] = double(reads_ns) / 1e6 / n;
+  state.counters["backup_ms"] = double(backup_ns) / 1e6 / n;
+  state.counters["backup_ratio"] = reads_ns > 0 ? double(backup_ns) / double(reads_ns) : 0;
+}
+BENCHMARK(backup_against_reads)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 }  // namespace
 
