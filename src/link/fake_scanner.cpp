@@ -41,7 +41,8 @@ void fake_scanner::close() {
 
 void fake_scanner::force(const QString& word, const QString& reply, int times, bool line_end) {
   const QString text = line_end && !reply.endsWith(u'\r') ? reply + u'\r' : reply;
-  for (int i = 0; i < times; ++i) forced_[word].push_back(text);
+  auto& queue = forced_[word];
+  queue.insert(queue.end(), std::size_t(std::max(times, 0)), text);
 }
 
 void fake_scanner::force_nth(const QString& word, int n, const QString& reply, bool line_end) {
