@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "link/qkey_exchange.h"
 #include "link/read_back.h"
@@ -10,13 +11,22 @@
 
 namespace kav {
 
-bool guarded_send_result::sent_in_full() const {
-  return stopped.isEmpty() && connected && send_finished && !declined && !stalled && !interrupted && report.ok() &&
-         messages.isEmpty();
+bool guarded_send_result::ran_to_its_end() const {
+  return stopped.isEmpty() && connected && send_finished && !declined && !stalled && !interrupted && messages.isEmpty();
 }
+
+bool guarded_send_result::sent_in_full() const { return ran_to_its_end() && report.ok(); }
 
 bool guarded_send_result::ok() const {
   return sent_in_full() && (!verify_asked || (verified && difference_lines.isEmpty()));
+}
+
+bool guarded_send_result::only_keypad_left() const {
+  // The quick-key status has lines of its own, without a difference.
+  const bool read_back_ok = !verify_asked || (verified && difference_lines.size() == qsizetype(differences.size()) &&
+                                              std::all_of(differences.begin(), differences.end(),
+                                                          [](const difference& d) { return d.trunk_row > 0; }));
+  return ran_to_its_end() && report.only_keypad_left() && read_back_ok;
 }
 
 guarded_send::guarded_send(scanner_port& port, scanner_model& model, const link_timing& timing, session_options options,

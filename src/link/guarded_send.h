@@ -47,6 +47,13 @@ struct guarded_send_result {
   bool sent_in_full() const;
   // Sent in full and, when asked for, verified without a difference.
   bool ok() const;
+  // Not ok, but only for what the scanner takes from its keypad alone: the
+  // send ran to its end, each problem is of that kind, and so is each
+  // difference of the read back.
+  bool only_keypad_left() const;
+
+ private:
+  bool ran_to_its_end() const;
 };
 
 class guarded_send : public QObject {

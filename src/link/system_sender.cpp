@@ -252,9 +252,30 @@ void system_sender::create_system() {
                           return;
                         }
                         set_outcome(send_slot_, transfer_outcome::state::complete);
+                        note_unwritten_frequencies();
                         emit s.send_status(QStringLiteral("%1:%2").arg(send_pos_).arg(sys_index_));
                         send_system_params();
                       });
+}
+
+void system_sender::note_unwritten_frequencies() {
+  const system_slot& s = session_.model_.slot(send_slot_);
+  const std::vector<int> rows = trunk_frequency_rows(s);
+  if (rows.empty()) return;
+  QStringList listed;
+  for (int r : rows) {
+    const QString lcn = s.trkfr[r][3].trimmed();
+    listed << s.trkfr[r][1].trimmed() + (lcn.toInt() > 0 ? QStringLiteral(" (LCN %1)").arg(lcn) : QString());
+  }
+  const int n = int(rows.size());
+  transfer_problem p = send_problem(0, 0,
+                                    QStringLiteral("%1 trunk %2 not written (the scanner takes them only from its "
+                                                   "keypad): %3")
+                                        .arg(n)
+                                        .arg(n == 1 ? QStringLiteral("frequency") : QStringLiteral("frequencies"))
+                                        .arg(listed.join(QStringLiteral(", "))));
+  p.keypad_only = true;
+  session_.add_problem(std::move(p));
 }
 
 void system_sender::send_system_params() {

@@ -4,7 +4,9 @@
 // and given its parameters, each group in use created and named, each
 // channel or ID created and given its values, then the group quick keys; at
 // the end the system quick-key status. The systems it replaces are erased
-// first when the send asks for it.
+// first when the send asks for it. A trunk system's frequencies have no
+// command to write them: each system that holds some gets a problem that
+// lists them.
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -57,6 +59,9 @@ class system_sender {
   void send_loop_start();
   void send_next_system();
   void create_system();
+  // The scanner takes a trunk system's frequencies only from its keypad: those
+  // the system holds are named as not written, so none is lost unsaid.
+  void note_unwritten_frequencies();
   void send_system_params();
   void send_next_group();
   void create_group();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/transfer_report.h"
 
+#include <algorithm>
+
 namespace kav {
 
 namespace {
@@ -24,6 +26,11 @@ problem transfer_problem::as_problem() const {
   const QString w = where(*this);
   if (!w.isEmpty()) place += (place.isEmpty() ? QString() : QStringLiteral(", ")) + w;
   return {place, failure, true};
+}
+
+bool transfer_report::only_keypad_left() const {
+  return !problems.empty() &&
+         std::all_of(problems.begin(), problems.end(), [](const transfer_problem& p) { return p.keypad_only; });
 }
 
 const transfer_outcome* transfer_report::outcome_for_slot(int slot) const {

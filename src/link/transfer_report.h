@@ -20,6 +20,10 @@ struct transfer_problem {
   int channel = 0;       // channel number within the group, 1.. (0: the group itself)
   QString channel_name;  // the channel's name and frequency, or the ID's name and ID
   QString failure;       // "not created: refused (ERR)", "name refused (NG)", "missing from read" ...
+  // What failed is taken by the scanner only from its keypad (a trunk
+  // system's frequencies): no send could have written it, and the rest of
+  // the transfer is not held up by it.
+  bool keypad_only = false;
 
   // The same as a problem of a file, so a list can hold both: the system, group
   // and channel are its place, the failure is what; the item was not transferred.
@@ -41,6 +45,8 @@ struct transfer_report {
   QStringList erased;                     // the scanner's systems a send erased first, by name
 
   bool ok() const { return problems.empty(); }
+  // Problems there are, and each is of something only the scanner's keypad can enter.
+  bool only_keypad_left() const;
   void clear() {
     problems.clear();
     systems.clear();

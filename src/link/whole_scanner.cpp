@@ -44,6 +44,8 @@ void whole_scanner::fail(const QString& text) {
   emit message(text);
 }
 
+bool whole_scanner::part_failed() const { return result_.problems.size() > keypad_lines_; }
+
 static QString counted(int n, const QString& one, const QString& many) {
   if (n == 0) return QStringLiteral("no ") + many;
   return n == 1 ? QStringLiteral("1 ") + one : QStringLiteral("%1 ").arg(n) + many;
@@ -58,6 +60,8 @@ QString whole_scanner::summary() const {
     if (result_.declined) return QStringLiteral("Cancelled: nothing was erased.");
     if (result_.ok())
       return QStringLiteral("Restored from %1: %2, each read back and found equal.").arg(folder_, parts);
+    if (keypad_lines_ > 0 && !part_failed() && !result_.interrupted)
+      return QStringLiteral("Restored from %1: %2, but for the trunk frequencies listed.").arg(folder_, parts);
     return result_.interrupted ? QStringLiteral("The restore was stopped.")
                                : QStringLiteral("The restore did not go through.");
   }
@@ -73,7 +77,12 @@ QString whole_scanner::summary() const {
 
 void whole_scanner::end() {
   if (part_ == part::done) return;
-  if (result_.ok()) emit progress(part_count * 100, part_count * 100);
+  // Every part went through, perhaps but for what only the keypad can enter.
+  const bool through = !part_failed() && !result_.interrupted;
+  if (through) emit progress(part_count * 100, part_count * 100);
+  if (keypad_lines_ > 0)
+    result_.holdings.append(
+        QStringLiteral("The trunk frequencies listed are not in the scanner: only its keypad can enter them."));
   set_part(part::done);
   result_.summary = summary();
   emit status(result_.summary);
@@ -106,6 +115,7 @@ void whole_scanner::stop() {
 void whole_scanner::backup(const QString& folder, const QDateTime& when) {
   if (part_ != part::idle && part_ != part::done) return;
   restoring_ = false;
+  keypad_lines_ = 0;
   stopping_ = false;
   result_ = {};
   folder_ = folder;
@@ -247,6 +257,7 @@ void whole_scanner::restore(const QString& folder, bool keep_erased) {
   if (part_ != part::idle && part_ != part::done) return;
   restoring_ = true;
   keep_erased_ = keep_erased;
+  keypad_lines_ = 0;
   stopping_ = false;
   result_ = {};
   folder_ = folder;
@@ -341,7 +352,8 @@ void whole_scanner::send_systems() {
   if (!r.verify_failure.isEmpty()) result_.problems.append(QStringLiteral("not verified: ") + r.verify_failure);
   result_.problems += r.difference_lines;
   if (r.interrupted) result_.interrupted = true;
-  if (!r.ok() || stopping_) {
+  // What only the scanner's keypad can enter is listed, and the restore goes on without it.
+  if ((!r.ok() && !r.only_keypad_left()) || stopping_) {
     const bool none_created =
         std::all_of(r.report.systems.begin(), r.report.systems.end(),
                     [](const transfer_outcome& o) { return o.how == transfer_outcome::state::none; });
@@ -360,6 +372,7 @@ void whole_scanner::send_systems() {
     if (result_.problems.isEmpty() && !result_.interrupted) result_.problems.append(QStringLiteral("not verified"));
     return end();
   }
+  keypad_lines_ = result_.problems.size();
   send_settings();
 }
 
@@ -375,7 +388,7 @@ void whole_scanner::send_settings() {
     disconnect(&exchange, &wide_exchange::finished, this, nullptr);
     for (const QString& c : exchange.rejected()) fail(QStringLiteral("The scanner did not accept \"%1\".").arg(c));
     for (const QString& line : exchange.not_kept()) fail(line);
-    if (!ok || stopping_ || !result_.problems.isEmpty()) {
+    if (!ok || stopping_ || part_failed()) {
       give_up(QStringLiteral("The settings could not be sent."));
       exchange.close([this] { QMetaObject::invokeMethod(this, &whole_scanner::end, Qt::QueuedConnection); });
       return;
@@ -397,13 +410,13 @@ void whole_scanner::check_settings() {
     for (qsizetype i = 0; ok && i < want.size() && i < got.size(); ++i)
       if (want[i] != got[i] && !want[i].startsWith(u"CSSTR") && !want[i].startsWith(u"CSEND"))
         fail(QStringLiteral("settings: the scanner holds %1, the backup %2").arg(got[i], want[i].section(u'=', 1)));
-    if (!result_.problems.isEmpty())
+    if (part_failed())
       result_.holdings = {QStringLiteral("The systems are restored."),
                           QStringLiteral("The settings are sent, with the differences listed."),
                           QStringLiteral("The global lockout list is as before the restore.")};
     exchange.close([this] {
       QMetaObject::invokeMethod(
-          this, [this] { stopping_ || !result_.problems.isEmpty() ? end() : send_lockouts(); }, Qt::QueuedConnection);
+          this, [this] { stopping_ || part_failed() ? end() : send_lockouts(); }, Qt::QueuedConnection);
     });
   });
   if (!exchange.read(settings_)) fail(QStringLiteral("The settings could not be read back."));
@@ -445,7 +458,7 @@ void whole_scanner::lockouts_sent() {
   };
   if (!missing.isEmpty()) fail(QStringLiteral("global lockouts missing from the scanner: ") + as_frequencies(missing));
   if (!extra.isEmpty()) fail(QStringLiteral("global lockouts the backup does not hold: ") + as_frequencies(extra));
-  if (!result_.problems.isEmpty() || stopping_)
+  if (part_failed() || stopping_)
     result_.holdings = {QStringLiteral("The systems and the settings are restored."),
                         QStringLiteral("The global lockout list is sent, with the differences listed.")};
   exchange.close([this] { QMetaObject::invokeMethod(this, &whole_scanner::end, Qt::QueuedConnection); });

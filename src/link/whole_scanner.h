@@ -59,7 +59,9 @@ class whole_scanner : public QObject {
   // (after reading them into a backup unless `keep_erased` is false, and
   // after asking: the question says how many systems the scanner loses and
   // where they are kept), each part is read back and compared. A part that
-  // fails ends the sequence and the result says what the scanner holds.
+  // fails ends the sequence and the result says what the scanner holds. A
+  // trunk system's frequencies cannot be sent: they are listed as problems,
+  // and the settings and the lockouts are restored all the same.
   void restore(const QString& folder, bool keep_erased);
   // Ends the running part as closing its window does; no later part starts.
   void stop();
@@ -88,6 +90,8 @@ class whole_scanner : public QObject {
   void set_part(part p);
   void part_progress(int percent);
   void fail(const QString& text);
+  // The running part has a problem of its own (not one carried over from the systems).
+  bool part_failed() const;
   QString summary() const;
   void end();
   // Sets the part and makes its exchange, on the device, reporting through this object.
@@ -119,6 +123,9 @@ class whole_scanner : public QObject {
   bool restoring_ = false;
   bool keep_erased_ = true;
   bool stopping_ = false;
+  // The problems of a restore's systems that only the scanner's keypad can
+  // mend: the other parts go on after them, and count only their own.
+  qsizetype keypad_lines_ = 0;
   QString folder_;
   QDateTime when_;
   QString firmware_;

@@ -354,6 +354,30 @@ TEST_F(guarded_window_test, verify_lists_what_the_scanner_keeps_otherwise) {
   EXPECT_EQ(w->status_line()->text(), "The send is incomplete or differs: see the list below.");
 }
 
+// A trunk system read from the scanner and sent back: the window lists its
+// frequencies as not written and the read back names each one missing.
+TEST_F(guarded_window_test, a_trunk_systems_frequencies_are_listed_as_not_written) {
+  scanner.memory.clear();
+  const int county = scanner.memory.add_system("M82S", "County");
+  scanner.memory.add_trunk_frequency(county, {"08510125", "1"});
+  scanner.memory.add_id(scanner.memory.add_group(county, "Police"), {"Disp", "1234", "0", "0", "0"});
+  w = open(window->menus().read_data);
+  ASSERT_NE(w, nullptr);
+  w->read_all()->setChecked(true);
+  w->read_button()->click();
+  ASSERT_TRUE(wait_gone());
+  ASSERT_EQ(browser().node_text(system_key(1)), "County");
+
+  ASSERT_TRUE(send(false, true));
+  const QStringList lines = listed();
+  for (const QString& line :
+       {QString("System \"County\": 1 trunk frequency not written (the scanner takes them only from its keypad): "
+                "0851.0125 (LCN 1)"),
+        QString("Difference: County: Trunk Frequency 1 Frequency \"0851.0125\" != \"\"")})
+    EXPECT_TRUE(lines.contains(line)) << line.toStdString() << "\n" << lines.join('\n').toStdString();
+  EXPECT_EQ(w->status_line()->text(), "The send is incomplete or differs: see the list below.");
+}
+
 // No to the erase question: asked before any backup is read, nothing is
 // erased or read, the window says so and stays connected for another try.
 TEST_F(guarded_window_test, no_to_the_erase_reads_nothing_and_leaves_the_window_connected) {

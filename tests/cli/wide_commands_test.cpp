@@ -480,3 +480,38 @@ TEST_F(wide_commands, whole_scanner_backed_up_and_restored_into_an_empty_one) {
   EXPECT_TRUE(r.err.contains("kavctl restore: ")) << r.err.toStdString();
   EXPECT_TRUE(r.err.contains("The systems are restored.")) << r.err.toStdString();
 }
+
+TEST_F(wide_commands, trunk_frequencies_a_send_cannot_write_are_listed_and_exit_1) {
+  simulator demo(QStringList{});  // the demo with its trunk system and two trunk frequencies
+  ASSERT_FALSE(demo.device.isEmpty()) << "the simulator did not start";
+  ASSERT_EQ(run({"settings", "send", fixture("settings/all_ranges.cgf")}, demo.device).code, 0);
+  ASSERT_EQ(run({"lockouts", "add", "162.4"}, demo.device).code, 0);
+  run_result r = run({"backup", "-o", path("first")}, demo.device);
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const QString not_written =
+      "System \"Demo County\": 2 trunk frequencies not written (the scanner takes them only from its keypad): "
+      "0851.0125 (LCN 1), 0851.2625";
+
+  simulator empty;
+  ASSERT_FALSE(empty.device.isEmpty()) << "the simulator did not start";
+  r = run({"restore", path("first")}, empty.device);
+  EXPECT_EQ(r.code, 1);
+  for (const QString& line : {not_written, QString("Demo County: Trunk Frequency 2 Frequency \"0851.2625\" != \"\""),
+                              QString("The trunk frequencies listed are not in the scanner: only its keypad can "
+                                      "enter them.")})
+    EXPECT_TRUE(r.err.contains(line)) << line.toStdString() << "\n" << r.err.toStdString();
+  EXPECT_FALSE(r.out.contains("restored ")) << r.out.toStdString();
+  // Everything else is back: the settings and the lockouts read as before.
+  r = run({"backup", "-o", path("second")}, empty.device);
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  for (const char* name : {"scanner.cgf", "lockouts.txt"})
+    EXPECT_EQ(kav::read_lines(path("second/") + name).value.join(u'\n').toStdString(),
+              kav::read_lines(path("first/") + name).value.join(u'\n').toStdString())
+        << name;
+
+  const QStringList county = QDir(path("first")).entryList({"*County*.mem"}, QDir::Files);
+  ASSERT_EQ(county.size(), 1);
+  r = run({"send", path("first/") + county[0]}, empty.device);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains(not_written)) << r.err.toStdString();
+}

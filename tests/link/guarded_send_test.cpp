@@ -328,3 +328,43 @@ TEST_F(guarded_send_test, the_send_erases_exactly_what_was_backed_up_and_checks_
     EXPECT_FALSE(fake.memory.program_mode());
   }
 }
+
+// The scanner has no command that writes a trunk frequency: the send names
+// each one it could not write, and the read back lists them as missing.
+TEST_F(guarded_send_test, trunk_frequencies_are_said_not_written_and_verify_lists_them) {
+  make_system(home.model, 2, "County", {R"(CHN,"1234","Police","Off","Off","","","")"}, sys_class::trunk);
+  auto& trkfr = home.model.slot(2).trkfr;
+  trkfr[1][1] = "0851.0125", trkfr[1][3] = "1";
+  trkfr[3][1] = "0852.5000";
+  const QStringList missing{"County: Trunk Frequency 1 Frequency \"0851.0125\" != \"\"",
+                            "County: Trunk Frequency 3 Frequency \"0852.5000\" != \"\""};
+  const struct {
+    const char* stored_name;  // the scanner keeps "Disp" under this name
+    QStringList differences;
+    bool only_keypad_left;
+  } cases[] = {
+      {"", missing, true},
+      {"Dispx", QStringList{"Fire / group 1 \"Group1\" / channel 1 (154.4300): Name \"Disp\" != \"Dispx\""} + missing,
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored_name);
+    scanner.memory.clear();
+    scanner.memory.stored_names.clear();
+    if (*c.stored_name) scanner.memory.stored_names.insert("Disp", c.stored_name);
+    const guarded_send_result& r = run({{1, 2}, comm_session::clear_mode::none, false, true});
+    ASSERT_EQ(r.report.problems.size(), 1u);
+    const transfer_problem& p = r.report.problems.front();
+    EXPECT_EQ(p.text(),
+              "System \"County\": 2 trunk frequencies not written (the scanner takes them only from its keypad): "
+              "0851.0125 (LCN 1), 0852.5000");
+    EXPECT_TRUE(p.keypad_only);
+    EXPECT_EQ(r.report.outcome_for_slot(2)->how, transfer_outcome::state::partial);
+    EXPECT_EQ(r.report.outcome_for_slot(1)->how, transfer_outcome::state::complete);
+    EXPECT_TRUE(r.verified) << r.verify_failure.toStdString();
+    EXPECT_EQ(r.difference_lines, c.differences);
+    EXPECT_FALSE(r.ok());
+    EXPECT_FALSE(r.sent_in_full());
+    EXPECT_EQ(r.only_keypad_left(), c.only_keypad_left);
+  }
+}

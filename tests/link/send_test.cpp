@@ -17,18 +17,8 @@ const QString ch2 = R"(CHN,"462.5625","Tac","On","","Off","On","On","","Auto","A
 const QString qsl = "QSL" + QString(",1111111111").repeated(10);
 
 struct send_test : session_test {
-  // A system in `slot` with group 1 in use, holding the given lines.
   void make_system(int slot, const QString& name, const QString& cls, const QStringList& lines) {
-    EXPECT_TRUE(home.model.create_new_system("S", 1, slot, cls).ok());
-    home.model.slot(slot).sys[sysdata::name] = name;
-    const QChar kind = kind_for_class(cls);
-    const int groups = groups_for_kind(kind);
-    QString rows(kind), counts(kind);
-    for (int g = 1; g <= groups; ++g) {
-      rows += ",20";
-      counts += g == 1 ? QStringLiteral(",%1").arg(lines.size()) : QStringLiteral(",0");
-    }
-    ASSERT_TRUE(save_lines(home.model.store_path(slot), QStringList{rows, counts} + lines).ok());
+    kav::test::make_system(home.model, slot, name, lines, cls);
   }
 
   bool send_now(const std::vector<int>& slot_list, comm_session::clear_mode mode = comm_session::clear_mode::none) {

@@ -54,12 +54,14 @@ inline int add_conventional_to(scanner_memory& memory, const QString& name, cons
   return s;
 }
 
-// A conventional system of the model in `slot` with group 1 in use, holding the given channel lines.
-inline void make_system(scanner_model& model, int slot, const QString& name, const QStringList& lines) {
-  EXPECT_TRUE(model.create_new_system("S", 1, slot, sys_class::conventional).ok());
+// A system of the model in `slot` (conventional unless told) with group 1 in use, holding the given lines.
+inline void make_system(scanner_model& model, int slot, const QString& name, const QStringList& lines,
+                        const QString& cls = sys_class::conventional) {
+  EXPECT_TRUE(model.create_new_system("S", 1, slot, cls).ok());
   model.slot(slot).sys[sysdata::name] = name;
-  QString rows("C"), counts("C");
-  for (int g = 1; g <= conv_groups; ++g) {
+  const QChar kind = kind_for_class(cls);
+  QString rows(kind), counts(kind);
+  for (int g = 1; g <= groups_for_kind(kind); ++g) {
     rows += ",20";
     counts += g == 1 ? QStringLiteral(",%1").arg(lines.size()) : QStringLiteral(",0");
   }

@@ -215,3 +215,50 @@ TEST_F(whole_scanner_test, a_damaged_backup_leaves_the_scanner_alone) {
     EXPECT_EQ(snapshot(scanner.memory), before);
   }
 }
+
+// No command writes a trunk frequency: the restore lists each one the scanner
+// lacks and still restores the settings and the lockouts, unless they fail.
+TEST_F(whole_scanner_test, trunk_frequencies_are_listed_and_the_rest_is_restored) {
+  const int county = scanner.memory.add_system("M82S", "County");
+  scanner.memory.add_trunk_frequency(county, {"08510125", "1"});
+  scanner.memory.add_trunk_frequency(county, {"08512625", "0"});
+  scanner.memory.add_id(scanner.memory.add_group(county, "Police"), {"Disp", "1234", "0", "0", "0"});
+  const QStringList original = snapshot(scanner.memory);
+  ASSERT_TRUE(run([&](whole_scanner& w) { w.backup(folder.path()); }).ok());
+
+  const QString keypad = "The trunk frequencies listed are not in the scanner: only its keypad can enter them.";
+  const struct {
+    const char* refused;  // a setting the scanner refuses
+    QStringList holdings;
+    QString summary;
+  } cases[] = {
+      {"",
+       {keypad},
+       "Restored from " + folder.path() +
+           ": 9 systems, the settings and 3 global lockouts, but for the trunk frequencies listed."},
+      {"CLC",
+       {"The systems are restored.",
+        "The settings are sent in part at most; the global lockout list is as before the restore.", keypad},
+       "The restore did not go through."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refused);
+    replace_contents();
+    if (*c.refused) scanner.force_always(c.refused, QString(c.refused) + ",NG");
+    const whole_scanner_result& r = run([&](whole_scanner& w) { w.restore(folder.path(), true); });
+    if (*c.refused) scanner.stop_forcing(c.refused);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.problems.mid(0, 3),
+              QStringList({"System \"County\": 2 trunk frequencies not written (the scanner takes them only from its "
+                           "keypad): 0851.0125 (LCN 1), 0851.2625",
+                           "County: Trunk Frequency 1 Frequency \"0851.0125\" != \"\"",
+                           "County: Trunk Frequency 2 Frequency \"0851.2625\" != \"\""}));
+    EXPECT_EQ(r.holdings, c.holdings);
+    EXPECT_EQ(r.summary, c.summary);
+    if (*c.refused) continue;
+    EXPECT_EQ(r.problems.size(), 3);
+    EXPECT_EQ(last_progress, whole_scanner::part_count * 100);
+    EXPECT_EQ(changes(original, snapshot(scanner.memory)),
+              QStringList({"-   trunk frequency|08510125|1", "-   trunk frequency|08512625|0"}));
+  }
+}

@@ -24,4 +24,12 @@ void system_slot::clear() {
   quick_saved.clear();
 }
 
+std::vector<int> trunk_frequency_rows(const system_slot& s) {
+  std::vector<int> rows;
+  if (s.sys[sysdata::sys_class] != sys_class::trunk) return rows;
+  for (int r = 1; r <= trkfr_rows; ++r)
+    if (s.trkfr[r][1].trimmed().toDouble() > 0) rows.push_back(r);
+  return rows;
+}
+
 }  // namespace kav

@@ -3,6 +3,7 @@
 // Field numbers and limits of the per-system records. Every value is text.
 #include <QString>
 #include <array>
+#include <vector>
 
 namespace kav {
 
@@ -82,5 +83,11 @@ struct system_slot {
 
   void clear();
 };
+
+// The rows of a trunk system's frequency table that hold a frequency, in
+// table order: what the scanner keeps of the table, and what a read of it
+// fills from row 1 on. None for the other classes, whose table is no
+// scanner's.
+std::vector<int> trunk_frequency_rows(const system_slot& s);
 
 }  // namespace kav

@@ -97,6 +97,12 @@ constexpr field_spec trunk_frequency_fields[] = {
     {4, "Value 4", rule::exact, false},       {5, "Value 5", rule::exact, false},
 };
 
+// What a read of a trunk frequency gives: the frequency, and its second value as the LCN.
+constexpr field_spec trunk_frequency_read_fields[] = {
+    {1, "Frequency", rule::frequency, true},
+    {3, "LCN", rule::number, true},
+};
+
 constexpr field_spec group_fields[] = {
     {groupdata::name, "Name", rule::exact, true},
     {groupdata::channel_count, "Channel Count", rule::number, false},
@@ -200,10 +206,14 @@ class differ {
       for (int i = 1; i <= trsdata::count; ++i)
         value(QStringLiteral("Trunk Parameter %1 (%2)").arg(i).arg(QLatin1String(trunk_parameter_names[i - 1])),
               rule::exact, a_.records.trs[i], b_.records.trs[i]);
-      for (int row = 1; row <= trkfr_rows; ++row)
+      for (int row = 1; row <= trkfr_rows; ++row) {
+        here_.trunk_row = row;
         for (const field_spec& f : trunk_frequency_fields)
-          value(QStringLiteral("Trunk Frequency %1 %2").arg(row).arg(QLatin1String(f.name)), f.r,
-                a_.records.trkfr[row][f.index], b_.records.trkfr[row][f.index]);
+          value(trunk_field(row, f), f.r, a_.records.trkfr[row][f.index], b_.records.trkfr[row][f.index]);
+      }
+      here_.trunk_row = 0;
+    } else {
+      trunk_frequencies_as_read();
     }
     if (scope_ == diff_scope::slot) {
       value(QStringLiteral("File Name"), rule::exact, a_.records.file_name, b_.records.file_name);
@@ -215,6 +225,30 @@ class differ {
  private:
   void value(const QString& field, rule r, const QString& a, const QString& b) {
     if (meaning(r, a) != meaning(r, b)) report(field, a, b);
+  }
+
+  static QString trunk_field(int row, const field_spec& f) {
+    return QStringLiteral("Trunk Frequency %1 %2").arg(row).arg(QLatin1String(f.name));
+  }
+
+  // A trunk system's frequencies as a read fills them: the rows that hold a
+  // frequency, paired in order, by frequency and LCN (a read brings back no
+  // name). A row on one side only is one line, named by the row it has there.
+  void trunk_frequencies_as_read() {
+    if (a_.records.sys[sysdata::sys_class] != sys_class::trunk ||
+        b_.records.sys[sysdata::sys_class] != sys_class::trunk)
+      return;
+    const std::vector<int> ra = trunk_frequency_rows(a_.records), rb = trunk_frequency_rows(b_.records);
+    const trkfr_row none{};
+    for (std::size_t i = 0; i < std::max(ra.size(), rb.size()); ++i) {
+      const bool in_a = i < ra.size(), in_b = i < rb.size();
+      const trkfr_row& x = in_a ? a_.records.trkfr[ra[i]] : none;
+      const trkfr_row& y = in_b ? b_.records.trkfr[rb[i]] : none;
+      here_.trunk_row = in_a ? ra[i] : rb[i];
+      for (const field_spec& f : trunk_frequency_read_fields)
+        if (f.index == 1 || (in_a && in_b)) value(trunk_field(here_.trunk_row, f), f.r, x[f.index], y[f.index]);
+    }
+    here_.trunk_row = 0;
   }
 
   void report(const QString& field, const QString& a, const QString& b) {

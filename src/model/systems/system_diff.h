@@ -41,7 +41,10 @@ enum class diff_scope {
   // skip, alert, type, class and enabled group quick keys; each group's name,
   // quick key and lockout; the channels that are sent (those with a
   // frequency or ID), without Alert Level and Comments (and, for trunk
-  // lines, Priority).
+  // lines, Priority). Between two trunk systems also the frequencies as a
+  // read fills them: the rows holding a frequency, paired in order, by
+  // frequency and LCN. A send cannot write them, so a difference there is a
+  // frequency still to be entered at the scanner.
   scanner,
   // Everything a system file stores.
   file,
@@ -67,8 +70,9 @@ enum class diff_kind { value, only_in_a, only_in_b };
 
 struct difference {
   diff_kind kind = diff_kind::value;
-  QString system;  // the system's name
-  int group = 0;   // group number; 0 when the difference is about the system
+  QString system;     // the system's name
+  int trunk_row = 0;  // row of the trunk-frequency table; 0 when the difference is elsewhere
+  int group = 0;      // group number; 0 when the difference is about the system
   QString group_name;
   int channel = 0;        // row in the group; 0 when the difference is about the group
   QString channel_label;  // the channel's frequency or ID, else its name, for the reader

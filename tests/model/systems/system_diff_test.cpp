@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 
 #include "model/data/channel_store.h"
@@ -383,4 +385,45 @@ TEST(system_diff, on_the_scanner_channel_lines_compare_as_they_read_back) {
     EXPECT_EQ(compare_systems(a, b, diff_scope::file, read_back).size(), compare_systems(a, b, diff_scope::file).size())
         << c.what;
   }
+}
+
+TEST(system_diff, on_the_scanner_trunk_frequencies_compare_as_a_read_fills_them) {
+  // Sent: rows 1 and 4 hold a frequency (a read of the scanner would give them as rows 1 and 2).
+  const auto trunk = [](std::vector<std::array<const char*, 3>> rows) {
+    system_snapshot s = base();
+    s.records.sys[sysdata::sys_class] = sys_class::trunk;
+    s.records.trkfr = {};
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      for (int f = 0; f < 3; ++f) s.records.trkfr[r + 1][f + 1] = rows[r][f];
+    return s;
+  };
+  const system_snapshot sent =
+      trunk({{"0851.0125", "Site A", "1"}, {"", "", ""}, {"", "no frequency", "3"}, {"0852.5000", "", ""}});
+  const struct {
+    const char* what;
+    system_snapshot held;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"the same rows as a read gives them", trunk({{"851.0125", "", "1"}, {"852.5", "", "0"}}), {}},
+      {"none in the scanner",
+       trunk({}),
+       {"FIRE EMS: Trunk Frequency 1 Frequency \"0851.0125\" != \"\"",
+        "FIRE EMS: Trunk Frequency 4 Frequency \"0852.5000\" != \"\""}},
+      {"another frequency and LCN",
+       trunk({{"851.0125", "", "2"}, {"852.5125", "", "0"}}),
+       {"FIRE EMS: Trunk Frequency 1 LCN \"1\" != \"2\"",
+        "FIRE EMS: Trunk Frequency 4 Frequency \"0852.5000\" != \"852.5125\""}},
+      {"one more in the scanner",
+       trunk({{"851.0125", "", "1"}, {"852.5", "", ""}, {"853.0", "", "5"}}),
+       {"FIRE EMS: Trunk Frequency 3 Frequency \"\" != \"853.0\""}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(texts(compare_systems(sent, c.held, diff_scope::scanner)), c.lines) << c.what;
+    const std::vector<difference> d = compare_systems(sent, c.held, diff_scope::scanner);
+    EXPECT_TRUE(std::all_of(d.begin(), d.end(), [](const difference& x) { return x.trunk_row > 0; })) << c.what;
+  }
+  // Only between trunk systems: a conventional system's table is not the scanner's.
+  system_snapshot conventional = sent;
+  conventional.records.sys[sysdata::sys_class] = sys_class::conventional;
+  EXPECT_TRUE(compare_systems(conventional, base(), diff_scope::scanner).empty());
 }
