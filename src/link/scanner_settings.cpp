@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/scanner_settings.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -110,7 +111,7 @@ bool firmware_notice_shown(const QString& latest, const QString& firmware) {
   return latest != u"-" && !(firmware == latest && firmware.size() >= 4);
 }
 
-scanner_settings tidy_for_send(scanner_settings s) {
+scanner_settings tidy_for_send(scanner_settings s, bool keep_read_ranges) {
   for (QString& line : s.opening_message) {
     line = text_filter(line).left(16);
     if (line.isEmpty()) line = QStringLiteral("_");
@@ -119,12 +120,14 @@ scanner_settings tidy_for_send(scanner_settings s) {
     l.name = text_filter(l.name).left(16);
     for (QString& code : l.fips) code = tidy_fips(code);
   }
+  static const QRegularExpression as_read(QStringLiteral("^\\d{4}\\.\\d{4}$"));
   for (search_range& r : s.ranges) {
+    r.tag = text_filter(r.tag.left(16));
+    if (keep_read_ranges && as_read.match(r.start).hasMatch() && as_read.match(r.end).hasMatch()) continue;
     if (!r.start.isEmpty()) r.start = normalise_frequency(r.start);
     if (!r.end.isEmpty()) r.end = normalise_frequency(r.end);
     if (!r.start.isEmpty() && !r.end.isEmpty() && leading_value(r.end) < leading_value(r.start))
       std::swap(r.start, r.end);
-    r.tag = text_filter(r.tag.left(16));
   }
   return s;
 }

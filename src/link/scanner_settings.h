@@ -106,7 +106,10 @@ bool firmware_notice_shown(const QString& latest, const QString& firmware);
 // lines filtered, cut to 16 characters, an empty line becomes "_"; FIPS codes as
 // six digits ("------" when empty), SAME names filtered and cut; search range
 // start and end normalised and put in ascending order, alpha tags cut and filtered.
-scanner_settings tidy_for_send(scanner_settings s);
+// With `keep_read_ranges` a range whose start and end both stand as a read gives
+// them (four digits, a point, four digits) is sent as it stands: a restore puts
+// back what the scanner held, even where the normaliser's band limits disagree.
+scanner_settings tidy_for_send(scanner_settings s, bool keep_read_ranges = false);
 
 // --- The set commands, from tidied settings ---
 QString sco_command(const scanner_settings& s);

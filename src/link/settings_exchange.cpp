@@ -65,9 +65,9 @@ void settings_exchange::read_steps() {
   });
 }
 
-bool settings_exchange::send(const scanner_settings& s) {
+bool settings_exchange::send(const scanner_settings& s, bool keep_read_ranges) {
   if (busy()) return false;
-  settings_ = tidy_for_send(s);
+  settings_ = tidy_for_send(s, keep_read_ranges);
   not_kept_.clear();
   return begin(0, [this] {
     emit status(QStringLiteral("Sending settings to scanner"));

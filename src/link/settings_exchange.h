@@ -14,9 +14,9 @@ class settings_exchange : public wide_exchange {
   // Reads the scanner's settings over `current`: what the scanner does not
   // answer keeps its value. False when an operation runs already.
   bool read(const scanner_settings& current);
-  // Tidies the values (tidy_for_send) and sends them, then reads the search
-  // ranges back. False when busy.
-  bool send(const scanner_settings& s);
+  // Tidies the values (tidy_for_send, keeping ranges as read when asked) and
+  // sends them, then reads the search ranges back. False when busy.
+  bool send(const scanner_settings& s, bool keep_read_ranges = false);
   // After a send: the search ranges the scanner holds otherwise than sent, one line each.
   const QStringList& not_kept() const { return not_kept_; }
 

@@ -8,6 +8,7 @@
 #include "link/settings_file.h"
 #include "model/base/text_file.h"
 #include "model/formats/profile.h"
+#include "model/rules/value_rules.h"
 
 namespace kav {
 
@@ -393,10 +394,28 @@ void whole_scanner::send_settings() {
       exchange.close([this] { QMetaObject::invokeMethod(this, &whole_scanner::end, Qt::QueuedConnection); });
       return;
     }
+    // What the send had to change is not what the backup holds: it is named, never passed over.
+    const QStringList backed_up = settings_file_lines(settings_);
     settings_ = exchange.settings();  // as tidied for the scanner: what it should now hold
+    const QStringList sent = settings_file_lines(settings_);
+    for (qsizetype i = 0; i < backed_up.size() && i < sent.size(); ++i) {
+      // Of what the send tidies, the opening message and the search ranges reach the
+      // scanner (the SAME lines stay in the file). A blank opening-message line travels
+      // as "_": the scanner takes no empty line.
+      const bool opening = backed_up[i].startsWith(u"OPM");
+      if (!opening && !backed_up[i].startsWith(u"CS")) continue;
+      const bool blank_line = opening && backed_up[i].endsWith(u'=') && sent[i].endsWith(u"=_");
+      // A range limit may be written otherwise (225 for 0225.0000) and still be the same frequency.
+      const bool limit = backed_up[i].startsWith(u"CSSTR") || backed_up[i].startsWith(u"CSEND");
+      const bool same_limit =
+          limit && leading_value(backed_up[i].section(u'=', 1)) == leading_value(sent[i].section(u'=', 1));
+      if (backed_up[i] != sent[i] && !blank_line && !same_limit)
+        fail(QStringLiteral("settings: the backup's %1 could only be sent as %2").arg(backed_up[i], sent[i]));
+    }
     check_settings();
   });
-  if (!exchange.send(settings_)) give_up(QStringLiteral("The settings could not be sent."));
+  // The ranges as the scanner reported them go back as they stand.
+  if (!exchange.send(settings_, true)) give_up(QStringLiteral("The settings could not be sent."));
 }
 
 // Reads the settings back over those sent, so only what the scanner reports is compared.

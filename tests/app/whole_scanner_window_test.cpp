@@ -95,8 +95,8 @@ TEST_F(whole_scanner_window_test, backup_then_restore_into_an_emptied_scanner) {
   EXPECT_EQ(r->problem_list()->count(), 0) << lines(r->problem_list(), false).join(u'\n').toStdString();
   EXPECT_TRUE(r->summary_line()->text().startsWith("Restored from " + folder.path() + ": 2 systems"));
   EXPECT_TRUE(script.asked.isEmpty());
-  EXPECT_EQ(snapshot(scanner.memory), original)
-      << changes(original, snapshot(scanner.memory)).join(u'\n').toStdString();
+  EXPECT_EQ(snapshot(scanner.memory), as_restored(original))
+      << changes(as_restored(original), snapshot(scanner.memory)).join(u'\n').toStdString();
   EXPECT_EQ(scanner.received().last(), "EPG");
 }
 

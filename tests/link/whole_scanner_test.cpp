@@ -262,3 +262,34 @@ TEST_F(whole_scanner_test, trunk_frequencies_are_listed_and_the_rest_is_restored
               QStringList({"-   trunk frequency|08510125|1", "-   trunk frequency|08512625|0"}));
   }
 }
+
+// A scanner as it left the factory holds a search range the frequency normaliser
+// would move (225 - 380 MHz); the restore puts it back as it was. What the send
+// has to change in a backup is listed, never passed over as restored.
+TEST_F(whole_scanner_test, settings_come_back_as_read_and_what_the_send_changes_is_listed) {
+  scanner.memory.settings.clear();
+  QStringList original = snapshot(scanner.memory);
+  ASSERT_TRUE(original.contains("CSP,Range 5,02250000,03800000,AUTO,AUTO,0,2,0"));
+  ASSERT_TRUE(run([&](whole_scanner& w) { w.backup(folder.path()); }).ok());
+
+  replace_contents();
+  const whole_scanner_result& r = run([&](whole_scanner& w) { w.restore(folder.path(), true); });
+  ASSERT_TRUE(r.ok()) << r.problems.join(u'\n').toStdString();
+  original = as_restored(original);
+  ASSERT_TRUE(original.contains("OMS,_,_"));
+  EXPECT_EQ(snapshot(scanner.memory), original)
+      << changes(original, snapshot(scanner.memory)).join(u'\n').toStdString();
+
+  const QString cgf = folder.filePath(whole_scanner::settings_name);
+  QStringList lines = read_lines(cgf).value;
+  const qsizetype tag = lines.indexOf("CSTAG3=Range 3");
+  ASSERT_GE(tag, 0);
+  lines[tag] = "CSTAG3=A name far too long";
+  ASSERT_TRUE(save_lines(cgf, lines).ok());
+  replace_contents();
+  const whole_scanner_result& cut = run([&](whole_scanner& w) { w.restore(folder.path(), true); });
+  EXPECT_FALSE(cut.ok());
+  EXPECT_TRUE(cut.problems.contains(
+      "settings: the backup's CSTAG3=A name far too long could only be sent as CSTAG3=A name far too l"))
+      << cut.problems.join(u'\n').toStdString();
+}

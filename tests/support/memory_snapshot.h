@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "link/scanner_memory.h"
+#include "link/scanner_settings.h"
 
 namespace kav::test {
 
@@ -43,10 +44,26 @@ inline QStringList snapshot(const scanner_memory& m) {
   out << "qkeys|" + m.system_qkeys << "lockouts|" + m.lockouts.join(u',');
   // The settings as the scanner answers for them, set or not.
   scanner_memory asked = m;
+  asked.answer("PRG");  // settings are answered in program mode only
   QStringList queries{"CLC", "SCO", "CSG", "CNT", "OMS", "BLT", "BSV", "KBP", "PRI"};
-  for (int r = 1; r <= 10; ++r) queries << QStringLiteral("CSP,%1").arg(r);
+  for (int r = 1; r <= 10; ++r) queries << QStringLiteral("CSP,%1").arg(r % 10);  // range 10 is the scanner's 0
   for (const QString& q : queries) out << asked.answer(q).value_or("no answer").trimmed();
   return out;
+}
+
+// A snapshot as a restore of it leaves the scanner: the contrast, which the
+// scanner never reports, goes back as the default, and a blank opening-message
+// line travels as "_".
+inline QStringList as_restored(QStringList lines) {
+  for (QString& line : lines) {
+    if (line.startsWith(u"CNT,")) line = cnt_command(scanner_settings{});
+    if (!line.startsWith(u"OMS,")) continue;
+    QStringList fields = line.split(u',');
+    for (qsizetype i = 1; i < fields.size(); ++i)
+      if (fields[i].isEmpty()) fields[i] = QStringLiteral("_");
+    line = fields.join(u',');
+  }
+  return lines;
 }
 
 // The lines of one snapshot missing from the other, marked "-" and "+".
