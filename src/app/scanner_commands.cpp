@@ -2,6 +2,7 @@
 #include "app/scanner_commands.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <algorithm>
 
@@ -16,6 +17,7 @@
 #include "link/port_choice.h"
 #include "link/remember_firmware.h"
 #include "link/serial_port.h"
+#include "model/screen_rules/frame_rules.h"
 #include "model/settings/settings_store.h"
 #include "model/user_dialogs.h"
 #include "model/workspace.h"
@@ -78,6 +80,14 @@ void scanner_commands::open_whole_window(whole_scanner_window::purpose p) {
   const QString folder = ws_.dialogs().choose_folder(whole_folder_.isEmpty() ? ws_.data_dir : whole_folder_);
   if (folder.isEmpty()) return;
   whole_folder_ = folder;
+  // A backup replaces files of the same names: a folder that holds anything is the user's to give.
+  if (p == whole_scanner_window::purpose::backup &&
+      !QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden) &&
+      ws_.dialogs().ask(QStringLiteral("The folder %1 is not empty: the backup replaces the files in it that have the "
+                                       "names of its files. Back up into this folder?")
+                            .arg(QDir::toNativeSeparators(folder)),
+                        product::label, dialog_buttons::yes_no, dialog_icon::question) != answer::yes)
+    return;
   const link_target target = choose_link(ws_.link, {}, serial_devices());
   session_options options;
   options.device = target.device;

@@ -2,6 +2,7 @@
 // "Backup Whole Scanner…" and "Restore Whole Scanner…" from the main window's
 // menu, on the in-process fake scanner: the folder and the erase question come
 // through the dialogs, the window shows what the engine did.
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -10,8 +11,10 @@
 #include <QPushButton>
 
 #include "comm/whole_scanner_window.h"
+#include "model/base/text_file.h"
 #include "scanner_fixture.h"
 #include "support/memory_snapshot.h"
+#include "support/test_home.h"
 
 namespace kav::test {
 namespace {
@@ -98,6 +101,26 @@ TEST_F(whole_scanner_window_test, backup_then_restore_into_an_emptied_scanner) {
   EXPECT_EQ(snapshot(scanner.memory), as_restored(original))
       << changes(as_restored(original), snapshot(scanner.memory)).join(u'\n').toStdString();
   EXPECT_EQ(scanner.received().last(), "EPG");
+}
+
+// A backup replaces files of its names: into a folder that holds anything, only when the user says so.
+TEST_F(whole_scanner_window_test, a_backup_into_a_folder_that_holds_files_asks_first) {
+  const QString mine = folder.filePath("County.mem");
+  ASSERT_TRUE(save_file(mine, "my own County").ok());
+  script.answers = {answer::no};
+  script.files.push_back(folder.path());
+  window->menus().backup_whole->trigger();
+  EXPECT_EQ(window->scanner().whole_window(), nullptr);
+  ASSERT_EQ(script.asked.size(), 1);
+  EXPECT_TRUE(
+      script.asked.front().startsWith("The folder " + QDir::toNativeSeparators(folder.path()) + " is not empty"));
+  EXPECT_EQ(file_bytes(mine), "my own County");
+  EXPECT_TRUE(scanner.received().isEmpty());
+
+  script.answers = {answer::yes};
+  ASSERT_TRUE(back_up());
+  EXPECT_EQ(script.asked.size(), 2);
+  EXPECT_NE(file_bytes(mine), "my own County");
 }
 
 TEST_F(whole_scanner_window_test, a_declined_erase_leaves_the_scanner_untouched) {
