@@ -123,7 +123,8 @@ void fill_created_system(system_slot& slot, const creator_choice& choice, int k)
       continue;
     }
     r[groupdata::name] = QStringLiteral("Group %1 %2").arg(k).arg(g);
-    r[groupdata::quick_key] = QString::number(g % 10);
+    // Keys 1..9 and 0 in turn; key 0 is stored as "10" ("0" would mean none).
+    r[groupdata::quick_key] = g % 10 == 0 ? QStringLiteral("10") : QString::number(g % 10);
     r[groupdata::in_use] = QStringLiteral("1");
   }
 }

@@ -112,7 +112,9 @@ TEST(system_tools, created_system_records) {
   fill_created_system(slot, {"Base", 0, 12, 20, 1}, 100);
   EXPECT_EQ(slot.sys[sysdata::quick_key], "0");
   EXPECT_EQ(slot.sys[sysdata::sys_class], "1");
-  EXPECT_EQ(slot.groups[10][groupdata::quick_key], "0");
+  // Group 10 takes key 0, stored as "10": "0" would be no key at all.
+  EXPECT_EQ(slot.groups[10][groupdata::quick_key], "10");
+  EXPECT_EQ(slot.groups[11][groupdata::quick_key], "1");
 }
 
 TEST(system_tools, creating_replaces_the_open_systems) {
