@@ -51,7 +51,6 @@ class whole_scanner_window : public QDialog {
   void show_part(whole_scanner::part p);
   void add_line(const QString& text, bool emphasised = false);
   void ended();
-  QString summary() const;
 
   workspace& ws_;
   purpose purpose_;

@@ -2,8 +2,8 @@
 #include "link/whole_scanner.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "link/settings_file.h"
 #include "model/base/text_file.h"
@@ -11,6 +11,36 @@
 #include "model/rules/value_rules.h"
 
 namespace kav {
+
+namespace {
+
+QString counted(int n, const QString& one, const QString& many) {
+  if (n == 0) return QStringLiteral("no ") + many;
+  return n == 1 ? QStringLiteral("1 ") + one : QStringLiteral("%1 ").arg(n) + many;
+}
+
+// The lines of a backup's settings that the send had to change on their way to
+// the scanner, each with what was sent instead. Of what the send tidies, only the
+// opening message and the search ranges reach the scanner (the SAME lines stay in
+// the file); a blank opening-message line travels as "_", since the scanner takes
+// no empty line, and a range limit may be written otherwise (225 for 0225.0000)
+// and still be the same frequency.
+QStringList changed_on_the_way(const scanner_settings& backup, const scanner_settings& sent) {
+  const QStringList before = settings_file_lines(backup), after = settings_file_lines(sent);
+  QStringList changed;
+  for (qsizetype i = 0; i < before.size() && i < after.size(); ++i) {
+    const QString &was = before[i], &is = after[i];
+    const bool opening = was.startsWith(u"OPM");
+    if (was == is || (!opening && !was.startsWith(u"CS"))) continue;
+    if (opening && was.endsWith(u'=') && is.endsWith(u"=_")) continue;
+    const bool limit = was.startsWith(u"CSSTR") || was.startsWith(u"CSEND");
+    if (limit && leading_value(was.section(u'=', 1)) == leading_value(is.section(u'=', 1))) continue;
+    changed << QStringLiteral("settings: the backup's %1 could only be sent as %2").arg(was, is);
+  }
+  return changed;
+}
+
+}  // namespace
 
 const QString whole_scanner::profile_name = QStringLiteral("scanner.pfl");
 const QString whole_scanner::settings_name = QStringLiteral("scanner.cgf");
@@ -46,11 +76,6 @@ void whole_scanner::fail(const QString& text) {
 }
 
 bool whole_scanner::part_failed() const { return result_.problems.size() > keypad_lines_; }
-
-static QString counted(int n, const QString& one, const QString& many) {
-  if (n == 0) return QStringLiteral("no ") + many;
-  return n == 1 ? QStringLiteral("1 ") + one : QStringLiteral("%1 ").arg(n) + many;
-}
 
 QString whole_scanner::summary() const {
   const QString parts =
@@ -395,23 +420,9 @@ void whole_scanner::send_settings() {
       return;
     }
     // What the send had to change is not what the backup holds: it is named, never passed over.
-    const QStringList backed_up = settings_file_lines(settings_);
+    const scanner_settings backed_up = settings_;
     settings_ = exchange.settings();  // as tidied for the scanner: what it should now hold
-    const QStringList sent = settings_file_lines(settings_);
-    for (qsizetype i = 0; i < backed_up.size() && i < sent.size(); ++i) {
-      // Of what the send tidies, the opening message and the search ranges reach the
-      // scanner (the SAME lines stay in the file). A blank opening-message line travels
-      // as "_": the scanner takes no empty line.
-      const bool opening = backed_up[i].startsWith(u"OPM");
-      if (!opening && !backed_up[i].startsWith(u"CS")) continue;
-      const bool blank_line = opening && backed_up[i].endsWith(u'=') && sent[i].endsWith(u"=_");
-      // A range limit may be written otherwise (225 for 0225.0000) and still be the same frequency.
-      const bool limit = backed_up[i].startsWith(u"CSSTR") || backed_up[i].startsWith(u"CSEND");
-      const bool same_limit =
-          limit && leading_value(backed_up[i].section(u'=', 1)) == leading_value(sent[i].section(u'=', 1));
-      if (backed_up[i] != sent[i] && !blank_line && !same_limit)
-        fail(QStringLiteral("settings: the backup's %1 could only be sent as %2").arg(backed_up[i], sent[i]));
-    }
+    for (const QString& line : changed_on_the_way(backed_up, settings_)) fail(line);
     check_settings();
   });
   // The ranges as the scanner reported them go back as they stand.
