@@ -4,11 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+
+#include "model/base/instance_lock.h"
 
 namespace kav {
 
@@ -27,11 +28,7 @@ namespace {
 const QString run_prefix = QStringLiteral("run-");
 const QString lock_suffix = QStringLiteral(".lock");
 
-std::unique_ptr<QLockFile> lock_for(const QString& path) {
-  auto lock = std::make_unique<QLockFile>(path + lock_suffix);
-  lock->setStaleLockTime(0);  // stale only when its process has ended, however old
-  return lock;
-}
+std::unique_ptr<instance_lock> lock_for(const QString& path) { return instance_lock::try_take(path + lock_suffix); }
 
 bool can_write_in(const QString& folder) {
   QTemporaryFile probe(folder + QStringLiteral("/probe-XXXXXX"));
@@ -47,12 +44,12 @@ void app_paths::remove_abandoned_runs(const QString& runs) {
   for (const QString& name : dir.entryList({run_prefix + u'*'}, QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot)) {
     const QString path = dir.filePath(name);
     if (name.endsWith(lock_suffix)) {
-      // A lock without its folder: the owner ended before making it.
-      if (!QFileInfo::exists(path.chopped(lock_suffix.size()))) lock_for(path.chopped(lock_suffix.size()))->tryLock(0);
+      // A lock without its folder: the owner ended before making it. Taken and let go, it is removed.
+      if (!QFileInfo::exists(path.chopped(lock_suffix.size()))) lock_for(path.chopped(lock_suffix.size())).reset();
       continue;
     }
     auto lock = lock_for(path);
-    if (!lock->tryLock(0)) continue;
+    if (!lock) continue;
     if (QFileInfo(recovery_in(path)).isDir()) left_behind_.emplace_back(path, std::move(lock));
     else QDir(path).removeRecursively();
   }
@@ -78,7 +75,7 @@ app_paths::app_paths(const QString& home) : home_(QDir::cleanPath(home.isEmpty()
   for (int attempt = 0; attempt < 10 && !lock_; ++attempt) {
     const QString path = runs + u'/' + run_prefix + QString::number(QRandomGenerator::global()->generate(), 36);
     auto lock = lock_for(path);
-    if (!lock->tryLock(0)) continue;
+    if (!lock) continue;
     if (!QDir().mkdir(path)) continue;  // the lock is released, and removed, on leaving
     temp_ = path;
     lock_ = std::move(lock);

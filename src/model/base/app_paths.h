@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-class QLockFile;
-
 namespace kav {
+
+class instance_lock;
 
 class app_paths {
  public:
@@ -55,9 +55,9 @@ class app_paths {
   QString temp_;
   QString problem_;
   // Held while this instance runs: it tells a working folder in use from an abandoned one.
-  std::unique_ptr<QLockFile> lock_;
+  std::unique_ptr<instance_lock> lock_;
   // Held so that no other instance offers the same copy meanwhile.
-  std::vector<std::pair<QString, std::unique_ptr<QLockFile>>> left_behind_;
+  std::vector<std::pair<QString, std::unique_ptr<instance_lock>>> left_behind_;
 };
 
 }  // namespace kav
