@@ -156,7 +156,8 @@ struct fault_table : ::testing::Test {
   // Requests that get no reply are repeated sooner: silence is what these cases are about.
   link_timing fault_timing = [] {
     link_timing t = fast_timing();
-    t.watchdog = 120;
+    t.watchdog = 60;
+    t.assembly_limit = t.read_timeout = t.csy_wait = t.agc_wait = 120;
     return t;
   }();
   yes_no questions;
