@@ -8,6 +8,7 @@
 #include <QTextStream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,10 @@ class command {
   virtual void describe(QCommandLineParser& parser) const = 0;
   // Runs with the parsed arguments; the exit code of the program.
   virtual int run(workspace& ws, const QCommandLineParser& args, io& io) const = 0;
+  // A command that needs nothing of the program folder for these arguments
+  // does its work here and gives its exit code: no folder is then made,
+  // locked or written. Empty: run() does the work.
+  virtual std::optional<int> run_without_program_folder(const QCommandLineParser&, io&) const { return {}; }
   // Whether the command lays text out on pages, which needs fonts and so a (windowless) GUI application.
   virtual bool lays_out_pages() const { return false; }
 };

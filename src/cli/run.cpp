@@ -86,6 +86,7 @@ int run_command(int argc, char** argv, const listing& elsewhere) {
                                      QStringLiteral("kavctl ") + name + QStringLiteral(" [options]"));
     return kav::cli::ok;
   }
+  if (const std::optional<int> code = command->run_without_program_folder(parser, io)) return *code;
   // kavctl asks nobody: its flags decide beforehand, and what the model tells goes to stderr.
   kav::unattended_dialogs dialogs(err);
   kav::workspace ws(dialogs, parser.value(home));

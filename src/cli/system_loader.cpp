@@ -9,17 +9,17 @@
 
 namespace kav::cli {
 
+QString unreadable_reason(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.exists()) return not_found_text(path);
+  if (!info.isFile() || !info.isReadable()) return path + QStringLiteral(": cannot be read");
+  return {};
+}
+
 loaded_system load_system(scanner_model& model, const QString& path) {
   loaded_system result;
-  const QFileInfo info(path);
-  if (!info.exists()) {
-    result.error = not_found_text(path);
-    return result;
-  }
-  if (!info.isFile() || !info.isReadable()) {
-    result.error = path + QStringLiteral(": cannot be read");
-    return result;
-  }
+  result.error = unreadable_reason(path);
+  if (!result.error.isEmpty()) return result;
   if (is_uasd_name(path)) {
     const int slot = model.find_free_slot();
     if (slot == 0) {

@@ -18,6 +18,10 @@ struct loaded_system {
 
 loaded_system load_system(scanner_model& model, const QString& path);
 
+// Why `path` cannot be opened as a system: missing, not a plain file or not
+// readable; empty when it can be tried.
+QString unreadable_reason(const QString& path);
+
 // Frees the slot of a loaded system and its channel store, so a run over many files needs one slot.
 void unload_system(scanner_model& model, int slot);
 

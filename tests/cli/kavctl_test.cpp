@@ -332,11 +332,11 @@ TEST_F(kavctl, a_failed_write_keeps_the_old_file_and_says_why) {
   EXPECT_EQ(r.out.toLatin1(), good);
 }
 
-TEST_F(kavctl, an_unusable_program_folder_stops_every_command) {
+TEST_F(kavctl, an_unusable_program_folder_stops_every_command_that_needs_it) {
   write_bytes(path("plain"), "x");
   write_bytes(path("p.pfl"), "KAV396 PRF V1.01\r\n");
   for (const QString& bad : {path("plain"), path("plain/below")}) {
-    for (const QStringList& args : {QStringList{"info", fixture("mem/v101_conv.mem")},
+    for (const QStringList& args : {QStringList{"info", fixture("uasd/police.usd")},
                                     QStringList{"convert", fixture("uasd/police.usd"), "-o", path("out.mem")},
                                     QStringList{"profile", path("p.pfl")}}) {
       const auto r = run_in(bad, args);
@@ -344,8 +344,16 @@ TEST_F(kavctl, an_unusable_program_folder_stops_every_command) {
       EXPECT_TRUE(r.err.startsWith("kavctl: The program folder " + bad)) << r.err.toStdString();
       EXPECT_TRUE(r.out.isEmpty());
     }
+    // A system file is summarised from the file alone.
+    const auto r = run_in(bad, {"info", fixture("mem/v101_conv.mem")});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, run({"info", fixture("mem/v101_conv.mem")}).out);
   }
   EXPECT_FALSE(QFileInfo::exists(path("out.mem")));
+  EXPECT_EQ(file_bytes(path("plain")), "x");
+  // Nor is a program folder made for it.
+  EXPECT_EQ(run_in(path("fresh"), {"info", fixture("mem/v101_conv.mem")}).code, 0);
+  EXPECT_FALSE(QFileInfo::exists(path("fresh")));
 }
 
 TEST_F(kavctl, a_missing_closing_quote_damages_only_its_line) {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <algorithm>
 
+#include "model/base/cp1252.h"
 #include "model/base/fields.h"
 #include "model/base/text_file.h"
 #include "model/data/records.h"
@@ -113,15 +114,12 @@ result<channel_grid> load_store(const QString& path, QChar expected_kind) {
   return grid;
 }
 
-result<std::vector<int>> count_channels(const QString& path, QChar expected_kind) {
-  const auto read = read_lines(path);
-  if (!read.ok()) return result<std::vector<int>>::failed(read);
-  const QStringList& file = read.value;
-  const auto header = header_of(file, path, expected_kind);
-  if (!header.ok()) return result<std::vector<int>>::failed(header);
+namespace {
+
+std::vector<int> channels_per_group(const QStringList& file, const store_counts& header) {
   std::vector<int> channels;
   qsizetype next_line = 2;
-  for (const int lines : header.value.lines) {
+  for (const int lines : header.lines) {
     channels.push_back(lines > 0 ? 0 : -1);
     for (int r = 0; r < lines; ++r) {
       value_reader in(next_line < file.size() ? file.at(next_line++) : QString());
@@ -130,6 +128,24 @@ result<std::vector<int>> count_channels(const QString& path, QChar expected_kind
     }
   }
   return channels;
+}
+
+result<std::vector<int>> count_in(const QStringList& file, const QString& where, QChar expected_kind) {
+  const auto header = header_of(file, where, expected_kind);
+  if (!header.ok()) return result<std::vector<int>>::failed(header);
+  return channels_per_group(file, header.value);
+}
+
+}  // namespace
+
+result<std::vector<int>> count_channels(const QString& path, QChar expected_kind) {
+  const auto read = read_lines(path);
+  if (!read.ok()) return result<std::vector<int>>::failed(read);
+  return count_in(read.value, path, expected_kind);
+}
+
+result<std::vector<int>> count_channels(QByteArrayView store, const QString& where, QChar expected_kind) {
+  return count_in(split_lines(from_cp1252(store)), where, expected_kind);
 }
 
 QStringList store_lines(const channel_grid& grid) {

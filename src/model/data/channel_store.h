@@ -42,6 +42,8 @@ result<channel_grid> load_store(const QString& path, QChar expected_kind);
 // The channels of each group as load_store would find them (rows whose first value is
 // not empty), without building the grid; -1 for a group not in use.
 result<std::vector<int>> count_channels(const QString& path, QChar expected_kind);
+// The same for a store's bytes held in memory; `where` names them in a problem.
+result<std::vector<int>> count_channels(QByteArrayView store, const QString& where, QChar expected_kind);
 
 // The lines of a store holding a grid (see channel_grid::stored_lines).
 QStringList store_lines(const channel_grid& grid);

@@ -218,7 +218,11 @@ result<QString> write_system_file(const scanner_model& model, int slot, const QS
   return std::move(write_system_files(model, {{slot, path}}, silent).front());
 }
 
-result<> read_system_file(scanner_model& model, int slot, const QString& path) {
+namespace {
+
+// Reads a system file's records into `s` and its channel section, as the
+// store holds it, into `store`; the problems are those of read_system_file.
+result<> parse_system_file(const QString& path, system_slot& s, QByteArray& store) {
   const QFileInfo info(path);
   if (info.exists() && !info.isFile()) return result<>::failed({}, not_a_file_text(path));
   const auto bytes = read_bytes(path);
@@ -234,13 +238,11 @@ result<> read_system_file(scanner_model& model, int slot, const QString& path) {
     line.next();
     for (int f = 1; f <= fields; ++f) record[f] = line.next();
   };
-  system_slot& s = model.slot(slot);
   read_record(s.sys, sysdata::count);
   read_record(s.trs, trsdata::count);
   const int groups = v.race_layout ? race_groups : conv_groups;
   for (int g = 1; g <= groups; ++g) read_record(s.groups[g], groupdata::count);
 
-  QByteArray store;
   store.reserve(bytes.value.size() - in.position());
   QByteArrayView held;
   QChar kind = u'C';
@@ -263,9 +265,6 @@ result<> read_system_file(scanner_model& model, int slot, const QString& path) {
     }
     store.append("\r\n");
   }
-  if (!write_scratch_file(model.store_path(slot), store).ok())
-    return result<>::failed({}, store_failed_text(model, path));
-
   if (v.trkfr_fields > 0 && !held.isEmpty()) {
     const QStringList p = split_reply(from_cp1252(held));
     for (int f = 1; f <= v.trkfr_fields; ++f) s.trkfr[1][f] = strip_quotes(piece(p, f));
@@ -282,6 +281,23 @@ result<> read_system_file(scanner_model& model, int slot, const QString& path) {
   const bool keep = type == u"0" || type == u"12" || (s.sys[sysdata::sys_class] == sys_class::trunk && trunk_type);
   if (!keep) type = QStringLiteral("0");
   return {};
+}
+
+}  // namespace
+
+result<> read_system_file(scanner_model& model, int slot, const QString& path) {
+  QByteArray store;
+  if (auto read = parse_system_file(path, model.slot(slot), store); !read.ok()) return read;
+  if (!write_scratch_file(model.store_path(slot), store).ok())
+    return result<>::failed({}, store_failed_text(model, path));
+  return {};
+}
+
+result<system_file_content> read_system_content(const QString& path) {
+  result<system_file_content> read;
+  if (const auto parsed = parse_system_file(path, read.value.records, read.value.channels); !parsed.ok())
+    return result<system_file_content>::failed(parsed);
+  return read;
 }
 
 result<int> add_system_from_file(scanner_model& model, const QString& path) {

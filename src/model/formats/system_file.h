@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "model/base/result.h"
+#include "model/data/records.h"
 
 namespace kav {
 
 class scanner_model;
-struct system_slot;
 
 inline constexpr char16_t incompatible_text[] = u"File not compatible, or saved in newer format";
 
@@ -21,6 +21,14 @@ inline constexpr char16_t incompatible_text[] = u"File not compatible, or saved 
 // found: ", not a plain file, channels not written to the working folder (the
 // file named in the text), or incompatible (the file as the problem's place).
 result<> read_system_file(scanner_model& model, int slot, const QString& path);
+
+// What read_system_file takes from a file, without a slot or a channel store:
+// the records, and the channel section as its store would hold it.
+struct system_file_content {
+  system_slot records;
+  QByteArray channels;
+};
+result<system_file_content> read_system_content(const QString& path);
 
 // Writes the system of `slot` to `path`; the value is the path actually
 // written (a bare extension becomes "dar246" + it). The new file replaces the

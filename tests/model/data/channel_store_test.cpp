@@ -159,15 +159,21 @@ TEST(channel_store, a_damaged_line_spoils_no_other_line) {
 TEST(channel_store, channels_are_counted_as_the_loaded_grid_holds_them) {
   test_home h;
   // Group 1: a filled, an empty and a filled row; group 2 in use with one empty row; the rest not in use.
-  write_bytes(h.path("s.txt"),
-              "C" + QByteArray(",\"20\"").repeated(20) + "\r\nC,\"3\",\"1\"" + QByteArray(",\"0\"").repeated(18) +
-                  "\r\nCHN,\"A\",\"0151.0000\"\r\nCHN,\"\",\"0152.0000\"\r\nCHN,\"B\"\r\nCHN,\"\"\r\n");
+  const QByteArray store = "C" + QByteArray(",\"20\"").repeated(20) + "\r\nC,\"3\",\"1\"" +
+                           QByteArray(",\"0\"").repeated(18) +
+                           "\r\nCHN,\"A\",\"0151.0000\"\r\nCHN,\"\",\"0152.0000\"\r\nCHN,\"B\"\r\nCHN,\"\"\r\n";
+  write_bytes(h.path("s.txt"), store);
   const auto counted = count_channels(h.path("s.txt"), u'C');
   ASSERT_TRUE(counted.ok());
   std::vector<int> expected(20, -1);
   expected[0] = 2;
   expected[1] = 0;
   EXPECT_EQ(counted.value, expected);
+  // The same bytes held in memory count alike, and a problem names what they came from.
+  EXPECT_EQ(count_channels(store, "s.mem", u'C').value, expected);
+  const auto wrong_kind = count_channels(store, "s.mem", u'R');
+  EXPECT_FALSE(wrong_kind.ok());
+  EXPECT_TRUE(wrong_kind.message().contains("s.mem")) << wrong_kind.message().toStdString();
   EXPECT_FALSE(count_channels(h.path("s.txt"), u'R').ok());
   EXPECT_FALSE(count_channels(h.path("missing.txt"), u'C').ok());
 }
