@@ -73,14 +73,22 @@ done
 strace -f -y -e trace=fdatasync,fsync -o "$work/strace" "$kavctl" --home "$home" diff "$work/all.pfl" "$work/all.pfl" \
   >/dev/null 2>&1 || true
 syncs=$(grep -c 'sync(' "$work/strace" || true)
-synced=$(grep -o 'sync([0-9]*<[^>]*>' "$work/strace" | sed 's/^.*<//; s/>$//; s/-[0-9a-z]*\.lock$/-*.lock/' | sort | uniq -c |
+synced=$({ grep -o 'sync([0-9]*<[^>]*>' "$work/strace" || true; } | sed 's/^.*<//; s/>$//; s/-[0-9a-z]*\.lock$/-*.lock/' | sort | uniq -c |
   awk '{ listed = listed (NR > 1 ? ", " : "") $1 " x " $2 } END { printf "%s", listed }')
 echo "disk syncs while opening 2 x 200 systems (kavctl diff): ${syncs}${synced:+ ($synced)}  goal 0  $([ "$syncs" = 0 ] && echo ok || echo OVER)"
 
 one=$files/system1.mem
+cat_one=$(best_of_five "for i in \$(seq 200); do cat '$one'; done")
 report "200 x kavctl info FILE / 200 x cat FILE" \
-  "$(best_of_five "for i in \$(seq 200); do '$kavctl' --home '$home' info '$one'; done")" \
-  "$(best_of_five "for i in \$(seq 200); do cat '$one'; done")" 4
+  "$(best_of_five "for i in \$(seq 200); do '$kavctl' --home '$home' info '$one'; done")" "$cat_one" 4
+# What every command pays before its own work: a program that only loads Qt Core, and kavctl --version.
+floor() {  # floor WHAT TIME
+  python3 -c 'import sys; t, base = float(sys.argv[2]), float(sys.argv[3])
+print(f"{sys.argv[1]:<58} {t * 1000:9.1f} ms / {base * 1000:8.1f} ms = {t / base:5.2f}x  (start-up only)")' "$1" "$2" "$cat_one"
+}
+floor "200 x a program linking Qt Core only / 200 x cat FILE" \
+  "$(best_of_five "for i in \$(seq 200); do '$build/bench/qt_core_only'; done")"
+floor "200 x kavctl --version / 200 x cat FILE" "$(best_of_five "for i in \$(seq 200); do '$kavctl' --version; done")"
 report "kavctl info of 200 files / cat of them" \
   "$(best_of_five "'$kavctl' --home '$home' info '$files'/system*.mem")" \
   "$(best_of_five "cat '$files'/system*.mem")" 2
