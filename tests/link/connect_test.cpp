@@ -103,6 +103,9 @@ TEST_F(connect_test, failures_before_the_list) {
 }
 
 TEST_F(connect_test, silent_list_walk_repeats_five_times_then_stands_still) {
+  // Only the silent requests are event-driven here, so a short watchdog cannot fire before a reply.
+  timing.watchdog = 100;
+  make_session();
   const int a = add_conventional("Fire", {1});
   scanner.silent_after = 9;  // from the first "SIN, " on
   session->connect_to_scanner();
