@@ -116,36 +116,52 @@ result<channel_grid> load_store(const QString& path, QChar expected_kind) {
 
 namespace {
 
-std::vector<int> channels_per_group(const QStringList& file, const store_counts& header) {
-  std::vector<int> channels;
-  qsizetype next_line = 2;
-  for (const int lines : header.lines) {
-    channels.push_back(lines > 0 ? 0 : -1);
-    for (int r = 0; r < lines; ++r) {
-      value_reader in(next_line < file.size() ? file.at(next_line++) : QString());
-      in.next();  // "CHN"
-      if (!in.next().isEmpty()) ++channels.back();
-    }
-  }
-  return channels;
-}
+// The bytes a trimmed value drops: what QChar::isSpace finds among the characters of Windows-1252.
+bool is_space_byte(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == '\xA0'; }
 
-result<std::vector<int>> count_in(const QStringList& file, const QString& where, QChar expected_kind) {
-  const auto header = header_of(file, where, expected_kind);
-  if (!header.ok()) return result<std::vector<int>>::failed(header);
-  return channels_per_group(file, header.value);
+// Whether the value after a store line's tag is not empty, as value_reader
+// reads it (see fields.h), found without decoding the line.
+bool first_value_filled(QByteArrayView line) {
+  const qsizetype n = line.size();
+  const auto blank = [&line](qsizetype i) { return line[i] == ' ' || line[i] == '\t'; };
+  qsizetype i = 0;
+  while (i < n && blank(i)) ++i;
+  if (i < n && line[i] == '"') {
+    ++i;
+    while (i < n && line[i] != '"') ++i;
+  }
+  while (i < n && line[i] != ',') ++i;
+  if (i >= n) return false;
+  ++i;
+  while (i < n && blank(i)) ++i;
+  if (i >= n) return false;
+  if (line[i] == '"') return i + 1 < n && line[i + 1] != '"';
+  for (; i < n && line[i] != ','; ++i)
+    if (!is_space_byte(line[i])) return true;
+  return false;
 }
 
 }  // namespace
 
 result<std::vector<int>> count_channels(const QString& path, QChar expected_kind) {
-  const auto read = read_lines(path);
+  const auto read = read_bytes(path);
   if (!read.ok()) return result<std::vector<int>>::failed(read);
-  return count_in(read.value, path, expected_kind);
+  return count_channels(read.value, path, expected_kind);
 }
 
 result<std::vector<int>> count_channels(QByteArrayView store, const QString& where, QChar expected_kind) {
-  return count_in(split_lines(from_cp1252(store)), where, expected_kind);
+  byte_lines in(store);
+  QStringList count_lines;
+  for (int i = 0; i < 2 && !in.at_end(); ++i) count_lines << from_cp1252(in.next());
+  const auto header = header_of(count_lines, where, expected_kind);
+  if (!header.ok()) return result<std::vector<int>>::failed(header);
+  std::vector<int> channels;
+  for (const int lines : header.value.lines) {
+    channels.push_back(lines > 0 ? 0 : -1);
+    for (int r = 0; r < lines && !in.at_end(); ++r)
+      if (first_value_filled(in.next())) ++channels.back();
+  }
+  return channels;
 }
 
 QStringList store_lines(const channel_grid& grid) {

@@ -178,6 +178,47 @@ TEST(channel_store, channels_are_counted_as_the_loaded_grid_holds_them) {
   EXPECT_FALSE(count_channels(h.path("missing.txt"), u'C').ok());
 }
 
+// Counting reads the bytes without decoding them: line by line it must agree with loading.
+TEST(channel_store, counting_agrees_with_loading_line_by_line) {
+  test_home h;
+  const QByteArray head =
+      "C" + QByteArray(",\"20\"").repeated(20) + "\r\nC,\"1\"" + QByteArray(",\"0\"").repeated(19) + "\r\n";
+  const QByteArray lines[] = {
+      "CHN,\"A\"",
+      "CHN,\"\"",
+      "CHN,",
+      "CHN",
+      "CHN, \t,x",
+      "CHN,\xA0\t",
+      "CHN,\x0B",
+      "CHN, \"\"",
+      "CHN,\"",
+      "CHN,\"x",
+      "\"CHN,q\",\"\"",
+      "\"CHN,q\",\"z\"",
+      "\"CHN",
+      "CHN,  b  ",
+      "  CHN , c",
+      "CHN\"x\",d",
+      "",
+      "CHN,\x85",
+      "CHN,\xA0y",
+      "CHN,\x81",
+      "CHN,\"\"x\"",
+      "CHN,\x1F",
+      "\t\"C\"x,\t\"\"",
+  };
+  for (const QByteArray& line : lines) {
+    SCOPED_TRACE(line.toStdString());
+    write_bytes(h.path("s.txt"), head + line + "\r\n");
+    const auto loaded = load_store(h.path("s.txt"), u'C');
+    ASSERT_TRUE(loaded.ok());
+    const auto counted = count_channels(h.path("s.txt"), u'C');
+    ASSERT_TRUE(counted.ok());
+    EXPECT_EQ(counted.value[0], loaded.value.groups[0].rows[0][0].isEmpty() ? 0 : 1);
+  }
+}
+
 TEST(channel_store, damaged_stores_load_without_crash) {
   test_home h;
   const QByteArray cases[] = {
