@@ -2,6 +2,7 @@
 #include "model/base/instance_lock.h"
 
 #include <QFile>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -11,14 +12,26 @@ namespace kav {
 
 std::unique_ptr<instance_lock> instance_lock::try_take(const QString& path) {
   QByteArray name = QFile::encodeName(path);
-  const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const bool made = fd >= 0;
+  if (!made) fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
   if (fd < 0) return nullptr;
-  // The file may have been removed by the holder letting go between the open
-  // and the lock: then the lock is on a file nobody else can find.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // A file system that keeps no such locks (an NFS mount without its lock
+    // service) still leaves the file this call made to this process alone; a
+    // file found there may be anyone's.
+    if (!made || errno == EWOULDBLOCK) {
+      ::close(fd);
+      return nullptr;
+    }
+    return std::unique_ptr<instance_lock>(new instance_lock(std::move(name), fd));
+  }
+  // The holder may have let go, removing the file, between the open and the
+  // lock: then the lock is on a file nobody else can find.
   struct stat opened {
   }, named{};
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &opened) != 0 || ::stat(name.constData(), &named) != 0 ||
-      opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
+  if (::fstat(fd, &opened) != 0 || ::stat(name.constData(), &named) != 0 || opened.st_dev != named.st_dev ||
+      opened.st_ino != named.st_ino) {
     ::close(fd);
     return nullptr;
   }

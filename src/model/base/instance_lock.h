@@ -14,7 +14,8 @@ namespace kav {
 class instance_lock {
  public:
   // The lock on `path`, made when missing; null when another process holds it
-  // or the file cannot be made.
+  // or the file cannot be made. Where the file system keeps no such locks, a
+  // file this call makes is taken all the same, and one it finds is not.
   [[nodiscard]] static std::unique_ptr<instance_lock> try_take(const QString& path);
   // Removes the file, then lets go.
   ~instance_lock();
