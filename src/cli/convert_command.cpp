@@ -49,13 +49,13 @@ class convert_command : public command {
  private:
   // Converts one file; false when it was not written or a UASD import left something out.
   static bool convert(scanner_model& model, const QString& in, const QString& out, io& io) {
-    const loaded_system loaded = load_system(model, in);
-    if (loaded.slot == 0) {
-      io.err << "kavctl convert: " << loaded.error << "; nothing written\n";
+    const auto loaded = load_system(model, in);
+    if (loaded.value == 0) {
+      io.err << "kavctl convert: " << loaded.message() << "; nothing written\n";
       return false;
     }
-    const auto written = write_system_file(model, loaded.slot, out, true);
-    unload_system(model, loaded.slot);
+    const auto written = write_system_file(model, loaded.value, out, true);
+    unload_system(model, loaded.value);
     if (!written.ok()) {
       io.err << "kavctl convert: " << written.value << " could not be written: " << written.what() << '\n';
       return false;

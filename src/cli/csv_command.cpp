@@ -120,13 +120,13 @@ class csv_command : public command {
     }
     if (!can_write_file(out, QStringLiteral("csv export"), io)) return failed;
     scanner_model& model = ws.model();
-    const loaded_system loaded = load_system(model, files.front());
-    if (loaded.slot == 0) {
-      io.err << "kavctl csv export: " << loaded.error << "; nothing written\n";
+    const auto loaded = load_system(model, files.front());
+    if (loaded.value == 0) {
+      io.err << "kavctl csv export: " << loaded.message() << "; nothing written\n";
       return failed;
     }
-    const QChar kind = kind_for_class(model.slot(loaded.slot).sys[sysdata::sys_class]);
-    const auto store = load_store(model.store_path(loaded.slot), kind);
+    const QChar kind = kind_for_class(model.slot(loaded.value).sys[sysdata::sys_class]);
+    const auto store = load_store(model.store_path(loaded.value), kind);
     if (!store.ok()) {
       io.err << "kavctl csv export: the channels of " << files.front() << " could not be read; nothing written\n";
       return failed;

@@ -53,11 +53,11 @@ result<side> side_of(const QString& path) {
 // it kept and the slot freed, so no number of systems runs out of slots or memory.
 template <typename T>
 result<T> take_system(scanner_model& model, const QString& file, const std::function<T(int)>& take) {
-  const loaded_system loaded = load_system(model, file);
-  if (loaded.slot == 0) return result<T>::failed({}, loaded.error);
-  result<T> r{take(loaded.slot)};
-  model.remove_system(loaded.slot);
-  model.clear_slot(loaded.slot);
+  const auto loaded = load_system(model, file);
+  if (loaded.value == 0) return result<T>::failed({}, loaded.message());
+  result<T> r{take(loaded.value)};
+  model.remove_system(loaded.value);
+  model.clear_slot(loaded.value);
   return r;
 }
 

@@ -69,15 +69,15 @@ bool print_summary(const system_slot& s, const result<std::vector<int>>& counted
 // `model`, whose channel store is in the working folder.
 bool summarise(scanner_model* model, const QString& path, bool named, io& io) {
   if (is_uasd_name(path)) {
-    const loaded_system loaded = load_system(*model, path);
-    if (loaded.slot == 0) {
-      io.err << "kavctl info: " << loaded.error << '\n';
+    const auto loaded = load_system(*model, path);
+    if (loaded.value == 0) {
+      io.err << "kavctl info: " << loaded.message() << '\n';
       return false;
     }
-    const system_slot& s = model->slot(loaded.slot);
+    const system_slot& s = model->slot(loaded.value);
     const bool counted = print_summary(
-        s, count_channels(model->store_path(loaded.slot), kind_for_class(s.sys[sysdata::sys_class])), path, named, io);
-    unload_system(*model, loaded.slot);
+        s, count_channels(model->store_path(loaded.value), kind_for_class(s.sys[sysdata::sys_class])), path, named, io);
+    unload_system(*model, loaded.value);
     return counted;
   }
   if (const QString reason = unreadable_reason(path); !reason.isEmpty()) {

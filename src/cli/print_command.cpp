@@ -35,14 +35,14 @@ class print_command : public command {
     const QString out = args.value(QStringLiteral("output"));
     if (!can_write_file(out, name(), io)) return failed;
     scanner_model& model = ws.model();
-    const loaded_system loaded = load_system(model, args.positionalArguments().front());
-    if (loaded.slot == 0) {
-      io.err << "kavctl print: " << loaded.error << '\n';
+    const auto loaded = load_system(model, args.positionalArguments().front());
+    if (loaded.value == 0) {
+      io.err << "kavctl print: " << loaded.message() << '\n';
       return failed;
     }
-    const system_slot& s = model.slot(loaded.slot);
+    const system_slot& s = model.slot(loaded.value);
     const QString date = today_text();
-    const channel_grid grid = grid_of_slot(model, loaded.slot);
+    const channel_grid grid = grid_of_slot(model, loaded.value);
 
     std::vector<report_document> docs;
     if (args.isSet(QStringLiteral("trunk"))) {

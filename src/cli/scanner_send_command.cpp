@@ -104,13 +104,13 @@ class send_command : public command {
       }
     } else {
       for (const QString& f : files) {
-        const loaded_system loaded = load_system(ws.model(), f);
-        if (loaded.slot == 0) {
-          io.err << "kavctl send: " << loaded.error << '\n';
+        const auto loaded = load_system(ws.model(), f);
+        if (loaded.value == 0) {
+          io.err << "kavctl send: " << loaded.message() << '\n';
           return failed;
         }
-        ws.model().add_system(loaded.slot);
-        slot_list.push_back(loaded.slot);
+        ws.model().add_system(loaded.value);
+        slot_list.push_back(loaded.value);
       }
     }
     const auto target = chosen_link(ws, args, QStringLiteral("send"), io);

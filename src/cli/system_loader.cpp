@@ -16,35 +16,23 @@ QString unreadable_reason(const QString& path) {
   return {};
 }
 
-loaded_system load_system(scanner_model& model, const QString& path) {
-  loaded_system result;
-  result.error = unreadable_reason(path);
-  if (!result.error.isEmpty()) return result;
-  if (is_uasd_name(path)) {
-    const int slot = model.find_free_slot();
-    if (slot == 0) {
-      result.error = QStringLiteral("No free system slot");
-      return result;
-    }
-    const uasd_result r = import_uasd(model, slot, path);
-    if (r.store_failed) {
-      unload_system(model, slot);
-      result.error = store_failed_text(model, path);
-      return result;
-    }
-    if (!r.added) {
-      model.clear_slot(slot);
-      result.error = path + QStringLiteral(": no system in this UASD file (no \"SystemCT\" line)");
-      return result;
-    }
-    result.slot = slot;
-    result.problems = r.problems;
-    return result;
+result<int> load_system(scanner_model& model, const QString& path) {
+  if (const QString reason = unreadable_reason(path); !reason.isEmpty()) return result<int>::failed({}, reason);
+  if (!is_uasd_name(path)) return add_system_from_file(model, path);
+  const int slot = model.find_free_slot();
+  if (slot == 0) return result<int>::failed({}, QStringLiteral("No free system slot"));
+  const uasd_result r = import_uasd(model, slot, path);
+  if (r.store_failed) {
+    unload_system(model, slot);
+    return result<int>::failed({}, store_failed_text(model, path));
   }
-  const auto added = add_system_from_file(model, path);
-  result.error = added.message();
-  result.slot = added.value;
-  return result;
+  if (!r.added) {
+    model.clear_slot(slot);
+    return result<int>::failed({}, path + QStringLiteral(": no system in this UASD file (no \"SystemCT\" line)"));
+  }
+  result<int> loaded(slot);
+  loaded.problems = r.problems;
+  return loaded;
 }
 
 void unload_system(scanner_model& model, int slot) {

@@ -4,19 +4,16 @@
 // or a UASD file) into a free slot, with the message a user needs on failure.
 #include <QString>
 
-#include "model/formats/import_step.h"
+#include "model/base/result.h"
 
 namespace kav {
 class scanner_model;
 namespace cli {
 
-struct loaded_system {
-  int slot = 0;           // 0 when nothing was loaded
-  QString error;          // why nothing was loaded
-  problem_list problems;  // what a UASD import left out or changed
-};
-
-loaded_system load_system(scanner_model& model, const QString& path);
+// Opens a system file or a UASD file into a free slot: the value is the slot,
+// 0 when nothing was loaded, and then the problem says why. A UASD file that
+// was loaded may come with problems too: what its import left out or changed.
+result<int> load_system(scanner_model& model, const QString& path);
 
 // Why `path` cannot be opened as a system: missing, not a plain file or not
 // readable; empty when it can be tried.
